@@ -5,6 +5,7 @@
 //   /status/<code>          answers that status with an empty body
 //   /redirect/<n>/<path>    redirects n times, then to /<path>
 //   /chunked/<path>         serves the file without a Content-Length
+//   /delay/<ms>/<path>      waits, then redirects to /<path>
 //   /<path>                 serves the file under the root folder, else 404
 // Every request is appended to <root>/requests.log as one JSON line.
 import { appendFileSync, readFileSync, existsSync, statSync } from 'node:fs';
@@ -33,6 +34,14 @@ const server = createServer({ cert: readFileSync(cert), key: readFileSync(key) }
     const left = Number(match[1]);
     res.writeHead(302, { Location: left > 1 ? `/redirect/${left - 1}/${match[2]}` : `/${match[2]}` });
     return res.end();
+  }
+  if ((match = path.match(/^\/delay\/(\d+)\/(.*)$/))) {
+    const timer = setTimeout(() => {
+      res.writeHead(302, { Location: `/${match[2]}` });
+      res.end();
+    }, Number(match[1]));
+    res.on('close', () => clearTimeout(timer));
+    return;
   }
   const chunked = path.startsWith('/chunked/');
   const file = fileFor(chunked ? path.slice('/chunked'.length) : path);

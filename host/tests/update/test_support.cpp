@@ -30,6 +30,13 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ignored);
 }
 
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
 namespace {
 
 std::vector<char*> argv_pointers(const std::vector<std::string>& argv) {

@@ -30,20 +30,6 @@ int unused_port() {
     return ntohs(address.sin_port);
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 class Updater : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -57,12 +43,11 @@ protected:
         delete server_;
         delete dir_;
     }
-    void SetUp() override {
-        server_->clear_requests();
-        ASSERT_FALSE(std::getenv("ALL_PROXY") || std::getenv("HTTPS_PROXY") || std::getenv("https_proxy") ||
-                     std::getenv("all_proxy"))
-            << "these tests need direct loopback connections";
-    }
+    void SetUp() override { server_->clear_requests(); }
+
+    // The tests reach the loopback server directly, whatever proxy the machine sets.
+    ScopedEnv all_proxy_{"ALL_PROXY", nullptr}, all_proxy_lower_{"all_proxy", nullptr};
+    ScopedEnv https_proxy_{"HTTPS_PROXY", nullptr}, https_proxy_lower_{"https_proxy", nullptr};
 
     static fs::path www() { return server_->root(); }
 
@@ -166,6 +151,13 @@ TEST_F(Updater, RefusesMissingAndInsecureEndpoints) {
     EXPECT_TRUE(check(config({"HTTPS" + secure.substr(5)}), {}));  // schemes are case-insensitive
 }
 
+TEST_F(Updater, CallTimeoutEndsASlowRequest) {
+    serve_manifest("slow.json", manifest("0.6.0", {{"url", "u"}, {"signature", "s"}}));
+    std::string error = check_error(config({server_->url("/delay/10000/slow.json")}),
+                                    {.timeout = std::chrono::milliseconds(300)});
+    EXPECT_NE(error.find("Timeout"), std::string::npos) << error;
+}
+
 TEST_F(Updater, SendsHeadersAndFillsPlaceholders) {
     serve_manifest("latest.json", manifest("0.6.0", {{"url", "u"}, {"signature", "s"}}));
     std::string templated = server_->url("/{{target}}/{{arch}}/%7B%7Bcurrent_version%7D%7D/{{bundle_type}}/x.json");
@@ -232,6 +224,15 @@ TEST_F(Updater, DownloadSendsOrderedEventsAndReturnsVerifiedBytes) {
         EXPECT_EQ(last_request["headers"]["accept"], "application/octet-stream");
         EXPECT_EQ(last_request["headers"]["x-channel"], "beta");
     }
+
+    // An empty body sends only Finished (and then fails as no installer).
+    json empty = serve_installer("empty.exe", "", *key_);
+    auto info = check(config({serve_manifest("empty.json", manifest("0.6.0", empty))}), {});
+    std::vector<DownloadEvent> events;
+    EXPECT_TRUE(download(config({}), *info, {}, [&](const DownloadEvent& e) { events.push_back(e); }).empty());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<DownloadFinished>(events.front()));
+
     EXPECT_EQ(to_json(DownloadEvent{DownloadStarted{std::nullopt}}),
               json::parse(R"({"event":"Started","data":{"contentLength":null}})"));
     EXPECT_EQ(to_json(DownloadEvent{DownloadStarted{42}}),
