@@ -6,7 +6,7 @@
 namespace talvo::update {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // An optional string member: absent and null both mean "not given".
 std::optional<std::string> optional_string(const json& object, const char* key) {

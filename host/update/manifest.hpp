@@ -25,7 +25,7 @@ struct Manifest {
     std::optional<std::map<std::string, PlatformEntry, std::less<>>> platforms;
     // The download for every target, used only when `platforms` is absent.
     std::optional<PlatformEntry> any_platform;
-    nlohmann::json raw_json;  // the whole manifest as received
+    nlohmann::ordered_json raw_json;  // the whole manifest as received, members in their order
 };
 
 // Reads a manifest from the body of an endpoint's response. Throws UpdateError with

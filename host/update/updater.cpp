@@ -14,6 +14,9 @@
 namespace talvo::update {
 namespace {
 
+// Ordered, so the page sees members in the documented order and the manifest as sent.
+using json = nlohmann::ordered_json;
+
 constexpr const char* kUserAgentName = "talvo-lumenfold-updater/";
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
@@ -79,24 +82,24 @@ void write_file(const std::filesystem::path& path, std::span<const std::uint8_t>
 
 }  // namespace
 
-nlohmann::json to_json(const UpdateInfo& info, std::uint64_t rid) {
+nlohmann::ordered_json to_json(const UpdateInfo& info, std::uint64_t rid) {
     return {{"rid", rid},
             {"currentVersion", info.current_version},
             {"version", info.version},
-            {"date", info.date ? nlohmann::json(*info.date) : nlohmann::json(nullptr)},
-            {"body", info.body ? nlohmann::json(*info.body) : nlohmann::json(nullptr)},
+            {"date", info.date ? json(*info.date) : json(nullptr)},
+            {"body", info.body ? json(*info.body) : json(nullptr)},
             {"rawJson", info.raw_json}};
 }
 
-nlohmann::json to_json(const DownloadEvent& event) {
+nlohmann::ordered_json to_json(const DownloadEvent& event) {
     return std::visit(
-        [](const auto& e) -> nlohmann::json {
+        [](const auto& e) -> json {
             using T = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<T, DownloadStarted>)
                 return {{"event", "Started"},
                         {"data",
                          {{"contentLength",
-                           e.content_length ? nlohmann::json(*e.content_length) : nlohmann::json(nullptr)}}}};
+                           e.content_length ? json(*e.content_length) : json(nullptr)}}}};
             else if constexpr (std::is_same_v<T, DownloadProgress>)
                 return {{"event", "Progress"}, {"data", {{"chunkLength", e.chunk_length}}}};
             else

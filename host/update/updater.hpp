@@ -48,7 +48,7 @@ struct UpdateInfo {
     std::string version{};
     std::optional<std::string> date{};
     std::optional<std::string> body{};
-    nlohmann::json raw_json{};
+    nlohmann::ordered_json raw_json{};
     std::string download_url{};
     std::string signature{};
     HttpHeaders headers{};  // the check's, sent again with the download
@@ -56,7 +56,7 @@ struct UpdateInfo {
 };
 
 // {rid, currentVersion, version, date, body, rawJson}
-nlohmann::json to_json(const UpdateInfo& info, std::uint64_t rid);
+nlohmann::ordered_json to_json(const UpdateInfo& info, std::uint64_t rid);
 
 // Looks for an update at the configured endpoints; nothing when there is none.
 std::optional<UpdateInfo> check(const UpdaterConfig& config, const CheckOptions& options);
@@ -72,7 +72,7 @@ using DownloadEvent = std::variant<DownloadStarted, DownloadProgress, DownloadFi
 using DownloadEventHandler = std::function<void(const DownloadEvent&)>;
 
 // {event: "Started", data: {contentLength}} | {event: "Progress", data: {chunkLength}} | {event: "Finished"}
-nlohmann::json to_json(const DownloadEvent& event);
+nlohmann::ordered_json to_json(const DownloadEvent& event);
 
 struct DownloadOptions {
     HttpHeaders headers{};  // added to the check's, replacing those of the same name

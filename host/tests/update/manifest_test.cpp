@@ -25,8 +25,11 @@ TEST(Manifest, ReadsEveryFieldAndKeepsTheWholeJson) {
     EXPECT_EQ(m.pub_date, "2026-05-01T10:20:30.5+02:00");
     ASSERT_TRUE(m.platforms);
     EXPECT_EQ(m.platforms->at("windows-x86_64").url, "https://example.org/a.exe");
-    EXPECT_EQ(m.raw_json["channel"], "stable");
-    EXPECT_EQ(m.raw_json["platforms"]["windows-x86_64"]["signature"], "c2ln");
+    // Kept whole and in the order received.
+    EXPECT_EQ(m.raw_json.dump(),
+              R"({"version":"0.6.0","notes":"Faster sync","pub_date":"2026-05-01T10:20:30.500+02:00",)"
+              R"("platforms":{"windows-x86_64":{"url":"https://example.org/a.exe","signature":"c2ln"}},)"
+              R"("channel":"stable"})");
 }
 
 TEST(Manifest, AcceptsNameForVersionAndTopLevelDownload) {

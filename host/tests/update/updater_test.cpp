@@ -110,13 +110,10 @@ TEST_F(Updater, VersionRuleAgainstTheRunningVersion) {
         if (!info) continue;
         // Found through the fallback key: the manifest lists only "windows-x86_64".
         EXPECT_EQ(info->download_url, server_->url("/none.exe"));
-        json page = to_json(*info, 7);
-        EXPECT_EQ(page, json({{"rid", 7},
-                              {"currentVersion", "0.5.0"},
-                              {"version", c.version},
-                              {"date", "2026-03-01T08:00:00Z"},
-                              {"body", "Release notes"},
-                              {"rawJson", manifest(c.version, entry)}}));
+        EXPECT_EQ(to_json(*info, 7).dump(),
+                  R"({"rid":7,"currentVersion":"0.5.0","version":")" + std::string(c.version) +
+                      R"(","date":"2026-03-01T08:00:00Z","body":"Release notes","rawJson":)" +
+                      manifest(c.version, entry).dump() + "}");
     }
 }
 
@@ -233,13 +230,11 @@ TEST_F(Updater, DownloadSendsOrderedEventsAndReturnsVerifiedBytes) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<DownloadFinished>(events.front()));
 
-    EXPECT_EQ(to_json(DownloadEvent{DownloadStarted{std::nullopt}}),
-              json::parse(R"({"event":"Started","data":{"contentLength":null}})"));
-    EXPECT_EQ(to_json(DownloadEvent{DownloadStarted{42}}),
-              json::parse(R"({"event":"Started","data":{"contentLength":42}})"));
-    EXPECT_EQ(to_json(DownloadEvent{DownloadProgress{7}}),
-              json::parse(R"({"event":"Progress","data":{"chunkLength":7}})"));
-    EXPECT_EQ(to_json(DownloadEvent{DownloadFinished{}}), json::parse(R"({"event":"Finished"})"));
+    EXPECT_EQ(to_json(DownloadEvent{DownloadStarted{std::nullopt}}).dump(),
+              R"({"event":"Started","data":{"contentLength":null}})");
+    EXPECT_EQ(to_json(DownloadEvent{DownloadStarted{42}}).dump(), R"({"event":"Started","data":{"contentLength":42}})");
+    EXPECT_EQ(to_json(DownloadEvent{DownloadProgress{7}}).dump(), R"({"event":"Progress","data":{"chunkLength":7}})");
+    EXPECT_EQ(to_json(DownloadEvent{DownloadFinished{}}).dump(), R"({"event":"Finished"})");
 }
 
 TEST_F(Updater, RedirectsAreFollowedAtMostTenTimes) {
