@@ -42,14 +42,8 @@ TEST(InstallerDetection, RefusesEverythingElse) {
         bytes_of(std::string(kCompoundFile).substr(0, 7)),
         make_zip(dir.path(), {{"notes.txt", "no installer here"}}),
     };
-    for (const auto& bytes : refused) {
-        try {
-            detect_installer(bytes);
-            ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
-        } catch (const UpdateError& e) {
-            EXPECT_STREQ(e.what(), "invalid updater binary format");
-        }
-    }
+    for (const auto& bytes : refused)
+        EXPECT_EQ(testing::error_of([&] { detect_installer(bytes); }), "invalid updater binary format") << bytes.size();
     auto damaged = make_zip(dir.path(), {{"setup.exe", "MZ" + std::string(5000, 'b')}});
     damaged.resize(damaged.size() / 2);
     EXPECT_THROW(detect_installer(damaged), UpdateError);

@@ -1,4 +1,5 @@
 #include "manifest.hpp"
+#include "test_support.hpp"
 #include "update_error.hpp"
 
 #include <gtest/gtest.h>
@@ -6,13 +7,10 @@
 namespace talvo::update {
 namespace {
 
-std::string error_of(const std::string& body) {
-    try {
-        parse_manifest(body);
-    } catch (const UpdateError& e) {
-        return e.what();
-    }
-    return "no error";
+using testing::error_of;
+
+std::string manifest_error(const std::string& body) {
+    return error_of([&] { parse_manifest(body); });
 }
 
 TEST(Manifest, ReadsEveryFieldAndKeepsTheWholeJson) {
@@ -70,8 +68,8 @@ TEST(Manifest, ReportsTheFirstMissingOrInvalidField) {
          "missing field `url` in platform `windows-x86_64`"},
         {R"(["1.0.0"])", "invalid type: array, expected a release manifest object"},
     };
-    for (const auto& [body, text] : cases) EXPECT_EQ(error_of(body), text) << body;
-    EXPECT_NE(error_of("{not json").find("parse error"), std::string::npos);
+    for (const auto& [body, text] : cases) EXPECT_EQ(manifest_error(body), text) << body;
+    EXPECT_NE(manifest_error("{not json").find("parse error"), std::string::npos);
 }
 
 TEST(Manifest, SelectsTheFirstTargetKeyPresent) {
@@ -82,12 +80,7 @@ TEST(Manifest, SelectsTheFirstTargetKeyPresent) {
     EXPECT_EQ(select_platform(m, {"linux-x86_64"}, true).url, "linux");
 
     auto error = [&](const std::vector<std::string>& keys, bool single) {
-        try {
-            select_platform(m, keys, single);
-        } catch (const UpdateError& e) {
-            return std::string(e.what());
-        }
-        return std::string("no error");
+        return error_of([&] { select_platform(m, keys, single); });
     };
     EXPECT_EQ(error({"windows-aarch64-msi", "windows-aarch64"}, false),
               "None of the fallback platforms `[\"windows-aarch64-msi\", \"windows-aarch64\"]` were found in the "

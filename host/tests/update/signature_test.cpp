@@ -27,13 +27,9 @@ protected:
         write_text(file_, "MZ the installer " + std::string(70000, 'x'));
         data_ = read_bytes(file_);
     }
-    std::string error_of(const std::string& signature, const std::string& key) {
-        try {
-            verify_signature(data_, signature, key);
-        } catch (const UpdateError& e) {
-            return e.what();
-        }
-        return "verified";
+    std::string verify_error(const std::string& signature, const std::string& key) {
+        std::string error = error_of([&] { verify_signature(data_, signature, key); });
+        return error == "no error" ? "verified" : error;
     }
 
     static inline TempDir* dir_ = nullptr;
@@ -44,16 +40,16 @@ protected:
 };
 
 TEST_F(Signature, AcceptsPrehashedAndLegacySignaturesOfTheKey) {
-    EXPECT_EQ(error_of(key_->sign(file_), key_->public_key()), "verified");
-    EXPECT_EQ(error_of(key_->sign(file_, true), key_->public_key()), "verified");
+    EXPECT_EQ(verify_error(key_->sign(file_), key_->public_key()), "verified");
+    EXPECT_EQ(verify_error(key_->sign(file_, true), key_->public_key()), "verified");
 }
 
 TEST_F(Signature, RefusesAnotherKeyAlteredBytesAndAlteredTrustedComments) {
-    EXPECT_EQ(error_of(other_key_->sign(file_), key_->public_key()).rfind("the signature was made with another key", 0), 0u);
+    EXPECT_EQ(verify_error(other_key_->sign(file_), key_->public_key()).rfind("the signature was made with another key", 0), 0u);
 
     std::string signature = key_->sign(file_);
     data_.back() ^= 1;
-    EXPECT_EQ(error_of(signature, key_->public_key()),
+    EXPECT_EQ(verify_error(signature, key_->public_key()),
               "signature verification failed: the update does not match its signature");
     data_.back() ^= 1;
 
@@ -61,21 +57,21 @@ TEST_F(Signature, RefusesAnotherKeyAlteredBytesAndAlteredTrustedComments) {
     auto at = text.find("timestamp:0");
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 11, "timestamp:1");
-    EXPECT_EQ(error_of(base64(text), key_->public_key()),
+    EXPECT_EQ(verify_error(base64(text), key_->public_key()),
               "signature verification failed: the trusted comment was altered");
 }
 
 TEST_F(Signature, ExplainsUndecodableTexts) {
     std::string signature = key_->sign(file_);
-    EXPECT_EQ(error_of("not base64!", key_->public_key()),
+    EXPECT_EQ(verify_error("not base64!", key_->public_key()),
               "failed to decode the base64 signature: it must be the contents of the signature file produced by the "
               "packaging step");
-    EXPECT_EQ(error_of(signature, "not base64!"),
+    EXPECT_EQ(verify_error(signature, "not base64!"),
               "failed to decode the base64 public key: it must be the contents of the public key file produced by the "
               "packaging step");
-    EXPECT_EQ(error_of(signature, ""), "no update public key is configured");
-    EXPECT_EQ(error_of(base64("untrusted comment: x\nRWQ=\n"), key_->public_key()).rfind("invalid signature:", 0), 0u);
-    EXPECT_EQ(error_of(signature, base64("just one line")).rfind("invalid public key:", 0), 0u);
+    EXPECT_EQ(verify_error(signature, ""), "no update public key is configured");
+    EXPECT_EQ(verify_error(base64("untrusted comment: x\nRWQ=\n"), key_->public_key()).rfind("invalid signature:", 0), 0u);
+    EXPECT_EQ(verify_error(signature, base64("just one line")).rfind("invalid public key:", 0), 0u);
 }
 
 }  // namespace

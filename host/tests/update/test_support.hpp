@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update_error.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -22,6 +24,17 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The text of the UpdateError that `action` throws, or "no error".
+template <typename Action>
+std::string error_of(Action&& action) {
+    try {
+        action();
+    } catch (const UpdateError& e) {
+        return e.what();
+    }
+    return "no error";
+}
 
 // Sets (or, with nullptr, removes) an environment variable for one scope.
 class ScopedEnv {

@@ -82,12 +82,7 @@ protected:
     }
 
     static std::string check_error(const UpdaterConfig& c, const CheckOptions& options = {}) {
-        try {
-            check(c, options);
-        } catch (const UpdateError& e) {
-            return e.what();
-        }
-        return "no error";
+        return error_of([&] { check(c, options); });
     }
 
     static inline TempDir* dir_ = nullptr;
@@ -260,15 +255,13 @@ protected:
         ScopedEnv tmpdir("TMPDIR", temp.path().c_str());
         InstallRun run;
         auto info = check(config({serve_manifest("install.json", manifest("0.6.0", entry))}), {});
-        try {
+        run.error = error_of([&] {
             download_and_install(config({}), *info, {}, options, [](const DownloadEvent&) {},
                                  [&](const InstallerHandOff& h) {
                                      run.launched = h;
                                      written_ = read_text(h.installer_file);
                                  });
-        } catch (const UpdateError& e) {
-            run.error = e.what();
-        }
+        });
         temp_was_empty_ = fs::is_empty(temp.path());
         return run;
     }
