@@ -1,10 +1,10 @@
 #include "default_handler_launcher.hpp"
 
-#include "update_error.hpp"
-
 #include <gio/gio.h>
 
 #include <memory>
+
+#include "update_error.hpp"
 
 namespace talvo::update {
 

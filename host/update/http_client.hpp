@@ -44,7 +44,7 @@ using ChunkHandler = std::function<void(const HttpResponseHead&, std::string_vie
 // transport error text when no response arrived, and rethrows what on_chunk throws.
 HttpResponseHead http_get(const HttpRequest& request, const ChunkHandler& on_chunk);
 
-// "404 Not Found" and the like; the code alone for codes without a standard phrase.
+// "404 Not Found" and the like; the code alone for other codes.
 std::string status_text(long status);
 
 // Whether a header of that name (any case) is in the list.

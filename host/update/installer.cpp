@@ -1,11 +1,11 @@
 #include "installer.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "ascii.hpp"
 #include "update_error.hpp"
 #include "zip_reader.hpp"
-
-#include <algorithm>
-#include <array>
 
 namespace talvo::update {
 namespace {
@@ -27,12 +27,10 @@ InstallMode parse_install_mode(std::string_view text) {
 
 Installer detect_installer(std::span<const std::uint8_t> bytes) {
     if (looks_like_zip(bytes)) {
-        auto entry = extract_first_zip_entry(bytes, [](std::string_view name) {
-            return iends_with(name, ".exe") || iends_with(name, ".msi");
-        });
+        auto entry = extract_first_zip_entry(
+            bytes, [](std::string_view name) { return iends_with(name, ".exe") || iends_with(name, ".msi"); });
         if (!entry) throw UpdateError("invalid updater binary format");
-        auto type = iends_with(entry->name, ".msi") ? InstallerType::msi_package
-                                                                 : InstallerType::setup_program;
+        auto type = iends_with(entry->name, ".msi") ? InstallerType::msi_package : InstallerType::setup_program;
         return {type, std::move(entry->data)};
     }
     if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z')

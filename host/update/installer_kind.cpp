@@ -14,11 +14,16 @@ constinit const char kMarker[kInstallerKindMarkerSize + 1] = "__TALVO_INSTALLER_
 
 std::string_view to_string(InstallerKind kind) {
     switch (kind) {
-        case InstallerKind::nsis: return "nsis";
-        case InstallerKind::msi: return "msi";
-        case InstallerKind::deb: return "deb";
-        case InstallerKind::rpm: return "rpm";
-        case InstallerKind::appimage: return "appimage";
+        case InstallerKind::nsis:
+            return "nsis";
+        case InstallerKind::msi:
+            return "msi";
+        case InstallerKind::deb:
+            return "deb";
+        case InstallerKind::rpm:
+            return "rpm";
+        case InstallerKind::appimage:
+            return "appimage";
     }
     return "unknown";
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "version.hpp"
-
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "version.hpp"
 
 namespace talvo::update {
 

@@ -1,15 +1,15 @@
 #include "signature.hpp"
 
-#include "update_error.hpp"
-
 #include <sodium.h>
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "update_error.hpp"
 
 namespace talvo::update {
 namespace {

@@ -1,15 +1,15 @@
 #include "updater.hpp"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
 #include "ascii.hpp"
 #include "manifest.hpp"
 #include "signature.hpp"
 #include "update_error.hpp"
 #include "version.hpp"
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 
 namespace talvo::update {
 namespace {
@@ -97,9 +97,7 @@ nlohmann::ordered_json to_json(const DownloadEvent& event) {
             using T = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<T, DownloadStarted>)
                 return {{"event", "Started"},
-                        {"data",
-                         {{"contentLength",
-                           e.content_length ? json(*e.content_length) : json(nullptr)}}}};
+                        {"data", {{"contentLength", e.content_length ? json(*e.content_length) : json(nullptr)}}}};
             else if constexpr (std::is_same_v<T, DownloadProgress>)
                 return {{"event", "Progress"}, {"data", {{"chunkLength", e.chunk_length}}}};
             else
@@ -158,15 +156,14 @@ std::optional<UpdateInfo> check(const UpdaterConfig& config, const CheckOptions&
                       .proxy = options.proxy};
 }
 
-std::vector<std::uint8_t> download(const UpdaterConfig& config, const UpdateInfo& info,
-                                   const DownloadOptions& options, const DownloadEventHandler& on_event) {
-    HttpRequest request{
-        .url = info.download_url,
-        .headers = with_defaults(merged(info.headers, options.headers), "application/octet-stream",
-                                 config.current_version),
-        .timeout = options.timeout,
-        .proxy = info.proxy,
-        .tls = config.tls};
+std::vector<std::uint8_t> download(const UpdaterConfig& config, const UpdateInfo& info, const DownloadOptions& options,
+                                   const DownloadEventHandler& on_event) {
+    HttpRequest request{.url = info.download_url,
+                        .headers = with_defaults(merged(info.headers, options.headers), "application/octet-stream",
+                                                 config.current_version),
+                        .timeout = options.timeout,
+                        .proxy = info.proxy,
+                        .tls = config.tls};
     std::vector<std::uint8_t> bytes;
     bool started = false;
     HttpResponseHead head = http_get(request, [&](const HttpResponseHead& head, std::string_view chunk) {
@@ -190,8 +187,8 @@ InstallerHandOff install(const UpdaterConfig& config, const UpdateInfo& info,
                          const InstallerLauncher& launch) {
     Installer installer = detect_installer(verified_bytes);
     // The file name is ours, never the archive's, so no entry name can reach a path.
-    std::string file_name = "talvo-lumenfold-" + info.version +
-                            (installer.type == InstallerType::msi_package ? ".msi" : "-setup.exe");
+    std::string file_name =
+        "talvo-lumenfold-" + info.version + (installer.type == InstallerType::msi_package ? ".msi" : "-setup.exe");
     std::filesystem::path file = make_private_temp_folder() / file_name;
     write_file(file, installer.bytes);
 

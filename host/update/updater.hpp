@@ -1,9 +1,5 @@
 #pragma once
 
-#include "http_client.hpp"
-#include "installer.hpp"
-#include "installer_kind.hpp"
-
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +10,10 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "http_client.hpp"
+#include "installer.hpp"
+#include "installer_kind.hpp"
 
 namespace talvo::update {
 
@@ -81,8 +81,8 @@ struct DownloadOptions {
 
 // Fetches the update's installer and returns its bytes once their signature has been
 // verified against the configured public key; nothing unverified is returned.
-std::vector<std::uint8_t> download(const UpdaterConfig& config, const UpdateInfo& info,
-                                   const DownloadOptions& options, const DownloadEventHandler& on_event);
+std::vector<std::uint8_t> download(const UpdaterConfig& config, const UpdateInfo& info, const DownloadOptions& options,
+                                   const DownloadEventHandler& on_event);
 
 // The installer written to disk and the command that would start it.
 struct InstallerHandOff {

@@ -1,9 +1,9 @@
 #include "version.hpp"
 
-#include "update_error.hpp"
-
 #include <algorithm>
 #include <charconv>
+
+#include "update_error.hpp"
 
 namespace talvo::update {
 namespace {

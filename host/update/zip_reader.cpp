@@ -1,10 +1,10 @@
 #include "zip_reader.hpp"
 
-#include "update_error.hpp"
-
 #include <zlib.h>
 
 #include <limits>
+
+#include "update_error.hpp"
 
 namespace talvo::update {
 namespace {
@@ -16,7 +16,9 @@ constexpr std::size_t kEndOfDirectorySize = 22;
 constexpr std::size_t kCentralHeaderSize = 46;
 constexpr std::size_t kLocalHeaderSize = 30;
 
-[[noreturn]] void damaged(const char* why) { throw UpdateError(std::string("invalid zip archive: ") + why); }
+[[noreturn]] void damaged(const char* why) {
+    throw UpdateError(std::string("invalid zip archive: ") + why);
+}
 
 // Bounds-checked little-endian reads over the archive.
 class ByteReader {

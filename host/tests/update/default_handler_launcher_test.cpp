@@ -1,11 +1,12 @@
 #include "default_handler_launcher.hpp"
-#include "test_support.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+
+#include "test_support.hpp"
 
 namespace talvo::update {
 namespace {
@@ -30,9 +31,9 @@ TEST(DefaultHandlerLauncher, OpensTheInstallerWithTheDefaultHandler) {
     const std::string types =
         "application/x-ms-dos-executable;application/x-msdownload;application/x-msi;application/x-ole-storage;"
         "application/vnd.microsoft.portable-executable;application/octet-stream;text/plain;";
-    write_text(data / "applications" / "talvo-test-handler.desktop",
-               "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + handler.string() + " %f\nMimeType=" + types +
-                   "\n");
+    write_text(
+        data / "applications" / "talvo-test-handler.desktop",
+        "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + handler.string() + " %f\nMimeType=" + types + "\n");
     std::string defaults = "[Default Applications]\n";
     for (std::size_t start = 0, end; (end = types.find(';', start)) != std::string::npos; start = end + 1)
         defaults += types.substr(start, end - start) + "=talvo-test-handler.desktop\n";

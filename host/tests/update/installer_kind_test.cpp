@@ -11,12 +11,14 @@ namespace {
 
 // Markers are put together at run time so that only the executable's own marker
 // appears whole in the test binary.
-std::string marker(const char* letters) { return std::string(kInstallerKindMarkerPrefix) + letters; }
+std::string marker(const char* letters) {
+    return std::string(kInstallerKindMarkerPrefix) + letters;
+}
 
 TEST(InstallerKind, ReadsTheThreeLettersOfTheMarker) {
     const std::pair<const char*, std::optional<InstallerKind>> cases[] = {
-        {"NSS", InstallerKind::nsis}, {"MSI", InstallerKind::msi},           {"DEB", InstallerKind::deb},
-        {"RPM", InstallerKind::rpm},  {"APP", InstallerKind::appimage},      {"UNK", std::nullopt},
+        {"NSS", InstallerKind::nsis}, {"MSI", InstallerKind::msi},      {"DEB", InstallerKind::deb},
+        {"RPM", InstallerKind::rpm},  {"APP", InstallerKind::appimage}, {"UNK", std::nullopt},
         {"NS", std::nullopt},         {"NSSX", std::nullopt},
     };
     for (const auto& [letters, kind] : cases) EXPECT_EQ(installer_kind_from_marker(marker(letters)), kind) << letters;

@@ -1,8 +1,9 @@
 #include "installer.hpp"
-#include "test_support.hpp"
-#include "update_error.hpp"
 
 #include <gtest/gtest.h>
+
+#include "test_support.hpp"
+#include "update_error.hpp"
 
 namespace talvo::update {
 namespace {
@@ -10,7 +11,9 @@ namespace {
 using testing::make_zip;
 using testing::TempDir;
 
-std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes_of(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 const std::string kCompoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 msi body", 17);
 
@@ -92,8 +95,8 @@ TEST(InstallerCommand, ArgumentsForEveryModeWithAndWithoutRestart) {
                                                             .current_arguments = {"--open", R"(C:\My Files\a b.txt)"},
                                                             .windows_folder = R"(C:\Windows)"});
         EXPECT_EQ(command.program, c.type == exe ? installer : R"(C:\Windows\System32\msiexec.exe)");
-        EXPECT_EQ(command.arguments, c.expected) << static_cast<int>(c.type) << "/" << static_cast<int>(c.mode)
-                                                 << "/" << c.restart;
+        EXPECT_EQ(command.arguments, c.expected)
+            << static_cast<int>(c.type) << "/" << static_cast<int>(c.mode) << "/" << c.restart;
     }
     EXPECT_EQ(build_installer_command({.type = msi, .installer_path = "a.msi"}).program, "msiexec.exe");
 }

@@ -1,8 +1,9 @@
 #include "manifest.hpp"
-#include "test_support.hpp"
-#include "update_error.hpp"
 
 #include <gtest/gtest.h>
+
+#include "test_support.hpp"
+#include "update_error.hpp"
 
 namespace talvo::update {
 namespace {
@@ -48,8 +49,8 @@ TEST(Manifest, PubDateIsWrittenBackInRfc3339) {
         {"2024-02-29T00:00:00-05:30", "2024-02-29T00:00:00-05:30"},
     };
     for (const auto& [given, written] : cases) {
-        Manifest m = parse_manifest(std::string(R"({"version":"1.0.0","url":"u","signature":"s","pub_date":")") +
-                                    given + "\"}");
+        Manifest m =
+            parse_manifest(std::string(R"({"version":"1.0.0","url":"u","signature":"s","pub_date":")") + given + "\"}");
         EXPECT_EQ(m.pub_date, written) << given;
     }
 }
@@ -59,7 +60,8 @@ TEST(Manifest, ReportsTheFirstMissingOrInvalidField) {
         {R"({"version":"0.4.0"})", "the `url` field was not set on the updater response"},
         {R"({"version":"0.4.0","url":"https://x/a.exe"})", "the `signature` field was not set on the updater response"},
         {R"({"url":"u","signature":"s"})", "missing field `version`"},
-        {R"({"version":"0.4","url":"u","signature":"s"})", "invalid semantic version `0.4`: expected major.minor.patch"},
+        {R"({"version":"0.4","url":"u","signature":"s"})",
+         "invalid semantic version `0.4`: expected major.minor.patch"},
         {R"({"version":"1.0.0","url":"u","signature":"s","pub_date":"2023-02-29T00:00:00Z"})",
          "invalid value for `pub_date`: the day is out of range"},
         {R"({"version":"1.0.0","url":"u","signature":"s","pub_date":"yesterday"})",

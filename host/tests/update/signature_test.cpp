@@ -1,8 +1,9 @@
 #include "signature.hpp"
-#include "test_support.hpp"
-#include "update_error.hpp"
 
 #include <gtest/gtest.h>
+
+#include "test_support.hpp"
+#include "update_error.hpp"
 
 namespace talvo::update {
 namespace {
@@ -45,7 +46,9 @@ TEST_F(Signature, AcceptsPrehashedAndLegacySignaturesOfTheKey) {
 }
 
 TEST_F(Signature, RefusesAnotherKeyAlteredBytesAndAlteredTrustedComments) {
-    EXPECT_EQ(verify_error(other_key_->sign(file_), key_->public_key()).rfind("the signature was made with another key", 0), 0u);
+    EXPECT_EQ(
+        verify_error(other_key_->sign(file_), key_->public_key()).rfind("the signature was made with another key", 0),
+        0u);
 
     std::string signature = key_->sign(file_);
     data_.back() ^= 1;
@@ -70,7 +73,8 @@ TEST_F(Signature, ExplainsUndecodableTexts) {
               "failed to decode the base64 public key: it must be the contents of the public key file produced by the "
               "packaging step");
     EXPECT_EQ(verify_error(signature, ""), "no update public key is configured");
-    EXPECT_EQ(verify_error(base64("untrusted comment: x\nRWQ=\n"), key_->public_key()).rfind("invalid signature:", 0), 0u);
+    EXPECT_EQ(verify_error(base64("untrusted comment: x\nRWQ=\n"), key_->public_key()).rfind("invalid signature:", 0),
+              0u);
     EXPECT_EQ(verify_error(signature, base64("just one line")).rfind("invalid public key:", 0), 0u);
 }
 

@@ -1,18 +1,18 @@
 #include "test_support.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sodium.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <poll.h>
-#include <spawn.h>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -35,7 +35,9 @@ ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
     value ? setenv(name, value, 1) : unsetenv(name);
 }
 
-ScopedEnv::~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+ScopedEnv::~ScopedEnv() {
+    old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_);
+}
 
 namespace {
 
@@ -89,7 +91,9 @@ void write_bytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-void write_text(const fs::path& file, const std::string& text) { write_bytes(file, {text.begin(), text.end()}); }
+void write_text(const fs::path& file, const std::string& text) {
+    write_bytes(file, {text.begin(), text.end()});
+}
 
 std::string base64(const std::string& text) {
     std::string out(sodium_base64_ENCODED_LEN(text.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
@@ -104,12 +108,15 @@ MinisignKey::MinisignKey(const fs::path& folder)
     run_program({TEST_MINISIGN, "-G", "-W", "-f", "-p", public_file_.string(), "-s", secret_file_.string()});
 }
 
-std::string MinisignKey::public_key() const { return base64(read_text(public_file_)); }
+std::string MinisignKey::public_key() const {
+    return base64(read_text(public_file_));
+}
 
 std::string MinisignKey::sign(const fs::path& file, bool legacy, const std::string& trusted_comment) const {
     fs::path signature = file.string() + ".minisig";
-    std::vector<std::string> argv = {TEST_MINISIGN, "-S", "-s", secret_file_.string(), "-m", file.string(),
-                                     "-x", signature.string(), "-t", trusted_comment};
+    std::vector<std::string> argv = {TEST_MINISIGN, "-S",           "-s", secret_file_.string(),
+                                     "-m",          file.string(),  "-x", signature.string(),
+                                     "-t",          trusted_comment};
     if (legacy) argv.push_back("-l");
     run_program(argv);
     return base64(read_text(signature));
@@ -157,7 +164,9 @@ HttpsTestServer::HttpsTestServer(const fs::path& root) : root_(root), cert_(root
     port_ = std::stoi(line.substr(5));
 }
 
-HttpsTestServer::~HttpsTestServer() { stop(); }
+HttpsTestServer::~HttpsTestServer() {
+    stop();
+}
 
 void HttpsTestServer::stop() {
     if (stdin_fd_ >= 0) close(stdin_fd_), stdin_fd_ = -1;  // the server exits on end of input
@@ -182,9 +191,12 @@ std::vector<nlohmann::json> HttpsTestServer::requests() const {
     return out;
 }
 
-void HttpsTestServer::clear_requests() const { fs::remove(root_ / "requests.log"); }
+void HttpsTestServer::clear_requests() const {
+    fs::remove(root_ / "requests.log");
+}
 
-std::vector<std::uint8_t> make_zip(const fs::path& folder, const std::vector<std::pair<std::string, std::string>>& files) {
+std::vector<std::uint8_t> make_zip(const fs::path& folder,
+                                   const std::vector<std::pair<std::string, std::string>>& files) {
     TempDir content;
     std::vector<std::string> argv = {TEST_ZIP, "-q", "-X", (folder / "archive.zip").string()};
     for (const auto& [name, text] : files) {

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "update_error.hpp"
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include "update_error.hpp"
 
 namespace talvo::update::testing {
 

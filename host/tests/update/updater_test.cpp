@@ -1,14 +1,15 @@
-#include "test_support.hpp"
-#include "update_error.hpp"
 #include "updater.hpp"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
-#include <cstdlib>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cstdlib>
+
+#include "test_support.hpp"
+#include "update_error.hpp"
 
 namespace talvo::update {
 namespace {
@@ -105,10 +106,10 @@ TEST_F(Updater, VersionRuleAgainstTheRunningVersion) {
         if (!info) continue;
         // Found through the fallback key: the manifest lists only "windows-x86_64".
         EXPECT_EQ(info->download_url, server_->url("/none.exe"));
-        EXPECT_EQ(to_json(*info, 7).dump(),
-                  R"({"rid":7,"currentVersion":"0.5.0","version":")" + std::string(c.version) +
-                      R"(","date":"2026-03-01T08:00:00Z","body":"Release notes","rawJson":)" +
-                      manifest(c.version, entry).dump() + "}");
+        EXPECT_EQ(to_json(*info, 7).dump(), R"({"rid":7,"currentVersion":"0.5.0","version":")" +
+                                                std::string(c.version) +
+                                                R"(","date":"2026-03-01T08:00:00Z","body":"Release notes","rawJson":)" +
+                                                manifest(c.version, entry).dump() + "}");
     }
 }
 
@@ -128,7 +129,8 @@ TEST_F(Updater, EndpointLoopSkipsFailuresAndReportsTheLastError) {
     ASSERT_TRUE(found);
     EXPECT_EQ(found->version, "0.6.0");
 
-    EXPECT_EQ(check_error(config({server_->url("/status/500")})), "Could not fetch a valid release JSON from the remote");
+    EXPECT_EQ(check_error(config({server_->url("/status/500")})),
+              "Could not fetch a valid release JSON from the remote");
     // A status outside 2xx leaves the last error as it was.
     EXPECT_NE(check_error(config({broken, server_->url("/status/404")})).find("parse error"), std::string::npos);
     EXPECT_NE(check_error(config({refused})).find("onnect"), std::string::npos);
@@ -145,8 +147,8 @@ TEST_F(Updater, RefusesMissingAndInsecureEndpoints) {
 
 TEST_F(Updater, CallTimeoutEndsASlowRequest) {
     serve_manifest("slow.json", manifest("0.6.0", {{"url", "u"}, {"signature", "s"}}));
-    std::string error = check_error(config({server_->url("/delay/10000/slow.json")}),
-                                    {.timeout = std::chrono::milliseconds(300)});
+    std::string error =
+        check_error(config({server_->url("/delay/10000/slow.json")}), {.timeout = std::chrono::milliseconds(300)});
     EXPECT_NE(error.find("Timeout"), std::string::npos) << error;
 }
 
@@ -190,8 +192,8 @@ TEST_F(Updater, DownloadSendsOrderedEventsAndReturnsVerifiedBytes) {
     const std::string content = "MZ" + std::string(200000, 'z');
     for (const char* prefix : {"/redirect/2", "/chunked"}) {
         json entry = serve_installer("setup.exe", content, *key_, prefix);
-        auto info = check(config({serve_manifest("dl.json", manifest("0.6.0", entry))}),
-                          {.headers = {{"X-Channel", "beta"}}});
+        auto info =
+            check(config({serve_manifest("dl.json", manifest("0.6.0", entry))}), {.headers = {{"X-Channel", "beta"}}});
         ASSERT_TRUE(info);
         std::vector<DownloadEvent> events;
         auto bytes = download(config({}), *info, {}, [&](const DownloadEvent& e) { events.push_back(e); });
@@ -256,11 +258,12 @@ protected:
         InstallRun run;
         auto info = check(config({serve_manifest("install.json", manifest("0.6.0", entry))}), {});
         run.error = error_of([&] {
-            download_and_install(config({}), *info, {}, options, [](const DownloadEvent&) {},
-                                 [&](const InstallerHandOff& h) {
-                                     run.launched = h;
-                                     written_ = read_text(h.installer_file);
-                                 });
+            download_and_install(
+                config({}), *info, {}, options, [](const DownloadEvent&) {},
+                [&](const InstallerHandOff& h) {
+                    run.launched = h;
+                    written_ = read_text(h.installer_file);
+                });
         });
         temp_was_empty_ = fs::is_empty(temp.path());
         return run;

@@ -1,7 +1,8 @@
-#include "update_error.hpp"
 #include "version.hpp"
 
 #include <gtest/gtest.h>
+
+#include "update_error.hpp"
 
 namespace talvo::update {
 namespace {
@@ -9,8 +10,8 @@ namespace {
 // Each row lists versions in strictly increasing precedence.
 TEST(Version, OrdersBySemanticPrecedence) {
     const std::vector<std::vector<const char*>> chains = {
-        {"0.4.0", "0.5.0", "0.5.1", "0.6.0-alpha", "0.6.0-alpha.1", "0.6.0-alpha.beta", "0.6.0-beta",
-         "0.6.0-beta.2", "0.6.0-beta.11", "0.6.0-rc.1", "0.6.0", "0.10.0", "1.0.0"},
+        {"0.4.0", "0.5.0", "0.5.1", "0.6.0-alpha", "0.6.0-alpha.1", "0.6.0-alpha.beta", "0.6.0-beta", "0.6.0-beta.2",
+         "0.6.0-beta.11", "0.6.0-rc.1", "0.6.0", "0.10.0", "1.0.0"},
         {"1.9.9", "1.10.0", "2.0.0"},
     };
     for (const auto& chain : chains)
@@ -27,8 +28,8 @@ TEST(Version, UpdateRuleAgainstRunningVersion) {
         bool expected;
     };
     const Case cases[] = {
-        {"0.5.0", false, false}, {"0.4.0", false, false}, {"0.5.1", false, true},     {"0.6.0", false, true},
-        {"0.6.0-beta", false, true}, {"0.5.0-rc.1", false, false}, {"0.4.0", true, true}, {"0.5.0", true, false},
+        {"0.5.0", false, false},     {"0.4.0", false, false},      {"0.5.1", false, true}, {"0.6.0", false, true},
+        {"0.6.0-beta", false, true}, {"0.5.0-rc.1", false, false}, {"0.4.0", true, true},  {"0.5.0", true, false},
     };
     const Version current = Version::parse("0.5.0");
     for (const auto& c : cases)
@@ -37,8 +38,8 @@ TEST(Version, UpdateRuleAgainstRunningVersion) {
 }
 
 TEST(Version, RejectsWhatIsNotASemanticVersion) {
-    for (const char* text : {"", "1", "1.2", "1.2.3.4", "01.2.3", "1.2.x", "v1.2.3", "1.2.3-", "1.2.3-01",
-                             "1.2.3-a..b", "1.2.3+", "1.2.3-a_b", "99999999999999999999.0.0"}) {
+    for (const char* text : {"", "1", "1.2", "1.2.3.4", "01.2.3", "1.2.x", "v1.2.3", "1.2.3-", "1.2.3-01", "1.2.3-a..b",
+                             "1.2.3+", "1.2.3-a_b", "99999999999999999999.0.0"}) {
         EXPECT_THROW(Version::parse(text), UpdateError) << text;
     }
 }
