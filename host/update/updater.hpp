@@ -99,7 +99,8 @@ struct InstallOptions {
 };
 
 // Writes the installer found in verified bytes into a new temporary folder and hands
-// it to `launch`. The caller then runs the shell's clean-up and ends the process with
+// it to `launch`, which runs the shell's clean-up before it starts the installer (the
+// installer replaces the program's files). The caller then ends the process with
 // status 0.
 InstallerHandOff install(const UpdaterConfig& config, const UpdateInfo& info,
                          std::span<const std::uint8_t> verified_bytes, const InstallOptions& options,
