@@ -287,6 +287,24 @@ TEST_F(UpdaterInstall, PassiveSetupProgramGetsItsArguments) {
     EXPECT_EQ(run.launched->command.arguments, (std::vector<std::string>{"/P", "/UPDATE"}));
 }
 
+TEST_F(UpdaterInstall, ZippedMsiPackageIsExtractedAndGivenToMsiexec) {
+    const std::string msi("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 package", 16);
+    TempDir zip_folder;
+    auto zip = make_zip(zip_folder.path(), {{"bin/Talvo Lumenfold.msi", msi}});
+    write_bytes(www() / "bundle.zip", zip);
+    json entry = {{"url", server_->url("/bundle.zip")}, {"signature", key_->sign(www() / "bundle.zip")}};
+
+    InstallRun run = download_and_install_from(entry, {.current_arguments = {"--safe"}});
+    ASSERT_TRUE(run.launched) << run.error;
+    EXPECT_EQ(written_, msi);
+    EXPECT_EQ(run.launched->type, InstallerType::msi_package);
+    EXPECT_EQ(run.launched->installer_file.filename(), "talvo-lumenfold-0.6.0.msi");
+    EXPECT_EQ(run.launched->command.program, "msiexec.exe");
+    EXPECT_EQ(run.launched->command.arguments,
+              (std::vector<std::string>{"/i", run.launched->installer_file.string(), "/passive", "/promptrestart",
+                                        "AUTOLAUNCHAPP=True", "LAUNCHAPPARGS=\"--safe\""}));
+}
+
 TEST_F(UpdaterInstall, RefusedDownloadsWriteAndStartNothing) {
     TempDir other_folder;
     MinisignKey other_key(other_folder.path());
