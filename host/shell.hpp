@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "config/app_context.hpp"
-#include "service.hpp"
+#include "service_registry.hpp"
 
 namespace talvo {
 

@@ -3,7 +3,7 @@
 #include "context_thread.hpp"
 #include "fatal_error.hpp"
 #include "runtime_folder.hpp"
-#include "services.hpp"
+#include "register_services.hpp"
 
 namespace talvo {
 

@@ -52,11 +52,10 @@ void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHoo
 
     std::unique_ptr<MainWindow> window;
     std::optional<std::string> setup_failure;
-    web.set_automation_view([&window] { return window ? window->web_view() : nullptr; });
-
-    struct Ready {
-        std::function<void()> run;
-    } ready{[&] {
+    // Opens the windows once the loop is ready, or earlier if automation asks for
+    // its web view first.
+    const auto open_windows = [&] {
+        if (window || setup_failure) return;
         try {
             if (const auto part = missing_runtime_part(TALVO_WEBKIT_RUNTIME_DIR)) {
                 show_missing_runtime_dialog();
@@ -72,8 +71,13 @@ void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHoo
             setup_failure = e.what();
             gtk_main_quit();
         }
-    }};
-    g_idle_add_once([](gpointer data) { static_cast<Ready*>(data)->run(); }, &ready);
+    };
+    web.set_automation_view([&] {
+        open_windows();
+        return window ? window->web_view() : nullptr;
+    });
+    std::function<void()> on_ready = open_windows;
+    g_idle_add_once([](gpointer data) { (*static_cast<std::function<void()>*>(data))(); }, &on_ready);
 
     gtk_main();
     window.reset();

@@ -33,6 +33,8 @@ MainWindow::MainWindow(const WindowSettings& settings, const Icon& icon, WebKitW
                                              "is-controlled-by-automation", automated, nullptr));
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
     g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+    // Asked by automation ending its session; pages cannot close a window they did not open.
+    g_signal_connect_swapped(web_view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
 
     // The configured page is what the origin's root serves.
     webkit_web_view_load_uri(web_view_, (std::string(kPrivateOrigin) + "/").c_str());

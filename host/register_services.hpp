@@ -1,5 +1,5 @@
 #pragma once
-#include "service.hpp"
+#include "service_registry.hpp"
 
 namespace talvo {
 

@@ -1,4 +1,4 @@
-#include "services.hpp"
+#include "register_services.hpp"
 
 #include <string>
 
