@@ -17,7 +17,7 @@
 
 namespace talvo::update {
 
-// The service's settings, fixed at build time (see build_settings.hpp).
+// The service's settings, fixed at build time (see settings.hpp).
 struct UpdaterConfig {
     std::vector<std::string> endpoints{};
     std::string pubkey{};  // base64 of the minisign public key file
