@@ -6,8 +6,8 @@ namespace talvo::update {
 namespace {
 
 // The packaging step finds this text in the built executable and overwrites its
-// last three letters, so it must stay one contiguous, unused-looking array that
-// the compiler cannot fold away: it is read through a volatile pointer.
+// last three letters, so the compiler must keep it as one array and never fold its
+// value into the code: it is read through a volatile pointer.
 constinit const char kMarker[kInstallerKindMarkerSize + 1] = "__TALVO_INSTALLER_KIND__NSS";
 
 }  // namespace
