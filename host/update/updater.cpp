@@ -189,9 +189,8 @@ InstallerHandOff install(const UpdaterConfig& config, const UpdateInfo& info,
     // The file name is ours, never the archive's, so no entry name can reach a path.
     std::string file_name =
         "talvo-lumenfold-" + info.version + (installer.type == InstallerType::msi_package ? ".msi" : "-setup.exe");
-    std::filesystem::path file = make_private_temp_folder() / file_name;
-    write_file(file, installer.bytes);
-
+    std::filesystem::path folder = make_private_temp_folder();
+    std::filesystem::path file = folder / file_name;
     InstallerHandOff hand_off{
         .installer_file = file,
         .type = installer.type,
@@ -203,7 +202,15 @@ InstallerHandOff install(const UpdaterConfig& config, const UpdateInfo& info,
              .restart_after_install = options.restart_after_install.value_or(config.restart_after_install),
              .current_arguments = options.current_arguments,
              .windows_folder = options.windows_folder})};
-    launch(hand_off);
+    try {
+        write_file(file, installer.bytes);
+        launch(hand_off);
+    } catch (...) {
+        // Nothing was started: leave nothing behind.
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        throw;
+    }
     return hand_off;
 }
 

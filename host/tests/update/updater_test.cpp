@@ -252,7 +252,8 @@ struct InstallRun {
 
 class UpdaterInstall : public Updater {
 protected:
-    InstallRun download_and_install_from(const json& entry, const InstallOptions& options = {}) {
+    InstallRun download_and_install_from(const json& entry, const InstallOptions& options = {},
+                                         const char* launch_failure = nullptr) {
         TempDir temp;
         ScopedEnv tmpdir("TMPDIR", temp.path().c_str());
         InstallRun run;
@@ -261,8 +262,9 @@ protected:
             download_and_install(
                 config({}), *info, {}, options, [](const DownloadEvent&) {},
                 [&](const InstallerHandOff& h) {
-                    run.launched = h;
                     written_ = read_text(h.installer_file);
+                    if (launch_failure) throw UpdateError(launch_failure);
+                    run.launched = h;
                 });
         });
         temp_was_empty_ = fs::is_empty(temp.path());
@@ -320,6 +322,12 @@ TEST_F(UpdaterInstall, RefusedDownloadsWriteAndStartNothing) {
         EXPECT_EQ(run.error.rfind(error, 0), 0u) << run.error;
         EXPECT_TRUE(temp_was_empty_);
     }
+    // An installer that cannot be started is not left behind either.
+    InstallRun run = download_and_install_from(serve_installer("unopened.exe", "MZ unopened", *key_), {},
+                                               "failed to start the installer: no handler");
+    EXPECT_EQ(run.error, "failed to start the installer: no handler");
+    EXPECT_EQ(written_, "MZ unopened");
+    EXPECT_TRUE(temp_was_empty_);
 }
 
 TEST_F(Updater, ProxiesComeFromTheCallThenTheEnvironment) {
