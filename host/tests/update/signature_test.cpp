@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "test_support.hpp"
 #include "update_error.hpp"
 
@@ -14,14 +16,14 @@ using namespace testing;
 class Signature : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new TempDir();
-        key_ = new MinisignKey(dir_->path() / "key");
-        other_key_ = new MinisignKey(dir_->path() / "other");
+        dir_ = std::make_unique<TempDir>();
+        key_ = std::make_unique<MinisignKey>(dir_->path() / "key");
+        other_key_ = std::make_unique<MinisignKey>(dir_->path() / "other");
     }
     static void TearDownTestSuite() {
-        delete other_key_;
-        delete key_;
-        delete dir_;
+        other_key_.reset();
+        key_.reset();
+        dir_.reset();
     }
     void SetUp() override {
         file_ = dir_->path() / "installer.exe";
@@ -33,9 +35,9 @@ protected:
         return error == "no error" ? "verified" : error;
     }
 
-    static inline TempDir* dir_ = nullptr;
-    static inline MinisignKey* key_ = nullptr;
-    static inline MinisignKey* other_key_ = nullptr;
+    static inline std::unique_ptr<TempDir> dir_;
+    static inline std::unique_ptr<MinisignKey> key_;
+    static inline std::unique_ptr<MinisignKey> other_key_;
     std::filesystem::path file_;
     std::vector<std::uint8_t> data_;
 };

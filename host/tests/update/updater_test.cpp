@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,15 +36,15 @@ int unused_port() {
 class Updater : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new TempDir();
+        dir_ = std::make_unique<TempDir>();
         fs::create_directories(dir_->path() / "www");
-        server_ = new HttpsTestServer(dir_->path() / "www");
-        key_ = new MinisignKey(dir_->path());
+        server_ = std::make_unique<HttpsTestServer>(dir_->path() / "www");
+        key_ = std::make_unique<MinisignKey>(dir_->path());
     }
     static void TearDownTestSuite() {
-        delete key_;
-        delete server_;
-        delete dir_;
+        key_.reset();
+        server_.reset();
+        dir_.reset();
     }
     void SetUp() override { server_->clear_requests(); }
 
@@ -86,9 +88,9 @@ protected:
         return error_of([&] { check(c, options); });
     }
 
-    static inline TempDir* dir_ = nullptr;
-    static inline HttpsTestServer* server_ = nullptr;
-    static inline MinisignKey* key_ = nullptr;
+    static inline std::unique_ptr<TempDir> dir_;
+    static inline std::unique_ptr<HttpsTestServer> server_;
+    static inline std::unique_ptr<MinisignKey> key_;
 };
 
 TEST_F(Updater, VersionRuleAgainstTheRunningVersion) {
