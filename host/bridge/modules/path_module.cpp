@@ -1,0 +1,72 @@
+#include "bridge/modules/builtin_modules.hpp"
+
+#include <map>
+#include <stdexcept>
+
+namespace talvo::bridge {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path joined(const nlohmann::json& parts) {
+    fs::path path;
+    for (const auto& part : parts) path /= part.get<std::string>();
+    return path.lexically_normal();
+}
+
+}  // namespace
+
+void start_path_module(Router& router, const std::string& identifier, const UserFolders& folders) {
+    const std::map<std::string, fs::path, std::less<>> directories{
+        {"home", folders.home},
+        {"config", folders.config},
+        {"data", folders.data},
+        {"cache", folders.cache},
+        {"temp", folders.temp},
+        {"appConfig", folders.config / identifier},
+        {"appData", folders.data / identifier},
+        {"appLocalData", folders.data / identifier},
+        {"appCache", folders.cache / identifier},
+        {"appLog", folders.data / identifier / "logs"},
+    };
+
+    router.add("path", "resolve_directory", [directories](CommandContext& call) {
+        auto name = call.get<std::string>("directory");
+        auto directory = directories.find(name);
+        if (directory == directories.end()) throw std::runtime_error("unknown directory: " + name);
+        fs::path path = directory->second;
+        if (call.args().contains("path")) path /= call.get<std::string>("path");
+        return nlohmann::json(path.lexically_normal().string());
+    });
+    router.add("path", "resolve", [](CommandContext& call) {
+        return nlohmann::json(fs::absolute(joined(call.arg("paths"))).lexically_normal().string());
+    });
+    router.add("path", "normalize", [](CommandContext& call) {
+        return nlohmann::json(fs::path(call.get<std::string>("path")).lexically_normal().string());
+    });
+    router.add("path", "join", [](CommandContext& call) { return nlohmann::json(joined(call.arg("paths")).string()); });
+    router.add("path", "dirname", [](CommandContext& call) {
+        fs::path path(call.get<std::string>("path"));
+        if (!path.has_parent_path()) throw std::runtime_error("path has no parent");
+        return nlohmann::json(path.parent_path().string());
+    });
+    router.add("path", "extname", [](CommandContext& call) {
+        fs::path path(call.get<std::string>("path"));
+        if (!path.has_extension()) throw std::runtime_error("path has no extension");
+        return nlohmann::json(path.extension().string().substr(1));
+    });
+    router.add("path", "basename", [](CommandContext& call) {
+        std::string name = fs::path(call.get<std::string>("path")).filename().string();
+        if (call.args().contains("ext")) {
+            auto ext = call.get<std::string>("ext");
+            if (!ext.empty() && name.size() > ext.size() && name.ends_with(ext)) name.resize(name.size() - ext.size());
+        }
+        return nlohmann::json(name);
+    });
+    router.add("path", "is_absolute", [](CommandContext& call) {
+        return nlohmann::json(fs::path(call.get<std::string>("path")).is_absolute());
+    });
+}
+
+}  // namespace talvo::bridge
