@@ -5,7 +5,7 @@
 
 namespace talvo::bridge {
 
-std::optional<std::uint32_t> parse_channel_argument(const nlohmann::json& argument) {
+std::optional<std::uint32_t> parse_channel_argument(const Json& argument) {
     if (!argument.is_string()) return std::nullopt;
     const auto& text = argument.get_ref<const std::string&>();
     if (!text.starts_with(kChannelPrefix)) return std::nullopt;
@@ -17,13 +17,13 @@ std::optional<std::uint32_t> parse_channel_argument(const nlohmann::json& argume
     return id;
 }
 
-bool ChannelHub::contains_end(const std::vector<nlohmann::json>& items) {
+bool ChannelHub::contains_end(const std::vector<Json>& items) {
     return !items.empty() && items.back().contains("end");
 }
 
-void ChannelHub::push(std::uint64_t generation, std::uint32_t channel_id, nlohmann::json item) {
+void ChannelHub::push(std::uint64_t generation, std::uint32_t channel_id, Json item) {
     Delivery deliver;
-    std::vector<nlohmann::json> batch;
+    std::vector<Json> batch;
     {
         std::lock_guard lock(mutex_);
         if (generation != generation_) return;
@@ -34,11 +34,11 @@ void ChannelHub::push(std::uint64_t generation, std::uint32_t channel_id, nlohma
         batch = std::move(mailbox.items);
         mailboxes_.erase(channel_id);
     }
-    deliver(nlohmann::json(std::move(batch)));
+    deliver(Json(std::move(batch)));
 }
 
 void ChannelHub::fetch(std::uint32_t channel_id, Delivery deliver) {
-    std::vector<nlohmann::json> batch;
+    std::vector<Json> batch;
     {
         std::lock_guard lock(mutex_);
         auto& mailbox = mailboxes_[channel_id];
@@ -49,7 +49,7 @@ void ChannelHub::fetch(std::uint32_t channel_id, Delivery deliver) {
         batch = std::move(mailbox.items);
         mailboxes_.erase(channel_id);
     }
-    deliver(nlohmann::json(std::move(batch)));
+    deliver(Json(std::move(batch)));
 }
 
 void ChannelHub::reset() {
@@ -75,7 +75,7 @@ ChannelSender::~ChannelSender() {
     if (auto hub = hub_.lock()) hub->push(generation_, id_, {{"index", next_index_}, {"end", true}});
 }
 
-void ChannelSender::send(nlohmann::json message) {
+void ChannelSender::send(Json message) {
     auto hub = hub_.lock();
     if (!hub) return;
     std::lock_guard lock(mutex_);

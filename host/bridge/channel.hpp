@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "bridge/json.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -17,17 +17,17 @@ namespace talvo::bridge {
 inline constexpr std::string_view kChannelPrefix = "__CHANNEL__:";
 
 // The callback id of an argument of the form "__CHANNEL__:<id>", else nothing.
-std::optional<std::uint32_t> parse_channel_argument(const nlohmann::json& argument);
+std::optional<std::uint32_t> parse_channel_argument(const Json& argument);
 
 // Channel messages addressed to one page, waiting for the page's channel-data fetch.
 // The page fetches each channel in a loop; a fetch is answered at once when messages
 // wait, otherwise as soon as the next message arrives.
 class ChannelHub {
 public:
-    using Delivery = std::function<void(nlohmann::json batch)>;
+    using Delivery = std::function<void(Json batch)>;
 
     // Queues one item ({index, message} or {index, end}) unless `generation` is stale.
-    void push(std::uint64_t generation, std::uint32_t channel_id, nlohmann::json item);
+    void push(std::uint64_t generation, std::uint32_t channel_id, Json item);
 
     // Hands every waiting item of the channel to `deliver`, now or when the next one arrives.
     void fetch(std::uint32_t channel_id, Delivery deliver);
@@ -39,10 +39,10 @@ public:
 
 private:
     struct Mailbox {
-        std::vector<nlohmann::json> items;
+        std::vector<Json> items;
         Delivery waiting;
     };
-    static bool contains_end(const std::vector<nlohmann::json>& items);
+    static bool contains_end(const std::vector<Json>& items);
 
     mutable std::mutex mutex_;
     std::uint64_t generation_ = 0;
@@ -59,7 +59,7 @@ public:
     ChannelSender(const ChannelSender&) = delete;
     ChannelSender& operator=(const ChannelSender&) = delete;
 
-    void send(nlohmann::json message);
+    void send(Json message);
     std::uint32_t id() const { return id_; }
     // False once the page it was made for has gone.
     bool is_open() const;

@@ -4,7 +4,7 @@
 #include "bridge/session.hpp"
 #include "config/grants/access_grants.hpp"
 
-#include <nlohmann/json.hpp>
+#include "bridge/json.hpp"
 
 #include <functional>
 #include <map>
@@ -18,17 +18,17 @@ namespace talvo::bridge {
 // One request of a page, as the bridge received it.
 struct Request {
     std::string command;  // "plugin:<module>|<command>"
-    nlohmann::json args = nlohmann::json::object();
+    Json args = Json::object();
     grants::OriginKind origin = grants::OriginKind::Remote;
 };
 
 // A command's answer: its JSON value, or the plain message the page's promise rejects with.
 struct Outcome {
     bool ok = true;
-    nlohmann::json value;
+    Json value;
     std::string error;
 
-    static Outcome success(nlohmann::json value) { return {true, std::move(value), {}}; }
+    static Outcome success(Json value) { return {true, std::move(value), {}}; }
     static Outcome failure(std::string message) { return {false, nullptr, std::move(message)}; }
 };
 
@@ -40,14 +40,14 @@ using ChannelSenders = std::map<std::string, std::shared_ptr<ChannelSender>, std
 // page's channel ends with the call unless the handler keeps its sender.
 class CommandContext {
 public:
-    CommandContext(const nlohmann::json& args, std::shared_ptr<Session> session, ChannelSenders channels = {})
+    CommandContext(const Json& args, std::shared_ptr<Session> session, ChannelSenders channels = {})
         : args_(args), session_(std::move(session)), channels_(std::move(channels)) {}
 
-    const nlohmann::json& args() const { return args_; }
+    const Json& args() const { return args_; }
     Session& session() const { return *session_; }
 
     // A required argument; a missing one fails with a message that names it.
-    const nlohmann::json& arg(std::string_view name) const;
+    const Json& arg(std::string_view name) const;
     // A required argument read as T; a value of the wrong kind fails with a message naming it.
     template <typename T>
     T get(std::string_view name) const {
@@ -62,15 +62,15 @@ public:
     std::shared_ptr<ChannelSender> channel(std::string_view name) const;
 
 private:
-    const nlohmann::json& args_;
+    const Json& args_;
     std::shared_ptr<Session> session_;
     ChannelSenders channels_;
 };
 
 // A sender for every argument of the form "__CHANNEL__:<id>".
-ChannelSenders open_channels(const nlohmann::json& args, const Session& session);
+ChannelSenders open_channels(const Json& args, const Session& session);
 
 // A command handler returns the result or throws; the exception's message is what the page sees.
-using Handler = std::function<nlohmann::json(CommandContext&)>;
+using Handler = std::function<Json(CommandContext&)>;
 
 }  // namespace talvo::bridge

@@ -4,7 +4,7 @@
 
 namespace talvo::bridge {
 
-ChannelSenders open_channels(const nlohmann::json& args, const Session& session) {
+ChannelSenders open_channels(const Json& args, const Session& session) {
     ChannelSenders senders;
     if (!args.is_object()) return senders;
     for (const auto& [name, value] : args.items()) {
@@ -15,7 +15,7 @@ ChannelSenders open_channels(const nlohmann::json& args, const Session& session)
     return senders;
 }
 
-const nlohmann::json& CommandContext::arg(std::string_view name) const {
+const Json& CommandContext::arg(std::string_view name) const {
     if (!args_.is_object() || !args_.contains(name)) {
         throw std::runtime_error("missing required argument `" + std::string(name) + "`");
     }
@@ -87,7 +87,7 @@ void Router::fetch_channel(const Request& request, Session& session, Reply reply
         id = request.args["id"].get<std::uint32_t>();
     }
     if (!id) return reply(Outcome::failure("invalid channel id"));
-    session.channels()->fetch(*id, [reply = std::move(reply)](nlohmann::json batch) {
+    session.channels()->fetch(*id, [reply = std::move(reply)](Json batch) {
         reply(Outcome::success(std::move(batch)));
     });
 }

@@ -38,7 +38,7 @@ bool same_key(std::string_view given, std::string_view expected) {
 }  // namespace
 
 Request parse_request(std::string_view text, std::string_view run_key) {
-    auto message = nlohmann::json::parse(text, nullptr, false);
+    auto message = Json::parse(text, nullptr, false);
     if (!message.is_object() || !message.contains("key") || !message["key"].is_string() ||
         !message.contains("cmd") || !message["cmd"].is_string()) {
         throw std::invalid_argument("malformed bridge message");
@@ -53,10 +53,10 @@ Request parse_request(std::string_view text, std::string_view run_key) {
 }
 
 std::string format_reply(const Outcome& outcome) {
-    nlohmann::json reply = outcome.ok ? nlohmann::json{{"ok", true}, {"value", outcome.value}}
-                                      : nlohmann::json{{"ok", false}, {"error", outcome.error}};
+    Json reply = outcome.ok ? Json{{"ok", true}, {"value", outcome.value}}
+                                      : Json{{"ok", false}, {"error", outcome.error}};
     // Text that is not valid UTF-8 is replaced rather than failing the whole reply.
-    return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 grants::OriginKind classify_origin(std::string_view page_uri, std::string_view private_origin) {

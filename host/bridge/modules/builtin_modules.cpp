@@ -14,7 +14,7 @@ void start_builtin_modules(Router& router, const AppInfo& app, const UserFolders
 }
 
 void start_app_module(Router& router, const AppInfo& app) {
-    auto constant = [](nlohmann::json value) { return [value](CommandContext&) { return value; }; };
+    auto constant = [](Json value) { return [value](CommandContext&) { return value; }; };
     router.add("app", "name", constant(app.name));
     router.add("app", "version", constant(app.version));
     router.add("app", "identifier", constant(app.identifier));
@@ -26,7 +26,7 @@ void start_app_module(Router& router, const AppInfo& app) {
 void start_resources_module(Router& router) {
     router.add("resources", "close", [](CommandContext& call) {
         call.session().resources().close(call.get<std::uint32_t>("rid"));
-        return nlohmann::json(nullptr);
+        return Json(nullptr);
     });
 }
 

@@ -28,7 +28,7 @@ public:
     }
 
     // Delivers to every listener of `event`, or only to those of the window `target` when given.
-    void emit(const std::string& event, const std::string* target, const nlohmann::json& payload) {
+    void emit(const std::string& event, const std::string* target, const Json& payload) {
         std::vector<std::pair<std::uint32_t, std::shared_ptr<ChannelSender>>> receivers;
         {
             std::lock_guard lock(mutex_);
@@ -53,12 +53,12 @@ private:
     std::map<std::uint32_t, Listener> listeners_;
 };
 
-nlohmann::json payload_of(const CommandContext& call) {
-    return call.args().contains("payload") ? call.args()["payload"] : nlohmann::json(nullptr);
+Json payload_of(const CommandContext& call) {
+    return call.args().contains("payload") ? call.args()["payload"] : Json(nullptr);
 }
 
 // A target is a window label, or an object whose `label` is one.
-std::string target_label(const nlohmann::json& target) {
+std::string target_label(const Json& target) {
     if (target.is_string()) return target.get<std::string>();
     if (target.is_object() && target.contains("label") && target["label"].is_string()) return target["label"];
     throw std::runtime_error("invalid type for argument `target`");
@@ -69,21 +69,21 @@ std::string target_label(const nlohmann::json& target) {
 void start_event_module(Router& router) {
     auto listeners = std::make_shared<EventListeners>();
     router.add("event", "listen", [listeners](CommandContext& call) {
-        return nlohmann::json(listeners->listen(call.get<std::string>("event"), call.session().window_label(),
+        return Json(listeners->listen(call.get<std::string>("event"), call.session().window_label(),
                                                 call.channel("handler")));
     });
     router.add("event", "unlisten", [listeners](CommandContext& call) {
         listeners->unlisten(call.get<std::uint32_t>("eventId"));
-        return nlohmann::json(nullptr);
+        return Json(nullptr);
     });
     router.add("event", "emit", [listeners](CommandContext& call) {
         listeners->emit(call.get<std::string>("event"), nullptr, payload_of(call));
-        return nlohmann::json(nullptr);
+        return Json(nullptr);
     });
     router.add("event", "emit_to", [listeners](CommandContext& call) {
         auto target = target_label(call.arg("target"));
         listeners->emit(call.get<std::string>("event"), &target, payload_of(call));
-        return nlohmann::json(nullptr);
+        return Json(nullptr);
     });
 }
 

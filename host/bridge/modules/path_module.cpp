@@ -9,7 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path joined(const nlohmann::json& parts) {
+fs::path joined(const Json& parts) {
     fs::path path;
     for (const auto& part : parts) path /= part.get<std::string>();
     return path.lexically_normal();
@@ -37,24 +37,24 @@ void start_path_module(Router& router, const std::string& identifier, const User
         if (directory == directories.end()) throw std::runtime_error("unknown directory: " + name);
         fs::path path = directory->second;
         if (call.args().contains("path")) path /= call.get<std::string>("path");
-        return nlohmann::json(path.lexically_normal().string());
+        return Json(path.lexically_normal().string());
     });
     router.add("path", "resolve", [](CommandContext& call) {
-        return nlohmann::json(fs::absolute(joined(call.arg("paths"))).lexically_normal().string());
+        return Json(fs::absolute(joined(call.arg("paths"))).lexically_normal().string());
     });
     router.add("path", "normalize", [](CommandContext& call) {
-        return nlohmann::json(fs::path(call.get<std::string>("path")).lexically_normal().string());
+        return Json(fs::path(call.get<std::string>("path")).lexically_normal().string());
     });
-    router.add("path", "join", [](CommandContext& call) { return nlohmann::json(joined(call.arg("paths")).string()); });
+    router.add("path", "join", [](CommandContext& call) { return Json(joined(call.arg("paths")).string()); });
     router.add("path", "dirname", [](CommandContext& call) {
         fs::path path(call.get<std::string>("path"));
         if (!path.has_parent_path()) throw std::runtime_error("path has no parent");
-        return nlohmann::json(path.parent_path().string());
+        return Json(path.parent_path().string());
     });
     router.add("path", "extname", [](CommandContext& call) {
         fs::path path(call.get<std::string>("path"));
         if (!path.has_extension()) throw std::runtime_error("path has no extension");
-        return nlohmann::json(path.extension().string().substr(1));
+        return Json(path.extension().string().substr(1));
     });
     router.add("path", "basename", [](CommandContext& call) {
         std::string name = fs::path(call.get<std::string>("path")).filename().string();
@@ -62,10 +62,10 @@ void start_path_module(Router& router, const std::string& identifier, const User
             auto ext = call.get<std::string>("ext");
             if (!ext.empty() && name.size() > ext.size() && name.ends_with(ext)) name.resize(name.size() - ext.size());
         }
-        return nlohmann::json(name);
+        return Json(name);
     });
     router.add("path", "is_absolute", [](CommandContext& call) {
-        return nlohmann::json(fs::path(call.get<std::string>("path")).is_absolute());
+        return Json(fs::path(call.get<std::string>("path")).is_absolute());
     });
 }
 

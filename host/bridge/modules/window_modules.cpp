@@ -4,12 +4,12 @@ namespace talvo::bridge {
 
 namespace {
 
-nlohmann::json position(int x, int y) { return {{"x", x}, {"y", y}}; }
-nlohmann::json size(int width, int height) { return {{"width", width}, {"height", height}}; }
+Json position(int x, int y) { return {{"x", x}, {"y", y}}; }
+Json size(int width, int height) { return {{"width", width}, {"height", height}}; }
 
 template <typename Read>
 Handler getter(Read read) {
-    return [read](CommandContext& call) { return nlohmann::json(read(call.session().window_snapshot())); };
+    return [read](CommandContext& call) { return Json(read(call.session().window_snapshot())); };
 }
 
 }  // namespace
@@ -18,7 +18,7 @@ Handler getter(Read read) {
 void start_window_modules(Router& router) {
     using S = const WindowSnapshot&;
     router.add("window", "get_all_windows", [](CommandContext& call) {
-        return nlohmann::json::array({call.session().window_label()});
+        return Json::array({call.session().window_label()});
     });
     router.add("window", "title", getter([](S w) { return w.title; }));
     router.add("window", "scale_factor", getter([](S w) { return w.scale_factor; }));
@@ -42,7 +42,7 @@ void start_window_modules(Router& router) {
 
     router.add("webview", "get_all_webviews", [](CommandContext& call) {
         const auto& label = call.session().window_label();
-        return nlohmann::json::array({{{"label", label}, {"windowLabel", label}}});
+        return Json::array({{{"label", label}, {"windowLabel", label}}});
     });
     router.add("webview", "webview_position", getter([](S w) { return position(w.webview_x, w.webview_y); }));
     router.add("webview", "webview_size", getter([](S w) { return size(w.webview_width, w.webview_height); }));
