@@ -1,5 +1,6 @@
 #include "bridge/router.hpp"
 
+#include <cstdint>
 #include <exception>
 
 namespace talvo::bridge {
@@ -83,8 +84,9 @@ void Router::dispatch(Request request, std::shared_ptr<Session> session, Reply r
 
 void Router::fetch_channel(const Request& request, Session& session, Reply reply) {
     std::optional<std::uint32_t> id;
-    if (request.args.is_object() && request.args.contains("id") && request.args["id"].is_number_unsigned()) {
-        id = request.args["id"].get<std::uint32_t>();
+    if (request.args.is_object() && request.args.contains("id") && request.args["id"].is_number_integer()) {
+        auto number = request.args["id"].get<std::int64_t>();
+        if (number >= 0 && number <= UINT32_MAX) id = static_cast<std::uint32_t>(number);
     }
     if (!id) return reply(Outcome::failure("invalid channel id"));
     session.channels()->fetch(*id, [reply = std::move(reply)](Json batch) {
