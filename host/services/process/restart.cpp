@@ -11,8 +11,8 @@ extern char** environ;
 
 namespace talvo::process {
 
-RestartService::RestartService(std::vector<std::string> arguments, Hooks hooks)
-    : arguments_(std::move(arguments)), hooks_(std::move(hooks)) {
+RestartService::RestartService(std::vector<std::string> arguments, Hooks hooks, std::filesystem::path executable)
+    : arguments_(std::move(arguments)), hooks_(std::move(hooks)), executable_(std::move(executable)) {
     if (!hooks_.end_process) hooks_.end_process = end_process_now;
 }
 
@@ -22,7 +22,7 @@ void RestartService::restart() {
     } catch (const std::exception& error) {
         std::cerr << "clean-up before restart failed: " << error.what() << "\n";
     }
-    auto executable = current_executable();
+    auto executable = executable_.empty() ? current_executable() : executable_;
     if (!spawn_detached(executable, arguments_)) {
         std::cerr << "could not start a new copy of " << executable << "\n";
     }

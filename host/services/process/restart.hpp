@@ -18,13 +18,16 @@ public:
         std::function<void(int status)> end_process;  // ends this process; never returns in the program
     };
 
-    RestartService(std::vector<std::string> arguments, Hooks hooks);
+    // `arguments` are this process's, argument 0 included. Without `executable` the new copy runs
+    // the file this process was started from.
+    RestartService(std::vector<std::string> arguments, Hooks hooks, std::filesystem::path executable = {});
 
     void restart();
 
 private:
     std::vector<std::string> arguments_;
     Hooks hooks_;
+    std::filesystem::path executable_;
 };
 
 // The executable this process runs, as a path that starts a new copy (after an update replaced
