@@ -34,14 +34,12 @@ Database open_database(const std::filesystem::path& file, const ConnectionSettin
 
 Connection::Connection(const std::filesystem::path& file, const ConnectionSettings& settings)
     : queue_capacity_(std::max<std::size_t>(1, settings.queue_capacity)) {
-    std::promise<void> opened;
-    auto open_result = opened.get_future();
+    std::promise<std::optional<std::string>> opened;
+    auto open_failure = opened.get_future();
     thread_ = std::thread(&Connection::serve, this, file, settings, std::move(opened));
-    try {
-        open_result.get();
-    } catch (...) {
+    if (auto message = open_failure.get()) {
         thread_.join();
-        throw;
+        throw std::runtime_error(*message);
     }
 }
 
@@ -55,26 +53,26 @@ Connection::~Connection() {
 }
 
 void Connection::run(Work work) {
-    std::future<void> done;
+    std::future<std::optional<std::string>> failure;
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return queue_.size() < queue_capacity_; });
         queue_.push_back(Job{std::move(work), {}});
-        done = queue_.back().done.get_future();
+        failure = queue_.back().failure.get_future();
     }
     changed_.notify_all();
-    done.get();
+    if (auto message = failure.get()) throw std::runtime_error(*message);
 }
 
-void Connection::serve(std::filesystem::path file, ConnectionSettings settings, std::promise<void> opened) {
+void Connection::serve(std::filesystem::path file, ConnectionSettings settings, std::promise<std::optional<std::string>> opened) {
     Database db;
     try {
         db = open_database(file, settings);
-    } catch (...) {
-        opened.set_exception(std::current_exception());
+    } catch (const std::exception& error) {
+        opened.set_value(error.what());
         return;
     }
-    opened.set_value();
+    opened.set_value(std::nullopt);
 
     StatementCache cache(settings.statement_cache);
     for (;;) {
@@ -87,12 +85,13 @@ void Connection::serve(std::filesystem::path file, ConnectionSettings settings, 
             queue_.pop_front();
         }
         changed_.notify_all();  // room in the queue
+        std::optional<std::string> failure;
         try {
             job.work(db.get(), cache);
-            job.done.set_value();
-        } catch (...) {
-            job.done.set_exception(std::current_exception());
+        } catch (const std::exception& error) {
+            failure = error.what();
         }
+        job.failure.set_value(std::move(failure));
     }
     cache.clear();  // statements are finalised before the connection closes
 }

@@ -12,6 +12,8 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace talvo::sql {
@@ -42,11 +44,12 @@ public:
     std::chrono::steady_clock::time_point opened_at() const { return opened_at_; }
 
 private:
+    // A job's failure comes back as its message, so no exception object is shared between threads.
     struct Job {
         Work work;
-        std::promise<void> done;
+        std::promise<std::optional<std::string>> failure;
     };
-    void serve(std::filesystem::path file, ConnectionSettings settings, std::promise<void> opened);
+    void serve(std::filesystem::path file, ConnectionSettings settings, std::promise<std::optional<std::string>> opened);
 
     std::chrono::steady_clock::time_point opened_at_ = std::chrono::steady_clock::now();
     std::size_t queue_capacity_;
