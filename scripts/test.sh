@@ -9,3 +9,4 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 if [ -f package.json ]; then
   npm test
 fi
+npx --no-install node --test e2e/desktop/*.test.ts
