@@ -2,8 +2,8 @@
 
 namespace talvo::bridge {
 
-void start_builtin_modules(Router& router, const AppInfo& app, const UserFolders& folders) {
-    start_path_module(router, app.identifier, folders);
+void start_builtin_modules(Router& router, const AppInfo& app, const AppFolders& folders) {
+    start_path_module(router, folders);
     start_event_module(router);
     start_window_modules(router);
     start_app_module(router, app);
@@ -18,7 +18,7 @@ void start_app_module(Router& router, const AppInfo& app) {
     router.add("app", "name", constant(app.name));
     router.add("app", "version", constant(app.version));
     router.add("app", "identifier", constant(app.identifier));
-    router.add("app", "bundle_type", constant(app.bundle_type));
+    router.add("app", "bundle_type", constant(app.bundle_type ? Json(*app.bundle_type) : Json(nullptr)));
     router.add("app", "shell_version", constant(app.shell_version));
     router.add("app", "supports_multiple_windows", constant(true));
 }

@@ -17,18 +17,15 @@ fs::path joined(const Json& parts) {
 
 }  // namespace
 
-void start_path_module(Router& router, const std::string& identifier, const UserFolders& folders) {
+// The folders a page may ask for: the application's own per-user folders and the temporary one.
+void start_path_module(Router& router, const AppFolders& folders) {
     const std::map<std::string, fs::path, std::less<>> directories{
-        {"home", folders.home},
-        {"config", folders.config},
-        {"data", folders.data},
-        {"cache", folders.cache},
-        {"temp", folders.temp},
-        {"appConfig", folders.config / identifier},
-        {"appData", folders.data / identifier},
-        {"appLocalData", folders.data / identifier},
-        {"appCache", folders.cache / identifier},
-        {"appLog", folders.data / identifier / "logs"},
+        {"appConfig", folders.config},
+        {"appData", folders.data},
+        {"appLocalData", folders.data},
+        {"appCache", folders.cache},
+        {"appLog", folders.data / "logs"},
+        {"temp", fs::temp_directory_path()},
     };
 
     router.add("path", "resolve_directory", [directories](CommandContext& call) {

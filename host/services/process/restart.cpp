@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
 
 extern char** environ;
@@ -27,6 +28,13 @@ void RestartService::restart() {
         std::cerr << "could not start a new copy of " << executable << "\n";
     }
     hooks_.end_process(0);
+}
+
+std::vector<std::string> current_arguments() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> arguments;
+    for (std::string argument; std::getline(in, argument, '\0');) arguments.push_back(argument);
+    return arguments;
 }
 
 std::filesystem::path current_executable() {

@@ -30,6 +30,9 @@ private:
     std::filesystem::path executable_;
 };
 
+// This process's command-line arguments, argument 0 included.
+std::vector<std::string> current_arguments();
+
 // The executable this process runs, as a path that starts a new copy (after an update replaced
 // the file, the replacement).
 std::filesystem::path current_executable();

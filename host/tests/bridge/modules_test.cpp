@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace talvo::bridge {
 namespace {
@@ -25,7 +24,8 @@ protected:
 
     void SetUp() override {
         AppInfo app{"Talvo Lumenfold", "0.5.0", "org.talvo.lumenfold", "deb", "0.5.0"};
-        UserFolders folders{"/home/u", "/home/u/.config", "/home/u/.local/share", "/home/u/.cache", "/tmp"};
+        AppFolders folders{"/home/u/.local/share/org.talvo.lumenfold", "/home/u/.config/org.talvo.lumenfold",
+                           "/home/u/.cache/org.talvo.lumenfold"};
         start_builtin_modules(router, app, folders);
     }
 
@@ -97,17 +97,6 @@ TEST_F(BuiltinModulesTest, CloseResources) {
     EXPECT_EQ(value("plugin:resources|close", {{"rid", rid}}), nullptr);
     EXPECT_EQ(session->resources().size(), 0u);
     EXPECT_EQ(error("plugin:resources|close", {{"rid", rid}}), "resource id " + std::to_string(rid) + " is invalid");
-}
-
-TEST(UserFolders, FollowTheXdgVariables) {
-    ::setenv("HOME", "/home/someone", 1);
-    ::setenv("XDG_CONFIG_HOME", "/custom/config", 1);
-    ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    ::unsetenv("XDG_CACHE_HOME");
-    auto folders = user_folders_from_environment();
-    EXPECT_EQ(folders.config, "/custom/config");
-    EXPECT_EQ(folders.data, "/home/someone/.local/share");
-    EXPECT_EQ(folders.cache, "/home/someone/.cache");
 }
 
 }  // namespace
