@@ -192,6 +192,39 @@ test("the grants refuse the exit command and what no module serves", async () =>
   assert.equal(await home.exitStatus(), 0);
 });
 
+test("ordered channels carry a command's messages to the page until their end", async () => {
+  const session = await newSession(driver, home.launcher, [marker]);
+  try {
+    const result = await session.executeAsync<{ got: unknown[]; closed: unknown }>(
+      `const done = arguments[0];
+       const bridge = window.__TALVO_BRIDGE__;
+       (async () => {
+         const got = [];
+         let ended;
+         const ends = new Promise((resolve) => (ended = resolve));
+         const channel = new bridge.Channel((message) => { got.push(message); if (got.length === 2) ended(); });
+         const id = await bridge.invoke("plugin:event|listen", { event: "synced", handler: channel });
+         await bridge.invoke("plugin:event|emit", { event: "synced", payload: { pushed: 1 } });
+         await bridge.invoke("plugin:event|emit_to", { target: "main", event: "synced", payload: "second" });
+         await bridge.invoke("plugin:event|unlisten", { event: "synced", eventId: id });
+         await ends;
+         const closed = await bridge.invoke("plugin:resources|close", { rid: 4242 }).catch((error) => error);
+         return { got, closed };
+       })().then(done, (error) => done({ got: [], closed: String(error) }));`,
+    );
+    assert.deepEqual(result, {
+      got: [
+        { event: "synced", id: 1, payload: { pushed: 1 } },
+        { event: "synced", id: 1, payload: "second" },
+      ],
+      closed: "resource id 4242 is invalid",
+    });
+  } finally {
+    await session.close();
+  }
+  assert.equal(await home.exitStatus(), 0);
+});
+
 test("pages of another origin never reach the bridge, in the window or in a frame", async () => {
   const session = await newSession(driver, home.launcher, [marker]);
   try {
