@@ -59,6 +59,17 @@ async function startForeignSite() {
   return { server, origin: `http://127.0.0.1:${port}`, reports };
 }
 
+// Starts the host, runs `body`, closes the window and checks the program ended with 0.
+async function withHost(body: (session: Session) => Promise<void>): Promise<void> {
+  const session = await newSession(driver, home.launcher, [marker]);
+  try {
+    await body(session);
+  } finally {
+    await session.close();
+  }
+  assert.equal(await home.exitStatus(), 0, "closing the window ends the program with status 0");
+}
+
 type Invoked = { ok: true; value: unknown } | { ok: false; error: unknown; type: string };
 
 // Calls the bridge from the page now shown, the way the client does.
@@ -110,8 +121,7 @@ async function stopPid(pid: number): Promise<void> {
 test("a page keeps typed rows in sqlite:talvo-local.db in a fresh configuration folder", async () => {
   const folder = join(home.env.XDG_CONFIG_HOME!, "org.talvo.lumenfold");
   assert.equal(existsSync(folder), false, "the configuration folder starts absent");
-  const session = await newSession(driver, home.launcher, [marker]);
-  try {
+  await withHost(async (session) => {
     const db = "sqlite:talvo-local.db";
     assert.equal(await value(session, "plugin:sql|load", { db }), db);
     assert.deepEqual(
@@ -150,10 +160,7 @@ test("a page keeps typed rows in sqlite:talvo-local.db in a fresh configuration 
     });
     const unloaded = await invoke(session, "plugin:sql|execute", { db: "sqlite:other.db", query: "SELECT 1" });
     assert.deepEqual(unloaded, { ok: false, error: "database sqlite:other.db not loaded", type: "string" });
-  } finally {
-    await session.close();
-  }
-  assert.equal(await home.exitStatus(), 0);
+  });
 
   // A new database file is created in WAL mode (file format bytes 18 and 19 are 2).
   const file = await open(join(folder, "talvo-local.db"));
@@ -164,8 +171,7 @@ test("a page keeps typed rows in sqlite:talvo-local.db in a fresh configuration 
 });
 
 test("the grants refuse the exit command and what no module serves", async () => {
-  const session = await newSession(driver, home.launcher, [marker]);
-  try {
+  await withHost(async (session) => {
     assert.deepEqual(await invoke(session, "plugin:process|exit", { code: 0 }), {
       ok: false,
       error: "Command plugin:process|exit not allowed by ACL",
@@ -186,15 +192,11 @@ test("the grants refuse the exit command and what no module serves", async () =>
       error: "database sqlite:talvo-local.db not loaded",
       type: "string",
     });
-  } finally {
-    await session.close();
-  }
-  assert.equal(await home.exitStatus(), 0);
+  });
 });
 
 test("ordered channels carry a command's messages to the page until their end", async () => {
-  const session = await newSession(driver, home.launcher, [marker]);
-  try {
+  await withHost(async (session) => {
     const result = await session.executeAsync<{ got: unknown[]; closed: unknown }>(
       `const done = arguments[0];
        const bridge = window.__TALVO_BRIDGE__;
@@ -219,15 +221,11 @@ test("ordered channels carry a command's messages to the page until their end", 
       ],
       closed: "resource id 4242 is invalid",
     });
-  } finally {
-    await session.close();
-  }
-  assert.equal(await home.exitStatus(), 0);
+  });
 });
 
 test("pages of another origin never reach the bridge, in the window or in a frame", async () => {
-  const session = await newSession(driver, home.launcher, [marker]);
-  try {
+  await withHost(async (session) => {
     // A frame of another (opaque) origin inside the shell's own page.
     const framed = await session.executeAsync<Record<string, string>>(
       `const done = arguments[0];
@@ -259,10 +257,7 @@ test("pages of another origin never reach the bridge, in the window or in a fram
        setTimeout(() => done(answered), 1000);`,
     );
     assert.equal(answered, false);
-  } finally {
-    await session.close();
-  }
-  assert.equal(await home.exitStatus(), 0);
+  });
 });
 
 test("a restart leaves a new process running with the same arguments and ends this one with 0", async () => {
