@@ -21,7 +21,6 @@ public:
            std::size_t workers = WorkerPool::default_worker_count());
 
     Router& router() { return router_; }
-    const std::string& private_origin() const { return private_origin_; }
 
     std::string relay_script() const;
     std::string_view page_script() const;

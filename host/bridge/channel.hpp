@@ -60,7 +60,6 @@ public:
     ChannelSender& operator=(const ChannelSender&) = delete;
 
     void send(Json message);
-    std::uint32_t id() const { return id_; }
     // False once the page it was made for has gone.
     bool is_open() const;
 

@@ -50,10 +50,15 @@ TEST(Restart, EndsEvenWhenTheNewCopyCannotStart) {
     EXPECT_EQ(status, 0);
 }
 
-TEST(Restart, FindsTheRunningExecutable) {
+TEST(Restart, FindsTheRunningExecutableAndItsArguments) {
     auto executable = current_executable();
     EXPECT_TRUE(executable.is_absolute());
     EXPECT_EQ(executable.filename(), "services_tests");
+
+    auto arguments = current_arguments();
+    ASSERT_FALSE(arguments.empty());
+    EXPECT_TRUE(arguments[0].ends_with("services_tests"));
+    EXPECT_EQ(arguments.size(), static_cast<std::size_t>(::testing::internal::GetArgvs().size()));
 }
 
 }  // namespace
