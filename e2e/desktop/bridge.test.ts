@@ -264,7 +264,7 @@ test("a restart leaves a new process running with the same arguments and ends th
   const session = await newSession(driver, home.launcher, [marker]);
   const before = await hostProcesses();
   assert.equal(before.size, 1, "one host runs");
-  const [[oldPid, oldArgs]] = [...before];
+  const [oldPid, oldArgs] = [...before][0]!;
 
   // The call never resolves: the process ends under it.
   void invoke(session, "plugin:process|restart").catch(() => undefined);
