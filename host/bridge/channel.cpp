@@ -17,10 +17,6 @@ std::optional<std::uint32_t> parse_channel_argument(const Json& argument) {
     return id;
 }
 
-bool ChannelHub::contains_end(const std::vector<Json>& items) {
-    return !items.empty() && items.back().contains("end");
-}
-
 void ChannelHub::push(std::uint64_t generation, std::uint32_t channel_id, Json item) {
     Delivery deliver;
     std::vector<Json> batch;

@@ -42,7 +42,6 @@ private:
         std::vector<Json> items;
         Delivery waiting;
     };
-    static bool contains_end(const std::vector<Json>& items);
 
     mutable std::mutex mutex_;
     std::uint64_t generation_ = 0;

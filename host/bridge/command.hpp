@@ -1,10 +1,9 @@
 #pragma once
 
 #include "bridge/channel.hpp"
+#include "bridge/json.hpp"
 #include "bridge/session.hpp"
 #include "config/grants/access_grants.hpp"
-
-#include "bridge/json.hpp"
 
 #include <functional>
 #include <map>
