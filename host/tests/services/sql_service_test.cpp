@@ -78,6 +78,23 @@ TEST_F(SqlServiceTest, ReportsErrorsAsThePagesSeeThem) {
               "error returned from database: (code: 14) unable to open database file");
 }
 
+TEST_F(SqlServiceTest, WaitsForADatabaseLockedByAnotherConnection) {
+    service.load(db);
+    service.execute(db, "CREATE TABLE t (x)", Json::array());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "talvo-local.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread holder([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    // Well inside the busy timeout, the write goes through once the other connection commits.
+    EXPECT_EQ(service.execute(db, "INSERT INTO t VALUES (2)", Json::array()).rows_affected, 1);
+    holder.join();
+    sqlite3_close(other);
+    EXPECT_EQ(service.select(db, "SELECT count(*) AS n FROM t", Json::array())[0]["n"], 2);
+}
+
 TEST_F(SqlServiceTest, RunsEveryStatementOfAQueryWithItsOwnValues) {
     service.load(db);
     auto result = service.execute(db, "CREATE TABLE t (a, b); INSERT INTO t VALUES (?, 'x'); INSERT INTO t VALUES (?, ?);",
