@@ -458,6 +458,8 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
             }
         });
         long long offset = query.offset.value_or(0);
+        // Nothing found from the first row on: the total is known to be zero.
+        if (!total && rows.empty() && offset == 0) total = 0;
         std::string totalText = total ? std::to_string(*total) : "*";
         if (total && offset > 0 && offset >= *total && *total > 0)
             throw ApiError(416, "PGRST103", "Requested range not satisfiable",
