@@ -25,7 +25,7 @@ using namespace talvo;
 namespace {
 
 void prepareDatabase(db::Store& store) {
-    store.run([](db::Database& db) {
+    store.write([](db::Database& db) {
         db.exec(schema::catalogue().ddl());
         auth::AuthService::createTables(db);
     });
@@ -77,7 +77,7 @@ int staff(const std::vector<std::string>& args) {
     settings::Settings s = settings::load({args.begin() + 2, args.end()});
     db::Store store(s.databasePath());
     prepareDatabase(store);
-    store.run([&](db::Database& db) { auth::AuthService::addPlatformStaff(db, args[1], store.now()); });
+    store.write([&](db::Database& db) { auth::AuthService::addPlatformStaff(db, args[1], store.now()); });
     std::cout << "platform staff: " << args[1] << std::endl;
     return 0;
 }

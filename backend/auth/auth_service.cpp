@@ -263,7 +263,7 @@ AuthReply AuthService::signup(const json& body, const std::string& redirectTo) {
     checkPasswordStrength(password);
     json metadata = body.contains("data") && body["data"].is_object() ? body["data"] : json::object();
     std::string hash = hashPassword(password);
-    return store_.run([&](db::Database& db) {
+    return store_.write([&](db::Database& db) {
         db::Transaction tx(db);
         if (auto existing = findAccount(db, "email", email)) {
             if (!settings_.emailConfirmation)
@@ -305,12 +305,12 @@ AuthReply AuthService::token(const std::string& grantType, const json& body) {
     if (grantType == "password") {
         std::string email = normalizeEmail(body);
         std::string password = passwordOf(body);
-        auto account = store_.run([&](db::Database& db) { return findAccount(db, "email", email); });
+        auto account = store_.read([&](db::Database& db) { return findAccount(db, "email", email); });
         // The same answer, after the same work, whether or not the address has an account.
         bool ok = account ? verifyPassword(account->passwordHash, password) : (verifyAgainstDummy(password), false);
         if (!ok) throw AuthError(400, "invalid_credentials", "Invalid login credentials");
         if (account->confirmedAt.empty()) throw AuthError(400, "email_not_confirmed", "Email not confirmed");
-        return store_.run([&](db::Database& db) {
+        return store_.write([&](db::Database& db) {
             db::Transaction tx(db);
             account->lastSignInAt = store_.now();
             db.query("UPDATE auth_users SET last_sign_in_at = ?1 WHERE id = ?2", {account->lastSignInAt, account->id});
@@ -323,7 +323,7 @@ AuthReply AuthService::token(const std::string& grantType, const json& body) {
         if (!body.is_object() || !body.contains("refresh_token") || !body["refresh_token"].is_string())
             throw AuthError(400, "validation_failed", "A refresh token is required");
         std::string hash = tokenHash(body["refresh_token"].get<std::string>());
-        return store_.run([&](db::Database& db) {
+        return store_.write([&](db::Database& db) {
             db::Transaction tx(db);
             auto rows = db.query("SELECT r.used, r.session_id, s.user_id FROM auth_refresh_tokens r JOIN auth_sessions s "
                                  "ON s.id = r.session_id WHERE r.token_hash = ?1",
@@ -368,7 +368,7 @@ std::pair<AuthService::Account, std::string> AuthService::authenticated(db::Data
 }
 
 AuthReply AuthService::getUser(const std::string& bearer) {
-    return store_.run([&](db::Database& db) { return AuthReply{200, userJson(authenticated(db, bearer).first).dump(), {}}; });
+    return store_.read([&](db::Database& db) { return AuthReply{200, userJson(authenticated(db, bearer).first).dump(), {}}; });
 }
 
 AuthReply AuthService::updateUser(const std::string& bearer, const json& body) {
@@ -381,7 +381,7 @@ AuthReply AuthService::updateUser(const std::string& bearer, const json& body) {
         checkPasswordStrength(password);
         hash = hashPassword(password);
     }
-    return store_.run([&](db::Database& db) {
+    return store_.write([&](db::Database& db) {
         db::Transaction tx(db);
         auto account = authenticated(db, bearer).first;
         if (body.contains("data") && body["data"].is_object())
@@ -397,7 +397,7 @@ AuthReply AuthService::updateUser(const std::string& bearer, const json& body) {
 
 AuthReply AuthService::recover(const json& body, const std::string& redirectTo) {
     std::string email = normalizeEmail(body);
-    store_.run([&](db::Database& db) {
+    store_.write([&](db::Database& db) {
         // Same reply whether or not the address has an account.
         if (auto account = findAccount(db, "email", email)) sendLink(db, *account, "recovery", redirectTo);
     });
@@ -425,7 +425,7 @@ AuthReply AuthService::verifyLink(const std::string& token, const std::string& t
     AuthReply reply;
     reply.status = 303;
     try {
-        Redeemed r = store_.run([&](db::Database& db) {
+        Redeemed r = store_.write([&](db::Database& db) {
             db::Transaction tx(db);
             Redeemed out = redeemLink(db, token, type);
             tx.commit();
@@ -454,7 +454,7 @@ AuthReply AuthService::verifyOtp(const json& body) {
                         : body.contains("token") && body["token"].is_string()       ? body["token"].get<std::string>()
                                                                                     : "";
     if (token.empty()) throw AuthError(400, "validation_failed", "Verify requires a token");
-    return store_.run([&](db::Database& db) {
+    return store_.write([&](db::Database& db) {
         db::Transaction tx(db);
         Redeemed r = redeemLink(db, token, body["type"].get<std::string>());
         tx.commit();
@@ -463,7 +463,7 @@ AuthReply AuthService::verifyOtp(const json& body) {
 }
 
 AuthReply AuthService::logout(const std::string& bearer, const std::string& scope) {
-    return store_.run([&](db::Database& db) {
+    return store_.write([&](db::Database& db) {
         auto [account, sessionId] = authenticated(db, bearer);
         if (scope == "local") db.query("DELETE FROM auth_sessions WHERE id = ?1", {sessionId});
         else if (scope == "others") db.query("DELETE FROM auth_sessions WHERE user_id = ?1 AND id <> ?2", {account.id, sessionId});
@@ -491,7 +491,7 @@ policy::Caller AuthService::caller(const std::string& apikey, const std::string&
     caller.userId = claims.value("sub", "");
     caller.email = claims.value("email", "");
     caller.sessionId = claims.value("session_id", "");
-    store_.run([&](db::Database& db) {
+    store_.read([&](db::Database& db) {
         if (db.query("SELECT 1 FROM auth_sessions WHERE id = ?1 AND user_id = ?2", {caller.sessionId, caller.userId}).empty())
             throw CallerError("JWT session has ended", false);
         auto rows = db.query("SELECT coalesce(role, ''), coalesce(school_id, '') FROM profiles WHERE id = ?1", {caller.userId});

@@ -446,7 +446,7 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
         }
         std::vector<std::string> rows;
         std::optional<long long> total;
-        store_.run([&](db::Database& db) {
+        store_.read([&](db::Database& db) {
             SqlBuilder builder(caller, catalogue_);
             Sql sql = builder.selectRows(*table, query);
             db::Statement st = db.prepare(sql.text);
@@ -479,7 +479,7 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
 
     std::vector<std::string> rendered;
     std::size_t affected = 0;
-    store_.run([&](db::Database& db) {
+    store_.write([&](db::Database& db) {
         db::Transaction tx(db);
         Writer op(store_, db, caller, catalogue_, *table);
         if (request.method == "POST") {
