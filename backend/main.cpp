@@ -38,6 +38,8 @@ int serve(const std::vector<std::string>& args) {
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // A client that hangs up mid-reply must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
 
     settings::Settings s = settings::load(args);
     db::Store store(s.databasePath());

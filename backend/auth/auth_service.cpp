@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "auth/jwt.h"
+#include "crypto/random.h"
 #include "auth/passwords.h"
 
 namespace talvo::auth {
@@ -33,12 +34,6 @@ long long nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::string randomToken() {
-    unsigned char bytes[32];
-    randombytes_buf(bytes, sizeof bytes);
-    return base64UrlEncode(std::string(reinterpret_cast<char*>(bytes), sizeof bytes));
-}
-
 // Tokens are kept only as hashes, so a copy of the database holds no usable token.
 std::string tokenHash(const std::string& token) {
     unsigned char digest[crypto_hash_sha256_BYTES];
@@ -46,17 +41,6 @@ std::string tokenHash(const std::string& token) {
     char hex[crypto_hash_sha256_BYTES * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
     return hex;
-}
-
-std::string newUuid() {
-    unsigned char b[16];
-    randombytes_buf(b, sizeof b);
-    b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);
-    b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);
-    char hex[33];
-    sodium_bin2hex(hex, sizeof hex, b, sizeof b);
-    std::string h = hex;
-    return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" + h.substr(20);
 }
 
 std::string normalizeEmail(const json& body) {
@@ -143,14 +127,6 @@ CREATE TABLE IF NOT EXISTS platform_staff (
 
 namespace {
 
-json userJson(const AuthService::Account& a);
-
-}  // namespace
-
-// Reading accounts ---------------------------------------------------------------------------
-
-namespace {
-
 std::optional<AuthService::Account> findAccount(db::Database& db, const std::string& column, const std::string& value) {
     auto rows = db.query("SELECT id, email, password_hash, user_metadata, coalesce(email_confirmed_at, ''), "
                          "coalesce(last_sign_in_at, ''), created_at, updated_at FROM auth_users WHERE " +
@@ -192,13 +168,13 @@ json userJson(const AuthService::Account& a) {
 }  // namespace
 
 std::string AuthService::createSession(db::Database& db, const std::string& userId) {
-    std::string id = newUuid();
+    std::string id = crypto::randomUuid();
     db.query("INSERT INTO auth_sessions (id, user_id, created_at) VALUES (?1, ?2, ?3)", {id, userId, store_.now()});
     return id;
 }
 
 std::string AuthService::issueRefreshToken(db::Database& db, const std::string& sessionId) {
-    std::string token = randomToken();
+    std::string token = crypto::randomToken();
     db.query("INSERT INTO auth_refresh_tokens (token_hash, session_id, created_at) VALUES (?1, ?2, ?3)",
              {tokenHash(token), sessionId, store_.now()});
     return token;
@@ -230,7 +206,7 @@ json AuthService::sessionFor(db::Database& db, const Account& account, const std
 }
 
 void AuthService::sendLink(db::Database& db, const Account& account, const std::string& type, const std::string& redirectTo) {
-    std::string token = randomToken();
+    std::string token = crypto::randomToken();
     std::string target = allowedRedirect(redirectTo);
     db.query("INSERT INTO auth_email_links (token_hash, user_id, type, redirect_to, expires_at) VALUES (?1, ?2, ?3, ?4, ?5)",
              {tokenHash(token), account.id, type, target, static_cast<std::int64_t>(nowSeconds() + kLinkLifetimeSeconds)});
@@ -271,14 +247,14 @@ AuthReply AuthService::signup(const json& body, const std::string& redirectTo) {
             // With confirmation on, the reply looks like a new sign-up, so it does not tell
             // whether the address has an account.
             Account fake;
-            fake.id = newUuid();
+            fake.id = crypto::randomUuid();
             fake.email = email;
             fake.metadata = metadata;
             fake.createdAt = fake.updatedAt = store_.now();
             return AuthReply{200, userJson(fake).dump(), {}};
         }
         Account a;
-        a.id = newUuid();
+        a.id = crypto::randomUuid();
         a.email = email;
         a.passwordHash = hash;
         a.metadata = metadata;
