@@ -37,7 +37,7 @@ using namespace talvo;
 namespace {
 
 void prepareDatabase(db::Store& store) {
-    store.run([](db::Database& db) {
+    store.write([](db::Database& db) {
         db.exec(schema::catalogue().ddl());
         auth::AuthService::createTables(db);
         storage::StorageService::createTables(db);
@@ -54,6 +54,8 @@ int serve(const std::vector<std::string>& args) {
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // A client that hangs up mid-reply must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
 
     settings::Settings s = settings::load(args);
     db::Store store(s.databasePath());
@@ -99,7 +101,7 @@ int staff(const std::vector<std::string>& args) {
     settings::Settings s = settings::load({args.begin() + 2, args.end()});
     db::Store store(s.databasePath());
     prepareDatabase(store);
-    store.run([&](db::Database& db) { auth::AuthService::addPlatformStaff(db, args[1], store.now()); });
+    store.write([&](db::Database& db) { auth::AuthService::addPlatformStaff(db, args[1], store.now()); });
     std::cout << "platform staff: " << args[1] << std::endl;
     return 0;
 }

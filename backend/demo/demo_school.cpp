@@ -9,7 +9,7 @@
 
 #include "audit/audit_trail.h"
 #include "auth/passwords.h"
-#include "common/random.h"
+#include "crypto/random.h"
 
 namespace talvo::demo {
 
@@ -68,7 +68,7 @@ public:
     Rows(db::Database& db, db::Store& store) : db_(db), store_(store) {}
 
     std::string insert(const std::string& table, std::vector<std::pair<std::string, db::Value>> values) {
-        std::string id = common::newUuid();
+        std::string id = crypto::randomUuid();
         std::string now = store_.now();
         values.insert(values.begin(), {"id", id});
         values.emplace_back("created_at", now);
@@ -97,7 +97,7 @@ private:
     std::map<std::string, db::Statement> statements_;
 };
 
-std::string generatedPassword() { return common::randomCode(4) + "-" + common::randomCode(4) + "-" + common::randomCode(4); }
+std::string generatedPassword() { return crypto::randomCode(4) + "-" + crypto::randomCode(4) + "-" + crypto::randomCode(4); }
 
 struct Account {
     std::string role, name, email, password, id;
@@ -124,7 +124,7 @@ json createSchool(db::Store& store, const Options& options) {
     std::mt19937 random(options.large ? 2026 : 7);  // the same school every time
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
-    return store.run([&](db::Database& db) {
+    return store.write([&](db::Database& db) {
         db.exec("CREATE TABLE IF NOT EXISTS demo_schools (kind TEXT PRIMARY KEY, school_id TEXT NOT NULL)");
         db::Transaction tx(db);
         auto existing = db.query("SELECT d.school_id FROM demo_schools d JOIN schools s ON s.id = d.school_id WHERE d.kind = ?1",
@@ -140,7 +140,7 @@ json createSchool(db::Store& store, const Options& options) {
         std::string now = store.now();
         std::vector<Account> accounts;
         auto account = [&](const std::string& role, const std::string& name, const std::string& local) {
-            Account a{role, name, local + "@" + shape.domain, options.password.value_or(generatedPassword()), common::newUuid()};
+            Account a{role, name, local + "@" + shape.domain, options.password.value_or(generatedPassword()), crypto::randomUuid()};
             if (!db.query("SELECT 1 FROM auth_users WHERE email = ?1", {a.email}).empty())
                 throw std::runtime_error("an account " + a.email + " exists already outside the demonstration school");
             db.query("INSERT INTO auth_users (id, email, password_hash, user_metadata, email_confirmed_at, created_at, updated_at) "
@@ -151,7 +151,7 @@ json createSchool(db::Store& store, const Options& options) {
         };
 
         // The school, finished with its profile so the administrator lands on the dashboard.
-        std::string schoolId = common::newUuid();
+        std::string schoolId = crypto::randomUuid();
         db.query("INSERT INTO schools (id, name, founded_year, school_type, ownership, motto, address, city, region, country, "
                  "phone, email, principal_name, language_of_instruction, grading_scale, academic_year_start_month, "
                  "academic_year_end_month, brand_primary, brand_accent, onboarding_step, onboarding_completed_at, created_at, "
@@ -255,7 +255,7 @@ json createSchool(db::Store& store, const Options& options) {
                                                           {"status", n % 23 == 22 ? "inactive" : "active"},
                                                           {"guardian_name", std::string("Parent of ") + first},
                                                           {"guardian_phone", "+237 6" + std::to_string(70000000 + n)},
-                                                          {"verification_code", common::randomCode(16)}});
+                                                          {"verification_code", crypto::randomCode(16)}});
                 studentIds.push_back(id);
                 enrolled.emplace_back(id, classId);
                 rows.insert("enrollments", {{"school_id", schoolId}, {"student_id", id}, {"class_id", classId}});

@@ -56,7 +56,7 @@ void Procedures::mergeDuplicateStudents(const policy::Caller& caller, const std:
     if (!caller.signedIn || !caller.is("admin") || caller.schoolId.empty())
         throw ApiError(caller.signedIn ? 403 : 401, "42501", "Only administrators of the school can merge students");
     if (keeperId == loserId) throw ApiError(400, "22023", "A student cannot be merged into itself");
-    store_.run([&](db::Database& db) {
+    store_.write([&](db::Database& db) {
         db::Transaction tx(db);
         audit::ActorScope actor(db, caller.userId);
         auto students = db.query("SELECT id, coalesce(profile_id, '') FROM students WHERE school_id = ?1 AND id IN (?2, ?3)",
@@ -103,7 +103,7 @@ void Procedures::mergeDuplicateStudents(const policy::Caller& caller, const std:
 json Procedures::verifyStudentCode(const std::string& code) {
     json rows = json::array();
     if (code.empty()) return rows;
-    store_.run([&](db::Database& db) {
+    store_.read([&](db::Database& db) {
         for (const auto& r : db.query("SELECT s.first_name, s.last_name, s.grade_level, sc.name, s.status FROM students s "
                                       "JOIN schools sc ON sc.id = s.school_id WHERE s.verification_code = ?1",
                                       {code})) {

@@ -1,10 +1,12 @@
 #include "server_ops/operations.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 
 #include "audit/audit_trail.h"
 #include "auth/passwords.h"
-#include "common/random.h"
+#include "crypto/random.h"
 
 namespace talvo::server_ops {
 
@@ -54,7 +56,7 @@ std::string createAccount(db::Database& db, const std::string& email, const std:
                           const json& metadata, const std::string& now) {
     if (!db.query("SELECT 1 FROM auth_users WHERE email = ?1", {email}).empty())
         throw OperationError("A user with this email address has already been registered");
-    std::string id = common::newUuid();
+    std::string id = crypto::randomUuid();
     db.query("INSERT INTO auth_users (id, email, password_hash, user_metadata, email_confirmed_at, created_at, updated_at) "
              "VALUES (?1, ?2, ?3, ?4, ?5, ?5, ?5)",
              {id, email, passwordHash, metadata.dump(), now});
@@ -74,7 +76,7 @@ void linkGuardian(db::Database& db, const invites::Invite& invite, const std::st
         throw OperationError("This child is already linked to your account.");
     db.query("INSERT INTO guardian_links (id, school_id, parent_profile_id, student_id, relationship, created_at, updated_at) "
              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?6)",
-             {common::newUuid(), invite.schoolId, parentId, invite.targetId,
+             {crypto::randomUuid(), invite.schoolId, parentId, invite.targetId,
               invite.relationship.empty() ? db::Value{} : db::Value{invite.relationship}, now});
 }
 
@@ -90,7 +92,14 @@ auto withInvite(Work&& work) {
 
 }  // namespace
 
-std::string ServerOperations::idOf(const std::string& name) { return common::sha256Hex(name); }
+// The client build names each operation by the SHA-256 of its name.
+std::string ServerOperations::idOf(const std::string& name) {
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(name.data()), name.size());
+    char hex[crypto_hash_sha256_BYTES * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+    return hex;
+}
 
 ServerOperations::ServerOperations(db::Store& store) : store_(store) {
     auto none = json(json::value_t::discarded);
@@ -137,11 +146,11 @@ json ServerOperations::submitLead(const json& data) {
                  (!schoolName || schoolName->size() <= 160) && (!phone || phone->size() <= 40) &&
                  (!sourcePath || sourcePath->size() <= 2048) && (!locale || locale->size() <= 16);
     if (!valid) return {{"ok", false}};
-    store_.run([&](db::Database& db) {
+    store_.write([&](db::Database& db) {
         std::string now = store_.now();
         db.query("INSERT INTO marketing_leads (id, kind, email, full_name, school_name, phone, source_path, locale, created_at, "
                  "updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?9)",
-                 {common::newUuid(), kind, email, orNull(fullName), orNull(schoolName), orNull(phone), orNull(sourcePath),
+                 {crypto::randomUuid(), kind, email, orNull(fullName), orNull(schoolName), orNull(phone), orNull(sourcePath),
                   orNull(locale), now});
     });
     return {{"ok", true}};
@@ -154,9 +163,9 @@ void ServerOperations::recordPageView(const OperationCaller& caller, const json&
     if (path.empty() || path.front() != '/' || path.size() > 2048 || (referrer && referrer->size() > 2048) ||
         (locale && locale->size() > 16))
         throw OperationError("The page view is not valid");
-    store_.run([&](db::Database& db) {
+    store_.write([&](db::Database& db) {
         db.query("INSERT INTO page_views (id, path, referrer, locale, user_id, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                 {common::newUuid(), path, orNull(referrer), orNull(locale),
+                 {crypto::randomUuid(), path, orNull(referrer), orNull(locale),
                   caller.user ? db::Value{caller.user->userId} : db::Value{}, store_.now()});
     });
 }
@@ -167,12 +176,12 @@ void ServerOperations::registerSchool(const policy::Caller& user, const json& da
     std::string fullName = trim(textArg(data, "fullName", false));
     if (schoolName.empty()) throw OperationError("Enter your school's name.");
     if (schoolName.size() > 200 || fullName.size() > 200) throw OperationError("The name is too long.");
-    store_.run([&](db::Database& db) {
+    store_.write([&](db::Database& db) {
         db::Transaction tx(db);
         if (!db.query("SELECT 1 FROM profiles WHERE id = ?1", {user.userId}).empty())
             throw OperationError("This account already belongs to a school.");
         std::string now = store_.now();
-        std::string schoolId = common::newUuid();
+        std::string schoolId = crypto::randomUuid();
         db.query("INSERT INTO schools (id, name, created_at, updated_at) VALUES (?1, ?2, ?3, ?3)", {schoolId, schoolName, now});
         insertProfile(db, user.userId, fullName, user.email, "admin", schoolId, now);
         tx.commit();
@@ -181,7 +190,7 @@ void ServerOperations::registerSchool(const policy::Caller& user, const json& da
 
 json ServerOperations::previewInvite(Kind kind, const json& data) {
     std::string code = textArg(data, "code");
-    auto invite = store_.run([&](db::Database& db) { return withInvite([&] { return invites::findUsable(db, kind, code, store_.now()); }); });
+    auto invite = store_.write([&](db::Database& db) { return withInvite([&] { return invites::findUsable(db, kind, code, store_.now()); }); });
     return {{kind == Kind::Teacher ? "teacherName" : "studentName", invite.targetName}};
 }
 
@@ -194,7 +203,7 @@ void ServerOperations::signup(Kind kind, const json& data) {
     if (password.size() < kMinPassword) throw OperationError("Password should be at least 8 characters.");
     // Hashing is slow on purpose; do it before taking the database.
     std::string hash = auth::hashPassword(password);
-    store_.run([&](db::Database& db) {
+    store_.write([&](db::Database& db) {
         withInvite([&] {
             db::Transaction tx(db);
             std::string now = store_.now();
@@ -218,7 +227,7 @@ void ServerOperations::signup(Kind kind, const json& data) {
 
 void ServerOperations::redeemParentInvite(const policy::Caller& user, const json& data) {
     std::string code = textArg(data, "code");
-    store_.run([&](db::Database& db) {
+    store_.write([&](db::Database& db) {
         withInvite([&] {
             db::Transaction tx(db);
             std::string now = store_.now();

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "auth/jwt.h"
+#include "crypto/random.h"
 
 namespace talvo::settings {
 
@@ -53,11 +54,7 @@ void loadSecret(Settings& s) {
     fs::path path = s.dataDir / "secrets.json";
     json secrets = readJson(path);
     if (!secrets.contains("jwt_secret")) {
-        unsigned char bytes[32];
-        randombytes_buf(bytes, sizeof bytes);
-        char hex[65];
-        sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
-        secrets = {{"jwt_secret", hex}, {"anon_key_issued_at", static_cast<long long>(std::time(nullptr))}};
+        secrets = {{"jwt_secret", crypto::randomHex(32)}, {"anon_key_issued_at", static_cast<long long>(std::time(nullptr))}};
         fs::path tmp = path;
         tmp += ".tmp";
         {

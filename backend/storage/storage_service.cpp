@@ -8,7 +8,7 @@
 #include <set>
 
 #include "auth/jwt.h"
-#include "common/random.h"
+#include "crypto/random.h"
 
 namespace talvo::storage {
 
@@ -122,7 +122,7 @@ json StorageService::upload(const policy::Caller& caller, const Upload& up) {
         throw StorageError(413, "Payload too large", "The object exceeded the maximum allowed size");
 
     // The new content goes to a file of its own first; the row then points at it.
-    std::string id = common::newUuid();
+    std::string id = crypto::randomUuid();
     std::string path = objectFile(up.bucket, id);
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -132,7 +132,7 @@ json StorageService::upload(const policy::Caller& caller, const Upload& up) {
     ::chmod(path.c_str(), 0600);
     std::string replaced;
     try {
-        store_.run([&](db::Database& db) {
+        store_.write([&](db::Database& db) {
             db::Transaction tx(db);
             auto existing = db.query("SELECT id FROM storage_objects WHERE bucket = ?1 AND name = ?2", {up.bucket, up.name});
             std::string now = store_.now();
@@ -164,7 +164,7 @@ json StorageService::sign(const policy::Caller& caller, const std::string& bucke
                           long long expiresIn) {
     authorize(caller, bucket, name, Access::Read);
     if (expiresIn < 1) throw StorageError(400, "InvalidRequest", "expiresIn must be a positive number of seconds");
-    bool exists = store_.run([&](db::Database& db) {
+    bool exists = store_.read([&](db::Database& db) {
         return !db.query("SELECT 1 FROM storage_objects WHERE bucket = ?1 AND name = ?2", {bucket, name}).empty();
     });
     if (!exists) throw StorageError(404, "not_found", "Object not found");
@@ -194,7 +194,7 @@ Download StorageService::download(const policy::Caller& caller, const std::strin
 }
 
 Download StorageService::read(const std::string& bucket, const std::string& name) {
-    auto rows = store_.run([&](db::Database& db) {
+    auto rows = store_.read([&](db::Database& db) {
         return db.query("SELECT id, content_type FROM storage_objects WHERE bucket = ?1 AND name = ?2", {bucket, name});
     });
     if (rows.empty()) throw StorageError(404, "not_found", "Object not found");
@@ -210,7 +210,7 @@ json StorageService::remove(const policy::Caller& caller, const std::string& buc
     for (const auto& name : names) authorize(caller, bucket, name, Access::Remove);
     json removed = json::array();
     std::vector<std::string> files;
-    store_.run([&](db::Database& db) {
+    store_.write([&](db::Database& db) {
         db::Transaction tx(db);
         for (const auto& name : names) {
             auto rows = db.query(std::string("SELECT ") + kObjectColumns + " FROM storage_objects WHERE bucket = ?1 AND name = ?2",
