@@ -170,7 +170,7 @@ describe('reads', () => {
     assert.equal(limited.length, 200);
   });
 
-  test('exact counts and Content-Range', async () => {
+  test('exact counts, Content-Range and the Range header', async () => {
     const db = s.admin.client;
     const head = await db.from('guardians').select('*', { count: 'exact', head: true });
     assert.equal(head.error, null);
@@ -185,6 +185,11 @@ describe('reads', () => {
     });
     assert.equal(ranged.headers.get('content-range'), '10-19/2100');
     assert.equal((await ranged.json()).length, 10);
+    const byHeader = await fetch(`${backend.url}/rest/v1/guardians?select=id`, {
+      headers: { apikey: backend.anonKey, authorization: `Bearer ${token}`, range: '5-7', 'range-unit': 'items' },
+    });
+    assert.equal(byHeader.headers.get('content-range'), '5-7/*');
+    assert.equal((await byHeader.json()).length, 3);
   });
 
   test('single-object reads answer 406 PGRST116 with the row count', async () => {
