@@ -19,7 +19,7 @@ TEST(QueryStrings, DecodeAsBrowsersEncode) {
 
 TEST(Routing, MatchesPathsMethodsAndOrigins) {
     settings::Settings s;
-    s.clientOrigins = {"http://app.example"};
+    s.clientOrigins.push_back("http://app.example");
     Server server(s);
     server.route("GET", R"(/rest/v1/([A-Za-z0-9_]+))", [](const Request& req, Response& res) {
         res.setContent(req.matches[1], "text/plain");
@@ -41,6 +41,7 @@ TEST(Routing, MatchesPathsMethodsAndOrigins) {
     EXPECT_EQ(allowed.status, 204);
     EXPECT_EQ(allowed.headers.find("Access-Control-Allow-Origin")->second, "http://APP.example");
     EXPECT_EQ(call("GET", "/rest/v1/x", "http://localhost:5173").headers.count("Access-Control-Allow-Origin"), 1u);
+    EXPECT_EQ(call("GET", "/rest/v1/x", "talvo://localhost").headers.count("Access-Control-Allow-Origin"), 1u);
     for (const char* foreign : {"https://evil.example", "http://localhost.evil.example", "http://127.0.0.1:80x", "null"})
         EXPECT_EQ(call("GET", "/rest/v1/x", foreign).headers.count("Access-Control-Allow-Origin"), 0u) << foreign;
 }

@@ -366,6 +366,44 @@ describe('writes', () => {
   });
 });
 
+describe('desktop sync', () => {
+  const mirrored = [
+    'schools', 'profiles', 'students', 'teachers', 'classes', 'subjects', 'class_subjects', 'academic_years', 'terms',
+    'enrollments', 'attendance', 'assessment_types', 'assessments', 'marks', 'grade_bands', 'announcements', 'fee_items',
+    'student_fees', 'invoices', 'invoice_items', 'payments', 'guardians', 'student_guardians', 'guardian_links',
+    'timetable_slots', 'report_remarks',
+  ];
+
+  test('every mirrored kind pulls by school in pages and carries a version', async () => {
+    for (const kind of mirrored) {
+      const { data, error } = await s.admin.client.from(kind).select('*').eq(kind === 'schools' ? 'id' : 'school_id', s.id).range(0, 999);
+      assert.equal(error, null, `${kind}: ${JSON.stringify(error)}`);
+      for (const row of data!) assert.ok(row.updated_at, `${kind} rows carry updated_at`);
+    }
+  });
+
+  test('push: version check, whole-row update, insert with the stored row back, delete of a missing row', async () => {
+    const db = s.admin.client;
+    const base = ok<any>(await db.from('classes').select('*').eq('id', s.classId).maybeSingle());
+    const pushed = ok<any>(await db.from('classes').update({ ...base, room: 'A1' }).eq('id', s.classId).select().maybeSingle());
+    assert.equal(pushed.room, 'A1');
+    const current = ok<any>(await db.from('classes').select('*').eq('id', s.classId).maybeSingle());
+    assert.equal(current.updated_at, pushed.updated_at, 'a version reads back as the same text');
+    assert.notEqual(current.updated_at, base.updated_at, 'the stale base version no longer matches');
+    const since = ok<any[]>(await db.from('classes').select('id').gte('updated_at', base.updated_at.replace('+00:00', 'Z')));
+    assert.ok(since.some((r) => r.id === s.classId), 'timestamp filters accept other spellings of the same instant');
+
+    const record = { id: randomUUID(), school_id: s.id, name: 'Offline class', room: null, teacher_id: null, day_of_week: null, start_time: null, end_time: null };
+    const stored = ok<any>(await db.from('classes').insert(record).select().maybeSingle());
+    assert.equal(stored.id, record.id);
+    assert.ok(stored.created_at && stored.updated_at);
+    const noRow = await db.from('classes').update({ room: 'x' }).eq('id', randomUUID()).select().maybeSingle();
+    assert.equal(noRow.error, null);
+    assert.equal(noRow.data, null, 'an update of a missing row returns no row');
+    assert.equal((await db.from('classes').delete().eq('id', randomUUID())).error, null);
+  });
+});
+
 describe('transport', () => {
   test('CORS preflight answers allowed origins with the headers supabase-js sends', async () => {
     const res = await fetch(`${backend.url}/rest/v1/students`, {
