@@ -133,6 +133,18 @@ describe('refusals', () => {
     assert.equal((await a.admin.client.storage.from('school-documents').createSignedUrl(path, 600)).error, null);
   });
 
+  test('a teacher replaces or removes only the library files they uploaded', async () => {
+    const path = `${a.id}/1700000000004-admin.txt`;
+    await a.admin.client.storage.from('library-files').upload(path, 'by admin', { contentType: 'text/plain' });
+    const files = a.teacher.client.storage.from('library-files');
+    assert.ok((await files.upload(path, 'by teacher', { upsert: true })).error);
+    assert.ok((await files.remove([path])).error);
+    assert.equal(await (await a.admin.client.storage.from('library-files').download(path)).data?.text(), 'by admin');
+    const own = `${a.id}/1700000000005-teacher.txt`;
+    await files.upload(own, 'mine', { contentType: 'text/plain' });
+    assert.deepEqual((await files.remove([own])).data?.map((o) => o.name), [own]);
+  });
+
   test('parents and students cannot upload; anonymous callers cannot sign', async () => {
     for (const member of [a.parent, a.student])
       assert.ok((await member.client.storage.from('library-files').upload(`${a.id}/1-x.txt`, 'x')).error);
