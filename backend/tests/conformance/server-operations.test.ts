@@ -3,7 +3,7 @@
 // for the arguments, the reply rules of the server-function client), with their effects.
 import { test, before, after, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createHash, randomUUID } from 'node:crypto';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -16,19 +16,27 @@ let b: School;
 let browser: BrowserContext;
 let page: Page;
 let profileDir: string;
-const webRoot = mkdtempSync(join(tmpdir(), 'talvo-web-'));
+const repoRoot = resolve(import.meta.dirname, '../../..');
+const serovalDist = join(repoRoot, 'node_modules/seroval/dist');
+// The client build when it has been built (scripts/test.sh builds it first), else a stand-in
+// document: either way the backend serves it for every client route.
+const builtClient = join(repoRoot, 'client/dist');
+const standIn = mkdtempSync(join(tmpdir(), 'talvo-web-'));
+const webRoot = process.env.TALVO_WEB_ROOT ?? (existsSync(join(builtClient, 'index.html')) ? builtClient : standIn);
+writeFileSync(join(standIn, 'index.html'), '<!DOCTYPE html><html><head><title>Talvo Lumenfold</title></head><body><div id="app"></div></body></html>');
 
 // The client build computes each operation's id the same way.
 const operationId = (name: string) => createHash('sha256').update(name, 'utf8').digest('hex');
 
-// A stand-in for the client build: its document, and seroval as the page loads it.
-function writeWebRoot() {
-  writeFileSync(join(webRoot, 'index.html'), '<!DOCTYPE html><html><head><title>Talvo Lumenfold</title></head><body><div id="app">shell</div></body></html>');
-  mkdirSync(join(webRoot, 'assets'), { recursive: true });
-  cpSync(resolve(import.meta.dirname, '../../../node_modules/seroval/dist'), join(webRoot, 'assets/seroval'), {
-    recursive: true,
-    filter: (src) => !src.endsWith('.cjs') && !src.endsWith('.ts') && !src.includes('/dev'),
+// The calls run in a blank page of the web origin, with seroval as the client bundles it.
+async function openCallingPage() {
+  await page.route(`${backend.url}/test-vendor/**`, (route) => {
+    const path = new URL(route.request().url()).pathname;
+    if (path === '/test-vendor/blank.html') return route.fulfill({ contentType: 'text/html', body: '<!DOCTYPE html><title>calls</title>' });
+    const file = join(serovalDist, path.replace('/test-vendor/seroval/', '').replace(/[^A-Za-z0-9_.-]/g, ''));
+    return route.fulfill({ contentType: 'text/javascript', body: readFileSync(file) });
   });
+  await page.goto(`${backend.url}/test-vendor/blank.html`);
 }
 
 type Outcome = { ok: true; value: unknown } | { ok: false; message: string };
@@ -37,7 +45,7 @@ type Outcome = { ok: true; value: unknown } | { ok: false; message: string };
 async function call(name: string, data: Record<string, unknown>, token?: string): Promise<Outcome> {
   return page.evaluate(
     async ({ id, data, token }) => {
-      const seroval = await import('/assets/seroval/index.js' as string);
+      const seroval = await import('/test-vendor/seroval/index.js' as string);
       const headers: Record<string, string> = {
         'x-tsr-serverFn': 'true',
         accept: 'application/x-tss-framed, application/x-ndjson, application/json',
@@ -74,7 +82,6 @@ function expectFailure(outcome: Outcome, message: string | RegExp) {
 }
 
 before(async () => {
-  writeWebRoot();
   backend = await startBackend(['--web-root', webRoot]);
   a = await createSchool(backend, 'alpha');
   b = await createSchool(backend, 'beta');
@@ -87,13 +94,13 @@ before(async () => {
            '--disable-component-update', '--disable-sync'],
   });
   page = await browser.newPage();
-  await page.goto(`${backend.url}/parent-signup?invite=ABCD2345`);
+  await openCallingPage();
 });
 
 after(async () => {
   await browser?.close();
   await backend.stop();
-  rmSync(webRoot, { recursive: true, force: true });
+  rmSync(standIn, { recursive: true, force: true });
   rmSync(profileDir, { recursive: true, force: true });
 });
 
@@ -110,16 +117,28 @@ async function issue(school: School, table: 'teacher_invites' | 'student_invites
 
 describe('the web deployment', () => {
   test('serves the document for every client route and keeps the backend paths apart', async () => {
+    const documentText = readFileSync(join(webRoot, 'index.html'), 'utf8');
     for (const path of ['/', '/parent-signup?invite=ABCD2345', '/verify/ABCDEFGH', '/students/123/edit']) {
       const res = await fetch(`${backend.url}${path}`);
       assert.equal(res.status, 200, path);
       assert.match(res.headers.get('content-type')!, /^text\/html/);
-      assert.match(await res.text(), /<div id="app">shell<\/div>/);
+      assert.equal(await res.text(), documentText, path);
     }
-    assert.equal((await fetch(`${backend.url}/assets/missing.js`)).status, 404);
-    assert.equal((await fetch(`${backend.url}/assets/seroval/index.js`)).headers.get('content-type'), 'text/javascript; charset=utf-8');
-    assert.equal((await fetch(`${backend.url}/rest/v1/no_such/thing`)).status, 404);
-    assert.match(await page.content(), /shell/);
+    assert.equal((await fetch(`${backend.url}/assets/missing-file.js`)).status, 404);
+    // Raw request targets, so that no URL parser folds the dot segments first.
+    const { get } = await import('node:http');
+    for (const target of ['/../../../../etc/passwd', '/%2e%2e/%2e%2e/%2e%2e/%2e%2e/etc/passwd', '/assets/..%2f..%2f..%2f..%2fetc%2fpasswd']) {
+      const body = await new Promise<string>((done, fail) => {
+        get(`${backend.url}/`, { path: target }, (res) => {
+          let text = '';
+          res.on('data', (c) => (text += c)).on('end', () => done(text));
+        }).on('error', fail);
+      });
+      assert.ok(!body.includes('root:'), target);
+    }
+    const api = await fetch(`${backend.url}/rest/v1/no_such/thing`);
+    assert.equal(api.status, 404);
+    assert.match(api.headers.get('content-type')!, /json/);
   });
 });
 
