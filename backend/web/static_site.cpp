@@ -49,12 +49,13 @@ void registerStaticSite(http::Server& server, const fs::path& rootDir) {
                            "application/json");
             return;
         }
-        // Only files inside the root are served, whatever the path says.
-        fs::path wanted = fs::weakly_canonical(root / fs::path(req.path).relative_path());
+        // Only files inside the root are served, whatever the path says; odd names are no file.
+        std::error_code error;
+        fs::path wanted = fs::weakly_canonical(root / fs::path(req.path).relative_path(), error);
         auto [rootEnd, _] = std::mismatch(root.begin(), root.end(), wanted.begin(), wanted.end());
-        bool inside = rootEnd == root.end();
+        bool inside = !error && rootEnd == root.end();
         std::string body;
-        if (inside && fs::is_regular_file(wanted) && readFile(wanted, body)) {
+        if (inside && fs::is_regular_file(wanted, error) && readFile(wanted, body)) {
             bool hashed = req.path.rfind("/assets/", 0) == 0;
             res.setHeader("Cache-Control", hashed ? "public, max-age=31536000, immutable" : "no-cache");
             res.setContent(body, contentTypeOf(wanted));
