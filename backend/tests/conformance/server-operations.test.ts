@@ -136,6 +136,9 @@ describe('the web deployment', () => {
       });
       assert.ok(!body.includes('root:'), target);
     }
+    // A very long path is refused and the server keeps serving.
+    assert.equal((await fetch(`${backend.url}/${'a'.repeat(30000)}`)).status, 414);
+    assert.equal((await fetch(`${backend.url}/${'a'.repeat(1000)}`)).status, 200);
     const api = await fetch(`${backend.url}/rest/v1/no_such/thing`);
     assert.equal(api.status, 404);
     assert.match(api.headers.get('content-type')!, /json/);
