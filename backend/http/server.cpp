@@ -17,6 +17,9 @@ namespace talvo::http {
 namespace {
 
 constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
+// Routes match paths with std::regex, whose matcher recurses once per character: a very long
+// path would exhaust the worker's stack and end the process.
+constexpr std::size_t kMaxTargetBytes = 8 * 1024;
 constexpr std::size_t kMaxConnections = 512;
 constexpr int kIdleSeconds = 5;
 
@@ -101,6 +104,10 @@ bool readRequest(int fd, std::string& buffer, Request& req, std::size_t maxBody,
     }
     req.method = requestLine.substr(0, sp1);
     std::string target = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
+    if (target.size() > kMaxTargetBytes) {
+        failure = {414, "Request URI is too long"};
+        return true;
+    }
     std::string version = requestLine.substr(sp2 + 1);
     auto q = target.find('?');
     req.path = percentDecode(target.substr(0, q), false);

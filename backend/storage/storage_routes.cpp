@@ -1,0 +1,125 @@
+#include "storage/storage_routes.h"
+
+#include "storage/multipart.h"
+
+namespace talvo::storage {
+
+using json = nlohmann::json;
+
+namespace {
+
+void sendError(http::Response& res, int status, const std::string& error, const std::string& message) {
+    res.status = status;
+    res.setContent(json{{"statusCode", std::to_string(status)}, {"error", error}, {"message", message}}.dump(),
+                     "application/json");
+}
+
+void sendObject(http::Response& res, const Download& d) {
+    // Objects are served from the web deployment's origin: a stored page must never run as
+    // that origin, so every download is sandboxed and its type is taken as stated.
+    res.setHeader("Content-Security-Policy", "sandbox");
+    res.setHeader("X-Content-Type-Options", "nosniff");
+    res.setHeader("Cache-Control", "private, max-age=0");
+    res.setContent(d.body, d.contentType);
+}
+
+// Runs a storage call and renders its refusals.
+http::Handler handle(auth::AuthService& auth, std::function<void(const policy::Caller&, const http::Request&,
+                                                                 http::Response&)> work,
+                     bool needsCaller = true) {
+    return [&auth, work, needsCaller](const http::Request& req, http::Response& res) {
+        try {
+            policy::Caller caller;
+            if (needsCaller) caller = auth.caller(req.header("apikey"), req.header("Authorization"));
+            work(caller, req, res);
+        } catch (const StorageError& e) {
+            sendError(res, e.status, e.error, e.what());
+        } catch (const auth::CallerError& e) {
+            sendError(res, e.noKey ? 401 : 400, e.noKey ? "Unauthorized" : "InvalidJWT", e.what());
+        }
+    };
+}
+
+json parseBody(const http::Request& req) {
+    json body = json::parse(req.body.empty() ? "{}" : req.body, nullptr, false);
+    if (!body.is_object()) throw StorageError(400, "InvalidRequest", "The request body must be a JSON object");
+    return body;
+}
+
+// The uploaded file: the multipart part that carries a file, or the raw body.
+Upload readUpload(const http::Request& req) {
+    Upload up;
+    up.bucket = req.matches[1];
+    up.name = req.matches[2];
+    std::string type = req.header("Content-Type");
+    std::optional<std::string> boundary;
+    try {
+        boundary = multipartBoundary(type);
+        if (boundary) {
+            for (auto& part : parseMultipart(req.body, *boundary)) {
+                if (part.filename.empty() && !part.name.empty()) continue;  // cacheControl, metadata …
+                up.body = std::move(part.content);
+                up.contentType = part.contentType;
+                return up;
+            }
+            throw StorageError(400, "InvalidRequest", "The upload carries no file");
+        }
+    } catch (const std::invalid_argument& e) {
+        throw StorageError(400, "InvalidRequest", e.what());
+    }
+    up.body = req.body;
+    up.contentType = type;
+    return up;
+}
+
+}  // namespace
+
+void registerStorageRoutes(http::Server& server, StorageService& storage, auth::AuthService& auth) {
+    const std::string object = R"(/storage/v1/object/([a-z0-9-]+)/(.+))";
+    const std::string signed_ = R"(/storage/v1/object/sign/([a-z0-9-]+)/(.+))";
+
+    server.route("POST", signed_, handle(auth, [&storage](const policy::Caller& caller, const http::Request& req,
+                                                           http::Response& res) {
+        json body = parseBody(req);
+        if (!body.contains("expiresIn") || !body["expiresIn"].is_number())
+            throw StorageError(400, "InvalidRequest", "expiresIn is required");
+        res.setContent(storage.sign(caller, req.matches[1], req.matches[2], body["expiresIn"].get<long long>()).dump(),
+                        "application/json");
+    }));
+    server.route("GET", signed_, handle(auth, [&storage](const policy::Caller&, const http::Request& req,
+                                                          http::Response& res) {
+        sendObject(res, storage.downloadSigned(req.matches[1], req.matches[2], req.param("token")));
+    }, false));
+    server.route("GET", R"(/storage/v1/object/authenticated/([a-z0-9-]+)/(.+))",
+                 handle(auth, [&storage](const policy::Caller& caller, const http::Request& req, http::Response& res) {
+                     sendObject(res, storage.download(caller, req.matches[1], req.matches[2]));
+                 }));
+    server.route("GET", object, handle(auth, [&storage](const policy::Caller& caller, const http::Request& req,
+                                                         http::Response& res) {
+        sendObject(res, storage.download(caller, req.matches[1], req.matches[2]));
+    }));
+    for (const char* method : {"POST", "PUT"}) {
+        bool replace = std::string(method) == "PUT";
+        server.route(method, object, handle(auth, [&storage, replace](const policy::Caller& caller,
+                                                                      const http::Request& req, http::Response& res) {
+            Upload up = readUpload(req);
+            up.upsert = req.header("x-upsert") == "true";
+            up.replaceOnly = replace;
+            res.setContent(storage.upload(caller, up).dump(), "application/json");
+        }));
+    }
+    server.route("DELETE", R"(/storage/v1/object/([a-z0-9-]+))",
+                 handle(auth, [&storage](const policy::Caller& caller, const http::Request& req, http::Response& res) {
+                     json body = parseBody(req);
+                     if (!body.contains("prefixes") || !body["prefixes"].is_array())
+                         throw StorageError(400, "InvalidRequest", "prefixes is required");
+                     std::vector<std::string> names;
+                     for (const auto& p : body["prefixes"]) {
+                         if (!p.is_string()) throw StorageError(400, "InvalidRequest", "prefixes must be object names");
+                         names.push_back(p.get<std::string>());
+                     }
+                     res.setContent(storage.remove(caller, req.matches[1], names).dump(), "application/json");
+                 }));
+}
+
+}  // namespace talvo::storage
