@@ -47,12 +47,12 @@ void start_updater_service(bridge::Router& router, const UpdaterServiceSettings&
 
     router.add("updater", "install", [&settings](bridge::CommandContext& call) -> Json {
         const nlohmann::json args(call.args());
-        auto info = found_update(call, "updateRid");
         // The page lets go of the bytes handle when it asks to install, so the bytes are taken
-        // from its table whatever the outcome.
+        // from its table first, whatever the outcome.
         auto bytes_rid = call.get<std::uint32_t>("bytesRid");
         auto bytes = call.session().resources().get<VerifiedBytes>(bytes_rid);
         call.session().resources().close(bytes_rid);
+        auto info = found_update(call, "updateRid");
         update::install(settings.config, info, bytes->bytes, install_options(settings, args), settings.launch);
         return hand_off_done(settings);
     });
