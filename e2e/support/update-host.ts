@@ -30,7 +30,7 @@ export function buildUpdateTestHost(): UpdateTestHost {
   execFileSync(
     "cmake",
     [
-      "-S", ".", "-B", folder, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+      "-S", ".", "-B", folder, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
       `-DTALVO_UPDATE_ENDPOINT=https://${updateHostName}/downloads/latest.json`,
       `-DTALVO_UPDATE_PUBKEY=${readFileSync(publicKey).toString("base64")}`,
       `-DTALVO_UPDATE_CA_FILE=${caFile}`,

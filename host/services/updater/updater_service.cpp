@@ -1,13 +1,12 @@
 #include "services/updater/updater_service.hpp"
 
 #include "command_args.hpp"
-#include "update_error.hpp"
 
 namespace talvo::updater {
 namespace {
 
-update::UpdateInfo found_update(const bridge::CommandContext& call, std::string_view name) {
-    return call.session().resources().get<FoundUpdate>(call.get<std::uint32_t>(name))->info;
+std::shared_ptr<FoundUpdate> found_update(const bridge::CommandContext& call, std::string_view name) {
+    return call.session().resources().get<FoundUpdate>(call.get<std::uint32_t>(name));
 }
 
 // Progress events reach the page in order over its `onEvent` channel.
@@ -40,7 +39,7 @@ void start_updater_service(bridge::Router& router, const UpdaterServiceSettings&
 
     router.add("updater", "download", [&settings](bridge::CommandContext& call) -> Json {
         const nlohmann::json args(call.args());
-        auto bytes = update::download(settings.config, found_update(call, "rid"),
+        auto bytes = update::download(settings.config, found_update(call, "rid")->info,
                                       update::download_options_from_json(args), progress_channel(call));
         return call.session().resources().add(std::make_shared<VerifiedBytes>(std::move(bytes)));
     });
@@ -52,14 +51,14 @@ void start_updater_service(bridge::Router& router, const UpdaterServiceSettings&
         auto bytes_rid = call.get<std::uint32_t>("bytesRid");
         auto bytes = call.session().resources().get<VerifiedBytes>(bytes_rid);
         call.session().resources().close(bytes_rid);
-        auto info = found_update(call, "updateRid");
-        update::install(settings.config, info, bytes->bytes, install_options(settings, args), settings.launch);
+        auto found = found_update(call, "updateRid");
+        update::install(settings.config, found->info, bytes->bytes, install_options(settings, args), settings.launch);
         return hand_off_done(settings);
     });
 
     router.add("updater", "download_and_install", [&settings](bridge::CommandContext& call) -> Json {
         const nlohmann::json args(call.args());
-        update::download_and_install(settings.config, found_update(call, "rid"),
+        update::download_and_install(settings.config, found_update(call, "rid")->info,
                                      update::download_options_from_json(args), install_options(settings, args),
                                      progress_channel(call), settings.launch);
         return hand_off_done(settings);
