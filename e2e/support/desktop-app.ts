@@ -1,9 +1,11 @@
 // Runs the real desktop host for tests: private per-user folders, and the exit
 // status of each run recorded by a small wrapper, since WebKitWebDriver starts the
 // program itself.
+import assert from "node:assert/strict";
 import { chmod, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { newSession, type Driver, type Session } from "./webdriver.ts";
 
 export const desktopBinary = resolve(process.env.TALVO_DESKTOP_BINARY ?? "build/talvo-lumenfold");
 
@@ -15,13 +17,14 @@ export type DesktopHome = {
   remove: () => Promise<void>;
 };
 
-export async function makeDesktopHome(display: string): Promise<DesktopHome> {
+// `binary` is the host to run: the main build's unless a test built its own.
+export async function makeDesktopHome(display: string, binary: string = desktopBinary): Promise<DesktopHome> {
   const folder = await mkdtemp(join(tmpdir(), "talvo-desktop-"));
   const statusFile = join(folder, "exit-status");
   const launcher = join(folder, "launch.sh");
   await writeFile(
     launcher,
-    `#!/bin/sh\nrm -f "${statusFile}"\n"${desktopBinary}" "$@"\necho $? > "${statusFile}"\n`,
+    `#!/bin/sh\nrm -f "${statusFile}"\n"${binary}" "$@"\necho $? > "${statusFile}"\n`,
   );
   await chmod(launcher, 0o755);
   const env: NodeJS.ProcessEnv = {
@@ -54,4 +57,20 @@ export async function makeDesktopHome(display: string): Promise<DesktopHome> {
     },
     remove: () => rm(folder, { recursive: true, force: true }),
   };
+}
+
+// Starts the host, runs `body`, closes the window and checks the program ended with 0.
+export async function withHost(
+  driver: Driver,
+  home: DesktopHome,
+  body: (session: Session) => Promise<void>,
+  args: string[] = [],
+): Promise<void> {
+  const session = await newSession(driver, home.launcher, args);
+  try {
+    await body(session);
+  } finally {
+    await session.close();
+  }
+  assert.equal(await home.exitStatus(), 0, "closing the window ends the program with status 0");
 }
