@@ -9,4 +9,5 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 if [ -f package.json ]; then
   npm test
 fi
-npx node --test e2e/browser/kit-theme.test.ts
+# End-to-end suites: each test starts (and stops) the programs it needs.
+npx --no-install node --test e2e/browser/*.test.ts e2e/desktop/*.test.ts

@@ -133,6 +133,27 @@ describe('UI kit page in Chromium, offline', () => {
     await buttonSettlesOn(before.button)
   })
 
+  it('draws a gradient ring as a pass-through pseudo-element over the whole element', async () => {
+    const ring = await page.evaluate(() => {
+      const element = document.getElementById('ring')!
+      const before = getComputedStyle(element, '::before')
+      return {
+        position: getComputedStyle(element).position,
+        shadow: getComputedStyle(element).boxShadow,
+        content: before.content,
+        placed: [before.position, before.top, before.left, before.paddingTop].join(' '),
+        pointerEvents: before.pointerEvents,
+        image: before.backgroundImage,
+      }
+    })
+    assert.equal(ring.position, 'relative')
+    assert.notEqual(ring.shadow, 'none')
+    assert.equal(ring.content, '""')
+    assert.equal(ring.placed, 'absolute 0px 0px 1px')
+    assert.equal(ring.pointerEvents, 'none')
+    assert.match(ring.image, /^linear-gradient\(140deg/)
+  })
+
   it('hides no-print parts and prints the sheet in black with ruled cells', async () => {
     const look = () =>
       page.evaluate(() => {

@@ -61,7 +61,9 @@ function KitPage() {
       <p id="screen-only" className="print:hidden">
         Shown on screen only
       </p>
-      <EmptyState title="No announcements" hint="Publish one to reach families." />
+      <div id="ring" className="gradient-border card-soft rounded-xl p-4">
+        <EmptyState title="No announcements" hint="Publish one to reach families." />
+      </div>
     </main>
   )
 }
