@@ -4,7 +4,9 @@ import { validateAuthSearch, validateInviteSearch, validateTermSearch } from './
 
 // Each case starts from the query string as the router parses it by default, so the
 // table also pins how numbers, booleans and JSON texts arrive.
-const cases: Array<[string, (search: Record<string, unknown>) => unknown, string, unknown]> = [
+// The rules' parameter types carry the router's input marker; the parsed query is plain.
+type Rule = (search: never) => unknown
+const cases: Array<[string, Rule, string, unknown]> = [
   ['auth', validateAuthSearch, '', { mode: 'signin' }],
   ['auth', validateAuthSearch, '?mode=signup', { mode: 'signup' }],
   ['auth', validateAuthSearch, '?mode=signin', { mode: 'signin' }],
@@ -27,11 +29,11 @@ const cases: Array<[string, (search: Record<string, unknown>) => unknown, string
 
 describe('search rules after the default query-string parsing', () => {
   it.each(cases)('%s %s', (_name, rule, query, expected) => {
-    expect(rule(defaultParseSearch(query))).toEqual(expected)
+    expect((rule as (search: Record<string, unknown>) => unknown)(defaultParseSearch(query))).toEqual(expected)
   })
 
   it('keeps only the rule’s own parameter', () => {
-    expect(validateInviteSearch(defaultParseSearch('?invite=ABCD2345&utm=x'))).toEqual({ invite: 'ABCD2345' })
-    expect(validateAuthSearch(defaultParseSearch('?mode=signup&next=/students'))).toEqual({ mode: 'signup' })
+    expect(validateInviteSearch(defaultParseSearch('?invite=ABCD2345&utm=x') as never)).toEqual({ invite: 'ABCD2345' })
+    expect(validateAuthSearch(defaultParseSearch('?mode=signup&next=/students') as never)).toEqual({ mode: 'signup' })
   })
 })
