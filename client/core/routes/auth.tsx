@@ -1,4 +1,4 @@
-import { createFileRoute } from '@tanstack/react-router'
+import { createFileRoute, stripSearchParams } from '@tanstack/react-router'
 import { routeHead } from '../routing/route-meta'
 import { validateAuthSearch } from '../routing/search-rules'
 import { component } from '../../accounts/auth-page'
@@ -6,5 +6,7 @@ import { component } from '../../accounts/auth-page'
 export const Route = createFileRoute('/auth')({
   head: routeHead('/auth'),
   validateSearch: validateAuthSearch,
+  // The sign-in form is the default: its address carries no search values.
+  search: { middlewares: [stripSearchParams({ mode: 'signin' })] },
   component,
 })

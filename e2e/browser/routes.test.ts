@@ -1,0 +1,299 @@
+// The client's start-up, route table, guards and cookie consent in real Chromium.
+// The client is built with this server's origin as its backend address; the server
+// serves the build (the document for every client path) and stands in for the
+// authentication service's user endpoint and for the page-view operation.
+import assert from 'node:assert/strict'
+import { after, before, describe, it } from 'node:test'
+import type { Browser, BrowserContext, Page } from 'playwright-core'
+import { launchChromium } from '../support/chromium.ts'
+import { buildClient, type ClientBuild } from '../support/client-build.ts'
+import { startStaticSite, type StaticSite } from '../support/static-site.ts'
+
+const TOKENS = { valid: 'valid-token', revoked: 'revoked-token', failing: 'failing-token' } as const
+// The language service's stored-choice key.
+const LANGUAGE_KEY = 'brisvane.language'
+
+const PUBLIC_TITLES: Record<string, string> = {
+  '/about': 'About us — Talvo Lumenfold',
+  '/auth': 'Sign in or register your school — Talvo Lumenfold',
+  '/careers': 'Careers — Join the Talvo Lumenfold team',
+  '/contact': 'Contact — Talk to the Talvo Lumenfold team',
+  '/cookies': 'Cookie Policy — Talvo Lumenfold',
+  '/download': 'Download for Windows — Talvo Lumenfold',
+  '/features': 'Features — Talvo Lumenfold School Management',
+  '/for-schools': 'For schools — Talvo Lumenfold',
+  '/parent-signup': 'Parent sign-up — Talvo Lumenfold',
+  '/platforms': 'Platforms — Talvo Lumenfold on mobile, desktop and web',
+  '/privacy': 'Privacy Policy — Talvo Lumenfold',
+  '/reset-password': 'Reset your password — Talvo Lumenfold',
+  '/security': 'Security — How Talvo Lumenfold protects your school data',
+  '/student-signup': 'Student sign-up — Talvo Lumenfold',
+  '/support': 'Support — Help with your Talvo Lumenfold workspace',
+  '/teacher-signup': 'Teacher sign-up — Talvo Lumenfold',
+  '/terms': 'Terms of Service — Talvo Lumenfold',
+  '/verify/K7QX2M9P': 'Verify a Talvo Lumenfold record',
+  '/': 'Talvo Lumenfold — Connecting schools, empowering education',
+}
+
+const SIGNED_IN_TITLES: Record<string, string> = {
+  '/announcements': 'Announcements — Talvo Lumenfold',
+  '/attendance': 'Attendance — Talvo Lumenfold',
+  '/audit-log': 'Audit log — Talvo Lumenfold',
+  '/communication': 'Communication — Talvo Lumenfold',
+  '/dashboard': 'Dashboard — Talvo Lumenfold',
+  '/duplicate-students': 'Duplicate students — Talvo Lumenfold',
+  '/fees': 'Outstanding fees — Talvo Lumenfold',
+  '/finance': 'Fees & payments — Talvo Lumenfold',
+  '/gradebook': 'Gradebook — Talvo Lumenfold',
+  '/honour-roll': 'Honour roll — Talvo Lumenfold',
+  '/leads': 'Leads — Talvo Lumenfold',
+  '/library': 'Digital library — Talvo Lumenfold',
+  '/messages': 'Messages — Talvo Lumenfold',
+  '/onboarding': 'Complete your school profile — Talvo Lumenfold',
+  '/reports': 'Report cards — Talvo Lumenfold',
+  '/settings': 'Academic settings — Talvo Lumenfold',
+  '/subjects': 'Subjects — Talvo Lumenfold',
+  '/sync-conflicts': 'Sync conflicts — Talvo Lumenfold',
+  '/timetable': 'Timetable — Talvo Lumenfold',
+  '/classes': 'Classes — Talvo Lumenfold',
+  '/classes/': 'Classes — Talvo Lumenfold',
+  '/classes/c-101': 'Class detail — Talvo Lumenfold',
+  '/id-cards/s-7': 'Student ID card — Talvo Lumenfold',
+  '/receipts/p-3': 'Payment receipt — Talvo Lumenfold',
+  '/report-cards/s-7?term=t-2': 'Report card — Talvo Lumenfold',
+  '/students': 'Students — Talvo Lumenfold',
+  '/students/s-7': 'Student profile — Talvo Lumenfold',
+  '/teachers/': 'Teachers — Talvo Lumenfold',
+  '/teachers/t-4': 'Teacher profile — Talvo Lumenfold',
+}
+
+type PageViewReport = { path: string; referrer: string | null; locale: string }
+
+let site: StaticSite
+let browser: Browser
+let client: ClientBuild
+const userRequests: string[] = []
+const pageViews: PageViewReport[] = []
+
+const user = (id: string) => ({
+  id,
+  aud: 'authenticated',
+  role: 'authenticated',
+  email: 'head@school.test',
+  app_metadata: { provider: 'email' },
+  user_metadata: { full_name: 'Ada Head' },
+  created_at: '2026-01-05T08:00:00Z',
+})
+
+// The strings of the serialised `data` object, by member name.
+function decodePageView(body: string): PageViewReport {
+  type Node = { t?: number; s?: string; p?: { k: string[]; v: Node[] } }
+  const data = (JSON.parse(body) as { t: Node }).t.p?.v[0]
+  const record: Record<string, string | null> = {}
+  data?.p?.k.forEach((key, index) => (record[key] = data.p?.v[index]?.s ?? null))
+  return record as PageViewReport
+}
+
+before(async () => {
+  site = await startStaticSite((request, response, body) => {
+    const path = new URL(request.url ?? '/', 'http://site').pathname
+    if (path === '/auth/v1/user') {
+      const token = (request.headers.authorization ?? '').replace(/^Bearer /, '')
+      userRequests.push(token)
+      const headers = { 'content-type': 'application/json', 'access-control-allow-origin': '*' }
+      if (token === TOKENS.valid) response.writeHead(200, headers).end(JSON.stringify(user('u-1')))
+      else if (token === TOKENS.failing) response.writeHead(500, headers).end('{"message":"down"}')
+      else response.writeHead(401, headers).end('{"code":401,"error_code":"bad_jwt","msg":"invalid JWT"}')
+      return true
+    }
+    if (path.startsWith('/_serverFn/')) {
+      pageViews.push(decodePageView(body))
+      response.writeHead(200, { 'content-type': 'application/json' }).end('null')
+      return true
+    }
+    return false
+  })
+  client = await buildClient({ url: site.origin, publishableKey: 'test-publishable-key' })
+  site.serve(client.dist)
+  browser = await launchChromium()
+})
+
+after(async () => {
+  await browser?.close()
+  await site?.stop()
+  await client?.remove()
+})
+
+async function newContext(setup: { token?: string; language?: string; consent?: string; offline?: boolean } = {}) {
+  const context = await browser.newContext()
+  await context.addInitScript((values) => {
+    const now = Math.floor(Date.now() / 1000)
+    if (values.token) {
+      localStorage.setItem(
+        'sb-127-auth-token',
+        JSON.stringify({
+          access_token: values.token,
+          refresh_token: 'refresh',
+          token_type: 'bearer',
+          expires_in: 3600,
+          expires_at: now + 3600,
+          user: values.user,
+        }),
+      )
+    }
+    if (values.language) localStorage.setItem(values.languageKey, values.language)
+    if (values.consent) document.cookie = `talvo_consent=${values.consent};path=/`
+    if (values.offline) Object.defineProperty(Navigator.prototype, 'onLine', { get: () => false })
+  }, { ...setup, user: user('u-1'), languageKey: LANGUAGE_KEY })
+  return context
+}
+
+async function open(context: BrowserContext, path: string, options: { referer?: string } = {}): Promise<Page> {
+  const page = await context.newPage()
+  await page.goto(site.origin + path, options)
+  return page
+}
+
+const pathname = (page: Page) => new URL(page.url()).pathname
+const waitForTitle = (page: Page, title: string) =>
+  page.waitForFunction((expected) => document.title === expected, title, { timeout: 5000 })
+
+describe('start-up and the route table', () => {
+  it('gives every public path its title', async () => {
+    const context = await newContext({ consent: 'essential' })
+    const page = await context.newPage()
+    for (const [path, title] of Object.entries(PUBLIC_TITLES)) {
+      await page.goto(site.origin + path)
+      await waitForTitle(page, title).catch(async () => assert.fail(`${path}: title "${await page.title()}"`))
+      assert.equal(await page.locator('h1').first().textContent(), title, path)
+    }
+    await context.close()
+  })
+
+  it('gives every signed-in path its title once the session is confirmed', async () => {
+    const context = await newContext({ token: TOKENS.valid, consent: 'essential' })
+    const page = await context.newPage()
+    for (const [path, title] of Object.entries(SIGNED_IN_TITLES)) {
+      await page.goto(site.origin + path)
+      await waitForTitle(page, title).catch(async () => assert.fail(`${path}: title "${await page.title()}"`))
+      assert.equal(pathname(page), new URL(site.origin + path).pathname, path)
+    }
+    await context.close()
+  })
+
+  it('sends a deep link without a session to /auth, replacing the history entry', async () => {
+    const context = await newContext()
+    const page = await open(context, '/students')
+    await page.waitForURL(`${site.origin}/auth`)
+    await waitForTitle(page, PUBLIC_TITLES['/auth']!)
+    assert.equal(await page.evaluate(() => history.length), 1)
+    await context.close()
+  })
+
+  it('shows the first page in French when French is stored, and English for an unsupported choice', async () => {
+    const french = await newContext({ language: 'fr' })
+    const page = await open(french, '/about')
+    await page.waitForFunction(() => document.documentElement.lang === 'fr')
+    await page.getByRole('button', { name: 'Tout accepter' }).waitFor()
+    await french.close()
+
+    const other = await newContext({ language: 'de' })
+    const englishPage = await open(other, '/about')
+    await englishPage.getByRole('button', { name: 'Accept all' }).waitFor()
+    assert.equal(await englishPage.evaluate(() => document.documentElement.lang), 'en')
+    await other.close()
+  })
+
+  it('shows the not-found page for unknown paths, also under a signed-in path, and goes home without a reload', async () => {
+    const context = await newContext({ consent: 'essential' })
+    for (const path of ['/no/such/page', '/settings/extra']) {
+      const page = await open(context, path)
+      await page.getByText('Page not found').waitFor()
+      assert.equal(await page.locator('p', { hasText: /^404$/ }).count(), 1)
+      assert.equal(pathname(page), path)
+      await page.evaluate(() => ((window as unknown as { sameDocument: boolean }).sameDocument = true))
+      await page.getByRole('link', { name: 'Go home' }).click()
+      await page.waitForURL(`${site.origin}/`)
+      assert.equal(await page.evaluate(() => (window as unknown as { sameDocument?: boolean }).sameDocument), true)
+      await page.close()
+    }
+    await context.close()
+  })
+})
+
+describe('the session guard', () => {
+  it('sends a revoked session (401) to /auth', async () => {
+    const context = await newContext({ token: TOKENS.revoked })
+    const page = await open(context, '/dashboard')
+    await page.waitForURL(`${site.origin}/auth`)
+    await context.close()
+  })
+
+  it('opens the page with the stored user when the service fails', async () => {
+    const context = await newContext({ token: TOKENS.failing })
+    const page = await open(context, '/dashboard')
+    await waitForTitle(page, SIGNED_IN_TITLES['/dashboard']!)
+    assert.equal(pathname(page), '/dashboard')
+    assert.ok(userRequests.includes(TOKENS.failing))
+    await context.close()
+  })
+
+  it('offline, opens the page without asking the service', async () => {
+    // The token would be refused, so reaching the page proves the service was not asked.
+    const token = 'offline-only-token'
+    const context = await newContext({ token, offline: true })
+    const page = await open(context, '/settings')
+    await waitForTitle(page, SIGNED_IN_TITLES['/settings']!)
+    assert.equal(pathname(page), '/settings')
+    assert.ok(!userRequests.includes(token))
+    await context.close()
+  })
+})
+
+describe('cookie consent and page views', () => {
+  it('rejecting writes the essential choice and never reports a page', async () => {
+    const context = await newContext()
+    const page = await open(context, '/features')
+    const before = pageViews.length
+    await page.getByRole('button', { name: 'Reject non-essential' }).click()
+    await page.getByRole('button', { name: 'Accept all' }).waitFor({ state: 'detached' })
+    const cookies = await context.cookies()
+    const consent = cookies.find((cookie) => cookie.name === 'talvo_consent')
+    assert.equal(consent?.value, 'essential')
+    assert.equal(consent?.path, '/')
+    assert.equal(consent?.sameSite, 'Lax')
+    assert.ok(consent && consent.expires - Date.now() / 1000 > 364 * 86400)
+    await page.reload()
+    await page.getByRole('heading').first().waitFor()
+    await page.waitForTimeout(300)
+    assert.equal(await page.getByRole('button', { name: 'Accept all' }).count(), 0)
+    assert.equal(pageViews.length, before)
+    await context.close()
+  })
+
+  it('accepting reports the page at once and every later change of path, not of the fragment', async () => {
+    const context = await newContext({ language: 'fr' })
+    const page = await open(context, '/no-such-page', { referer: 'https://example.org/' })
+    const before = pageViews.length
+    await page.getByRole('button', { name: 'Tout accepter' }).click()
+    const reportsAfter = async (count: number) => {
+      await waitUntil(() => pageViews.length >= before + count)
+      return pageViews.slice(before)
+    }
+    assert.deepEqual(await reportsAfter(1), [{ path: '/no-such-page', referrer: 'https://example.org/', locale: 'fr' }])
+    await page.getByRole('link', { name: 'Go home' }).click()
+    assert.deepEqual((await reportsAfter(2))[1], { path: '/', referrer: 'https://example.org/', locale: 'fr' })
+    await page.evaluate(() => (location.hash = 'top'))
+    await page.waitForTimeout(300)
+    assert.equal(pageViews.length, before + 2)
+    await context.close()
+  })
+})
+
+async function waitUntil(condition: () => boolean): Promise<void> {
+  const deadline = Date.now() + 5000
+  while (!condition()) {
+    if (Date.now() > deadline) throw new Error('timed out')
+    await new Promise((resolve) => setTimeout(resolve, 50))
+  }
+}
