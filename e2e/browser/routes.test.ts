@@ -186,7 +186,9 @@ describe('start-up and the route table', () => {
     const page = await open(context, '/students')
     await page.waitForURL(`${site.origin}/auth`)
     await waitForTitle(page, PUBLIC_TITLES['/auth']!)
-    assert.equal(await page.evaluate(() => history.length), 1)
+    // The signed-in path left no entry behind: going back leaves the site.
+    await page.goBack()
+    assert.equal(page.url(), 'about:blank')
     await context.close()
   })
 
