@@ -154,6 +154,20 @@ describe('UI kit page in Chromium, offline', () => {
     assert.match(ring.image, /^linear-gradient\(140deg/)
   })
 
+  it('leaves the page clickable after a select inside a dialog and the dialog close', async () => {
+    await page.getByRole('button', { name: 'Choose class' }).click()
+    await page.getByRole('combobox', { name: 'Class' }).click()
+    await page.getByRole('option', { name: 'Form 6B' }).click()
+    await page.locator('[role=listbox]').waitFor({ state: 'detached' })
+    // The open dialog keeps its own hold on the page body.
+    assert.equal(await page.evaluate(() => document.body.style.pointerEvents), 'none')
+    await page.keyboard.press('Escape')
+    await page.locator('[role=dialog]').waitFor({ state: 'detached' })
+    await page.getByRole('button', { name: 'Clicked 0' }).click({ timeout: 5_000 })
+    await page.getByRole('button', { name: 'Clicked 1' }).waitFor()
+    assert.equal(await page.evaluate(() => document.body.style.pointerEvents), '')
+  })
+
   it('hides no-print parts and prints the sheet in black with ruled cells', async () => {
     const look = () =>
       page.evaluate(() => {
