@@ -223,6 +223,30 @@ describe('start-up and the route table', () => {
   })
 })
 
+describe('the document and the error page', () => {
+  it('serves one document without page content or banner for every path', async () => {
+    const [root, deep] = await Promise.all(['/', '/students/s-7'].map((path) => fetch(site.origin + path).then((r) => r.text())))
+    assert.equal(deep, root)
+    assert.match(root, /^<!DOCTYPE html><html lang="en">/)
+    assert.match(root, /<section aria-label="Notifications alt\+T" tabindex="-1" aria-live="polite"/)
+    assert.doesNotMatch(root, /Accept all|<h1|<main/)
+  })
+
+  it('shows the error page when a page module cannot be fetched, and "Try again" loads it once it can', async () => {
+    const context = await newContext()
+    const blocked = (url: URL) => /^\/assets\/about-[\w-]+\.js$/.test(url.pathname)
+    await context.route(blocked, (route) => route.abort())
+    const page = await open(context, '/about')
+    await page.getByRole('heading', { name: "This page didn't load" }).waitFor()
+    assert.equal(await page.getByRole('button', { name: 'Accept all' }).count(), 0)
+    await context.unroute(blocked)
+    await page.getByRole('button', { name: 'Try again' }).click()
+    await waitForTitle(page, PUBLIC_TITLES['/about']!)
+    await page.getByRole('heading', { name: PUBLIC_TITLES['/about'] }).waitFor()
+    await context.close()
+  })
+})
+
 describe('the session guard', () => {
   it('sends a revoked session (401) to /auth', async () => {
     const context = await newContext({ token: TOKENS.revoked })
