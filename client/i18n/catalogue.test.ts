@@ -44,7 +44,7 @@ const expected = readFileSync(new URL("./catalogue-keys.txt", import.meta.url), 
   .filter((line) => line.trim() !== "")
   .map((line) => {
     const m = /^([\w.]+)(?: \[(\d+)\] ([\w ]+))?$/.exec(line);
-    if (!m) throw new Error(`bad key line: ${line}`);
+    if (!m?.[1]) throw new Error(`bad key line: ${line}`);
     return { key: m[1], length: m[2] ? Number(m[2]) : undefined, members: m[3]?.split(" ") };
   });
 
@@ -98,7 +98,7 @@ describe("translation catalogues", () => {
       "common", "nav", "landing", "auth", "reset", "dashboard", "roles",
       "students", "onboarding", "consent", "leads", "pages", "app",
     ]);
-    expect(Object.keys(tree.app)).toHaveLength(22);
+    expect(Object.keys(tree.app ?? {})).toHaveLength(22);
     expect(expected).toHaveLength(1100);
     expect(texts(tree)).toHaveLength(1302);
   });
