@@ -225,7 +225,8 @@ describe('start-up and the route table', () => {
 
 describe('the document and the error page', () => {
   it('serves one document without page content or banner for every path', async () => {
-    const [root, deep] = await Promise.all(['/', '/students/s-7'].map((path) => fetch(site.origin + path).then((r) => r.text())))
+    const root = await (await fetch(`${site.origin}/`)).text()
+    const deep = await (await fetch(`${site.origin}/students/s-7`)).text()
     assert.equal(deep, root)
     assert.match(root, /^<!DOCTYPE html><html lang="en">/)
     assert.match(root, /<section aria-label="Notifications alt\+T" tabindex="-1" aria-live="polite"/)

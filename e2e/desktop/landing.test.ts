@@ -30,13 +30,9 @@ async function waitFor<T>(read: () => Promise<T>, accept: (value: T) => boolean)
   }
 }
 
-test('"/" opens the sign-in page inside the shell, leaving no history entry for "/"', async (t) => {
+test('"/" opens the sign-in page inside the shell, leaving no history entry for "/"', async () => {
   const session: Session = await newSession(driver, home.launcher);
   try {
-    if (!(await session.execute<boolean>("return window.__TALVO_BRIDGE__ != null"))) {
-      t.skip("this host does not provide the request bridge yet");
-      return;
-    }
     assert.equal(await waitFor(() => session.url(), (url) => url.endsWith("/auth")), "talvo://localhost/auth");
     assert.equal(
       await waitFor(() => session.title(), (title) => title.startsWith("Sign in")),
