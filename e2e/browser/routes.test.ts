@@ -1,15 +1,16 @@
-// The client's start-up, route table, guards and cookie consent in real Chromium.
-// The client is built with this server's origin as its backend address; the server
-// serves the build (the document for every client path) and stands in for the
-// authentication service's user endpoint and for the page-view operation.
+// The client's start-up, route table, guards and cookie consent in real Chromium,
+// against the local backend's authentication service. A small static server serves the
+// client build (the document for every client path) and records the page-view
+// operation, until the local backend serves the web deployment itself.
 import assert from 'node:assert/strict'
 import { after, before, describe, it } from 'node:test'
+import type { Session } from '@supabase/supabase-js'
 import type { Browser, BrowserContext, Page } from 'playwright-core'
 import { launchChromium } from '../support/chromium.ts'
+import { startLocalBackend, type LocalBackend } from '../support/local-backend.ts'
 import { buildClient, type ClientBuild } from '../support/client-build.ts'
 import { startStaticSite, type StaticSite } from '../support/static-site.ts'
 
-const TOKENS = { valid: 'valid-token', revoked: 'revoked-token', failing: 'failing-token' } as const
 // The language service's stored-choice key.
 const LANGUAGE_KEY = 'brisvane.language'
 
@@ -69,21 +70,22 @@ const SIGNED_IN_TITLES: Record<string, string> = {
 
 type PageViewReport = { path: string; referrer: string | null; locale: string }
 
+let backend: LocalBackend
 let site: StaticSite
 let browser: Browser
 let client: ClientBuild
-const userRequests: string[] = []
 const pageViews: PageViewReport[] = []
+// A session the backend confirms, and one whose account has signed out everywhere.
+let liveSession: Session
+let revokedSession: Session
 
-const user = (id: string) => ({
-  id,
-  aud: 'authenticated',
-  role: 'authenticated',
-  email: 'head@school.test',
-  app_metadata: { provider: 'email' },
-  user_metadata: { full_name: 'Ada Head' },
-  created_at: '2026-01-05T08:00:00Z',
-})
+// Sign-up returns a session (the local backend confirms e-mail addresses itself).
+async function signedUpSession(label: string): Promise<Session> {
+  const email = `${label}-${Date.now()}@school.test`
+  const { data, error } = await backend.client().auth.signUp({ email, password: 'correct horse 1' })
+  if (error || !data.session) throw error ?? new Error('no session after sign-up')
+  return data.session
+}
 
 // The strings of the serialised `data` object, by member name.
 function decodePageView(body: string): PageViewReport {
@@ -95,25 +97,21 @@ function decodePageView(body: string): PageViewReport {
 }
 
 before(async () => {
+  backend = await startLocalBackend()
+  liveSession = await signedUpSession('head')
+  revokedSession = await signedUpSession('former')
+  const revoker = backend.client()
+  await revoker.auth.setSession(revokedSession)
+  const { error } = await revoker.auth.signOut({ scope: 'global' })
+  if (error) throw error
+
   site = await startStaticSite((request, response, body) => {
-    const path = new URL(request.url ?? '/', 'http://site').pathname
-    if (path === '/auth/v1/user') {
-      const token = (request.headers.authorization ?? '').replace(/^Bearer /, '')
-      userRequests.push(token)
-      const headers = { 'content-type': 'application/json', 'access-control-allow-origin': '*' }
-      if (token === TOKENS.valid) response.writeHead(200, headers).end(JSON.stringify(user('u-1')))
-      else if (token === TOKENS.failing) response.writeHead(500, headers).end('{"message":"down"}')
-      else response.writeHead(401, headers).end('{"code":401,"error_code":"bad_jwt","msg":"invalid JWT"}')
-      return true
-    }
-    if (path.startsWith('/_serverFn/')) {
-      pageViews.push(decodePageView(body))
-      response.writeHead(200, { 'content-type': 'application/json' }).end('null')
-      return true
-    }
-    return false
+    if (!(request.url ?? '').startsWith('/_serverFn/')) return false
+    pageViews.push(decodePageView(body))
+    response.writeHead(200, { 'content-type': 'application/json' }).end('null')
+    return true
   })
-  client = await buildClient({ url: site.origin, publishableKey: 'test-publishable-key' })
+  client = await buildClient({ url: backend.url, publishableKey: backend.anonKey })
   site.serve(client.dist)
   browser = await launchChromium()
 })
@@ -122,30 +120,34 @@ after(async () => {
   await browser?.close()
   await site?.stop()
   await client?.remove()
+  await backend?.stop()
 })
 
-async function newContext(setup: { token?: string; language?: string; consent?: string; offline?: boolean } = {}) {
+type Setup = { session?: Session; language?: string; consent?: string; offline?: boolean }
+
+// A fresh browser context, with a stored session, language or consent as a returning visitor has them.
+async function newContext(setup: Setup = {}) {
   const context = await browser.newContext()
-  await context.addInitScript((values) => {
-    const now = Math.floor(Date.now() / 1000)
-    if (values.token) {
-      localStorage.setItem(
-        'sb-127-auth-token',
-        JSON.stringify({
-          access_token: values.token,
-          refresh_token: 'refresh',
-          token_type: 'bearer',
-          expires_in: 3600,
-          expires_at: now + 3600,
-          user: values.user,
-        }),
-      )
-    }
-    if (values.language) localStorage.setItem(values.languageKey, values.language)
-    if (values.consent) document.cookie = `talvo_consent=${values.consent};path=/`
-    if (values.offline) Object.defineProperty(Navigator.prototype, 'onLine', { get: () => false })
-  }, { ...setup, user: user('u-1'), languageKey: LANGUAGE_KEY })
+  await context.addInitScript(
+    (values) => {
+      // The backend client's storage key: "sb-" + the first label of the backend's host + "-auth-token".
+      if (values.session) localStorage.setItem('sb-127-auth-token', JSON.stringify(values.session))
+      if (values.language) localStorage.setItem(values.languageKey, values.language)
+      if (values.consent) document.cookie = `talvo_consent=${values.consent};path=/`
+      if (values.offline) Object.defineProperty(Navigator.prototype, 'onLine', { get: () => false })
+    },
+    { ...setup, languageKey: LANGUAGE_KEY },
+  )
   return context
+}
+
+// Every request the page makes to the authentication service's user endpoint.
+function userReads(page: Page): string[] {
+  const reads: string[] = []
+  page.on('request', (request) => {
+    if (request.url().startsWith(`${backend.url}/auth/v1/user`)) reads.push(request.method())
+  })
+  return reads
 }
 
 async function open(context: BrowserContext, path: string, options: { referer?: string } = {}): Promise<Page> {
@@ -171,7 +173,7 @@ describe('start-up and the route table', () => {
   })
 
   it('gives every signed-in path its title once the session is confirmed', async () => {
-    const context = await newContext({ token: TOKENS.valid, consent: 'essential' })
+    const context = await newContext({ session: liveSession, consent: 'essential' })
     const page = await context.newPage()
     for (const [path, title] of Object.entries(SIGNED_IN_TITLES)) {
       await page.goto(site.origin + path)
@@ -249,30 +251,42 @@ describe('the document and the error page', () => {
 })
 
 describe('the session guard', () => {
-  it('sends a revoked session (401) to /auth', async () => {
-    const context = await newContext({ token: TOKENS.revoked })
+  it('online, sends a session the backend no longer knows (403) to /auth', async () => {
+    const context = await newContext({ session: revokedSession })
     const page = await open(context, '/dashboard')
     await page.waitForURL(`${site.origin}/auth`)
     await context.close()
   })
 
-  it('opens the page with the stored user when the service fails', async () => {
-    const context = await newContext({ token: TOKENS.failing })
-    const page = await open(context, '/dashboard')
+  it('opens the page with the stored user when the service gives no answer', async () => {
+    const context = await newContext({ session: revokedSession })
+    await context.route(`${backend.url}/auth/v1/user`, (route) => route.abort('connectionrefused'))
+    const page = await context.newPage()
+    const reads = userReads(page)
+    await page.goto(`${site.origin}/dashboard`)
     await waitForTitle(page, SIGNED_IN_TITLES['/dashboard']!)
     assert.equal(pathname(page), '/dashboard')
-    assert.ok(userRequests.includes(TOKENS.failing))
+    assert.ok(reads.length > 0, 'the guard asked the service')
     await context.close()
   })
 
-  it('offline, opens the page without asking the service', async () => {
-    // The token would be refused, so reaching the page proves the service was not asked.
-    const token = 'offline-only-token'
-    const context = await newContext({ token, offline: true })
-    const page = await open(context, '/settings')
+  it('offline, opens the page with the stored session without asking the service', async () => {
+    // The session was revoked, so reaching the page proves the service was not asked.
+    const context = await newContext({ session: revokedSession, offline: true })
+    const page = await context.newPage()
+    const reads = userReads(page)
+    await page.goto(`${site.origin}/settings`)
     await waitForTitle(page, SIGNED_IN_TITLES['/settings']!)
     assert.equal(pathname(page), '/settings')
-    assert.ok(!userRequests.includes(token))
+    assert.deepEqual(reads, [])
+    await context.close()
+  })
+
+  it('offline, sends an expired session that cannot be refreshed to /auth', async () => {
+    const expired = { ...revokedSession, expires_at: Math.floor(Date.now() / 1000) - 60 }
+    const context = await newContext({ session: expired, offline: true })
+    const page = await open(context, '/settings')
+    await page.waitForURL(`${site.origin}/auth`)
     await context.close()
   })
 })
