@@ -79,7 +79,7 @@ const pageViews: PageViewReport[] = []
 let liveSession: Session
 let revokedSession: Session
 
-// Sign-up returns a session (the local backend confirms e-mail addresses itself).
+// With e-mail confirmation off (the local backend's default) sign-up returns a session.
 async function signedUpSession(label: string): Promise<Session> {
   const email = `${label}-${Date.now()}@school.test`
   const { data, error } = await backend.client().auth.signUp({ email, password: 'correct horse 1' })
