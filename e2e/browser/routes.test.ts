@@ -233,6 +233,20 @@ describe('the document and the error page', () => {
     assert.match(root, /^<!DOCTYPE html><html lang="en">/)
     assert.match(root, /<section aria-label="Notifications alt\+T" tabindex="-1" aria-live="polite"/)
     assert.doesNotMatch(root, /Accept all|<h1|<main/)
+    assert.match(root, /"tsr-scroll-restoration-v1_3"/)
+  })
+
+  it('starts normally when the saved scroll positions are unreadable', async () => {
+    const context = await newContext()
+    await context.addInitScript(() => sessionStorage.setItem('tsr-scroll-restoration-v1_3', '{not json'))
+    const page = await context.newPage()
+    const errors: string[] = []
+    page.on('pageerror', (error) => errors.push(error.message))
+    await page.goto(`${site.origin}/about`)
+    await waitForTitle(page, PUBLIC_TITLES['/about']!)
+    await page.getByRole('heading', { name: PUBLIC_TITLES['/about'] }).waitFor()
+    assert.deepEqual(errors, [])
+    await context.close()
   })
 
   it('shows the error page when a page module cannot be fetched, and "Try again" loads it once it can', async () => {
