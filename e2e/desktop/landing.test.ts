@@ -42,4 +42,6 @@ test('"/" opens the sign-in page inside the shell, leaving no history entry for 
   } finally {
     await session.close();
   }
+  // The program ends once its window is closed; only then may its folders go.
+  assert.equal(await home.exitStatus(), 0);
 });

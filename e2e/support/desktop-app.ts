@@ -52,6 +52,7 @@ export async function makeDesktopHome(display: string): Promise<DesktopHome> {
         await new Promise((r) => setTimeout(r, 100));
       }
     },
-    remove: () => rm(folder, { recursive: true, force: true }),
+    // The web view's helper processes may still be writing their caches for a moment.
+    remove: () => rm(folder, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }),
   };
 }
