@@ -55,7 +55,8 @@ export async function makeDesktopHome(display: string, binary: string = desktopB
         await new Promise((r) => setTimeout(r, 100));
       }
     },
-    remove: () => rm(folder, { recursive: true, force: true }),
+    // The web view's helper processes may still be writing their caches for a moment.
+    remove: () => rm(folder, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }),
   };
 }
 

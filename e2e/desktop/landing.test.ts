@@ -1,0 +1,47 @@
+// Inside the desktop shell the landing path is never shown: "/" ends at the sign-in page.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { makeDesktopHome, type DesktopHome } from "../support/desktop-app.ts";
+import { newSession, startWebKitWebDriver, type Driver, type Session } from "../support/webdriver.ts";
+import { startXvfb, type Display } from "../support/xvfb.ts";
+
+let display: Display;
+let home: DesktopHome;
+let driver: Driver;
+
+before(async () => {
+  display = await startXvfb();
+  home = await makeDesktopHome(display.name);
+  driver = await startWebKitWebDriver(home.env);
+});
+
+after(async () => {
+  await driver?.stop();
+  await display?.stop();
+  await home?.remove();
+});
+
+async function waitFor<T>(read: () => Promise<T>, accept: (value: T) => boolean): Promise<T> {
+  const deadline = Date.now() + 10_000;
+  for (;;) {
+    const value = await read();
+    if (accept(value) || Date.now() > deadline) return value;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+test('"/" opens the sign-in page inside the shell, leaving no history entry for "/"', async () => {
+  const session: Session = await newSession(driver, home.launcher);
+  try {
+    assert.equal(await waitFor(() => session.url(), (url) => url.endsWith("/auth")), "talvo://localhost/auth");
+    assert.equal(
+      await waitFor(() => session.title(), (title) => title.startsWith("Sign in")),
+      "Sign in or register your school — Talvo Lumenfold",
+    );
+    assert.equal(await session.execute<number>("return history.length"), 1);
+  } finally {
+    await session.close();
+  }
+  // The program ends once its window is closed; only then may its folders go.
+  assert.equal(await home.exitStatus(), 0);
+});
