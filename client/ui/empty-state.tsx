@@ -1,0 +1,15 @@
+import type { ReactNode } from 'react'
+
+export interface EmptyStateProps {
+  title: ReactNode
+  hint?: ReactNode
+}
+
+export function EmptyState({ title, hint }: EmptyStateProps) {
+  return (
+    <div className="rounded-lg border border-dashed px-6 py-12 text-center">
+      <p className="text-sm font-medium">{title}</p>
+      {hint ? <p className="mt-1 text-sm text-muted-foreground">{hint}</p> : null}
+    </div>
+  )
+}
