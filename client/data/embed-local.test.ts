@@ -50,8 +50,8 @@ describe("embedLocal", () => {
         select: ["id", "full_name"],
       },
     ]);
-    expect((klass.enrollments as { student_id: string }[]).map((e) => e.student_id).sort()).toEqual(["s1", "s2"]);
-    expect(klass.teachers).toEqual({ id: "t1", full_name: "Ada" });
+    expect((klass?.enrollments as { student_id: string }[]).map((e) => e.student_id).sort()).toEqual(["s1", "s2"]);
+    expect(klass?.teachers).toEqual({ id: "t1", full_name: "Ada" });
 
     const [enrolment] = await embedLocal([{ id: "e1", class_id: "c1" }], [
       {
@@ -62,7 +62,7 @@ describe("embedLocal", () => {
         embeds: [{ key: "teachers", table: "teachers", cardinality: "one", localKey: "teacher_id", select: ["full_name"] }],
       },
     ]);
-    expect(enrolment.classes).toEqual({ id: "c1", name: "Form 1", teacher_id: "t1", teachers: { full_name: "Ada" } });
+    expect(enrolment?.classes).toEqual({ id: "c1", name: "Form 1", teacher_id: "t1", teachers: { full_name: "Ada" } });
 
     const [projected] = await embedLocal([{ id: "e1", class_id: "c1" }], [
       {
@@ -74,6 +74,6 @@ describe("embedLocal", () => {
         embeds: [{ key: "teachers", table: "teachers", cardinality: "one", localKey: "teacher_id" }],
       },
     ]);
-    expect(projected.classes).toEqual({ name: "Form 1" });
+    expect(projected?.classes).toEqual({ name: "Form 1" });
   });
 });

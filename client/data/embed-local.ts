@@ -28,7 +28,7 @@ async function embedOne(record: DataRecord, spec: EmbedSpec): Promise<DataRecord
   if (!relatedId) return null;
   const related = await localGet(spec.table, String(relatedId));
   if (!related) return null;
-  const nested = spec.embeds ? (await embedLocal([related], spec.embeds))[0] : related;
+  const nested = spec.embeds ? ((await embedLocal([related], spec.embeds))[0] ?? related) : related;
   return project(nested, spec.select);
 }
 
@@ -39,8 +39,8 @@ async function embedMany(record: DataRecord, spec: EmbedSpec): Promise<DataRecor
 }
 
 /** Attaches related mirror records to copies of the given records, one record and spec at a time. */
-export async function embedLocal<T extends DataRecord>(records: T[], specs: EmbedSpec[]): Promise<T[]> {
-  const result: T[] = [];
+export async function embedLocal<T extends DataRecord>(records: T[], specs: EmbedSpec[]): Promise<(T & DataRecord)[]> {
+  const result: (T & DataRecord)[] = [];
   for (const record of records) {
     const copy: DataRecord = { ...record };
     for (const spec of specs) {

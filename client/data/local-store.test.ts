@@ -85,7 +85,7 @@ describe("localQuery ordering", () => {
     const rows = await store.localQuery("students", { order: { column: "last_name" } });
     expect(rows.map((row) => row.id)).toEqual(["2", "3", "1"]);
     const numbers = await store.localQuery("students", { order: { column: "rank", ascending: false } });
-    expect(numbers[0].id).toBe("3");
+    expect(numbers[0]?.id).toBe("3");
   });
 });
 

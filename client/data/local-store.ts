@@ -77,7 +77,8 @@ export async function localGet<T extends DataRecord = DataRecord>(table: Mirrore
   assertMirroredTable(table);
   const db = await getLocalDb();
   const rows = await db.select<{ data: string }>(`SELECT data FROM ${table} WHERE id = ?`, [id]);
-  return rows.length ? (JSON.parse(rows[0].data) as T) : null;
+  const [row] = rows;
+  return row ? (JSON.parse(row.data) as T) : null;
 }
 
 export async function localQuery<T extends DataRecord = DataRecord>(

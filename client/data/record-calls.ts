@@ -43,7 +43,7 @@ export async function updateRecord(
   values: DataRecord,
 ): Promise<DataRecord> {
   const rows = unwrap<DataRecord[]>(await client.from(table).update(values).eq("id", id).select("*"));
-  if (!rows?.length) throw new BackendCallError(`No ${table} record with id ${id} was updated`, false);
+  if (!rows?.[0]) throw new BackendCallError(`No ${table} record with id ${id} was updated`, false);
   return rows[0];
 }
 

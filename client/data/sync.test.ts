@@ -103,10 +103,10 @@ describe("pushOutbox", () => {
     expect(backend.row("classes", "c2")).toEqual(elsewhere);
     expect(writes()).toEqual(["PATCH classes"]);
     const [conflict] = await conflicts();
-    expect(conflict.row_id).toBe("c2");
-    expect(conflict.local.room).toBe("20");
-    expect(conflict.server).toEqual(elsewhere);
-    expect(conflict.resolved_at).toBeNull();
+    expect(conflict?.row_id).toBe("c2");
+    expect(conflict?.local.room).toBe("20");
+    expect(conflict?.server).toEqual(elsewhere);
+    expect(conflict?.resolved_at).toBeNull();
     expect(await outbox()).toEqual([]);
   });
 
@@ -132,14 +132,14 @@ describe("pushOutbox", () => {
       { __push_failed__: true, op: "insert", error: "duplicate name" },
       { __push_failed__: true, op: "update", error: "duplicate name" },
     ]);
-    expect(given[0].local).toEqual({ id: "dup", first_name: "X" });
+    expect(given[0]?.local).toEqual({ id: "dup", first_name: "X" });
   });
 
   it("fails an update of a record deleted on the backend and deletes missing records quietly", async () => {
     await enqueueWrite("classes", "update", "vanished", { id: "vanished", name: "A", updated_at: "v1" }, "v1");
     await enqueueWrite("classes", "delete", "vanished", null, null);
     expect(await pushOutbox(client)).toEqual({ pushed: 1, conflicts: 0, failed: 1 });
-    expect((await outbox())[0].last_error).toBe("No classes record with id vanished was updated");
+    expect((await outbox())[0]?.last_error).toBe("No classes record with id vanished was updated");
   });
 
   it("does not count attempts that got no reply, and sends everything once the backend is back", async () => {
@@ -149,7 +149,7 @@ describe("pushOutbox", () => {
     for (let run = 1; run <= 6; run += 1) expect(await pushOutbox(client)).toEqual({ pushed: 0, conflicts: 0, failed: 2 });
     const waiting = await outbox();
     expect(waiting.map((entry) => entry.attempts)).toEqual([0, 0]);
-    expect(waiting[0].last_error).toMatch(/fetch failed/);
+    expect(waiting[0]?.last_error).toMatch(/fetch failed/);
 
     await backend.start();
     expect(await pushOutbox(client)).toEqual({ pushed: 2, conflicts: 0, failed: 0 });
@@ -170,7 +170,7 @@ describe("pushOutbox", () => {
 
     expect(await pushOutbox(client)).toEqual({ pushed: 2, conflicts: 0, failed: 1 });
     const [left] = await outbox();
-    expect(left.base_updated_at).toBe(backend.row("classes", "c1")?.updated_at);
+    expect(left?.base_updated_at).toBe(backend.row("classes", "c1")?.updated_at);
     expect(await pushOutbox(client)).toEqual({ pushed: 1, conflicts: 0, failed: 0 });
     expect(backend.row("classes", "c1")).toMatchObject({ name: "B", room: "3" });
     expect(await conflicts()).toEqual([]);
@@ -204,7 +204,7 @@ describe("pullAll", () => {
     expect(seen.at(-1)).toBe("report_remarks 26/26");
     const db = await getLocalDb();
     const [meta] = await db.select<{ value: string }>("SELECT value FROM sync_meta WHERE key = 'last_full_sync'");
-    expect(meta.value).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
+    expect(meta?.value).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
   });
 
   it("removes rows the backend no longer returns, unless a pending change holds them", async () => {
