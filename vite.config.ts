@@ -1,29 +1,41 @@
-import { defineConfig } from 'vite'
+import { defineConfig, loadEnv } from 'vite'
 import { tanstackStart } from '@tanstack/react-start/plugin/vite'
 import viteReact from '@vitejs/plugin-react'
 import tailwindcss from '@tailwindcss/vite'
+import { generateServerFunctionId } from './client/tooling/server-operation-ids.ts'
 
 // The client is a single-page build: TanStack Start renders the document shell
 // ahead of time and the static files land in client/dist, which the desktop host
 // embeds and the local backend serves. The server half of the build only exists
 // to render that shell and stays in .output.
-export default defineConfig({
-  publicDir: 'client/public',
-  build: { outDir: '.output' },
-  environments: {
-    client: { build: { outDir: 'client/dist', emptyOutDir: true } },
-  },
-  plugins: [
-    tailwindcss(),
-    tanstackStart({
-      srcDirectory: 'client',
-      router: {
-        entry: 'core/router.tsx',
-        routesDirectory: 'core/routes',
-        generatedRouteTree: 'core/routeTree.gen.ts',
-      },
-      spa: { enabled: true },
-    }),
-    viteReact(),
-  ],
+export default defineConfig(({ mode }) => {
+  const env = loadEnv(mode, process.cwd(), '')
+  return {
+    publicDir: 'client/public',
+    build: { outDir: '.output' },
+    environments: {
+      client: { build: { outDir: 'client/dist', emptyOutDir: true } },
+    },
+    // The backend settings fall back to their names without the VITE_ prefix; only
+    // these two are compiled in, never any other variable of the build environment.
+    define: {
+      'import.meta.env.SUPABASE_URL': JSON.stringify(env.SUPABASE_URL ?? ''),
+      'import.meta.env.SUPABASE_PUBLISHABLE_KEY': JSON.stringify(env.SUPABASE_PUBLISHABLE_KEY ?? ''),
+    },
+    plugins: [
+      tailwindcss(),
+      tanstackStart({
+        srcDirectory: 'client',
+        start: { entry: 'core/start.ts' },
+        router: {
+          entry: 'core/router.tsx',
+          routesDirectory: 'core/routes',
+          generatedRouteTree: 'core/routeTree.gen.ts',
+        },
+        serverFns: { generateFunctionId: generateServerFunctionId },
+        spa: { enabled: true },
+      }),
+      viteReact(),
+    ],
+  }
 })

@@ -9,3 +9,4 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 if [ -f package.json ]; then
   npm test
 fi
+npx node --test e2e/browser/kit-theme.test.ts
