@@ -1,19 +1,7 @@
-import type { SupabaseClient } from "@supabase/supabase-js";
-
-// Placeholder until the core backend client lands: the data layer reaches the backend only here.
-let client: SupabaseClient | null = null;
-
-export function setDataBackend(backend: SupabaseClient): void {
-  client = backend;
-}
-
-export function dataBackend(): SupabaseClient {
-  if (!client) throw new Error("The backend client is not configured");
-  return client;
-}
+import { backendClient } from "../core/backend/backend-client";
 
 /** The signed-in user's id from the stored session (no network call unless a refresh is due). */
 export async function sessionUserId(): Promise<string | null> {
-  const { data } = await dataBackend().auth.getSession();
+  const { data } = await backendClient.auth.getSession();
   return data.session?.user.id ?? null;
 }

@@ -1,6 +1,6 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import type { QueryKey } from "@tanstack/react-query";
-import { dataBackend } from "./backend";
+import { backendClient } from "../core/backend/backend-client";
 import { isDesktop } from "./desktop";
 import { embedLocal } from "./embed-local";
 import type { EmbedSpec } from "./embed-local";
@@ -34,7 +34,7 @@ export function useStudents() {
     queryFn: () =>
       isDesktop()
         ? localQuery("students", { order: { column: "last_name" } })
-        : remoteRows(dataBackend().from("students").select("*").order("last_name", { ascending: true })),
+        : remoteRows(backendClient.from("students").select("*").order("last_name", { ascending: true })),
   });
 }
 
@@ -42,7 +42,7 @@ export function useStudent(id: string) {
   return useQuery({
     queryKey: ["students", id],
     queryFn: () =>
-      isDesktop() ? localGet("students", id) : remoteOne(dataBackend().from("students").select("*").eq("id", id).maybeSingle()),
+      isDesktop() ? localGet("students", id) : remoteOne(backendClient.from("students").select("*").eq("id", id).maybeSingle()),
   });
 }
 
@@ -52,7 +52,7 @@ export function useTeachers() {
     queryFn: () =>
       isDesktop()
         ? localQuery("teachers", { order: { column: "full_name" } })
-        : remoteRows(dataBackend().from("teachers").select("*").order("full_name", { ascending: true })),
+        : remoteRows(backendClient.from("teachers").select("*").order("full_name", { ascending: true })),
   });
 }
 
@@ -60,7 +60,7 @@ export function useTeacher(id: string) {
   return useQuery({
     queryKey: ["teachers", id],
     queryFn: () =>
-      isDesktop() ? localGet("teachers", id) : remoteOne(dataBackend().from("teachers").select("*").eq("id", id).maybeSingle()),
+      isDesktop() ? localGet("teachers", id) : remoteOne(backendClient.from("teachers").select("*").eq("id", id).maybeSingle()),
   });
 }
 
@@ -72,7 +72,7 @@ export function useClasses() {
     queryFn: async () =>
       isDesktop()
         ? embedLocal(await localQuery("classes", { order: { column: "name" } }), [CLASS_TEACHER])
-        : remoteRows(dataBackend().from("classes").select(CLASS_SELECT).order("name", { ascending: true })),
+        : remoteRows(backendClient.from("classes").select(CLASS_SELECT).order("name", { ascending: true })),
   });
 }
 
@@ -80,7 +80,7 @@ export function useClass(id: string) {
   return useQuery({
     queryKey: ["classes", id],
     queryFn: async () => {
-      if (!isDesktop()) return remoteOne(dataBackend().from("classes").select(CLASS_SELECT).eq("id", id).maybeSingle());
+      if (!isDesktop()) return remoteOne(backendClient.from("classes").select(CLASS_SELECT).eq("id", id).maybeSingle());
       const record = await localGet("classes", id);
       return record ? ((await embedLocal([record], [CLASS_TEACHER]))[0] ?? null) : null;
     },
@@ -96,7 +96,7 @@ export function useRoster(classId: string) {
         ? embedLocal(await localQuery("enrollments", { eq: { class_id: classId } }), [
             { key: "students", table: "students", cardinality: "one", localKey: "student_id" },
           ])
-        : remoteRows(dataBackend().from("enrollments").select("id, students(*)").eq("class_id", classId)),
+        : remoteRows(backendClient.from("enrollments").select("id, students(*)").eq("class_id", classId)),
   });
 }
 
@@ -110,7 +110,7 @@ export function useStudentClasses(studentId: string) {
             { key: "classes", table: "classes", cardinality: "one", localKey: "class_id", embeds: [CLASS_TEACHER] },
           ])
         : remoteRows(
-            dataBackend().from("enrollments").select("id, classes(*, teachers(id, full_name))").eq("student_id", studentId),
+            backendClient.from("enrollments").select("id, classes(*, teachers(id, full_name))").eq("student_id", studentId),
           ),
   });
 }
@@ -122,7 +122,7 @@ export function useTeacherClasses(teacherId: string) {
     queryFn: () =>
       isDesktop()
         ? localQuery("classes", { eq: { teacher_id: teacherId }, order: { column: "name" } })
-        : remoteRows(dataBackend().from("classes").select("*").eq("teacher_id", teacherId).order("name", { ascending: true })),
+        : remoteRows(backendClient.from("classes").select("*").eq("teacher_id", teacherId).order("name", { ascending: true })),
   });
 }
 
@@ -130,7 +130,7 @@ function useClassSubjectTeachers() {
   return useQuery({
     queryKey: ["class_subjects", "all"],
     queryFn: () =>
-      isDesktop() ? localQuery("class_subjects") : remoteRows(dataBackend().from("class_subjects").select("class_id, teacher_id")),
+      isDesktop() ? localQuery("class_subjects") : remoteRows(backendClient.from("class_subjects").select("class_id, teacher_id")),
   });
 }
 
@@ -201,7 +201,7 @@ export function useEnrollment() {
     mutationFn: async (values: EnrollmentInput) => {
       const record = { id: crypto.randomUUID(), ...values };
       if (isDesktop()) return enqueueWrite("enrollments", "insert", record.id, record, null);
-      const { error } = await dataBackend().from("enrollments").insert(record);
+      const { error } = await backendClient.from("enrollments").insert(record);
       if (error) throw new Error(error.message);
     },
     onSuccess: invalidate,

@@ -1,5 +1,5 @@
 import type { SupabaseClient } from "@supabase/supabase-js";
-import { dataBackend } from "./backend";
+import { backendClient } from "../core/backend/backend-client";
 import { deleteRow, getLocalDb, upsertRow } from "./local-store";
 import { assertMirroredTable } from "./mirror-schema";
 import type { MirroredTable } from "./mirror-schema";
@@ -97,7 +97,7 @@ async function applyOutboxEntry(db: SqlDatabase, client: SupabaseClient, entry: 
  * Pushes the outbox oldest first. An update whose base version the backend has since replaced is
  * not sent: the backend's version wins and the clash goes to the conflict log.
  */
-export async function pushOutbox(client: SupabaseClient = dataBackend()): Promise<PushResult> {
+export async function pushOutbox(client: SupabaseClient = backendClient): Promise<PushResult> {
   const db = await getLocalDb();
   const entries = await db.select<OutboxEntry>(
     "SELECT id, table_name, row_id, op, payload, base_updated_at, attempts FROM outbox ORDER BY created_at ASC",

@@ -1,5 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
-import { dataBackend, sessionUserId } from "./backend";
+import { backendClient } from "../core/backend/backend-client";
+import { sessionUserId } from "./backend";
 import { isDesktop } from "./desktop";
 import { bindLocalAccount, localGet, localUpsert } from "./local-store";
 
@@ -23,7 +24,7 @@ const ROLES: readonly string[] = ["admin", "teacher", "parent", "student"];
 const PROFILE_SELECT = "id, full_name, email, role, school_id, schools(id, name)";
 
 async function selectProfile(userId: string) {
-  return dataBackend().from("profiles").select(PROFILE_SELECT).eq("id", userId).maybeSingle();
+  return backendClient.from("profiles").select(PROFILE_SELECT).eq("id", userId).maybeSingle();
 }
 
 /** Desktop: the mirror answers once the account's profile is there; the first sign-in fetches it once. */

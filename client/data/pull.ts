@@ -1,5 +1,5 @@
 import type { SupabaseClient } from "@supabase/supabase-js";
-import { dataBackend } from "./backend";
+import { backendClient } from "../core/backend/backend-client";
 import { deleteRow, getLocalDb, upsertRow } from "./local-store";
 import { MIRRORED_TABLES } from "./mirror-schema";
 import type { MirroredTable } from "./mirror-schema";
@@ -49,7 +49,7 @@ async function pullKind(db: SqlDatabase, client: SupabaseClient, kind: MirroredT
 export async function pullAll(
   schoolId: string,
   observer?: PullObserver,
-  client: SupabaseClient = dataBackend(),
+  client: SupabaseClient = backendClient,
 ): Promise<void> {
   const db = await getLocalDb();
   let done = 0;

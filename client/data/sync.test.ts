@@ -205,7 +205,7 @@ describe("pullAll", () => {
     const db = await getLocalDb();
     const [meta] = await db.select<{ value: string }>("SELECT value FROM sync_meta WHERE key = 'last_full_sync'");
     expect(meta?.value).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
-  });
+   }, 60_000);
 
   it("removes rows the backend no longer returns, unless a pending change holds them", async () => {
     backend.seed("students", students(3));

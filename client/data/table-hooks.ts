@@ -1,6 +1,6 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import type { QueryKey } from "@tanstack/react-query";
-import { dataBackend } from "./backend";
+import { backendClient } from "../core/backend/backend-client";
 import { isDesktop } from "./desktop";
 import { embedLocal } from "./embed-local";
 import type { EmbedSpec } from "./embed-local";
@@ -75,7 +75,7 @@ async function readTable<T extends DataRecord>(kind: string, options: TableQuery
     const records = await localQuery<T>(kind as MirroredTable, { eq: options.eq, order: options.order });
     return options.embeds ? embedLocal(records, options.embeds) : records;
   }
-  let request = dataBackend().from(kind).select(select);
+  let request = backendClient.from(kind).select(select);
   for (const [column, value] of keptFilterEntries(options.eq)) request = request.eq(column, value);
   if (options.order) request = request.order(options.order.column, { ascending: options.order.ascending ?? true });
   const { data, error } = await request;
