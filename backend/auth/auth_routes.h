@@ -1,0 +1,10 @@
+#pragma once
+#include "auth/auth_service.h"
+#include "http/server.h"
+
+namespace talvo::auth {
+
+// Registers `/auth/v1/…` on the server.
+void registerRoutes(http::Server& server, AuthService& service);
+
+}  // namespace talvo::auth

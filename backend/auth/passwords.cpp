@@ -1,0 +1,26 @@
+#include "auth/passwords.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+namespace talvo::auth {
+
+std::string hashPassword(const std::string& password) {
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw std::runtime_error("out of memory while hashing a password");
+    return out;
+}
+
+bool verifyPassword(const std::string& hash, const std::string& password) {
+    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+void verifyAgainstDummy(const std::string& password) {
+    static const std::string dummy = hashPassword("not a real password");
+    verifyPassword(dummy, password);
+}
+
+}  // namespace talvo::auth

@@ -1,0 +1,79 @@
+#pragma once
+// Thin RAII layer over SQLite: one connection, prepared statements, transactions.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace talvo::db {
+
+// A value bound to or read from a statement.
+using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+// Raised for every SQLite failure; `code` is the extended result code.
+class SqlError : public std::runtime_error {
+public:
+    SqlError(int code, const std::string& message) : std::runtime_error(message), code(code) {}
+    int code;
+    bool isConstraint() const { return (code & 0xff) == 19; }
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+
+    void bind(int index, const Value& value);
+    void bindAll(const std::vector<Value>& values);
+    // Advances one row; false when done.
+    bool step();
+    void reset();
+    int columnCount() const;
+    Value column(int index) const;
+    std::string text(int index) const;
+    std::int64_t integer(int index) const;
+    bool isNull(int index) const;
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+};
+
+class Database {
+public:
+    explicit Database(const std::string& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void exec(const std::string& sql);
+    Statement prepare(const std::string& sql);
+    // Runs a statement with values and returns every row as values.
+    std::vector<std::vector<Value>> query(const std::string& sql, const std::vector<Value>& values = {});
+    int changes() const;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Rolls back unless committed; nested use is not supported.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+}  // namespace talvo::db

@@ -1,0 +1,182 @@
+#include "policy/policies.h"
+
+#include <map>
+
+namespace talvo::policy {
+
+namespace {
+
+// Sets of ids the policies below are written in. ?1 = caller, ?2 = caller's school.
+const std::string kMyTeacher = "(SELECT id FROM teachers WHERE profile_id = ?1 AND school_id = ?2)";
+const std::string kTeacherClasses =
+    "(SELECT id FROM classes WHERE school_id = ?2 AND teacher_id IN " + kMyTeacher +
+    " UNION SELECT class_id FROM class_subjects WHERE school_id = ?2 AND teacher_id IN " + kMyTeacher + ")";
+const std::string kTeacherStudents =
+    "(SELECT student_id FROM enrollments WHERE school_id = ?2 AND class_id IN " + kTeacherClasses + ")";
+const std::string kChildren = "(SELECT student_id FROM guardian_links WHERE parent_profile_id = ?1 AND school_id = ?2)";
+const std::string kSelf = "(SELECT id FROM students WHERE profile_id = ?1 AND school_id = ?2)";
+
+// The students a parent or student account speaks for: the linked children, or itself.
+const std::string& own(const Caller& c) { return c.is("parent") ? kChildren : kSelf; }
+std::string ownClasses(const Caller& c) {
+    return "(SELECT class_id FROM enrollments WHERE school_id = ?2 AND student_id IN " + own(c) + ")";
+}
+
+std::string replaceAlias(std::string sql, const std::string& alias) {
+    std::string out;
+    for (char ch : sql) {
+        if (ch == '@') out += alias + ".";
+        else out += ch;
+    }
+    return out;
+}
+
+bool familyRole(const Caller& c) { return c.is("parent") || c.is("student"); }
+bool knownRole(const Caller& c) { return c.is("admin") || c.is("teacher") || familyRole(c); }
+
+// The read rule within the caller's own school, before the tenant condition is added.
+std::string readWithinSchool(const Caller& c, const std::string& t) {
+    if (c.is("admin")) {
+        if (t == "marketing_leads") return "0";
+        return "1";
+    }
+    static const std::set<std::string> everyRole = {"teachers", "subjects", "class_subjects", "assessment_types",
+                                                    "assessments", "grade_bands", "terms", "academic_years",
+                                                    "enrollments", "marks", "library_resources", "schools"};
+    if (everyRole.count(t)) return "1";
+    if (c.is("teacher")) {
+        if (t == "students") return "1";
+        if (t == "classes") return "@id IN " + kTeacherClasses;
+        if (t == "attendance") return "@class_id IN " + kTeacherClasses;
+        if (t == "report_remarks") return "@student_id IN " + kTeacherStudents;
+        if (t == "guardian_links") return "@student_id IN " + kTeacherStudents;
+        if (t == "timetable_slots") return "@teacher_id IN " + kMyTeacher;
+        if (t == "announcements")
+            return "(@audience = 'school' OR @created_by = ?1 OR (@audience = 'class' AND @class_id IN " + kTeacherClasses +
+                   ") OR (@audience = 'role' AND @target_role IN ('teacher', 'admin')))";
+        return "0";
+    }
+    if (familyRole(c)) {
+        // Ranks and the honour roll are computed from the whole school's classes, enrolments and
+        // marks, so those read in full; other children's details are masked by columnCondition.
+        if (t == "students" || t == "classes" || t == "fee_items") return "1";
+        if (t == "attendance" || t == "student_fees" || t == "invoices" || t == "payments" || t == "report_remarks")
+            return "@student_id IN " + own(c);
+        if (t == "invoice_items")
+            return "@invoice_id IN (SELECT id FROM invoices WHERE school_id = ?2 AND student_id IN " + own(c) + ")";
+        if (t == "guardian_links") return c.is("parent") ? "@parent_profile_id = ?1" : "0";
+        if (t == "timetable_slots") return "@class_id IN " + ownClasses(c);
+        if (t == "announcements")
+            return "(@audience = 'school' OR (@audience = 'class' AND @class_id IN " + ownClasses(c) +
+                   ") OR (@audience = 'role' AND @target_role = '" + (c.is("parent") ? "parent" : "student") + "'))";
+        return "0";
+    }
+    return "0";
+}
+
+}  // namespace
+
+std::string readPredicate(const Caller& c, const schema::Table& table, const std::string& alias) {
+    const std::string& t = table.name;
+    if (!c.signedIn) return "0";
+    if (t == "marketing_leads") return c.platformStaff ? "1" : "0";
+    if (t == "profiles") {
+        std::string rule = "@id = ?1";
+        if (c.is("admin")) rule += " OR @school_id = ?2";
+        else if (c.is("teacher"))
+            rule += " OR (@school_id = ?2 AND (@role IN ('admin', 'teacher') OR @id IN (SELECT parent_profile_id FROM "
+                    "guardian_links WHERE school_id = ?2 AND student_id IN " + kTeacherStudents + ")))";
+        else if (familyRole(c)) rule += " OR (@school_id = ?2 AND @role IN ('admin', 'teacher'))";
+        return replaceAlias("(" + rule + ")", alias);
+    }
+    if (t == "messages") {
+        std::string rule = "(@school_id = ?2 AND (@sender_id = ?1 OR @recipient_id = ?1";
+        if (c.is("admin")) rule += " OR @thread_type IN ('admin_parent', 'talvo_support')";
+        rule += "))";
+        if (c.platformStaff) rule += " OR @thread_type = 'talvo_support'";
+        return replaceAlias("(" + rule + ")", alias);
+    }
+    if (!knownRole(c)) return "0";
+    std::string within = readWithinSchool(c, t);
+    if (within == "0") return "0";
+    std::string tenant = table.schoolScoped ? "@school_id = ?2" : "@id = ?2";
+    return replaceAlias("(" + tenant + (within == "1" ? "" : " AND " + within) + ")", alias);
+}
+
+std::optional<std::string> columnCondition(const Caller& c, const schema::Table& table, const std::string& column,
+                                           const std::string& alias) {
+    if (table.name != "students" || !familyRole(c)) return std::nullopt;
+    // What the honour roll shows of other children; everything else only of one's own.
+    static const std::set<std::string> shown = {"id", "school_id", "first_name", "last_name", "grade_level",
+                                                "status", "created_at", "updated_at"};
+    if (shown.count(column)) return std::nullopt;
+    return replaceAlias("@id IN " + own(c), alias);
+}
+
+WriteRule writeRule(const Caller& c, const schema::Table& table, Operation op, const std::string& alias) {
+    WriteRule rule;
+    const std::string& t = table.name;
+    if (!c.signedIn || !knownRole(c)) return rule;
+    const std::string tenant = table.schoolScoped ? "@school_id = ?2" : "@id = ?2";
+
+    // Rows written only by the backend: a client may send one back unchanged (a desktop push
+    // sends whole rows), which changes nothing; inserting or deleting is refused.
+    if (!table.clientWritable) {
+        if (op != Operation::Update) return rule;
+        rule.allowed = true;
+        rule.rowsUsing = readPredicate(c, table, alias);
+        rule.rowsCheck = "1";
+        return rule;
+    }
+
+    std::string scope;  // extra condition within the tenant; empty = not allowed
+    if (c.is("admin")) {
+        if (t == "schools") scope = op == Operation::Update ? "1" : "";
+        else if (t == "messages") {
+            if (op == Operation::Insert) scope = "1";
+            if (op == Operation::Update) scope = "@recipient_id = ?1";
+        } else scope = "1";
+    } else if (c.is("teacher")) {
+        if (t == "attendance" && op != Operation::Delete) scope = "@class_id IN " + kTeacherClasses;
+        if (t == "marks" && op != Operation::Delete)
+            scope = "(@class_id IN " + kTeacherClasses +
+                    " OR @assessment_id IN (SELECT x.id FROM assessments x JOIN class_subjects y ON y.id = "
+                    "x.class_subject_id WHERE y.class_id IN " + kTeacherClasses + "))";
+        if (t == "library_resources") {
+            if (op == Operation::Insert) scope = "1";
+            if (op == Operation::Delete) scope = "@uploaded_by = ?1";
+        }
+        if (t == "messages") {
+            if (op == Operation::Insert) scope = "(@thread_type IS NULL)";
+            if (op == Operation::Update) scope = "@recipient_id = ?1";
+        }
+    } else if (c.is("parent")) {
+        if (t == "messages") {
+            if (op == Operation::Insert) scope = "(@thread_type IS NULL OR @thread_type = 'admin_parent')";
+            if (op == Operation::Update) scope = "@recipient_id = ?1";
+        }
+    } else if (c.is("student")) {
+        if (t == "messages" && op == Operation::Update) scope = "@recipient_id = ?1";
+    }
+    if (scope.empty()) return rule;
+
+    rule.allowed = true;
+    std::string base = tenant + (scope == "1" ? "" : " AND " + scope);
+    rule.rowsUsing = replaceAlias("(" + base + ")", alias);
+    // Every reference must point at a row of the caller's own school.
+    std::string check = base;
+    if (t == "messages")
+        check += " AND (@recipient_id IS NULL OR @recipient_id IN (SELECT id FROM profiles WHERE school_id = ?2))";
+    for (const auto& col : table.columns) {
+        if (col.references.empty() || col.name == "school_id") continue;
+        check += " AND (@" + col.name + " IS NULL OR @" + col.name + " IN (SELECT id FROM \"" + col.references +
+                 "\" WHERE school_id = ?2))";
+    }
+    rule.rowsCheck = replaceAlias("(" + check + ")", alias);
+    if (t == "messages" && op == Operation::Update)
+        for (const auto& col : table.columns)
+            if (col.name != "read_at") rule.frozen.insert(col.name);
+    return rule;
+}
+
+}  // namespace talvo::policy

@@ -1,0 +1,33 @@
+#pragma once
+// Row-level access policies. Every predicate is SQL over a table alias and may use the two
+// caller parameters every statement binds first: ?1 = the caller's user id, ?2 = the caller's
+// school id (NULL when the caller has none). Nothing from the request is pasted in.
+#include <optional>
+#include <set>
+#include <string>
+
+#include "policy/caller.h"
+#include "schema/schema.h"
+
+namespace talvo::policy {
+
+enum class Operation { Insert, Update, Delete };
+
+// Rows the caller may read ("0" when none).
+std::string readPredicate(const Caller& caller, const schema::Table& table, const std::string& alias);
+
+// When a column of a readable row is shown only under a condition, that condition; the column
+// reads as null otherwise. nullopt when the column is always shown.
+std::optional<std::string> columnCondition(const Caller& caller, const schema::Table& table, const std::string& column,
+                                           const std::string& alias);
+
+struct WriteRule {
+    bool allowed = false;
+    std::string rowsUsing;            // existing rows the operation may touch (update, delete)
+    std::string rowsCheck;            // every written row must satisfy this (insert, update)
+    std::set<std::string> frozen;     // columns this caller may send back only unchanged
+};
+
+WriteRule writeRule(const Caller& caller, const schema::Table& table, Operation op, const std::string& alias);
+
+}  // namespace talvo::policy

@@ -1,0 +1,272 @@
+#include "rest/query.h"
+
+#include <cctype>
+
+#include "rest/api_error.h"
+
+namespace talvo::rest {
+
+namespace {
+
+bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Splits `text` at commas that are outside parentheses and double quotes.
+std::vector<std::string> splitTopLevel(const std::string& text, const std::string& what) {
+    std::vector<std::string> parts;
+    std::string current;
+    int depth = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (quoted) {
+            current += c;
+            if (c == '\\' && i + 1 < text.size()) current += text[++i];
+            else if (c == '"') quoted = false;
+            continue;
+        }
+        if (c == '"') quoted = true;
+        else if (c == '(') ++depth;
+        else if (c == ')') {
+            if (--depth < 0) throw parseError(what, "unexpected \")\" in \"" + text + "\"");
+        } else if (c == ',' && depth == 0) {
+            parts.push_back(current);
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (quoted || depth != 0) throw parseError(what, "unbalanced quotes or parentheses in \"" + text + "\"");
+    parts.push_back(current);
+    return parts;
+}
+
+// Removes surrounding double quotes and backslash escapes, if the text is quoted.
+std::string unquote(const std::string& s) {
+    if (s.size() < 2 || s.front() != '"' || s.back() != '"') return s;
+    std::string out;
+    for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+        if (s[i] == '\\' && i + 2 < s.size()) ++i;
+        out += s[i];
+    }
+    return out;
+}
+
+std::string identifier(const std::string& raw, const std::string& what) {
+    std::string name = unquote(raw);
+    if (name.empty()) throw parseError(what, "empty name");
+    if (raw.front() != '"') {
+        for (char c : name)
+            if (!isIdentChar(c)) throw parseError(what, "unexpected \"" + std::string(1, c) + "\" in \"" + raw + "\"");
+    }
+    return name;
+}
+
+std::vector<std::string> parseInList(const std::string& operand, const std::string& what) {
+    if (operand.size() < 2 || operand.front() != '(' || operand.back() != ')')
+        throw parseError(what, "the in operator expects a list in parentheses, got \"" + operand + "\"");
+    std::string inner = operand.substr(1, operand.size() - 2);
+    std::vector<std::string> values;
+    if (inner.empty()) return values;
+    for (auto& v : splitTopLevel(inner, what)) values.push_back(unquote(v));
+    return values;
+}
+
+Condition parseCondition(const std::string& column, const std::string& opAndValue, bool& negate, bool quotedValues,
+                         const std::string& what) {
+    std::string rest = opAndValue;
+    negate = false;
+    if (rest.rfind("not.", 0) == 0) {
+        negate = true;
+        rest = rest.substr(4);
+    }
+    auto dot = rest.find('.');
+    if (dot == std::string::npos) throw parseError(what, "expected \"operator.value\" but got \"" + opAndValue + "\"");
+    Condition c;
+    c.column = column;
+    c.op = rest.substr(0, dot);
+    std::string operand = rest.substr(dot + 1);
+    static const char* known[] = {"eq", "neq", "gt", "gte", "lt", "lte", "like", "ilike", "in", "is"};
+    bool ok = false;
+    for (auto k : known) ok = ok || c.op == k;
+    if (!ok) throw parseError(what, "unknown or unsupported operator \"" + c.op + "\"");
+    if (c.op == "in") c.list = parseInList(operand, what);
+    else c.value = quotedValues ? unquote(operand) : operand;
+    if (c.op == "is" && c.value != "null" && c.value != "true" && c.value != "false" && c.value != "unknown")
+        throw parseError(what, "the is operator takes null, true, false or unknown, got \"" + c.value + "\"");
+    return c;
+}
+
+Logic parseTree(const std::string& body, Logic::Kind kind, bool negate);
+
+Logic parseTreeElement(const std::string& element) {
+    const std::string what = "logic tree (" + element + ")";
+    for (const char* prefix : {"and(", "or(", "not.and(", "not.or("}) {
+        std::string p = prefix;
+        if (element.rfind(p, 0) == 0) {
+            if (element.back() != ')') throw parseError(what, "missing \")\"");
+            bool negate = p.rfind("not.", 0) == 0;
+            Logic::Kind kind = p.find("and") != std::string::npos ? Logic::Kind::And : Logic::Kind::Or;
+            return parseTree(element.substr(p.size(), element.size() - p.size() - 1), kind, negate);
+        }
+    }
+    std::size_t dot = element.find('.');
+    if (element.rfind('"', 0) == 0) {
+        auto close = element.find('"', 1);
+        dot = close == std::string::npos ? close : element.find('.', close);
+    }
+    if (dot == std::string::npos) throw parseError(what, "expected \"column.operator.value\"");
+    Logic leaf;
+    leaf.kind = Logic::Kind::Leaf;
+    std::string column = identifier(element.substr(0, dot), what);
+    leaf.leaf = parseCondition(column, element.substr(dot + 1), leaf.negate, true, what);
+    return leaf;
+}
+
+Logic parseTree(const std::string& body, Logic::Kind kind, bool negate) {
+    Logic node;
+    node.kind = kind;
+    node.negate = negate;
+    if (body.empty()) throw parseError("logic tree", "empty condition list");
+    for (auto& part : splitTopLevel(body, "logic tree (" + body + ")")) node.children.push_back(parseTreeElement(part));
+    return node;
+}
+
+SelectItem parseSelectItem(const std::string& raw) {
+    const std::string what = "the select parameter (" + raw + ")";
+    if (raw.empty()) throw parseError(what, "empty select item");
+    if (raw == "*") return SelectItem{SelectItem::Kind::Star, "*", "", {}};
+    SelectItem item;
+    std::string rest = raw;
+    // An alias is a name followed by ":" (but not the "::" of a cast).
+    auto colon = rest.find(':');
+    auto paren = rest.find('(');
+    if (colon != std::string::npos && (paren == std::string::npos || colon < paren) &&
+        rest.compare(colon, 2, "::") != 0) {
+        item.alias = identifier(rest.substr(0, colon), what);
+        rest = rest.substr(colon + 1);
+    }
+    paren = rest.find('(');
+    if (paren != std::string::npos) {
+        if (rest.back() != ')') throw parseError(what, "missing \")\"");
+        std::string head = rest.substr(0, paren);
+        if (head.find('!') != std::string::npos)
+            throw parseError(what, "embedding hints (\"!\") are not supported");
+        item.kind = SelectItem::Kind::Embed;
+        item.name = identifier(head, what);
+        std::string inner = rest.substr(paren + 1, rest.size() - paren - 2);
+        item.children = inner.empty() ? std::vector<SelectItem>{} : parseSelect(inner);
+        return item;
+    }
+    if (rest.find("::") != std::string::npos) throw parseError(what, "casts (\"::\") are not supported");
+    if (rest.find("->") != std::string::npos) throw parseError(what, "JSON paths are not supported");
+    item.kind = SelectItem::Kind::Column;
+    item.name = identifier(rest, what);
+    return item;
+}
+
+long long nonNegative(const std::string& key, const std::string& value) {
+    if (value.empty() || value.size() > 15) throw parseError(key, "\"" + value + "\" is not a non-negative whole number");
+    for (char c : value)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            throw parseError(key, "\"" + value + "\" is not a non-negative whole number");
+    return std::stoll(value);
+}
+
+}  // namespace
+
+std::vector<SelectItem> parseSelect(const std::string& text) {
+    std::string compact;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (!quoted && std::isspace(static_cast<unsigned char>(c))) continue;
+        compact += c;
+    }
+    if (compact.empty()) return {SelectItem{SelectItem::Kind::Star, "*", "", {}}};
+    std::vector<SelectItem> items;
+    for (auto& part : splitTopLevel(compact, "the select parameter (" + compact + ")")) items.push_back(parseSelectItem(part));
+    return items;
+}
+
+Logic parseFilter(const std::string& column, const std::string& expression) {
+    const std::string what = "filter (" + column + "=" + expression + ")";
+    Logic leaf;
+    leaf.kind = Logic::Kind::Leaf;
+    leaf.leaf = parseCondition(identifier(column, what), expression, leaf.negate, false, what);
+    return leaf;
+}
+
+Logic parseLogic(const std::string& key, const std::string& value) {
+    const std::string what = "logic tree (" + key + "=" + value + ")";
+    bool negate = key.rfind("not.", 0) == 0;
+    std::string op = negate ? key.substr(4) : key;
+    if (value.size() < 2 || value.front() != '(' || value.back() != ')')
+        throw parseError(what, "expected a list in parentheses");
+    return parseTree(value.substr(1, value.size() - 2), op == "and" ? Logic::Kind::And : Logic::Kind::Or, negate);
+}
+
+std::vector<OrderItem> parseOrder(const std::string& text) {
+    std::vector<OrderItem> items;
+    for (auto& part : splitTopLevel(text, "the order parameter (" + text + ")")) {
+        const std::string what = "the order parameter (" + part + ")";
+        std::vector<std::string> pieces;
+        std::size_t start = 0;
+        while (true) {
+            auto dot = part.find('.', start);
+            pieces.push_back(part.substr(start, dot - start));
+            if (dot == std::string::npos) break;
+            start = dot + 1;
+        }
+        OrderItem item;
+        item.column = identifier(pieces[0], what);
+        for (std::size_t i = 1; i < pieces.size(); ++i) {
+            const auto& p = pieces[i];
+            if (p == "asc") item.ascending = true;
+            else if (p == "desc") item.ascending = false;
+            else if (p == "nullsfirst") item.nullsFirst = true;
+            else if (p == "nullslast") item.nullsFirst = false;
+            else throw parseError(what, "unexpected \"" + p + "\"");
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+
+std::vector<std::string> parseNameList(const std::string& text, const std::string& what) {
+    std::vector<std::string> names;
+    for (auto& part : splitTopLevel(text, what)) names.push_back(identifier(part, what));
+    return names;
+}
+
+Query parseQuery(const std::multimap<std::string, std::string>& params) {
+    Query q;
+    q.where.kind = Logic::Kind::And;
+    bool hasSelect = false;
+    for (const auto& [key, value] : params) {
+        if (key == "select") {
+            q.select = parseSelect(value);
+            hasSelect = true;
+        } else if (key == "order") {
+            auto items = parseOrder(value);
+            q.order.insert(q.order.end(), items.begin(), items.end());
+        } else if (key == "limit") {
+            q.limit = nonNegative("the limit parameter", value);
+        } else if (key == "offset") {
+            q.offset = nonNegative("the offset parameter", value);
+        } else if (key == "on_conflict") {
+            q.onConflict = parseNameList(value, "the on_conflict parameter (" + value + ")");
+        } else if (key == "columns") {
+            q.columns = parseNameList(value, "the columns parameter (" + value + ")");
+        } else if (key == "or" || key == "and" || key == "not.or" || key == "not.and") {
+            q.where.children.push_back(parseLogic(key, value));
+        } else if (key.find('.') != std::string::npos) {
+            throw parseError("filter (" + key + ")", "filters, ordering and paging of embedded rows are not supported");
+        } else {
+            q.where.children.push_back(parseFilter(key, value));
+        }
+    }
+    if (!hasSelect) q.select = {SelectItem{SelectItem::Kind::Star, "*", "", {}}};
+    return q;
+}
+
+}  // namespace talvo::rest

@@ -1,0 +1,62 @@
+#pragma once
+// Parsing of the PostgREST query dialect: select lists, filters, logic trees, ordering and
+// paging. The parser only checks syntax; names are checked against the schema later.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talvo::rest {
+
+struct SelectItem {
+    enum class Kind { Star, Column, Embed };
+    Kind kind = Kind::Column;
+    std::string name;   // column, or the related table of an embed
+    std::string alias;  // output member name; empty = name
+    std::vector<SelectItem> children;
+    std::string outputName() const { return alias.empty() ? name : alias; }
+};
+
+struct Condition {
+    std::string column;
+    std::string op;                    // eq, neq, gt, gte, lt, lte, like, ilike, in, is
+    std::string value;                 // operand (unquoted)
+    std::vector<std::string> list;     // operands of `in`
+};
+
+struct Logic {
+    enum class Kind { Leaf, And, Or };
+    Kind kind = Kind::And;
+    bool negate = false;
+    Condition leaf;
+    std::vector<Logic> children;
+};
+
+struct OrderItem {
+    std::string column;
+    bool ascending = true;
+    std::optional<bool> nullsFirst;
+};
+
+struct Query {
+    std::vector<SelectItem> select;        // defaults to `*`
+    Logic where;                           // an And of every filter
+    std::vector<OrderItem> order;
+    std::optional<long long> limit;
+    std::optional<long long> offset;
+    std::vector<std::string> onConflict;
+    std::optional<std::vector<std::string>> columns;
+};
+
+std::vector<SelectItem> parseSelect(const std::string& text);
+// One filter parameter: `column=op.value` or `column=not.op.value`.
+Logic parseFilter(const std::string& column, const std::string& expression);
+// A logic-tree parameter: key `or`, `and`, `not.or`, `not.and`; value `(…)`.
+Logic parseLogic(const std::string& key, const std::string& value);
+std::vector<OrderItem> parseOrder(const std::string& text);
+// The list of a `columns` or `on_conflict` parameter (names may be double-quoted).
+std::vector<std::string> parseNameList(const std::string& text, const std::string& what);
+// Every query parameter of a table request, already URL-decoded.
+Query parseQuery(const std::multimap<std::string, std::string>& params);
+
+}  // namespace talvo::rest

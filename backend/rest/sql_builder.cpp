@@ -1,0 +1,220 @@
+#include "rest/sql_builder.h"
+
+#include "policy/policies.h"
+#include "rest/api_error.h"
+#include "schema/values.h"
+
+namespace talvo::rest {
+
+using schema::Column;
+using schema::Table;
+
+std::string bindValue(std::vector<db::Value>& binds, db::Value value) {
+    binds.push_back(std::move(value));
+    return "?" + std::to_string(binds.size());
+}
+
+std::string likeToGlob(const std::string& pattern) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if (c == '\\' && i + 1 < pattern.size()) c = pattern[++i];
+        else if (c == '*' || c == '%') {
+            out += '*';
+            continue;
+        } else if (c == '_') {
+            out += '?';
+            continue;
+        }
+        if (c == '*') out += "[*]";
+        else if (c == '?') out += "[?]";
+        else if (c == '[') out += "[[]";
+        else out += c;
+    }
+    return out;
+}
+
+namespace {
+
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+ApiError badValue(const schema::ValueError& e) { return ApiError(400, "22P02", e.what()); }
+
+std::string nullsClause(bool ascending, std::optional<bool> nullsFirst) {
+    // PostgreSQL's defaults: ascending puts nulls last, descending first.
+    bool first = nullsFirst.value_or(!ascending);
+    return first ? " NULLS FIRST" : " NULLS LAST";
+}
+
+}  // namespace
+
+SqlBuilder::SqlBuilder(const policy::Caller& caller, const schema::Catalogue& catalogue)
+    : caller_(caller), catalogue_(catalogue) {}
+
+std::vector<db::Value> SqlBuilder::callerBinds() const {
+    std::vector<db::Value> binds;
+    binds.push_back(caller_.userId.empty() ? db::Value{} : db::Value{caller_.userId});
+    binds.push_back(caller_.schoolId.empty() ? db::Value{} : db::Value{caller_.schoolId});
+    return binds;
+}
+
+std::string SqlBuilder::nextAlias() { return "t" + std::to_string(aliasCounter_++); }
+
+const Column& SqlBuilder::column(const Table& table, const std::string& name) const {
+    const Column* c = table.column(name);
+    if (!c) throw ApiError(400, "42703", "column " + table.name + "." + name + " does not exist");
+    return *c;
+}
+
+std::string SqlBuilder::objectExpression(const Table& table, const std::vector<SelectItem>& items,
+                                         const std::string& alias, std::vector<db::Value>& binds) {
+    std::string args;
+    auto add = [&](const std::string& key, const std::string& expr) {
+        if (!args.empty()) args += ", ";
+        args += bindValue(binds, key) + ", " + expr;
+    };
+    auto columnExpr = [&](const Column& c) {
+        std::string expr = alias + "." + quoted(c.name);
+        if (auto cond = policy::columnCondition(caller_, table, c.name, alias))
+            expr = "CASE WHEN " + *cond + " THEN " + expr + " END";
+        if (c.type == schema::Type::Bool)
+            expr = "json(CASE WHEN (" + expr + ") IS NULL THEN NULL WHEN (" + expr + ") THEN 'true' ELSE 'false' END)";
+        return expr;
+    };
+    for (const auto& item : items) {
+        switch (item.kind) {
+            case SelectItem::Kind::Star:
+                for (const auto& c : table.columns) add(c.name, columnExpr(c));
+                break;
+            case SelectItem::Kind::Column: add(item.outputName(), columnExpr(column(table, item.name))); break;
+            case SelectItem::Kind::Embed: {
+                const Table* target = catalogue_.table(item.name);
+                auto relations = catalogue_.relations(table.name, item.name);
+                if (!target || relations.empty())
+                    throw ApiError(400, "PGRST200",
+                                   "Could not find a relationship between '" + table.name + "' and '" + item.name +
+                                       "' in the schema cache",
+                                   "Searched for a foreign key relationship between '" + table.name + "' and '" +
+                                       item.name + "' in the schema 'public', but no matches were found.");
+                if (relations.size() > 1)
+                    throw ApiError(300, "PGRST201",
+                                   "Could not embed because more than one relationship was found for '" + table.name +
+                                       "' and '" + item.name + "'");
+                const auto& rel = relations.front();
+                std::string inner = nextAlias();
+                std::vector<SelectItem> children =
+                    item.children.empty() ? std::vector<SelectItem>{SelectItem{SelectItem::Kind::Star, "*", "", {}}}
+                                          : item.children;
+                std::string object = objectExpression(*target, children, inner, binds);
+                std::string visible = policy::readPredicate(caller_, *target, inner);
+                std::string expr;
+                if (rel.many)
+                    expr = "json((SELECT json_group_array(" + object + ") FROM " + quoted(target->name) + " AS " + inner +
+                           " WHERE " + inner + "." + quoted(rel.fkColumn) + " = " + alias + ".id AND " + visible + "))";
+                else
+                    expr = "json((SELECT " + object + " FROM " + quoted(target->name) + " AS " + inner + " WHERE " +
+                           inner + ".id = " + alias + "." + quoted(rel.fkColumn) + " AND " + visible + "))";
+                add(item.outputName(), expr);
+                break;
+            }
+        }
+    }
+    return "json_object(" + args + ")";
+}
+
+std::string SqlBuilder::condition(const Table& table, const Logic& node, const std::string& alias,
+                                  std::vector<db::Value>& binds) {
+    std::string sql;
+    if (node.kind == Logic::Kind::Leaf) {
+        const Condition& c = node.leaf;
+        const Column& col = column(table, c.column);
+        std::string lhs = alias + "." + quoted(col.name);
+        try {
+            if (c.op == "is") {
+                if (c.value == "null" || c.value == "unknown") sql = lhs + " IS NULL";
+                else {
+                    if (col.type != schema::Type::Bool)
+                        throw ApiError(400, "42883", "operator does not exist: " + std::string(schema::typeName(col.type)) +
+                                                         " IS " + c.value);
+                    sql = lhs + (c.value == "true" ? " = 1" : " = 0");
+                }
+            } else if (c.op == "in") {
+                std::string list;
+                for (const auto& v : c.list) list += (list.empty() ? "" : ", ") + bindValue(binds, schema::fromText(col, v));
+                sql = list.empty() ? "0" : lhs + " IN (" + list + ")";
+            } else if (c.op == "like") {
+                sql = lhs + " GLOB " + bindValue(binds, likeToGlob(c.value));
+            } else if (c.op == "ilike") {
+                std::string pattern;
+                for (char ch : c.value) pattern += ch == '*' ? '%' : ch;
+                sql = lhs + " LIKE " + bindValue(binds, pattern) + " ESCAPE '\\'";
+            } else {
+                static const std::map<std::string, std::string> ops = {{"eq", "="},  {"neq", "<>"}, {"gt", ">"},
+                                                                       {"gte", ">="}, {"lt", "<"},   {"lte", "<="}};
+                sql = lhs + " " + ops.at(c.op) + " " + bindValue(binds, schema::fromText(col, c.value));
+            }
+        } catch (const schema::ValueError& e) {
+            throw badValue(e);
+        }
+    } else {
+        if (node.children.empty()) sql = "1";
+        for (std::size_t i = 0; i < node.children.size(); ++i) {
+            if (i) sql += node.kind == Logic::Kind::And ? " AND " : " OR ";
+            sql += condition(table, node.children[i], alias, binds);
+        }
+    }
+    return node.negate ? "NOT (" + sql + ")" : "(" + sql + ")";
+}
+
+Sql SqlBuilder::selectRows(const Table& table, const Query& query) {
+    Sql sql;
+    sql.binds = callerBinds();
+    std::string alias = nextAlias();
+    std::string object = objectExpression(table, query.select, alias, sql.binds);
+    std::string where = condition(table, query.where, alias, sql.binds);
+    std::string order;
+    for (const auto& o : query.order) {
+        const Column& c = column(table, o.column);
+        order += alias + "." + quoted(c.name) + (o.ascending ? " ASC" : " DESC") + nullsClause(o.ascending, o.nullsFirst) + ", ";
+    }
+    sql.text = "SELECT " + object + " FROM " + quoted(table.name) + " AS " + alias + " WHERE " +
+               policy::readPredicate(caller_, table, alias) + " AND " + where + " ORDER BY " + order + alias + ".rowid";
+    if (query.limit || query.offset) {
+        sql.text += " LIMIT " + bindValue(sql.binds, static_cast<std::int64_t>(query.limit ? *query.limit : -1));
+        sql.text += " OFFSET " + bindValue(sql.binds, static_cast<std::int64_t>(query.offset.value_or(0)));
+    }
+    return sql;
+}
+
+Sql SqlBuilder::countRows(const Table& table, const Query& query) {
+    Sql sql;
+    sql.binds = callerBinds();
+    std::string alias = nextAlias();
+    std::string where = condition(table, query.where, alias, sql.binds);
+    sql.text = "SELECT count(*) FROM " + quoted(table.name) + " AS " + alias + " WHERE " +
+               policy::readPredicate(caller_, table, alias) + " AND " + where;
+    return sql;
+}
+
+Sql SqlBuilder::rowById(const Table& table, const std::vector<SelectItem>& select) {
+    Sql sql;
+    sql.binds = callerBinds();
+    sql.binds.emplace_back();  // ?3: the rowid, bound per row
+    std::string alias = nextAlias();
+    std::string object = objectExpression(table, select, alias, sql.binds);
+    sql.text = "SELECT " + object + " FROM " + quoted(table.name) + " AS " + alias + " WHERE " + alias + ".rowid = ?3";
+    return sql;
+}
+
+Sql SqlBuilder::targetRows(const Table& table, const Logic& where, const std::string& usingPredicate) {
+    Sql sql;
+    sql.binds = callerBinds();
+    std::string columns;
+    for (const auto& c : table.columns) columns += ", w." + quoted(c.name);
+    std::string filter = condition(table, where, "w", sql.binds);
+    sql.text = "SELECT w.rowid" + columns + " FROM " + quoted(table.name) + " AS w WHERE " + usingPredicate + " AND " +
+               filter + " ORDER BY w.rowid";
+    return sql;
+}
+
+}  // namespace talvo::rest

@@ -1,0 +1,56 @@
+#pragma once
+// Turns a parsed table request into SQL. Identifiers come only from the schema catalogue;
+// every value is bound. Each statement binds the caller first (?1 user id, ?2 school id) so
+// the access policies can refer to them.
+#include <string>
+#include <vector>
+
+#include "db/sqlite.h"
+#include "policy/caller.h"
+#include "rest/query.h"
+#include "schema/schema.h"
+
+namespace talvo::rest {
+
+struct Sql {
+    std::string text;
+    std::vector<db::Value> binds;
+};
+
+class SqlBuilder {
+public:
+    SqlBuilder(const policy::Caller& caller, const schema::Catalogue& catalogue);
+
+    // One JSON object text per row, in the requested order (then storage order, so paging
+    // without an order is stable).
+    Sql selectRows(const schema::Table& table, const Query& query);
+    // The number of rows the filters match, ignoring limit and offset.
+    Sql countRows(const schema::Table& table, const Query& query);
+    // Rows rendered with a select list, limited to one rowid (?3): used for write replies.
+    Sql rowById(const schema::Table& table, const std::vector<SelectItem>& select);
+    // rowid and every column of the rows an update or delete would touch.
+    Sql targetRows(const schema::Table& table, const Logic& where, const std::string& usingPredicate);
+
+    // A JSON object expression for `items` of `table` under `alias` (exposed for tests).
+    std::string objectExpression(const schema::Table& table, const std::vector<SelectItem>& items,
+                                 const std::string& alias, std::vector<db::Value>& binds);
+    std::string condition(const schema::Table& table, const Logic& node, const std::string& alias,
+                          std::vector<db::Value>& binds);
+
+private:
+    std::vector<db::Value> callerBinds() const;
+    std::string nextAlias();
+    const schema::Column& column(const schema::Table& table, const std::string& name) const;
+
+    const policy::Caller& caller_;
+    const schema::Catalogue& catalogue_;
+    int aliasCounter_ = 0;
+};
+
+// A value-placeholder for the next bind.
+std::string bindValue(std::vector<db::Value>& binds, db::Value value);
+// Translates a PostgREST LIKE pattern (`*` or `%` any run, `_` one character) into a
+// case-sensitive SQLite GLOB pattern.
+std::string likeToGlob(const std::string& pattern);
+
+}  // namespace talvo::rest

@@ -1,0 +1,537 @@
+#include "rest/table_service.h"
+
+#include <sodium.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "policy/policies.h"
+#include "rest/api_error.h"
+#include "rest/query.h"
+#include "rest/sql_builder.h"
+#include "schema/values.h"
+
+namespace talvo::rest {
+
+using json = nlohmann::json;
+using policy::Caller;
+using policy::Operation;
+using schema::Column;
+using schema::Table;
+
+std::string errorBody(const std::string& code, const std::string& message, const std::string& details,
+                      const std::string& hint) {
+    json body = {{"code", code},
+                 {"message", message},
+                 {"details", details.empty() ? json(nullptr) : json(details)},
+                 {"hint", hint.empty() ? json(nullptr) : json(hint)}};
+    return body.dump();
+}
+
+namespace {
+
+using Record = std::map<std::string, db::Value>;  // column -> value of one written row
+
+struct Prefer {
+    bool representation = false;
+    bool count = false;
+    std::string resolution;  // "", "merge-duplicates", "ignore-duplicates"
+};
+
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t");
+    auto e = s.find_last_not_of(" \t");
+    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+Prefer parsePrefer(const std::string& header) {
+    Prefer p;
+    std::size_t start = 0;
+    while (start <= header.size()) {
+        auto comma = header.find(',', start);
+        std::string item = trim(header.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (item == "return=representation") p.representation = true;
+        else if (item == "count=exact" || item == "count=planned" || item == "count=estimated") p.count = true;
+        else if (item == "resolution=merge-duplicates" || item == "resolution=ignore-duplicates") p.resolution = item.substr(11);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return p;
+}
+
+ApiError denied(const Caller& caller, const std::string& message, const std::string& details = {}) {
+    return ApiError(caller.signedIn ? 403 : 401, "42501", message, details);
+}
+
+ApiError policyViolation(const Caller& caller, const Table& table, const std::string& details = {}) {
+    return denied(caller, "new row violates row-level security policy for table \"" + table.name + "\"", details);
+}
+
+std::string randomUuid() {
+    unsigned char b[16];
+    randombytes_buf(b, sizeof b);
+    b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);
+    b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
+        out += hex[b[i] >> 4];
+        out += hex[b[i] & 15];
+    }
+    return out;
+}
+
+// Unguessable, URL-path safe, no look-alike characters.
+std::string randomCode() {
+    static const char* alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::string out;
+    for (int i = 0; i < 16; ++i) out += alphabet[randombytes_uniform(32)];
+    return out;
+}
+
+std::string displayValue(const db::Value& v) {
+    if (std::holds_alternative<std::monostate>(v)) return "null";
+    if (auto i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+    if (auto d = std::get_if<double>(&v)) return json(*d).dump();
+    return std::get<std::string>(v);
+}
+
+// Maps a constraint failure of SQLite to PostgREST's error for the same PostgreSQL failure.
+ApiError constraintError(const Table& table, const db::SqlError& e, const Record& record) {
+    std::string msg = e.what();
+    int code = e.code;
+    if (code == 2067 || code == 1555) {  // UNIQUE, PRIMARY KEY
+        std::vector<std::string> cols;
+        auto colon = msg.find(": ");
+        std::string list = colon == std::string::npos ? "" : msg.substr(colon + 2);
+        std::size_t start = 0;
+        while (start < list.size()) {
+            auto comma = list.find(", ", start);
+            std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            auto dot = item.find('.');
+            cols.push_back(dot == std::string::npos ? item : item.substr(dot + 1));
+            if (comma == std::string::npos) break;
+            start = comma + 2;
+        }
+        std::string names, values, keyName = table.name;
+        for (const auto& c : cols) {
+            names += (names.empty() ? "" : ", ") + c;
+            auto it = record.find(c);
+            values += (values.empty() ? "" : ", ") + (it == record.end() ? std::string("null") : displayValue(it->second));
+            keyName += "_" + c;
+        }
+        keyName += cols.size() == 1 && cols[0] == "id" ? "" : "_key";
+        if (cols.size() == 1 && cols[0] == "id") keyName = table.name + "_pkey";
+        return ApiError(409, "23505", "duplicate key value violates unique constraint \"" + keyName + "\"",
+                        "Key (" + names + ")=(" + values + ") already exists.");
+    }
+    if (code == 787)
+        return ApiError(409, "23503", "insert or update on table \"" + table.name + "\" violates foreign key constraint",
+                        "A referenced row is not present.");
+    if (code == 1299) {
+        auto dot = msg.rfind('.');
+        std::string c = dot == std::string::npos ? msg : msg.substr(dot + 1);
+        return ApiError(400, "23502",
+                        "null value in column \"" + c + "\" of relation \"" + table.name + "\" violates not-null constraint");
+    }
+    return ApiError(400, "23000", msg);
+}
+
+class Writer {
+public:
+    Writer(db::Store& store, db::Database& db, const Caller& caller, const schema::Catalogue& catalogue,
+               const Table& table)
+        : store_(store), db_(db), caller_(caller), catalogue_(catalogue), table_(table) {}
+
+    // Inserts (or upserts) `records` and returns the rowids written, in order.
+    std::vector<std::int64_t> insert(const std::vector<Record>& records, const std::vector<std::string>& conflict,
+                                     const std::string& resolution) {
+        auto insertRule = policy::writeRule(caller_, table_, Operation::Insert, "w");
+        if (!insertRule.allowed) throw policyViolation(caller_, table_);
+        std::vector<std::int64_t> written;
+        for (const auto& original : records) {
+            Record record = original;
+            if (!resolution.empty()) {
+                if (auto existing = findConflict(record, conflict)) {
+                    if (resolution == "ignore-duplicates") continue;
+                    Record changes = record;
+                    for (const auto& c : conflict) changes.erase(c);
+                    changes.erase("id");  // the stored row keeps its id
+                    updateRow(*existing, changes, updateRule());
+                    written.push_back(existing->rowid);
+                    continue;
+                }
+            }
+            written.push_back(insertRow(record, insertRule));
+        }
+        return written;
+    }
+
+    struct Stored {
+        std::int64_t rowid;
+        Record values;
+    };
+
+    std::vector<Stored> targets(const Logic& where, const std::string& usingPredicate) {
+        SqlBuilder builder(caller_, catalogue_);
+        Sql sql = builder.targetRows(table_, where, usingPredicate);
+        std::vector<Stored> rows;
+        for (auto& row : db_.query(sql.text, sql.binds)) {
+            Stored s{std::get<std::int64_t>(row[0]), {}};
+            for (std::size_t i = 0; i < table_.columns.size(); ++i) s.values[table_.columns[i].name] = row[i + 1];
+            rows.push_back(std::move(s));
+        }
+        return rows;
+    }
+
+    policy::WriteRule updateRule() {
+        auto rule = policy::writeRule(caller_, table_, Operation::Update, "w");
+        if (!rule.allowed) throw policyViolation(caller_, table_);
+        return rule;
+    }
+
+    void updateRow(const Stored& stored, Record changes, const policy::WriteRule& rule) {
+        if (!visible(stored.rowid, rule.rowsUsing))
+            throw denied(caller_, "new row violates row-level security policy (USING expression) for table \"" +
+                                      table_.name + "\"");
+        for (auto it = changes.begin(); it != changes.end();) {
+            const Column* col = table_.column(it->first);
+            const db::Value& old = stored.values.at(it->first);
+            bool unchanged = old == it->second;
+            bool isProtected = col->backendOnly || rule.frozen.count(col->name) || col->name == "id";
+            if (col->setByBackend || (unchanged && (isProtected || col->actor))) {
+                it = changes.erase(it);
+                continue;
+            }
+            if (isProtected)
+                throw policyViolation(caller_, table_, "Column " + col->name + " cannot be changed by this request.");
+            if (col->actor && it->second != db::Value{caller_.userId})
+                throw policyViolation(caller_, table_, "Column " + col->name + " must name the signed-in user.");
+            ++it;
+        }
+        if (!table_.clientWritable) return;  // every column unchanged: nothing to write
+        std::string set;
+        std::vector<db::Value> binds;
+        for (const auto& [name, value] : changes) {
+            binds.push_back(value);
+            set += "\"" + name + "\" = ?" + std::to_string(binds.size()) + ", ";
+        }
+        binds.emplace_back(store_.now());
+        set += "updated_at = ?" + std::to_string(binds.size());
+        binds.emplace_back(stored.rowid);
+        Record merged = stored.values;
+        for (const auto& [k, v] : changes) merged[k] = v;
+        try {
+            db_.query("UPDATE \"" + table_.name + "\" SET " + set + " WHERE rowid = ?" + std::to_string(binds.size()), binds);
+        } catch (const db::SqlError& e) {
+            if (e.isConstraint()) throw constraintError(table_, e, merged);
+            throw;
+        }
+        if (!visible(stored.rowid, rule.rowsCheck)) throw policyViolation(caller_, table_);
+    }
+
+    void deleteRow(std::int64_t rowid) {
+        db_.query("DELETE FROM \"" + table_.name + "\" WHERE rowid = ?1", {rowid});
+    }
+
+private:
+    bool visible(std::int64_t rowid, const std::string& predicate) {
+        std::vector<db::Value> binds{caller_.userId.empty() ? db::Value{} : db::Value{caller_.userId},
+                                     caller_.schoolId.empty() ? db::Value{} : db::Value{caller_.schoolId}, rowid};
+        return !db_.query("SELECT 1 FROM \"" + table_.name + "\" AS w WHERE w.rowid = ?3 AND " + predicate, binds).empty();
+    }
+
+    std::optional<Stored> findConflict(const Record& record, const std::vector<std::string>& conflict) {
+        std::string where;
+        std::vector<db::Value> binds;
+        for (const auto& c : conflict) {
+            auto it = record.find(c);
+            // A null in the key never conflicts (nulls are distinct in unique keys).
+            if (it == record.end() || std::holds_alternative<std::monostate>(it->second)) return std::nullopt;
+            binds.push_back(it->second);
+            where += (where.empty() ? "" : " AND ") + ("\"" + c + "\" = ?" + std::to_string(binds.size()));
+        }
+        auto rows = db_.query("SELECT rowid FROM \"" + table_.name + "\" WHERE " + where, binds);
+        if (rows.empty()) return std::nullopt;
+        std::int64_t rowid = std::get<std::int64_t>(rows[0][0]);
+        auto stored = db_.query("SELECT * FROM \"" + table_.name + "\" WHERE rowid = ?1", {rowid});
+        Stored s{rowid, {}};
+        for (std::size_t i = 0; i < table_.columns.size(); ++i) s.values[table_.columns[i].name] = stored[0][i];
+        return s;
+    }
+
+    std::int64_t insertRow(Record record, const policy::WriteRule& rule) {
+        for (const auto& col : table_.columns) {
+            auto it = record.find(col.name);
+            bool missing = it == record.end();
+            if (col.setByBackend) {
+                record[col.name] = store_.now();
+                continue;
+            }
+            if (col.backendOnly && !missing && !std::holds_alternative<std::monostate>(it->second))
+                throw policyViolation(caller_, table_, "Column " + col.name + " is set by the backend.");
+            if (col.actor && !missing && !std::holds_alternative<std::monostate>(it->second) &&
+                it->second != db::Value{caller_.userId})
+                throw policyViolation(caller_, table_, "Column " + col.name + " must name the signed-in user.");
+            bool absent = missing || (col.name == "id" && std::holds_alternative<std::monostate>(it->second)) ||
+                          (col.backendOnly && std::holds_alternative<std::monostate>(it->second));
+            if (!absent) continue;
+            switch (col.defaultKind) {
+                case schema::Default::NewUuid: record[col.name] = randomUuid(); break;
+                case schema::Default::Now: record[col.name] = store_.now(); break;
+                case schema::Default::RandomCode: record[col.name] = randomCode(); break;
+                case schema::Default::Value: record[col.name] = schema::fromJson(col, json::parse(col.defaultValue)); break;
+                case schema::Default::None: break;
+            }
+        }
+        std::string names, marks;
+        std::vector<db::Value> binds;
+        for (const auto& [name, value] : record) {
+            binds.push_back(value);
+            names += (names.empty() ? "\"" : ", \"") + name + "\"";
+            marks += (marks.empty() ? "?" : ", ?") + std::to_string(binds.size());
+        }
+        try {
+            db_.query("INSERT INTO \"" + table_.name + "\" (" + names + ") VALUES (" + marks + ")", binds);
+        } catch (const db::SqlError& e) {
+            if (e.isConstraint()) throw constraintError(table_, e, record);
+            throw;
+        }
+        std::int64_t rowid = std::get<std::int64_t>(db_.query("SELECT last_insert_rowid()")[0][0]);
+        if (!visible(rowid, rule.rowsCheck)) throw policyViolation(caller_, table_);
+        return rowid;
+    }
+
+    db::Store& store_;
+    db::Database& db_;
+    const Caller& caller_;
+    const schema::Catalogue& catalogue_;
+    const Table& table_;
+};
+
+// The records of an insert body, each limited to the request's columns.
+std::vector<Record> parseRecords(const Table& table, const std::string& body, const Query& query) {
+    json parsed;
+    try {
+        parsed = json::parse(body);
+    } catch (const json::exception&) {
+        throw ApiError(400, "PGRST102", "Empty or invalid json");
+    }
+    std::vector<json> objects;
+    if (parsed.is_object()) objects.push_back(parsed);
+    else if (parsed.is_array()) {
+        for (auto& o : parsed) {
+            if (!o.is_object()) throw ApiError(400, "PGRST102", "All object keys must match", "Every element must be a JSON object.");
+            objects.push_back(o);
+        }
+    } else throw ApiError(400, "PGRST102", "Empty or invalid json");
+
+    auto checkColumn = [&](const std::string& name) {
+        if (!table.hasColumn(name))
+            throw ApiError(400, "PGRST204", "Could not find the '" + name + "' column of '" + table.name + "' in the schema cache");
+    };
+    std::set<std::string> allowed;
+    if (query.columns) {
+        for (const auto& c : *query.columns) checkColumn(c), allowed.insert(c);
+    }
+    std::vector<Record> records;
+    for (const auto& object : objects) {
+        Record r;
+        for (const auto& [key, value] : object.items()) {
+            if (query.columns && !allowed.count(key)) continue;
+            checkColumn(key);
+            try {
+                r[key] = schema::fromJson(*table.column(key), value);
+            } catch (const schema::ValueError& e) {
+                throw ApiError(400, "22P02", e.what());
+            }
+        }
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+// Checks that an upsert's conflict columns name the primary key or one unique key exactly.
+std::vector<std::string> conflictTarget(const Table& table, const Query& query) {
+    if (query.onConflict.empty()) return {"id"};
+    std::set<std::string> wanted(query.onConflict.begin(), query.onConflict.end());
+    for (const auto& c : wanted)
+        if (!table.hasColumn(c)) throw ApiError(400, "42703", "column " + table.name + "." + c + " does not exist");
+    if (wanted == std::set<std::string>{"id"}) return {"id"};
+    for (const auto& key : table.uniqueKeys)
+        if (std::set<std::string>(key.begin(), key.end()) == wanted) return key;
+    throw ApiError(400, "42P10", "there is no unique or exclusion constraint matching the ON CONFLICT specification");
+}
+
+void renderRows(db::Database& db, const Caller& caller, const schema::Catalogue& catalogue, const Table& table,
+                       const std::vector<SelectItem>& select, const std::vector<std::int64_t>& rowids,
+                       std::vector<std::string>& out) {
+    SqlBuilder builder(caller, catalogue);
+    Sql sql = builder.rowById(table, select);
+    db::Statement st = db.prepare(sql.text);
+    for (auto rowid : rowids) {
+        st.reset();
+        sql.binds[2] = rowid;
+        st.bindAll(sql.binds);
+        if (st.step()) out.push_back(st.text(0));
+    }
+}
+
+std::string joinArray(const std::vector<std::string>& rows) {
+    std::string body = "[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i) body += ",";
+        body += rows[i];
+    }
+    return body + "]";
+}
+
+bool wantsObject(const TableRequest& r) { return r.accept.find("application/vnd.pgrst.object+json") != std::string::npos; }
+
+ApiError notOneRow(std::size_t n) {
+    return ApiError(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
+                    "The result contains " + std::to_string(n) + " rows");
+}
+
+}  // namespace
+
+TableResponse TableService::handle(const Caller& caller, const TableRequest& request) {
+    try {
+        return dispatch(caller, request);
+    } catch (const ApiError& e) {
+        TableResponse r;
+        r.status = e.status;
+        r.body = errorBody(e.code, e.what(), e.details, e.hint);
+        return r;
+    } catch (const db::SqlError& e) {
+        TableResponse r;
+        r.status = 400;
+        r.body = errorBody("PGRST000", "The request could not be carried out", e.what(), "");
+        return r;
+    }
+}
+
+TableResponse TableService::dispatch(const Caller& caller, const TableRequest& request) {
+    if (!request.profile.empty() && request.profile != "public")
+        throw ApiError(406, "PGRST106", "The schema must be one of the following: public");
+    const Table* table = catalogue_.table(request.table);
+    if (!table)
+        throw ApiError(404, "PGRST205", "Could not find the table 'public." + request.table + "' in the schema cache");
+    if (!caller.signedIn) throw denied(caller, "permission denied for table " + table->name);
+
+    Query query = parseQuery(request.params);
+    Prefer prefer = parsePrefer(request.prefer);
+    TableResponse response;
+    response.headers["Content-Type"] = "application/json; charset=utf-8";
+    const bool single = wantsObject(request);
+
+    if (request.method == "GET" || request.method == "HEAD") {
+        if (!request.range.empty() && !query.limit && !query.offset) {
+            // "Range: first-last" as items
+            auto dash = request.range.find('-');
+            std::string spec = request.range.substr(request.range.find('=') == std::string::npos ? 0 : request.range.find('=') + 1);
+            dash = spec.find('-');
+            try {
+                long long first = std::stoll(spec.substr(0, dash));
+                query.offset = first;
+                if (dash != std::string::npos && dash + 1 < spec.size()) {
+                    long long last = std::stoll(spec.substr(dash + 1));
+                    if (last < first) throw ApiError(416, "PGRST103", "Requested range not satisfiable");
+                    query.limit = last - first + 1;
+                }
+            } catch (const std::logic_error&) {
+                throw ApiError(416, "PGRST103", "Requested range not satisfiable", "Invalid Range header: " + request.range);
+            }
+        }
+        std::vector<std::string> rows;
+        std::optional<long long> total;
+        store_.run([&](db::Database& db) {
+            SqlBuilder builder(caller, catalogue_);
+            Sql sql = builder.selectRows(*table, query);
+            db::Statement st = db.prepare(sql.text);
+            st.bindAll(sql.binds);
+            while (st.step()) rows.push_back(st.text(0));
+            if (prefer.count) {
+                Sql count = builder.countRows(*table, query);
+                total = std::get<std::int64_t>(db.query(count.text, count.binds)[0][0]);
+            }
+        });
+        long long offset = query.offset.value_or(0);
+        // Nothing found from the first row on: the total is known to be zero.
+        if (!total && rows.empty() && offset == 0) total = 0;
+        std::string totalText = total ? std::to_string(*total) : "*";
+        if (total && offset > 0 && offset >= *total && *total > 0)
+            throw ApiError(416, "PGRST103", "Requested range not satisfiable",
+                           "An offset of " + std::to_string(offset) + " was requested, but there are only " + totalText + " rows.");
+        response.headers["Content-Range"] =
+            rows.empty() ? "*/" + totalText
+                         : std::to_string(offset) + "-" + std::to_string(offset + static_cast<long long>(rows.size()) - 1) + "/" + totalText;
+        if (single) {
+            if (rows.size() != 1) throw notOneRow(rows.size());
+            response.headers["Content-Type"] = "application/vnd.pgrst.object+json; charset=utf-8";
+            response.body = rows[0];
+        } else {
+            response.body = joinArray(rows);
+        }
+        return response;
+    }
+
+    std::vector<std::string> rendered;
+    std::size_t affected = 0;
+    store_.run([&](db::Database& db) {
+        db::Transaction tx(db);
+        Writer op(store_, db, caller, catalogue_, *table);
+        if (request.method == "POST") {
+            auto records = parseRecords(*table, request.body, query);
+            auto conflict = prefer.resolution.empty() ? std::vector<std::string>{} : conflictTarget(*table, query);
+            auto rowids = op.insert(records, conflict, prefer.resolution);
+            affected = rowids.size();
+            if (prefer.representation || single) renderRows(db, caller, catalogue_, *table, query.select, rowids, rendered);
+        } else if (request.method == "PATCH") {
+            auto records = parseRecords(*table, request.body, query);
+            if (records.size() != 1 || request.body.find_first_not_of(" \t\r\n") == std::string::npos ||
+                request.body[request.body.find_first_not_of(" \t\r\n")] != '{')
+                throw ApiError(400, "PGRST102", "Empty or invalid json", "An update takes one JSON object.");
+            auto rule = op.updateRule();
+            auto targets = op.targets(query.where, rule.rowsUsing);
+            std::vector<std::int64_t> rowids;
+            for (const auto& t : targets) {
+                op.updateRow(t, records[0], rule);
+                rowids.push_back(t.rowid);
+            }
+            affected = rowids.size();
+            if (prefer.representation || single) renderRows(db, caller, catalogue_, *table, query.select, rowids, rendered);
+        } else if (request.method == "DELETE") {
+            auto rule = policy::writeRule(caller, *table, Operation::Delete, "w");
+            if (!rule.allowed) throw policyViolation(caller, *table);
+            auto targets = op.targets(query.where, rule.rowsUsing);
+            std::vector<std::int64_t> rowids;
+            for (const auto& t : targets) rowids.push_back(t.rowid);
+            if (prefer.representation || single) renderRows(db, caller, catalogue_, *table, query.select, rowids, rendered);
+            for (auto id : rowids) op.deleteRow(id);
+            affected = rowids.size();
+        } else {
+            throw ApiError(405, "PGRST117", "Unsupported HTTP method: " + request.method);
+        }
+        if (single && affected != 1) throw notOneRow(affected);
+        tx.commit();
+    });
+
+    std::string totalText = prefer.count ? std::to_string(affected) : "*";
+    response.headers["Content-Range"] = affected == 0 ? "*/" + totalText : "0-" + std::to_string(affected - 1) + "/" + totalText;
+    response.status = request.method == "POST" ? 201 : (prefer.representation || single ? 200 : 204);
+    if (single) {
+        response.headers["Content-Type"] = "application/vnd.pgrst.object+json; charset=utf-8";
+        response.body = rendered.empty() ? "null" : rendered[0];
+        response.status = request.method == "POST" ? 201 : 200;
+    } else if (prefer.representation) {
+        response.body = joinArray(rendered);
+    } else {
+        response.headers.erase("Content-Type");
+    }
+    if (request.method == "POST" && !prefer.representation && !single) response.status = 201;
+    return response;
+}
+
+}  // namespace talvo::rest

@@ -1,0 +1,342 @@
+#include "schema/schema.h"
+
+#include <sstream>
+
+namespace talvo::schema {
+
+const char* typeName(Type type) {
+    switch (type) {
+        case Type::Uuid: return "uuid";
+        case Type::Text: return "text";
+        case Type::Int: return "integer";
+        case Type::Number: return "numeric";
+        case Type::Bool: return "boolean";
+        case Type::Date: return "date";
+        case Type::Time: return "time without time zone";
+        case Type::Timestamp: return "timestamp with time zone";
+    }
+    return "text";
+}
+
+const Column* Table::column(const std::string& n) const {
+    for (const auto& c : columns)
+        if (c.name == n) return &c;
+    return nullptr;
+}
+
+namespace {
+
+// Small builders keep the catalogue below readable.
+Column col(std::string name, Type type) { return Column{std::move(name), type}; }
+Column req(std::string name, Type type) {
+    Column c = col(std::move(name), type);
+    c.notNull = true;
+    return c;
+}
+Column id() {
+    Column c = req("id", Type::Uuid);
+    c.defaultKind = Default::NewUuid;
+    return c;
+}
+Column school() {
+    Column c = req("school_id", Type::Uuid);
+    c.references = "schools";
+    c.onDelete = "CASCADE";
+    return c;
+}
+Column ref(std::string name, std::string table, bool required, std::string onDelete) {
+    Column c = col(std::move(name), Type::Uuid);
+    c.notNull = required;
+    c.references = std::move(table);
+    c.onDelete = std::move(onDelete);
+    return c;
+}
+Column stamp(std::string name) {
+    Column c = req(std::move(name), Type::Timestamp);
+    c.defaultKind = Default::Now;
+    c.setByBackend = true;
+    return c;
+}
+Column nowDefault(std::string name) {
+    Column c = col(std::move(name), Type::Timestamp);
+    c.defaultKind = Default::Now;
+    return c;
+}
+Column withDefault(Column c, std::string jsonLiteral) {
+    c.defaultKind = Default::Value;
+    c.defaultValue = std::move(jsonLiteral);
+    return c;
+}
+// An unguessable code the backend issues on insert.
+Column code(std::string name) {
+    Column c = col(std::move(name), Type::Text);
+    c.defaultKind = Default::RandomCode;
+    return c;
+}
+Column backendOnly(Column c) {
+    c.backendOnly = true;
+    return c;
+}
+Column actor(Column c) {
+    c.actor = true;
+    return c;
+}
+std::vector<Column> texts(std::initializer_list<const char*> names) {
+    std::vector<Column> out;
+    for (auto n : names) out.push_back(col(n, Type::Text));
+    return out;
+}
+
+Table make(std::string name, std::vector<std::vector<Column>> groups, std::vector<std::vector<std::string>> unique = {}) {
+    Table t;
+    t.name = std::move(name);
+    for (auto& g : groups)
+        for (auto& c : g) t.columns.push_back(std::move(c));
+    t.uniqueKeys = std::move(unique);
+    return t;
+}
+
+// Marks every column of a table as backend-only: clients never write its rows.
+Table backendTable(Table t) {
+    t.clientWritable = false;
+    for (auto& c : t.columns) c.backendOnly = true;
+    return t;
+}
+
+const Type U = Type::Uuid, T = Type::Text, I = Type::Int, N = Type::Number, B = Type::Bool, D = Type::Date, Ti = Type::Time;
+
+std::vector<Table> buildTables() {
+    std::vector<Table> t;
+    // created_at and updated_at on every kind: the desktop sync's version check reads updated_at.
+    auto stamps = [] { return std::vector<Column>{stamp("created_at"), stamp("updated_at")}; };
+
+    Table schools = make("schools",
+                         {{id(), withDefault(req("name", T), "\"\""), col("founded_year", I)},
+                          texts({"school_type", "ownership", "registration_number", "motto", "address", "city", "region",
+                                 "country", "phone", "email", "website", "proprietor_name", "proprietor_phone",
+                                 "proprietor_email", "principal_name", "principal_phone", "principal_email", "logo_url",
+                                 "brand_primary", "brand_accent", "language_of_instruction", "grading_scale"}),
+                          {col("academic_year_start_month", I), col("academic_year_end_month", I),
+                           col("student_count_estimate", I), col("teacher_count_estimate", I), col("description", T),
+                           col("authorization_doc_url", T), col("onboarding_step", I),
+                           col("onboarding_completed_at", Type::Timestamp)},
+                          stamps()});
+    schools.schoolScoped = false;
+    t.push_back(schools);
+
+    Table profiles = backendTable(make(
+        "profiles", {{req("id", U), col("full_name", T), col("email", T), col("role", T),
+                      ref("school_id", "schools", false, "SET NULL")},
+                     stamps()}));
+    profiles.schoolScoped = true;
+    t.push_back(profiles);
+
+    t.push_back(make("students",
+                     {{id(), school(), req("first_name", T), req("last_name", T), col("grade_level", T),
+                       withDefault(req("status", T), "\"active\"")},
+                      texts({"email", "phone", "guardian_name", "guardian_phone"}),
+                      {backendOnly(ref("profile_id", "profiles", false, "SET NULL")),
+                       backendOnly(code("verification_code"))},
+                      stamps()},
+                     {{"verification_code"}}));
+    t.push_back(make("teachers",
+                     {{id(), school(), req("full_name", T)},
+                      texts({"email", "phone", "subject"}),
+                      {backendOnly(ref("profile_id", "profiles", false, "SET NULL"))},
+                      stamps()}));
+    t.push_back(make("classes", {{id(), school(), req("name", T), col("room", T),
+                                  ref("teacher_id", "teachers", false, "SET NULL"), col("day_of_week", I),
+                                  col("start_time", Ti), col("end_time", Ti), col("subject", T)},
+                                 stamps()}));
+    t.push_back(make("subjects", {{id(), school(), req("name", T), col("code", T), withDefault(col("coefficient", N), "1")},
+                                  stamps()}));
+    t.push_back(make("class_subjects",
+                     {{id(), school(), ref("class_id", "classes", true, "CASCADE"),
+                       ref("subject_id", "subjects", true, "CASCADE"), ref("teacher_id", "teachers", false, "SET NULL"),
+                       withDefault(col("coefficient", N), "1")},
+                      stamps()}));
+    t.push_back(make("academic_years", {{id(), school(), req("name", T), col("start_date", D), col("end_date", D),
+                                         withDefault(req("is_current", B), "false")},
+                                        stamps()}));
+    t.push_back(make("terms", {{id(), school(), ref("academic_year_id", "academic_years", false, "CASCADE"),
+                                req("name", T), col("start_date", D), col("end_date", D),
+                                withDefault(req("is_current", B), "false")},
+                               stamps()}));
+    t.push_back(make("enrollments", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
+                                      ref("class_id", "classes", true, "CASCADE")},
+                                     stamps()}));
+    t.push_back(make("attendance",
+                     {{id(), school(), ref("student_id", "students", true, "CASCADE"),
+                       ref("class_id", "classes", true, "CASCADE"), req("date", D), req("status", T),
+                       ref("term_id", "terms", false, "SET NULL"),
+                       actor(ref("marked_by", "profiles", false, "SET NULL"))},
+                      stamps()},
+                     {{"student_id", "class_id", "date"}}));
+    t.push_back(make("assessment_types", {{id(), school(), req("name", T), withDefault(req("weight", N), "0")}, stamps()}));
+    t.push_back(make("assessments",
+                     {{id(), school(), ref("class_subject_id", "class_subjects", true, "CASCADE"),
+                       ref("term_id", "terms", false, "SET NULL"), req("name", T), col("kind", T),
+                       withDefault(req("max_score", N), "20"), withDefault(req("weight", N), "1")},
+                      stamps()}));
+    t.push_back(make("marks",
+                     {{id(), school(), ref("student_id", "students", true, "CASCADE"), col("score", N),
+                       ref("assessment_id", "assessments", false, "CASCADE"), ref("class_id", "classes", false, "CASCADE"),
+                       ref("subject_id", "subjects", false, "CASCADE"), ref("term_id", "terms", false, "CASCADE"),
+                       ref("assessment_type_id", "assessment_types", false, "CASCADE"),
+                       withDefault(col("max_score", N), "20"),
+                       actor(ref("recorded_by", "profiles", false, "SET NULL"))},
+                      stamps()},
+                     {{"assessment_id", "student_id"}, {"student_id", "subject_id", "term_id", "assessment_type_id"}}));
+    t.push_back(make("grade_bands", {{id(), school(), req("grade", T), req("min_score", N), req("max_score", N),
+                                      col("remark", T)},
+                                     stamps()}));
+    t.push_back(make("announcements",
+                     {{id(), school(), req("title", T), req("body", T), withDefault(req("category", T), "\"general\""),
+                       withDefault(req("audience", T), "\"school\""), ref("class_id", "classes", false, "CASCADE"),
+                       col("target_role", T), actor(ref("created_by", "profiles", false, "SET NULL")),
+                       nowDefault("published_at")},
+                      stamps()}));
+    t.push_back(make("fee_items", {{id(), school(), req("name", T), withDefault(req("category", T), "\"other\""),
+                                    withDefault(req("amount", N), "0"), ref("class_id", "classes", false, "CASCADE"),
+                                    ref("term_id", "terms", false, "SET NULL")},
+                                   stamps()}));
+    t.push_back(make("student_fees",
+                     {{id(), school(), ref("student_id", "students", true, "CASCADE"),
+                       ref("fee_item_id", "fee_items", false, "CASCADE"), ref("term_id", "terms", false, "SET NULL"),
+                       col("description", T), withDefault(req("amount_due", N), "0"), col("discount_amount", N)},
+                      stamps()},
+                     {{"student_id", "fee_item_id", "term_id"}}));
+    t.push_back(make("invoices", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
+                                   withDefault(req("total", N), "0"), col("due_date", D), col("reference", T),
+                                   nowDefault("issued_at")},
+                                  stamps()}));
+    t.push_back(make("invoice_items", {{id(), school(), ref("invoice_id", "invoices", true, "CASCADE"),
+                                        ref("fee_item_id", "fee_items", false, "SET NULL"), col("description", T),
+                                        withDefault(req("amount", N), "0")},
+                                       stamps()}));
+    t.push_back(make("payments", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
+                                   ref("term_id", "terms", false, "SET NULL"),
+                                   ref("invoice_id", "invoices", false, "CASCADE"), req("amount", N), req("method", T),
+                                   nowDefault("paid_at"), col("note", T), col("reference", T), col("payer_name", T),
+                                   col("receipt_number", T), actor(ref("recorded_by", "profiles", false, "SET NULL"))},
+                                  stamps()}));
+    t.push_back(make("guardians", {{id(), school(), req("full_name", T), col("email", T), col("phone", T)}, stamps()}));
+    t.push_back(make("student_guardians", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
+                                            ref("guardian_id", "guardians", true, "CASCADE"), col("relationship", T)},
+                                           stamps()}));
+    t.push_back(backendTable(make("guardian_links",
+                                  {{id(), school(), ref("parent_profile_id", "profiles", true, "CASCADE"),
+                                    ref("student_id", "students", true, "CASCADE"), col("relationship", T)},
+                                   stamps()})));
+    t.push_back(make("timetable_slots",
+                     {{id(), school(), ref("class_id", "classes", true, "CASCADE"),
+                       ref("subject_id", "subjects", false, "SET NULL"), ref("teacher_id", "teachers", false, "SET NULL"),
+                       ref("term_id", "terms", false, "SET NULL"), req("day_of_week", I), req("start_time", Ti),
+                       req("end_time", Ti), col("room", T)},
+                      stamps()}));
+    t.push_back(make("report_remarks", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
+                                         ref("term_id", "terms", true, "CASCADE"), col("teacher_remark", T),
+                                         col("principal_remark", T)},
+                                        stamps()},
+                     {{"student_id", "term_id"}}));
+    t.push_back(make("messages", {{id(), school(), actor(req("sender_id", U)), col("recipient_id", U), req("body", T),
+                                   col("thread_type", T), col("read_at", Type::Timestamp)},
+                                  stamps()}));
+    auto invite = [&](const char* name, const char* target, bool parentKinds) {
+        std::vector<Column> c{id(), school(), ref(target, std::string(target) == "student_id" ? "students" : "teachers", true, "CASCADE"),
+                              req("invite_code", T)};
+        if (parentKinds) {
+            c.push_back(withDefault(req("kind", T), "\"parent\""));
+            c.push_back(col("relationship", T));
+        }
+        c.push_back(actor(ref("created_by", "profiles", false, "SET NULL")));
+        c.push_back(req("expires_at", Type::Timestamp));
+        c.push_back(backendOnly(col("used_at", Type::Timestamp)));
+        return make(name, {c, stamps()}, {{"invite_code"}});
+    };
+    t.push_back(invite("student_invites", "student_id", true));
+    t.push_back(invite("teacher_invites", "teacher_id", false));
+    t.push_back(make("library_resources",
+                     {{id(), school(), req("title", T), col("description", T), col("subject", T), col("grade_level", T),
+                       req("file_url", T), col("file_type", T), actor(ref("uploaded_by", "profiles", false, "SET NULL"))},
+                      stamps()}));
+    t.push_back(backendTable(make("audit_log", {{id(), school(), ref("actor_id", "profiles", false, "SET NULL"),
+                                                 req("action", T), req("table_name", T), col("summary", T)},
+                                                stamps()})));
+    Table leads = backendTable(make("marketing_leads",
+                                    {{id(), req("kind", T), req("email", T)},
+                                     texts({"full_name", "school_name", "phone", "source_path", "locale"}),
+                                     stamps()}));
+    leads.schoolScoped = false;
+    t.push_back(leads);
+    return t;
+}
+
+std::string sqlType(Type type) {
+    switch (type) {
+        case Type::Int:
+        case Type::Bool: return "INTEGER";
+        case Type::Number: return "REAL";
+        default: return "TEXT";
+    }
+}
+
+}  // namespace
+
+Catalogue::Catalogue() : tables_(buildTables()) {}
+
+const Table* Catalogue::table(const std::string& name) const {
+    for (const auto& t : tables_)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+std::vector<Relation> Catalogue::relations(const std::string& from, const std::string& member) const {
+    std::vector<Relation> out;
+    const Table* a = table(from);
+    const Table* b = table(member);
+    if (!a || !b) return out;
+    for (const auto& c : a->columns)
+        if (c.references == member) out.push_back({from, member, from, c.name, false});
+    for (const auto& c : b->columns)
+        if (c.references == from) out.push_back({from, member, member, c.name, true});
+    return out;
+}
+
+std::string Catalogue::ddl() const {
+    std::ostringstream sql;
+    for (const auto& t : tables_) {
+        sql << "CREATE TABLE IF NOT EXISTS \"" << t.name << "\" (";
+        bool first = true;
+        for (const auto& c : t.columns) {
+            if (!first) sql << ", ";
+            first = false;
+            sql << '"' << c.name << "\" " << sqlType(c.type);
+            if (c.name == "id") sql << " PRIMARY KEY";
+            if (c.notNull) sql << " NOT NULL";
+            if (!c.references.empty()) {
+                sql << " REFERENCES \"" << c.references << "\"(id)";
+                if (!c.onDelete.empty()) sql << " ON DELETE " << c.onDelete;
+            }
+        }
+        sql << ");\n";
+        int n = 0;
+        for (const auto& key : t.uniqueKeys) {
+            sql << "CREATE UNIQUE INDEX IF NOT EXISTS \"" << t.name << "_key" << n++ << "\" ON \"" << t.name << "\"(";
+            for (std::size_t i = 0; i < key.size(); ++i) sql << (i ? ", " : "") << '"' << key[i] << '"';
+            sql << ");\n";
+        }
+        if (t.schoolScoped) sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_school\" ON \"" << t.name << "\"(school_id);\n";
+        for (const auto& c : t.columns)
+            if (!c.references.empty() && c.name != "school_id")
+                sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_" << c.name << "\" ON \"" << t.name << "\"(\"" << c.name << "\");\n";
+    }
+    return sql.str();
+}
+
+const Catalogue& catalogue() {
+    static const Catalogue instance;
+    return instance;
+}
+
+}  // namespace talvo::schema

@@ -1,0 +1,67 @@
+#pragma once
+// The catalogue of tables the table interface serves: columns, types, relations and keys.
+// Every identifier that reaches SQL is checked against this catalogue first.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talvo::schema {
+
+enum class Type { Uuid, Text, Int, Number, Bool, Date, Time, Timestamp };
+
+const char* typeName(Type type);
+
+// What the backend puts in a column when an insert leaves it out.
+enum class Default { None, NewUuid, Now, Value, RandomCode };
+
+struct Column {
+    std::string name;
+    Type type = Type::Text;
+    bool notNull = false;
+    Default defaultKind = Default::None;
+    std::string defaultValue;     // JSON literal for Default::Value
+    std::string references;       // target table of a foreign key, empty if none
+    std::string onDelete;         // "CASCADE", "SET NULL" or empty
+    bool backendOnly = false;     // clients may send it back unchanged, never change it
+    bool actor = false;           // must hold the caller's own profile id
+    bool setByBackend = false;    // created_at / updated_at: client values are ignored
+};
+
+struct Table {
+    std::string name;
+    std::vector<Column> columns;
+    std::vector<std::vector<std::string>> uniqueKeys;  // besides the primary key `id`
+    bool schoolScoped = true;                          // has `school_id` naming its tenant
+    bool clientWritable = true;                        // false: rows written only by the backend
+
+    const Column* column(const std::string& name) const;
+    bool hasColumn(const std::string& name) const { return column(name) != nullptr; }
+};
+
+// A relation an embedded select can follow: from `from` to `to` through `via` (a column of
+// the table that holds the foreign key).
+struct Relation {
+    std::string from;
+    std::string to;
+    std::string fkTable;   // the table that holds the foreign key column
+    std::string fkColumn;
+    bool many;             // true when `to` holds the key: a list of rows
+};
+
+class Catalogue {
+public:
+    Catalogue();
+    const Table* table(const std::string& name) const;
+    const std::vector<Table>& tables() const { return tables_; }
+    // Every relation from `from` to a table named `member`.
+    std::vector<Relation> relations(const std::string& from, const std::string& member) const;
+    // SQL that creates every table and index (idempotent).
+    std::string ddl() const;
+
+private:
+    std::vector<Table> tables_;
+};
+
+const Catalogue& catalogue();
+
+}  // namespace talvo::schema

@@ -1,0 +1,142 @@
+#include "settings/settings.h"
+
+#include <sodium.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "auth/jwt.h"
+
+namespace talvo::settings {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+json readJson(const fs::path& path) {
+    std::ifstream in(path);
+    if (!in) return json::object();
+    try {
+        json j = json::parse(in);
+        if (!j.is_object()) throw std::invalid_argument(path.string() + " must hold a JSON object");
+        return j;
+    } catch (const json::exception& e) {
+        throw std::invalid_argument(path.string() + " is not valid JSON: " + e.what());
+    }
+}
+
+void parseListen(Settings& s, const std::string& value) {
+    auto colon = value.rfind(':');
+    if (colon == std::string::npos) throw std::invalid_argument("--listen expects host:port, got \"" + value + "\"");
+    s.host = value.substr(0, colon);
+    try {
+        std::size_t used = 0;
+        s.port = std::stoi(value.substr(colon + 1), &used);
+        if (used != value.size() - colon - 1 || s.port < 0 || s.port > 65535) throw std::invalid_argument("port");
+    } catch (const std::logic_error&) {
+        throw std::invalid_argument("--listen has a bad port: \"" + value + "\"");
+    }
+}
+
+bool parseSwitch(const std::string& flag, const std::string& value) {
+    if (value == "on" || value == "true") return true;
+    if (value == "off" || value == "false") return false;
+    throw std::invalid_argument(flag + " expects on or off, got \"" + value + "\"");
+}
+
+// Creates the secret once; later starts read it back.
+void loadSecret(Settings& s) {
+    fs::path path = s.dataDir / "secrets.json";
+    json secrets = readJson(path);
+    if (!secrets.contains("jwt_secret")) {
+        unsigned char bytes[32];
+        randombytes_buf(bytes, sizeof bytes);
+        char hex[65];
+        sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+        secrets = {{"jwt_secret", hex}, {"anon_key_issued_at", static_cast<long long>(std::time(nullptr))}};
+        fs::path tmp = path;
+        tmp += ".tmp";
+        {
+            std::ofstream out(tmp, std::ios::trunc);
+            if (!out) throw std::runtime_error("cannot write " + tmp.string());
+        }
+        ::chmod(tmp.c_str(), 0600);
+        {
+            std::ofstream out(tmp, std::ios::trunc);
+            out << secrets.dump(2) << "\n";
+        }
+        fs::rename(tmp, path);
+    }
+    s.jwtSecret = secrets.at("jwt_secret").get<std::string>();
+    s.anonKeyIssuedAt = secrets.value("anon_key_issued_at", 0LL);
+    if (s.jwtSecret.size() < 32) throw std::invalid_argument(path.string() + ": jwt_secret must be at least 32 characters");
+}
+
+}  // namespace
+
+std::string Settings::publicUrl(int boundPort) const {
+    std::string h = host == "0.0.0.0" || host.empty() ? "127.0.0.1" : host;
+    return "http://" + h + ":" + std::to_string(boundPort);
+}
+
+Settings load(const std::vector<std::string>& args) {
+    Settings s;
+    std::vector<std::pair<std::string, std::string>> flags;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0) throw std::invalid_argument("unexpected argument \"" + a + "\"");
+        auto eq = a.find('=');
+        if (eq != std::string::npos) flags.emplace_back(a.substr(0, eq), a.substr(eq + 1));
+        else if (i + 1 < args.size()) flags.emplace_back(a, args[++i]);
+        else throw std::invalid_argument(a + " needs a value");
+    }
+    for (const auto& [flag, value] : flags)
+        if (flag == "--data") s.dataDir = value;
+    if (s.dataDir.empty()) s.dataDir = "talvo-data";
+    fs::create_directories(s.dataDir);
+    ::chmod(s.dataDir.c_str(), 0700);
+
+    json file = readJson(s.dataDir / "settings.json");
+    try {
+        if (file.contains("listen")) parseListen(s, file["listen"].get<std::string>());
+        s.emailConfirmation = file.value("email_confirmation", s.emailConfirmation);
+        s.siteUrl = file.value("site_url", s.siteUrl);
+        if (file.contains("client_origins")) s.clientOrigins = file["client_origins"].get<std::vector<std::string>>();
+        s.accessTokenTtl = file.value("access_token_ttl", s.accessTokenTtl);
+        s.maxBodyBytes = file.value("max_body_bytes", s.maxBodyBytes);
+    } catch (const json::exception& e) {
+        throw std::invalid_argument("settings.json: " + std::string(e.what()));
+    }
+    for (const auto& [flag, value] : flags) {
+        if (flag == "--data") continue;
+        else if (flag == "--listen") parseListen(s, value);
+        else if (flag == "--email-confirmation") s.emailConfirmation = parseSwitch(flag, value);
+        else if (flag == "--site-url") s.siteUrl = value;
+        else if (flag == "--client-origin") s.clientOrigins.push_back(value);
+        else if (flag == "--access-token-ttl") s.accessTokenTtl = std::stoll(value);
+        else throw std::invalid_argument("unknown flag " + flag);
+    }
+    if (s.accessTokenTtl < 30) throw std::invalid_argument("access token lifetime must be at least 30 seconds");
+    loadSecret(s);
+    return s;
+}
+
+std::string anonKey(const Settings& s) {
+    // The reference pads the claims so the key has the usual length of 208 characters.
+    unsigned char digest[32];
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(s.jwtSecret.data()),
+                       s.jwtSecret.size(), nullptr, 0);
+    char hex[65];
+    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+    json claims = {{"iss", "talvo-lumenfold"},
+                   {"ref", std::string(hex).substr(0, 13)},
+                   {"role", "anon"},
+                   {"iat", s.anonKeyIssuedAt},
+                   {"exp", s.anonKeyIssuedAt + 10LL * 365 * 24 * 3600}};
+    return auth::signJwt(claims, s.jwtSecret);
+}
+
+}  // namespace talvo::settings

@@ -1,0 +1,35 @@
+#pragma once
+// The backend's settings: command-line flags over `settings.json` in the data folder, plus the
+// token-signing secret, created at first start in `secrets.json` (readable by the owner only).
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace talvo::settings {
+
+struct Settings {
+    std::filesystem::path dataDir;
+    std::string host = "127.0.0.1";
+    int port = 54321;                       // 0 = any free port
+    bool emailConfirmation = false;
+    std::string siteUrl;                    // where e-mail links land by default; empty = this backend
+    std::vector<std::string> clientOrigins; // origins allowed by CORS and as redirect targets
+    long long accessTokenTtl = 3600;
+    std::size_t maxBodyBytes = 16 * 1024 * 1024;
+    std::string jwtSecret;
+    long long anonKeyIssuedAt = 0;
+
+    std::string publicUrl(int boundPort) const;
+    std::string databasePath() const { return (dataDir / "talvo.db").string(); }
+    std::string mailOutboxPath() const { return (dataDir / "mail.jsonl").string(); }
+};
+
+// Reads flags (--data, --listen, --email-confirmation on|off, --site-url, --client-origin …)
+// and the files in the data folder, creating the folder and the secret when missing.
+// Throws std::invalid_argument for a bad flag or value.
+Settings load(const std::vector<std::string>& args);
+
+// The public client key: a long-lived token with role `anon`, derived from the secret.
+std::string anonKey(const Settings& settings);
+
+}  // namespace talvo::settings
