@@ -1,11 +1,17 @@
 import { createRouter } from '@tanstack/react-router'
+import { isDesktop } from '../data/desktop'
+import { createQueryClient } from './query-client'
 import { routeTree } from './routeTree.gen'
 
+/** The page load's one router, with a new query client in its context. */
 export function getRouter() {
   return createRouter({
     routeTree,
+    context: { queryClient: createQueryClient(isDesktop()) },
     scrollRestoration: true,
+    // What a preload fetched counts as stale at once.
     defaultPreloadStaleTime: 0,
+    basepath: '',
   })
 }
 

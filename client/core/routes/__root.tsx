@@ -1,35 +1,17 @@
-import type { ReactNode } from 'react'
-import { createRootRoute, HeadContent, Outlet, Scripts } from '@tanstack/react-router'
-import appStylesheet from '../../theme/styles.css?url'
+import { createRootRouteWithContext } from '@tanstack/react-router'
+import { applyStoredLanguage } from '../root/language-step'
+import { NotFoundPage } from '../root/not-found-page'
+import { RootComponent } from '../root/root-component'
+import { RootDocument } from '../root/root-document'
+import { RootErrorPage } from '../root/root-error-page'
+import { rootHead } from '../root/root-head'
+import type { RootRouteContext } from '../routing/route-context'
 
-const TITLE = 'Talvo Lumenfold — Connecting schools, empowering education'
-
-export const Route = createRootRoute({
-  head: () => ({
-    meta: [
-      { charSet: 'utf-8' },
-      { name: 'viewport', content: 'width=device-width, initial-scale=1' },
-      { title: TITLE },
-    ],
-    links: [
-      { rel: 'stylesheet', href: appStylesheet },
-      { rel: 'icon', href: '/favicon.png', type: 'image/png' },
-    ],
-  }),
+export const Route = createRootRouteWithContext<RootRouteContext>()({
+  head: rootHead,
+  beforeLoad: applyStoredLanguage,
   shellComponent: RootDocument,
-  component: Outlet,
+  component: RootComponent,
+  notFoundComponent: NotFoundPage,
+  errorComponent: RootErrorPage,
 })
-
-function RootDocument({ children }: { children: ReactNode }) {
-  return (
-    <html lang="en">
-      <head>
-        <HeadContent />
-      </head>
-      <body>
-        {children}
-        <Scripts />
-      </body>
-    </html>
-  )
-}

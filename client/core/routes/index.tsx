@@ -1,9 +1,10 @@
 import { createFileRoute } from '@tanstack/react-router'
+import { routeHead } from '../routing/route-meta'
+import { landingGuard } from '../routing/landing-guard'
+import { component } from '../../site/landing-page'
 
 export const Route = createFileRoute('/')({
-  component: HomePage,
+  head: routeHead('/'),
+  beforeLoad: landingGuard,
+  component,
 })
-
-function HomePage() {
-  return <main>Talvo Lumenfold</main>
-}

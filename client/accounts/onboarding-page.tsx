@@ -1,0 +1,7 @@
+import { PlaceholderPage } from '../core/placeholder-page'
+
+export function OnboardingPage() {
+  return <PlaceholderPage path="/onboarding" />
+}
+
+export const component = OnboardingPage

@@ -1,0 +1,7 @@
+import { PlaceholderPage } from '../core/placeholder-page'
+
+export function ResetPasswordPage() {
+  return <PlaceholderPage path="/reset-password" />
+}
+
+export const component = ResetPasswordPage

@@ -1,0 +1,7 @@
+import { PlaceholderPage } from '../core/placeholder-page'
+
+export function TeacherSignupPage() {
+  return <PlaceholderPage path="/teacher-signup" />
+}
+
+export const component = TeacherSignupPage

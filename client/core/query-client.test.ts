@@ -1,0 +1,28 @@
+import { onlineManager } from '@tanstack/react-query'
+import { afterEach, describe, expect, it } from 'vitest'
+import { createQueryClient } from './query-client'
+
+describe('query client defaults', () => {
+  afterEach(() => onlineManager.setOnline(true))
+
+  it('inside the desktop shell runs reads and writes while the browser reports itself offline', async () => {
+    onlineManager.setOnline(false)
+    const client = createQueryClient(true)
+    await expect(client.fetchQuery({ queryKey: ['students'], queryFn: async () => ['row'] })).resolves.toEqual(['row'])
+    const mutation = client.getMutationCache().build(client, { mutationFn: async () => 'saved' })
+    await expect(mutation.execute(undefined)).resolves.toBe('saved')
+  })
+
+  it('in a browser waits for the connection to return', async () => {
+    onlineManager.setOnline(false)
+    const client = createQueryClient(false)
+    client.mount()
+    let ran = false
+    const pending = client.fetchQuery({ queryKey: ['students'], queryFn: async () => ((ran = true), ['row']) })
+    await new Promise((resolve) => setTimeout(resolve, 20))
+    expect(ran).toBe(false)
+    onlineManager.setOnline(true)
+    await expect(pending).resolves.toEqual(['row'])
+    client.unmount()
+  })
+})

@@ -1,0 +1,35 @@
+import { useEffect } from 'react'
+import { Outlet, rootRouteId, useRouteContext, useRouter } from '@tanstack/react-router'
+import { QueryClientProvider } from '@tanstack/react-query'
+import { Toaster } from '../../ui/toaster'
+import { backendClient } from '../backend/backend-client'
+import { CookieConsent } from '../consent/cookie-consent'
+import { authEventEffects } from './auth-events'
+import { markDocumentLanguage } from './language-step'
+
+/** Providers and page-wide listeners around every page, public and signed-in. */
+export function RootComponent() {
+  const router = useRouter()
+  const { queryClient } = useRouteContext({ from: rootRouteId })
+
+  useEffect(markDocumentLanguage, [])
+
+  useEffect(() => {
+    // Sign-in and sign-out (here or in another window of the site) re-run the guards;
+    // a new or changed user also makes every cached read stale.
+    const { data } = backendClient.auth.onAuthStateChange((event) => {
+      const effects = authEventEffects(event)
+      if (effects.invalidateRoutes) void router.invalidate()
+      if (effects.invalidateQueries) void queryClient.invalidateQueries()
+    })
+    return () => data.subscription.unsubscribe()
+  }, [router, queryClient])
+
+  return (
+    <QueryClientProvider client={queryClient}>
+      <Outlet />
+      <CookieConsent />
+      <Toaster />
+    </QueryClientProvider>
+  )
+}

@@ -1,0 +1,8 @@
+import { createFileRoute } from '@tanstack/react-router'
+import { routeHead } from '../../routing/route-meta'
+import { component } from '../../../features/assessment/reports-page'
+
+export const Route = createFileRoute('/_authenticated/reports')({
+  head: routeHead('/reports'),
+  component,
+})

@@ -1,0 +1,8 @@
+import { createFileRoute } from '@tanstack/react-router'
+import { routeHead } from '../../routing/route-meta'
+import { component } from '../../../features/assessment/verify-code-page'
+
+export const Route = createFileRoute('/verify/$code')({
+  head: routeHead('/verify/$code'),
+  component,
+})

@@ -1,0 +1,7 @@
+import { redirect } from '@tanstack/react-router'
+import { isDesktop } from '../../data/desktop'
+
+/** Inside the desktop shell there is no marketing page: `/` opens the sign-in form. */
+export function landingGuard(): void {
+  if (isDesktop()) throw redirect({ to: '/auth', replace: true })
+}

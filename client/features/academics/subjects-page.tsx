@@ -1,0 +1,7 @@
+import { PlaceholderPage } from '../../core/placeholder-page'
+
+export function SubjectsPage() {
+  return <PlaceholderPage path="/subjects" />
+}
+
+export const component = SubjectsPage

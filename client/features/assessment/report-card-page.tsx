@@ -1,0 +1,7 @@
+import { PlaceholderPage } from '../../core/placeholder-page'
+
+export function ReportCardPage() {
+  return <PlaceholderPage path="/report-cards/$studentId" />
+}
+
+export const component = ReportCardPage

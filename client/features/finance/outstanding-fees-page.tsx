@@ -1,0 +1,7 @@
+import { PlaceholderPage } from '../../core/placeholder-page'
+
+export function OutstandingFeesPage() {
+  return <PlaceholderPage path="/fees" />
+}
+
+export const component = OutstandingFeesPage

@@ -1,0 +1,7 @@
+import { PlaceholderPage } from '../../core/placeholder-page'
+
+export function StudentProfilePage() {
+  return <PlaceholderPage path="/students/$studentId" />
+}
+
+export const component = StudentProfilePage

@@ -1,0 +1,7 @@
+import { PlaceholderPage } from '../../core/placeholder-page'
+
+export function SettingsPage() {
+  return <PlaceholderPage path="/settings" />
+}
+
+export const component = SettingsPage

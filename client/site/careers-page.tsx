@@ -1,0 +1,7 @@
+import { PlaceholderPage } from '../core/placeholder-page'
+
+export function CareersPage() {
+  return <PlaceholderPage path="/careers" />
+}
+
+export const component = CareersPage

@@ -1,0 +1,7 @@
+import { PlaceholderPage } from '../core/placeholder-page'
+
+export function FeaturesPage() {
+  return <PlaceholderPage path="/features" />
+}
+
+export const component = FeaturesPage

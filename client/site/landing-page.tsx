@@ -1,0 +1,7 @@
+import { PlaceholderPage } from '../core/placeholder-page'
+
+export function LandingPage() {
+  return <PlaceholderPage path="/" />
+}
+
+export const component = LandingPage

@@ -1,0 +1,7 @@
+import { PlaceholderPage } from '../core/placeholder-page'
+
+export function PlatformsPage() {
+  return <PlaceholderPage path="/platforms" />
+}
+
+export const component = PlatformsPage

@@ -1,0 +1,7 @@
+import { PlaceholderPage } from '../core/placeholder-page'
+
+export function SupportPage() {
+  return <PlaceholderPage path="/support" />
+}
+
+export const component = SupportPage
