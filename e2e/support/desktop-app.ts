@@ -32,9 +32,8 @@ export async function makeDesktopHome(display: string): Promise<DesktopHome> {
     XDG_CONFIG_HOME: join(folder, "config"),
     XDG_CACHE_HOME: join(folder, "cache"),
     XDG_RUNTIME_DIR: folder,
-    // No accessibility bus or GPU on the test display.
+    // No accessibility bus on the test display.
     NO_AT_BRIDGE: "1",
-    WEBKIT_DISABLE_COMPOSITING_MODE: "1",
   };
   return {
     folder,

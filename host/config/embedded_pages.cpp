@@ -3,6 +3,7 @@
 #include <brotli/decode.h>
 
 #include <memory>
+#include <new>
 
 #include "siphash.hpp"
 

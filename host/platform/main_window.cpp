@@ -21,7 +21,6 @@ MainWindow::MainWindow(const WindowSettings& settings, const Icon& icon, WebKitW
     gtk_window_set_resizable(GTK_WINDOW(window_), settings.resizable);
     gtk_window_set_decorated(GTK_WINDOW(window_), settings.decorations);
     gtk_window_set_keep_above(GTK_WINDOW(window_), settings.always_on_top);
-    gtk_window_set_accept_focus(GTK_WINDOW(window_), settings.focus);
 
     const auto pixels = adopt(gdk_pixbuf_new_from_data(
         reinterpret_cast<const guchar*>(icon.rgba.data()), GDK_COLORSPACE_RGB, TRUE, 8, icon.width,

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "app_folders.hpp"
 #include "missing_runtime.hpp"
@@ -53,7 +55,22 @@ TEST(MissingRuntime, NamesTheFirstMissingHelper) {
     EXPECT_FALSE(missing_runtime_part(folder));
 }
 
+// Restores an environment variable when the test ends.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char* name) : name_(name) {
+        if (const char* value = getenv(name)) value_ = value;
+    }
+    ~SavedVariable() { value_ ? setenv(name_, value_->c_str(), 1) : unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> value_;
+};
+
 TEST(AppFolders, FollowTheXdgVariablesElseHome) {
+    const SavedVariable saved[] = {SavedVariable("HOME"), SavedVariable("XDG_DATA_HOME"),
+                                   SavedVariable("XDG_CONFIG_HOME"), SavedVariable("XDG_CACHE_HOME")};
     setenv("HOME", "/home/ada", 1);
     setenv("XDG_DATA_HOME", "/tmp/data", 1);
     setenv("XDG_CONFIG_HOME", "relative/is/ignored", 1);
