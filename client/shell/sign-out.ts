@@ -14,7 +14,10 @@ export function useSignOut(): () => Promise<void> {
   const queryClient = useQueryClient();
   const navigate = useNavigate();
   return useCallback(async () => {
-    await signOut(queryClient);
-    await navigate({ to: "/auth", replace: true });
+    try {
+      await signOut(queryClient);
+    } finally {
+      await navigate({ to: "/auth", replace: true });
+    }
   }, [queryClient, navigate]);
 }
