@@ -5,6 +5,7 @@ cd "$(dirname "$0")/.."
 scripts/build.sh
 
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+npx node --test backend/tests/conformance/*.test.ts
 
 if [ -f package.json ]; then
   npm test

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "auth/jwt.h"
+#include "crypto/random.h"
 #include "auth/passwords.h"
 
 namespace talvo::auth {
@@ -33,12 +34,6 @@ long long nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::string randomToken() {
-    unsigned char bytes[32];
-    randombytes_buf(bytes, sizeof bytes);
-    return base64UrlEncode(std::string(reinterpret_cast<char*>(bytes), sizeof bytes));
-}
-
 // Tokens are kept only as hashes, so a copy of the database holds no usable token.
 std::string tokenHash(const std::string& token) {
     unsigned char digest[crypto_hash_sha256_BYTES];
@@ -46,17 +41,6 @@ std::string tokenHash(const std::string& token) {
     char hex[crypto_hash_sha256_BYTES * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
     return hex;
-}
-
-std::string newUuid() {
-    unsigned char b[16];
-    randombytes_buf(b, sizeof b);
-    b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);
-    b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);
-    char hex[33];
-    sodium_bin2hex(hex, sizeof hex, b, sizeof b);
-    std::string h = hex;
-    return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" + h.substr(20);
 }
 
 std::string normalizeEmail(const json& body) {
@@ -143,14 +127,6 @@ CREATE TABLE IF NOT EXISTS platform_staff (
 
 namespace {
 
-json userJson(const AuthService::Account& a);
-
-}  // namespace
-
-// Reading accounts ---------------------------------------------------------------------------
-
-namespace {
-
 std::optional<AuthService::Account> findAccount(db::Database& db, const std::string& column, const std::string& value) {
     auto rows = db.query("SELECT id, email, password_hash, user_metadata, coalesce(email_confirmed_at, ''), "
                          "coalesce(last_sign_in_at, ''), created_at, updated_at FROM auth_users WHERE " +
@@ -192,13 +168,13 @@ json userJson(const AuthService::Account& a) {
 }  // namespace
 
 std::string AuthService::createSession(db::Database& db, const std::string& userId) {
-    std::string id = newUuid();
+    std::string id = crypto::randomUuid();
     db.query("INSERT INTO auth_sessions (id, user_id, created_at) VALUES (?1, ?2, ?3)", {id, userId, store_.now()});
     return id;
 }
 
 std::string AuthService::issueRefreshToken(db::Database& db, const std::string& sessionId) {
-    std::string token = randomToken();
+    std::string token = crypto::randomToken();
     db.query("INSERT INTO auth_refresh_tokens (token_hash, session_id, created_at) VALUES (?1, ?2, ?3)",
              {tokenHash(token), sessionId, store_.now()});
     return token;
@@ -230,7 +206,7 @@ json AuthService::sessionFor(db::Database& db, const Account& account, const std
 }
 
 void AuthService::sendLink(db::Database& db, const Account& account, const std::string& type, const std::string& redirectTo) {
-    std::string token = randomToken();
+    std::string token = crypto::randomToken();
     std::string target = allowedRedirect(redirectTo);
     db.query("INSERT INTO auth_email_links (token_hash, user_id, type, redirect_to, expires_at) VALUES (?1, ?2, ?3, ?4, ?5)",
              {tokenHash(token), account.id, type, target, static_cast<std::int64_t>(nowSeconds() + kLinkLifetimeSeconds)});
@@ -263,7 +239,7 @@ AuthReply AuthService::signup(const json& body, const std::string& redirectTo) {
     checkPasswordStrength(password);
     json metadata = body.contains("data") && body["data"].is_object() ? body["data"] : json::object();
     std::string hash = hashPassword(password);
-    return store_.run([&](db::Database& db) {
+    return store_.write([&](db::Database& db) {
         db::Transaction tx(db);
         if (auto existing = findAccount(db, "email", email)) {
             if (!settings_.emailConfirmation)
@@ -271,14 +247,14 @@ AuthReply AuthService::signup(const json& body, const std::string& redirectTo) {
             // With confirmation on, the reply looks like a new sign-up, so it does not tell
             // whether the address has an account.
             Account fake;
-            fake.id = newUuid();
+            fake.id = crypto::randomUuid();
             fake.email = email;
             fake.metadata = metadata;
             fake.createdAt = fake.updatedAt = store_.now();
             return AuthReply{200, userJson(fake).dump(), {}};
         }
         Account a;
-        a.id = newUuid();
+        a.id = crypto::randomUuid();
         a.email = email;
         a.passwordHash = hash;
         a.metadata = metadata;
@@ -305,12 +281,12 @@ AuthReply AuthService::token(const std::string& grantType, const json& body) {
     if (grantType == "password") {
         std::string email = normalizeEmail(body);
         std::string password = passwordOf(body);
-        auto account = store_.run([&](db::Database& db) { return findAccount(db, "email", email); });
+        auto account = store_.read([&](db::Database& db) { return findAccount(db, "email", email); });
         // The same answer, after the same work, whether or not the address has an account.
         bool ok = account ? verifyPassword(account->passwordHash, password) : (verifyAgainstDummy(password), false);
         if (!ok) throw AuthError(400, "invalid_credentials", "Invalid login credentials");
         if (account->confirmedAt.empty()) throw AuthError(400, "email_not_confirmed", "Email not confirmed");
-        return store_.run([&](db::Database& db) {
+        return store_.write([&](db::Database& db) {
             db::Transaction tx(db);
             account->lastSignInAt = store_.now();
             db.query("UPDATE auth_users SET last_sign_in_at = ?1 WHERE id = ?2", {account->lastSignInAt, account->id});
@@ -323,7 +299,7 @@ AuthReply AuthService::token(const std::string& grantType, const json& body) {
         if (!body.is_object() || !body.contains("refresh_token") || !body["refresh_token"].is_string())
             throw AuthError(400, "validation_failed", "A refresh token is required");
         std::string hash = tokenHash(body["refresh_token"].get<std::string>());
-        return store_.run([&](db::Database& db) {
+        return store_.write([&](db::Database& db) {
             db::Transaction tx(db);
             auto rows = db.query("SELECT r.used, r.session_id, s.user_id FROM auth_refresh_tokens r JOIN auth_sessions s "
                                  "ON s.id = r.session_id WHERE r.token_hash = ?1",
@@ -368,7 +344,7 @@ std::pair<AuthService::Account, std::string> AuthService::authenticated(db::Data
 }
 
 AuthReply AuthService::getUser(const std::string& bearer) {
-    return store_.run([&](db::Database& db) { return AuthReply{200, userJson(authenticated(db, bearer).first).dump(), {}}; });
+    return store_.read([&](db::Database& db) { return AuthReply{200, userJson(authenticated(db, bearer).first).dump(), {}}; });
 }
 
 AuthReply AuthService::updateUser(const std::string& bearer, const json& body) {
@@ -381,7 +357,7 @@ AuthReply AuthService::updateUser(const std::string& bearer, const json& body) {
         checkPasswordStrength(password);
         hash = hashPassword(password);
     }
-    return store_.run([&](db::Database& db) {
+    return store_.write([&](db::Database& db) {
         db::Transaction tx(db);
         auto account = authenticated(db, bearer).first;
         if (body.contains("data") && body["data"].is_object())
@@ -397,7 +373,7 @@ AuthReply AuthService::updateUser(const std::string& bearer, const json& body) {
 
 AuthReply AuthService::recover(const json& body, const std::string& redirectTo) {
     std::string email = normalizeEmail(body);
-    store_.run([&](db::Database& db) {
+    store_.write([&](db::Database& db) {
         // Same reply whether or not the address has an account.
         if (auto account = findAccount(db, "email", email)) sendLink(db, *account, "recovery", redirectTo);
     });
@@ -425,7 +401,7 @@ AuthReply AuthService::verifyLink(const std::string& token, const std::string& t
     AuthReply reply;
     reply.status = 303;
     try {
-        Redeemed r = store_.run([&](db::Database& db) {
+        Redeemed r = store_.write([&](db::Database& db) {
             db::Transaction tx(db);
             Redeemed out = redeemLink(db, token, type);
             tx.commit();
@@ -454,7 +430,7 @@ AuthReply AuthService::verifyOtp(const json& body) {
                         : body.contains("token") && body["token"].is_string()       ? body["token"].get<std::string>()
                                                                                     : "";
     if (token.empty()) throw AuthError(400, "validation_failed", "Verify requires a token");
-    return store_.run([&](db::Database& db) {
+    return store_.write([&](db::Database& db) {
         db::Transaction tx(db);
         Redeemed r = redeemLink(db, token, body["type"].get<std::string>());
         tx.commit();
@@ -463,7 +439,7 @@ AuthReply AuthService::verifyOtp(const json& body) {
 }
 
 AuthReply AuthService::logout(const std::string& bearer, const std::string& scope) {
-    return store_.run([&](db::Database& db) {
+    return store_.write([&](db::Database& db) {
         auto [account, sessionId] = authenticated(db, bearer);
         if (scope == "local") db.query("DELETE FROM auth_sessions WHERE id = ?1", {sessionId});
         else if (scope == "others") db.query("DELETE FROM auth_sessions WHERE user_id = ?1 AND id <> ?2", {account.id, sessionId});
@@ -491,7 +467,7 @@ policy::Caller AuthService::caller(const std::string& apikey, const std::string&
     caller.userId = claims.value("sub", "");
     caller.email = claims.value("email", "");
     caller.sessionId = claims.value("session_id", "");
-    store_.run([&](db::Database& db) {
+    store_.read([&](db::Database& db) {
         if (db.query("SELECT 1 FROM auth_sessions WHERE id = ?1 AND user_id = ?2", {caller.sessionId, caller.userId}).empty())
             throw CallerError("JWT session has ended", false);
         auto rows = db.query("SELECT coalesce(role, ''), coalesce(school_id, '') FROM profiles WHERE id = ?1", {caller.userId});

@@ -1,9 +1,13 @@
 #pragma once
-// The backend's one database connection, used by one request at a time, with the clock that
-// stamps created_at / updated_at.
+// The backend's database: one writing connection, used by one request at a time, and a few
+// reading connections that serve reads side by side (SQLite's WAL mode lets readers run while
+// a write is under way). Also the clock that stamps created_at / updated_at.
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "db/sqlite.h"
 
@@ -11,22 +15,40 @@ namespace talvo::db {
 
 class Store {
 public:
-    explicit Store(const std::string& path) : db_(path) {}
+    explicit Store(const std::string& path, std::size_t readers = 4);
 
-    // Runs `work` with the connection while no other request uses it.
+    // Runs `work` with the writing connection while no other write is under way.
     template <class Work>
-    auto run(Work&& work) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return std::forward<Work>(work)(db_);
+    auto write(Work&& work) {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        return std::forward<Work>(work)(writer_);
+    }
+
+    // Runs `work` with a reading connection; it must not write.
+    template <class Work>
+    auto read(Work&& work) {
+        Lease lease(*this);
+        return std::forward<Work>(work)(*lease.db);
     }
 
     // A strictly increasing timestamp, so two updates never share a version text.
-    // Call only inside run().
+    // Call only inside write().
     std::string now();
 
 private:
-    std::mutex mutex_;
-    Database db_;
+    struct Lease {
+        explicit Lease(Store& store);
+        ~Lease();
+        Store& store;
+        Database* db;
+    };
+
+    std::mutex writeMutex_;
+    Database writer_;
+    std::mutex readMutex_;
+    std::condition_variable readerFree_;
+    std::vector<std::unique_ptr<Database>> readers_;
+    std::vector<Database*> idle_;
     long long lastMicros_ = 0;
 };
 

@@ -42,6 +42,9 @@ Server::Server(const settings::Settings& settings) : settings_(settings) {
         origins_.push_back(site.substr(0, end));
     }
     server_.set_payload_max_length(settings.maxBodyBytes);
+    // Headers and body go out in separate writes; without this each reply waits for a delayed ACK.
+    server_.set_tcp_nodelay(true);
+    server_.set_keep_alive_max_count(1000);
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         std::string origin = req.get_header_value("Origin");
         if (!origin.empty() && originAllowed(origin)) {

@@ -1,10 +1,10 @@
 #include "rest/table_service.h"
 
-#include <sodium.h>
-
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "audit/audit_trail.h"
+#include "crypto/random.h"
 #include "policy/policies.h"
 #include "rest/api_error.h"
 #include "rest/query.h"
@@ -65,29 +65,6 @@ ApiError denied(const Caller& caller, const std::string& message, const std::str
 
 ApiError policyViolation(const Caller& caller, const Table& table, const std::string& details = {}) {
     return denied(caller, "new row violates row-level security policy for table \"" + table.name + "\"", details);
-}
-
-std::string randomUuid() {
-    unsigned char b[16];
-    randombytes_buf(b, sizeof b);
-    b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);
-    b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-        out += hex[b[i] >> 4];
-        out += hex[b[i] & 15];
-    }
-    return out;
-}
-
-// Unguessable, URL-path safe, no look-alike characters.
-std::string randomCode() {
-    static const char* alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    std::string out;
-    for (int i = 0; i < 16; ++i) out += alphabet[randombytes_uniform(32)];
-    return out;
 }
 
 std::string displayValue(const db::Value& v) {
@@ -278,9 +255,9 @@ private:
                           (col.backendOnly && std::holds_alternative<std::monostate>(it->second));
             if (!absent) continue;
             switch (col.defaultKind) {
-                case schema::Default::NewUuid: record[col.name] = randomUuid(); break;
+                case schema::Default::NewUuid: record[col.name] = crypto::randomUuid(); break;
                 case schema::Default::Now: record[col.name] = store_.now(); break;
-                case schema::Default::RandomCode: record[col.name] = randomCode(); break;
+                case schema::Default::RandomCode: record[col.name] = crypto::randomCode(16); break;
                 case schema::Default::Value: record[col.name] = schema::fromJson(col, json::parse(col.defaultValue)); break;
                 case schema::Default::None: break;
             }
@@ -446,7 +423,7 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
         }
         std::vector<std::string> rows;
         std::optional<long long> total;
-        store_.run([&](db::Database& db) {
+        store_.read([&](db::Database& db) {
             SqlBuilder builder(caller, catalogue_);
             Sql sql = builder.selectRows(*table, query);
             db::Statement st = db.prepare(sql.text);
@@ -479,8 +456,9 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
 
     std::vector<std::string> rendered;
     std::size_t affected = 0;
-    store_.run([&](db::Database& db) {
+    store_.write([&](db::Database& db) {
         db::Transaction tx(db);
+        audit::ActorScope actor(db, caller.userId);
         Writer op(store_, db, caller, catalogue_, *table);
         if (request.method == "POST") {
             auto records = parseRecords(*table, request.body, query);

@@ -326,6 +326,12 @@ std::string Catalogue::ddl() const {
             for (std::size_t i = 0; i < key.size(); ++i) sql << (i ? ", " : "") << '"' << key[i] << '"';
             sql << ");\n";
         }
+        // Every update moves the version, also updates made by the backend's own SQL that do not
+        // set it (requests through the table interface set a strictly increasing value).
+        if (t.hasColumn("updated_at"))
+            sql << "CREATE TRIGGER IF NOT EXISTS \"" << t.name << "_touch\" AFTER UPDATE ON \"" << t.name
+                << "\" FOR EACH ROW WHEN NEW.updated_at IS OLD.updated_at BEGIN UPDATE \"" << t.name
+                << "\" SET updated_at = strftime('%Y-%m-%dT%H:%M:%f000+00:00', 'now') WHERE rowid = NEW.rowid; END;\n";
         if (t.schoolScoped) sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_school\" ON \"" << t.name << "\"(school_id);\n";
         for (const auto& c : t.columns)
             if (!c.references.empty() && c.name != "school_id")
