@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/router.hpp"
 #include "config/app_context.hpp"
 
 namespace talvo {
@@ -18,6 +19,8 @@ public:
     // Called once the application is built, in registration order. A throw ends
     // the start-up.
     virtual void setup(const AppContext& context) = 0;
+    // Then offers its commands to the pages through the request bridge.
+    virtual void add_commands(bridge::Router&) {}
 };
 
 class ServiceRegistry {
@@ -26,6 +29,10 @@ public:
 
     void setup_all(const AppContext& context) {
         for (const auto& service : services_) service->setup(context);
+    }
+
+    void add_commands_all(bridge::Router& router) {
+        for (const auto& service : services_) service->add_commands(router);
     }
 
     Service* find(std::string_view name) const {

@@ -8,10 +8,14 @@
 #include <string>
 
 #include "app_folders.hpp"
+#include "bridge/modules/builtin_modules.hpp"
+#include "bridge_connection.hpp"
+#include "config/grants/access_grants.hpp"
 #include "main_window.hpp"
 #include "missing_runtime.hpp"
 #include "page_cookies.hpp"
 #include "page_scripts.hpp"
+#include "private_origin.hpp"
 #include "web_context.hpp"
 
 namespace talvo::platform {
@@ -43,12 +47,21 @@ void show_missing_runtime_dialog() {
 
 void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHook& setup) {
     if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
-    services.setup_all(context);
-
     const AppFolders folders = app_folders(context.settings.identifier);
+    bridge::Bridge bridge(grants::access_grants(), std::string(kPrivateOrigin));
+    bridge::start_builtin_modules(bridge.router(),
+                                  {context.settings.product_name, context.settings.version,
+                                   context.settings.identifier, std::nullopt, context.settings.version},
+                                  folders);
+    services.setup_all(context);
+    services.add_commands_all(bridge.router());
+
     WebContext web(context, folders);
     PageCookies cookies(folders.data / "page-cookies.json", g_get_real_time() / 1000);
     PageScripts scripts(cookies);
+    BridgeConnection bridge_connection(
+        bridge, scripts.content_manager(),
+        context.settings.windows.empty() ? "main" : context.settings.windows.front().label);
 
     std::unique_ptr<MainWindow> window;
     std::optional<std::string> setup_failure;
@@ -66,6 +79,7 @@ void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHoo
                                                   context.default_icon, web.get(),
                                                   scripts.content_manager(),
                                                   web.automation_allowed(), [] { gtk_main_quit(); });
+            bridge_connection.attach(window->widget(), window->web_view());
             setup();
         } catch (const std::exception& e) {
             setup_failure = e.what();

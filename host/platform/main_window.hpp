@@ -19,6 +19,7 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
 
     WebKitWebView* web_view() const { return web_view_; }
+    GtkWidget* widget() const { return window_; }
 
 private:
     static void on_destroy(GtkWidget*, gpointer self);

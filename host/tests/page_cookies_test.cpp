@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace talvo {
 namespace {
@@ -14,7 +15,9 @@ using nlohmann::json;
 class PageCookiesTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::path(testing::TempDir()) / "page-cookies";
+        // CTest runs each test as its own process in parallel: one folder per test.
+        folder = fs::path(testing::TempDir()) /
+                 (std::string("page-cookies-") + testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
     }
     fs::path folder;

@@ -45,7 +45,7 @@ TEST(MissingRuntime, DialogTextAndLink) {
 }
 
 TEST(MissingRuntime, NamesTheFirstMissingHelper) {
-    const fs::path folder = fs::path(testing::TempDir()) / "runtime";
+    const fs::path folder = fs::path(testing::TempDir()) / "missing-runtime-helpers";
     fs::remove_all(folder);
     fs::create_directories(folder);
     EXPECT_EQ(missing_runtime_part(folder), "WebKitWebProcess");
