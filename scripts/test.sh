@@ -10,3 +10,4 @@ if [ -f package.json ]; then
   npm test
 fi
 npx node --test e2e/browser/kit-theme.test.ts
+npx --no-install node --test e2e/desktop/*.test.ts

@@ -1,0 +1,58 @@
+// Runs the real desktop host for tests: private per-user folders, and the exit
+// status of each run recorded by a small wrapper, since WebKitWebDriver starts the
+// program itself.
+import { chmod, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+
+export const desktopBinary = resolve(process.env.TALVO_DESKTOP_BINARY ?? "build/talvo-lumenfold");
+
+export type DesktopHome = {
+  folder: string;
+  env: NodeJS.ProcessEnv;
+  launcher: string; // give this to the driver as the browser binary
+  exitStatus: () => Promise<number>;
+  remove: () => Promise<void>;
+};
+
+export async function makeDesktopHome(display: string): Promise<DesktopHome> {
+  const folder = await mkdtemp(join(tmpdir(), "talvo-desktop-"));
+  const statusFile = join(folder, "exit-status");
+  const launcher = join(folder, "launch.sh");
+  await writeFile(
+    launcher,
+    `#!/bin/sh\nrm -f "${statusFile}"\n"${desktopBinary}" "$@"\necho $? > "${statusFile}"\n`,
+  );
+  await chmod(launcher, 0o755);
+  const env: NodeJS.ProcessEnv = {
+    PATH: process.env.PATH,
+    HOME: folder,
+    DISPLAY: display,
+    XDG_DATA_HOME: join(folder, "data"),
+    XDG_CONFIG_HOME: join(folder, "config"),
+    XDG_CACHE_HOME: join(folder, "cache"),
+    XDG_RUNTIME_DIR: folder,
+    // No accessibility bus or GPU on the test display.
+    NO_AT_BRIDGE: "1",
+    WEBKIT_DISABLE_COMPOSITING_MODE: "1",
+  };
+  return {
+    folder,
+    env,
+    launcher,
+    exitStatus: async () => {
+      const deadline = Date.now() + 15_000;
+      for (;;) {
+        try {
+          const text = await readFile(statusFile, "utf8");
+          if (text.endsWith("\n")) return Number(text.trim());
+        } catch {
+          // still running
+        }
+        if (Date.now() > deadline) throw new Error("the desktop host did not exit");
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    },
+    remove: () => rm(folder, { recursive: true, force: true }),
+  };
+}

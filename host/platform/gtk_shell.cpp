@@ -1,0 +1,101 @@
+#include "gtk_shell.hpp"
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app_folders.hpp"
+#include "bridge/modules/builtin_modules.hpp"
+#include "bridge_connection.hpp"
+#include "config/grants/access_grants.hpp"
+#include "main_window.hpp"
+#include "missing_runtime.hpp"
+#include "page_cookies.hpp"
+#include "page_scripts.hpp"
+#include "private_origin.hpp"
+#include "web_context.hpp"
+
+namespace talvo::platform {
+namespace {
+
+// Shows the missing-runtime dialog once; its link opens in the default browser.
+void show_missing_runtime_dialog() {
+    const MissingRuntimeDialog dialog =
+        missing_runtime_dialog("WebKitGTK runtime", "https://webkitgtk.org/");
+    gchar* escaped = g_markup_escape_text(dialog.text.c_str(), -1);
+    std::string markup = escaped;
+    g_free(escaped);
+    gchar* link = g_markup_printf_escaped("<a href=\"%s\">%s</a>", dialog.link_url.c_str(),
+                                          dialog.link_text.c_str());
+    gchar* plain_link = g_markup_escape_text(dialog.link_text.c_str(), -1);
+    markup.replace(markup.find(plain_link), std::string(plain_link).size(), link);
+    g_free(plain_link);
+    g_free(link);
+
+    GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                            GTK_BUTTONS_OK, nullptr);
+    gtk_window_set_title(GTK_WINDOW(box), dialog.title.c_str());
+    gtk_message_dialog_set_markup(GTK_MESSAGE_DIALOG(box), markup.c_str());
+    gtk_dialog_run(GTK_DIALOG(box));  // Escape and OK both close it
+    gtk_widget_destroy(box);
+}
+
+}  // namespace
+
+void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHook& setup) {
+    if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
+    const AppFolders folders = app_folders(context.settings.identifier);
+    bridge::Bridge bridge(grants::access_grants(), std::string(kPrivateOrigin));
+    bridge::start_builtin_modules(bridge.router(),
+                                  {context.settings.product_name, context.settings.version,
+                                   context.settings.identifier, std::nullopt, context.settings.version},
+                                  folders);
+    services.setup_all(context);
+    services.add_commands_all(bridge.router());
+
+    WebContext web(context, folders);
+    PageCookies cookies(folders.data / "page-cookies.json", g_get_real_time() / 1000);
+    PageScripts scripts(cookies);
+    BridgeConnection bridge_connection(
+        bridge, scripts.content_manager(),
+        context.settings.windows.empty() ? "main" : context.settings.windows.front().label);
+
+    std::unique_ptr<MainWindow> window;
+    std::optional<std::string> setup_failure;
+    // Opens the windows once the loop is ready, or earlier if automation asks for
+    // its web view first.
+    const auto open_windows = [&] {
+        if (window || setup_failure) return;
+        try {
+            if (const auto part = missing_runtime_part(TALVO_WEBKIT_RUNTIME_DIR)) {
+                show_missing_runtime_dialog();
+                throw std::runtime_error("the web-view runtime is missing " + *part);
+            }
+            if (context.settings.windows.empty()) throw std::runtime_error("no window is configured");
+            window = std::make_unique<MainWindow>(context.settings.windows.front(),
+                                                  context.default_icon, web.get(),
+                                                  scripts.content_manager(),
+                                                  web.automation_allowed(), [] { gtk_main_quit(); });
+            bridge_connection.attach(window->widget(), window->web_view());
+            setup();
+        } catch (const std::exception& e) {
+            setup_failure = e.what();
+            gtk_main_quit();
+        }
+    };
+    web.set_automation_view([&] {
+        open_windows();
+        return window ? window->web_view() : nullptr;
+    });
+    std::function<void()> on_ready = open_windows;
+    g_idle_add_once([](gpointer data) { (*static_cast<std::function<void()>*>(data))(); }, &on_ready);
+
+    gtk_main();
+    window.reset();
+    if (setup_failure) throw SetupError(*setup_failure);
+}
+
+}  // namespace talvo::platform

@@ -1,0 +1,207 @@
+#include "services/sql/sql_service.hpp"
+
+#include "../bridge/call_command.hpp"
+#include "temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+namespace talvo::sql {
+namespace {
+
+std::string error_of(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+TEST(ConnectionString, NamesAFileInTheFolderOrAnAbsolutePath) {
+    EXPECT_EQ(database_file("sqlite:talvo-local.db", "/cfg/app"), "/cfg/app/talvo-local.db");
+    EXPECT_EQ(database_file("sqlite:/var/data/x.db", "/cfg/app"), "/var/data/x.db");
+    EXPECT_EQ(database_file("sqlite:a:b.db", "/cfg"), "/cfg/a:b.db");
+    for (const char* bad : {"talvo-local.db", "postgres://x", "SQLITE:x.db", ":x.db"}) {
+        EXPECT_EQ(error_of([&] { database_file(bad, "/cfg"); }), std::string("invalid connection url: ") + bad);
+    }
+}
+
+class SqlServiceTest : public ::testing::Test {
+protected:
+    testing::TempFolder temp;
+    std::filesystem::path folder = temp.path() / "config" / "org.talvo.lumenfold";
+    SqlService service{folder};
+    const std::string db = "sqlite:talvo-local.db";
+};
+
+TEST_F(SqlServiceTest, LoadCreatesTheFolderAndANewDatabaseInWalMode) {
+    EXPECT_EQ(service.load(db), db);
+    EXPECT_TRUE(std::filesystem::exists(folder / "talvo-local.db"));
+    EXPECT_EQ(service.select(db, "PRAGMA journal_mode", Json::array())[0]["journal_mode"], "wal");
+    EXPECT_EQ(service.select(db, "PRAGMA foreign_keys", Json::array())[0]["foreign_keys"], 1);
+
+    service.execute(db, "CREATE TABLE kept (id TEXT)", Json::array());
+    service.load(db);  // a reload opens the same file again
+    EXPECT_EQ(service.select(db, "SELECT name FROM sqlite_master", Json::array()), Json::parse(R"([{"name":"kept"}])"));
+}
+
+TEST_F(SqlServiceTest, WritesAndReadsTypedRowsInColumnOrder) {
+    service.load(db);
+    service.execute(db, "CREATE TABLE outbox (id INTEGER PRIMARY KEY, payload TEXT NOT NULL, attempts INTEGER)", Json::array());
+    auto first = service.execute(db, "INSERT INTO outbox (payload, attempts) VALUES (?, ?)", Json::array({"{\"a\":1}", 0}));
+    EXPECT_EQ(first.rows_affected, 1);
+    EXPECT_EQ(first.last_insert_id, 1);
+    auto second = service.execute(db, "INSERT INTO outbox (payload, attempts) VALUES (?, ?)", Json::array({"b", 4}));
+    EXPECT_EQ(second.last_insert_id, 2);
+    EXPECT_EQ(service.execute(db, "UPDATE outbox SET attempts = attempts + 1", Json::array()).rows_affected, 2);
+    // A statement that changes no rows reports none, not the previous statement's count.
+    EXPECT_EQ(service.execute(db, "CREATE TABLE IF NOT EXISTS other (x)", Json::array()).rows_affected, 0);
+
+    auto rows = service.select(db, "SELECT attempts, payload, id FROM outbox ORDER BY id", Json::array());
+    EXPECT_EQ(rows.dump(), R"([{"attempts":1,"payload":"{\"a\":1}","id":1},{"attempts":5,"payload":"b","id":2}])");
+}
+
+TEST_F(SqlServiceTest, ReportsErrorsAsThePagesSeeThem) {
+    service.load(db);
+    service.execute(db, "CREATE TABLE parent (id TEXT PRIMARY KEY)", Json::array());
+    service.execute(db, "CREATE TABLE child (parent_id TEXT REFERENCES parent(id))", Json::array());
+    auto empty = Json::array();
+    EXPECT_EQ(error_of([&] { service.select(db, "SELECT * FROM missing", empty); }),
+              "error returned from database: (code: 1) no such table: missing");
+    EXPECT_EQ(error_of([&] { service.execute(db, "INSERT INTO child VALUES ('nobody')", empty); }),
+              "error returned from database: (code: 787) FOREIGN KEY constraint failed");
+    EXPECT_EQ(error_of([&] { service.execute(db, "SELECT ?", Json::array({1, 2})); }),
+              "error returned from database: (code: 25) column index out of range");
+    EXPECT_EQ(error_of([&] { service.execute("sqlite:other.db", "SELECT 1", empty); }), "database sqlite:other.db not loaded");
+    EXPECT_EQ(error_of([&] { service.load("mysql:x"); }), "invalid connection url: mysql:x");
+    EXPECT_EQ(error_of([&] { service.load("sqlite:/nonexistent-folder/x.db"); }),
+              "error returned from database: (code: 14) unable to open database file");
+}
+
+TEST_F(SqlServiceTest, RunsEveryStatementOfAQueryWithItsOwnValues) {
+    service.load(db);
+    auto result = service.execute(db, "CREATE TABLE t (a, b); INSERT INTO t VALUES (?, 'x'); INSERT INTO t VALUES (?, ?);",
+                                  Json::array({1, 2, 3}));
+    EXPECT_EQ(result.rows_affected, 2);
+    EXPECT_EQ(service.select(db, "SELECT a, b FROM t", Json::array()).dump(), R"([{"a":1.0,"b":"x"},{"a":2.0,"b":3.0}])");
+}
+
+TEST_F(SqlServiceTest, CloseForgetsOneOrEveryDatabase) {
+    service.load(db);
+    service.load("sqlite:second.db");
+    service.close(db);
+    EXPECT_EQ(error_of([&] { service.select(db, "SELECT 1", Json::array()); }), "database sqlite:talvo-local.db not loaded");
+    EXPECT_EQ(error_of([&] { service.close(db); }), "database sqlite:talvo-local.db not loaded");
+    service.close(std::nullopt);
+    EXPECT_EQ(error_of([&] { service.select("sqlite:second.db", "SELECT 1", Json::array()); }),
+              "database sqlite:second.db not loaded");
+}
+
+TEST_F(SqlServiceTest, CommandsTakeThePagesArguments) {
+    bridge::WorkerPool workers{2};
+    bridge::Router router{grants::access_grants(), workers};
+    start_sql_service(router, service);
+    auto session = bridge::testing::main_session();
+    auto call = [&](const char* command, Json args) { return bridge::testing::call(router, session, command, args); };
+
+    EXPECT_EQ(call("plugin:sql|load", {{"db", db}}).value, db);
+    EXPECT_EQ(call("plugin:sql|execute", {{"db", db}, {"query", "CREATE TABLE t (id TEXT, n INTEGER)"}}).value,
+              Json::array({0, 0}));
+    EXPECT_EQ(call("plugin:sql|execute", {{"db", db}, {"query", "INSERT INTO t VALUES (?, ?)"}, {"values", {"a", 2}}}).value,
+              Json::array({1, 1}));
+    EXPECT_EQ(call("plugin:sql|select", {{"db", db}, {"query", "SELECT * FROM t WHERE n = ?"}, {"values", {2}}}).value,
+              Json::parse(R"([{"id":"a","n":2}])"));
+    EXPECT_EQ(call("plugin:sql|select", {{"db", "sqlite:nope"}, {"query", "SELECT 1"}}).error, "database sqlite:nope not loaded");
+    EXPECT_EQ(call("plugin:sql|close", {{"db", db}}).value, true);
+    EXPECT_EQ(call("plugin:sql|close", Json::object()).value, true);
+}
+
+TEST(ConnectionPool, GivesUpWaitingForAConnectionAfterTheTimeout) {
+    testing::TempFolder temp;
+    PoolSettings settings;
+    settings.max_connections = 1;
+    settings.acquire_timeout = std::chrono::milliseconds(200);
+    ConnectionPool pool(temp.path() / "pool.db", settings);
+
+    std::promise<void> busy, release;
+    auto released = release.get_future().share();
+    std::thread holder([&] {
+        pool.run([&](sqlite3*, StatementCache&) {
+            busy.set_value();
+            released.wait();
+        });
+    });
+    busy.get_future().wait();
+    EXPECT_EQ(error_of([&] { pool.run([](sqlite3*, StatementCache&) {}); }),
+              "pool timed out while waiting for an open connection");
+    release.set_value();
+    holder.join();
+    EXPECT_EQ(error_of([&] { pool.run([](sqlite3*, StatementCache&) {}); }), "(no error)");
+    EXPECT_EQ(pool.open_connections(), 1u);
+}
+
+TEST(ConnectionPool, OpensUpToItsSizeAndHandsAFreedConnectionToAWaiter) {
+    testing::TempFolder temp;
+    PoolSettings settings;
+    settings.max_connections = 2;
+    ConnectionPool pool(temp.path() / "pool.db", settings);
+
+    std::promise<void> first_busy, second_busy, release;
+    auto released = release.get_future().share();
+    auto hold = [&](std::promise<void>& busy) {
+        return std::thread([&] {
+            pool.run([&](sqlite3*, StatementCache&) {
+                busy.set_value();
+                released.wait();
+            });
+        });
+    };
+    auto first = hold(first_busy);
+    auto second = hold(second_busy);
+    first_busy.get_future().wait();
+    second_busy.get_future().wait();
+    EXPECT_EQ(pool.open_connections(), 2u);
+
+    auto waiter = std::async(std::launch::async, [&] { pool.run([](sqlite3*, StatementCache&) {}); });
+    EXPECT_EQ(waiter.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    release.set_value();
+    waiter.get();
+    first.join();
+    second.join();
+    EXPECT_EQ(pool.open_connections(), 2u);
+}
+
+TEST(ConnectionPool, RetiresIdleAndOldConnections) {
+    testing::TempFolder temp;
+    PoolSettings old;
+    old.max_lifetime = std::chrono::milliseconds(0);
+    ConnectionPool short_lived(temp.path() / "a.db", old);
+    short_lived.run([](sqlite3*, StatementCache&) {});
+    EXPECT_EQ(short_lived.open_connections(), 0u);  // past its lifetime when it came back
+
+    PoolSettings idle;
+    idle.idle_timeout = std::chrono::milliseconds(0);
+    idle.sweep_interval = std::chrono::milliseconds(5);
+    ConnectionPool idling(temp.path() / "b.db", idle);
+    idling.run([](sqlite3*, StatementCache&) {});
+    for (int i = 0; i < 400 && idling.open_connections() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(idling.open_connections(), 0u);
+}
+
+TEST(StatementCache, KeepsTheMostRecentlyUsedStatements) {
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    {
+        StatementCache cache(2);
+        auto* first = cache.prepare(db, "SELECT 1").statement.get();
+        cache.prepare(db, "SELECT 2");
+        EXPECT_EQ(cache.prepare(db, "SELECT 1").statement.get(), first);
+        cache.prepare(db, "SELECT 3");  // pushes out "SELECT 2", the least recently used
+        EXPECT_EQ(cache.size(), 2u);
+        EXPECT_EQ(cache.prepare(db, "SELECT 1").statement.get(), first);
+    }
+    sqlite3_close(db);
+}
+
+}  // namespace
+}  // namespace talvo::sql
