@@ -8,14 +8,14 @@ import type { MirroredTable } from './mirror-schema'
 import { buildFilterClause, sortRecords } from './mirror-query'
 import type { DataRecord, LocalQueryOptions } from './mirror-query'
 import type { SqlDatabase, SqlOpener } from './sql'
-import { openSqlDatabase } from './sql-binding'
 import { sessionUserId } from './backend'
 
 // One database file per account keeps accounts apart: another account signing in on this machine
 // never sees the mirror, pending changes or conflicts of the previous one, whose file waits for it.
 const ACCOUNT_ID = /^[A-Za-z0-9_-]{1,64}$/
 
-let opener: SqlOpener = openSqlDatabase
+// The SQL service's page-side binding loads on demand, so browsers never fetch it.
+let opener: SqlOpener = async (url) => (await import('../native/sql')).load(url)
 let boundAccount: string | null = null
 const openings = new Map<string, Promise<SqlDatabase>>()
 

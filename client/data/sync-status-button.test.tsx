@@ -21,7 +21,7 @@ describe('SyncStatusButton', () => {
   })
 
   it('shows an enabled Sync button and no conflict count in the desktop shell', () => {
-    window.__TALVO_BRIDGE__ = {}
+    Object.assign(window, { __TALVO_BRIDGE__: {} })
     const host = document.createElement('div')
     host.innerHTML = render()
     const button = host.querySelector('button')
