@@ -4,21 +4,33 @@
 //                 [--site-url URL] [--client-origin ORIGIN]...
 //   talvo-backend keys [same flags]          prints {"url", "anon_key"} for the client build
 //   talvo-backend staff add EMAIL [flags]    records an account as platform staff
+//   talvo-backend demo [--large] [flags]     creates the demonstration school, prints its accounts
+//
+// `--web-root DIR` serves that client build as the web deployment, with its server operations.
 #include <sodium.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "audit/audit_trail.h"
 #include "auth/auth_routes.h"
 #include "auth/auth_service.h"
 #include "db/store.h"
+#include "demo/demo_school.h"
 #include "http/server.h"
+#include "invites/invite_rules.h"
 #include "rest/table_routes.h"
 #include "rest/table_service.h"
+#include "rpc/rpc_routes.h"
 #include "schema/schema.h"
+#include "server_ops/server_op_routes.h"
 #include "settings/settings.h"
+#include "storage/storage_routes.h"
+#include "web/static_site.h"
 
 using namespace talvo;
 
@@ -28,6 +40,10 @@ void prepareDatabase(db::Store& store) {
     store.run([](db::Database& db) {
         db.exec(schema::catalogue().ddl());
         auth::AuthService::createTables(db);
+        storage::StorageService::createTables(db);
+        server_ops::ServerOperations::createTables(db);
+        audit::install(db, schema::catalogue());
+        invites::install(db);
     });
 }
 
@@ -48,12 +64,18 @@ int serve(const std::vector<std::string>& args) {
     std::string url = s.publicUrl(port);
     auth::AuthService auth(store, s, url);
     rest::TableService tables(store, schema::catalogue());
+    rpc::Procedures procedures(store, schema::catalogue());
+    storage::StorageService storage(store, s);
+    server_ops::ServerOperations operations(store);
 
-    // The routing table. Further surfaces register here beside these: remote procedures
-    // (/rest/v1/rpc/<name>), storage (/storage/v1/…), server operations (/_serverFn/<id>) and
-    // the web client's files for the browser deployment.
+    // The routing table: the backend's surfaces, then the web deployment's files for every
+    // other path (registered last, since the first matching route answers).
     auth::registerRoutes(server, auth);
+    rpc::registerRpcRoutes(server, procedures, auth);
     rest::registerTableRoutes(server, tables, auth);
+    storage::registerStorageRoutes(server, storage, auth);
+    server_ops::registerServerOperationRoutes(server, operations, auth);
+    if (!s.webRoot.empty()) web::registerStaticSite(server, s.webRoot);
 
     std::thread([&server, signals] {
         int received = 0;
@@ -82,6 +104,24 @@ int staff(const std::vector<std::string>& args) {
     return 0;
 }
 
+// Demonstration accounts take their password from TALVO_DEMO_PASSWORD or settings.json's
+// "demo_password"; without either, each account gets a generated one. Printed as JSON.
+int demoSchool(std::vector<std::string> args) {
+    demo::Options options;
+    if (auto it = std::find(args.begin(), args.end(), "--large"); it != args.end()) {
+        options.large = true;
+        args.erase(it);
+    }
+    settings::Settings s = settings::load(args);
+    if (const char* env = std::getenv("TALVO_DEMO_PASSWORD"); env && *env) options.password = env;
+    else if (!s.demoPassword.empty()) options.password = s.demoPassword;
+    if (options.password && options.password->size() < 8) throw std::invalid_argument("the demonstration password needs 8 characters or more");
+    db::Store store(s.databasePath());
+    prepareDatabase(store);
+    std::cout << demo::createSchool(store, options).dump(2) << std::endl;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +133,7 @@ int main(int argc, char** argv) {
     try {
         if (!args.empty() && args[0] == "keys") return keys({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "staff") return staff({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "demo") return demoSchool({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "serve") args.erase(args.begin());
         return serve(args);
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "audit/audit_trail.h"
 #include "policy/policies.h"
 #include "rest/api_error.h"
 #include "rest/query.h"
@@ -481,6 +482,7 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
     std::size_t affected = 0;
     store_.run([&](db::Database& db) {
         db::Transaction tx(db);
+        audit::ActorScope actor(db, caller.userId);
         Writer op(store_, db, caller, catalogue_, *table);
         if (request.method == "POST") {
             auto records = parseRecords(*table, request.body, query);

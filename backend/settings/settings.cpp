@@ -3,6 +3,7 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -107,6 +108,9 @@ Settings load(const std::vector<std::string>& args) {
         if (file.contains("client_origins")) s.clientOrigins = file["client_origins"].get<std::vector<std::string>>();
         s.accessTokenTtl = file.value("access_token_ttl", s.accessTokenTtl);
         s.maxBodyBytes = file.value("max_body_bytes", s.maxBodyBytes);
+        s.maxUploadBytes = file.value("max_upload_bytes", s.maxUploadBytes);
+        s.demoPassword = file.value("demo_password", s.demoPassword);
+        if (file.contains("web_root")) s.webRoot = file["web_root"].get<std::string>();
     } catch (const json::exception& e) {
         throw std::invalid_argument("settings.json: " + std::string(e.what()));
     }
@@ -117,8 +121,12 @@ Settings load(const std::vector<std::string>& args) {
         else if (flag == "--site-url") s.siteUrl = value;
         else if (flag == "--client-origin") s.clientOrigins.push_back(value);
         else if (flag == "--access-token-ttl") s.accessTokenTtl = std::stoll(value);
+        else if (flag == "--max-upload-bytes") s.maxUploadBytes = std::stoull(value);
+        else if (flag == "--web-root") s.webRoot = value;
         else throw std::invalid_argument("unknown flag " + flag);
     }
+    // An upload travels in one request body, with room for the multipart framing.
+    s.maxBodyBytes = std::max(s.maxBodyBytes, s.maxUploadBytes + 64 * 1024);
     if (s.accessTokenTtl < 30) throw std::invalid_argument("access token lifetime must be at least 30 seconds");
     loadSecret(s);
     return s;

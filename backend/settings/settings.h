@@ -16,6 +16,9 @@ struct Settings {
     std::vector<std::string> clientOrigins; // origins allowed by CORS and as redirect targets
     long long accessTokenTtl = 3600;
     std::size_t maxBodyBytes = 16 * 1024 * 1024;
+    std::size_t maxUploadBytes = 10 * 1024 * 1024;  // largest storage object
+    std::string demoPassword;               // settings.json only: the demonstration accounts' password
+    std::filesystem::path webRoot;          // the client build served as the web deployment; empty = none
     std::string jwtSecret;
     long long anonKeyIssuedAt = 0;
 

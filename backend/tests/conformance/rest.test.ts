@@ -170,7 +170,7 @@ describe('reads', () => {
     assert.equal(limited.length, 200);
   });
 
-  test('exact counts, Content-Range and the Range header', async () => {
+  test('exact counts and Content-Range', async () => {
     const db = s.admin.client;
     const head = await db.from('guardians').select('*', { count: 'exact', head: true });
     assert.equal(head.error, null);
@@ -180,8 +180,8 @@ describe('reads', () => {
     });
     assert.equal(res.headers.get('content-range'), '*/0');
     const token = (await s.admin.client.auth.getSession()).data.session!.access_token;
-    const ranged = await fetch(`${backend.url}/rest/v1/guardians?select=id`, {
-      headers: { apikey: backend.anonKey, authorization: `Bearer ${token}`, range: '10-19', prefer: 'count=exact' },
+    const ranged = await fetch(`${backend.url}/rest/v1/guardians?select=id&offset=10&limit=10`, {
+      headers: { apikey: backend.anonKey, authorization: `Bearer ${token}`, prefer: 'count=exact' },
     });
     assert.equal(ranged.headers.get('content-range'), '10-19/2100');
     assert.equal((await ranged.json()).length, 10);

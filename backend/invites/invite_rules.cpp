@@ -1,0 +1,63 @@
+#include "invite_rules.h"
+
+#include <algorithm>
+
+namespace talvo::invites {
+
+namespace {
+
+const char* tableOf(Kind kind) { return kind == Kind::Teacher ? "teacher_invites" : "student_invites"; }
+
+std::string text(const db::Value& v) { return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : ""; }
+
+}  // namespace
+
+void install(db::Database& db) {
+    std::string sql;
+    for (const char* table : {"student_invites", "teacher_invites"})
+        sql += std::string("CREATE TRIGGER IF NOT EXISTS \"") + table + "_expiry\" AFTER INSERT ON \"" + table +
+               "\" BEGIN UPDATE \"" + table + "\" SET expires_at = strftime('%Y-%m-%dT%H:%M:%f', NEW.created_at, "
+               "'+7 days') || '000+00:00' WHERE id = NEW.id; END;\n";
+    db.exec(sql);
+}
+
+std::string normalizeCode(const std::string& code) {
+    auto b = code.find_first_not_of(" \t\r\n");
+    auto e = code.find_last_not_of(" \t\r\n");
+    std::string out = b == std::string::npos ? "" : code.substr(b, e - b + 1);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return out;
+}
+
+Invite findUsable(db::Database& db, Kind kind, const std::string& rawCode, const std::string& now) {
+    std::string code = normalizeCode(rawCode);
+    if (code.empty()) throw InviteError("Enter the invite code your school gave you.");
+    std::vector<std::vector<db::Value>> rows;
+    if (kind == Kind::Teacher) {
+        rows = db.query("SELECT i.id, i.school_id, t.id, t.full_name, coalesce(t.profile_id, ''), NULL, i.used_at, i.expires_at "
+                        "FROM teacher_invites i JOIN teachers t ON t.id = i.teacher_id WHERE i.invite_code = ?1",
+                        {code});
+    } else {
+        rows = db.query("SELECT i.id, i.school_id, s.id, s.first_name || ' ' || s.last_name, coalesce(s.profile_id, ''), "
+                        "i.relationship, i.used_at, i.expires_at FROM student_invites i JOIN students s ON s.id = i.student_id "
+                        "WHERE i.invite_code = ?1 AND i.kind = ?2",
+                        {code, kind == Kind::Parent ? "parent" : "student"});
+    }
+    if (rows.empty()) throw InviteError("This invite code is not valid.");
+    const auto& r = rows[0];
+    if (!std::holds_alternative<std::monostate>(r[6])) throw InviteError("This invite code has already been used.");
+    if (text(r[7]) <= now) throw InviteError("This invite code has expired. Ask your school for a new one.");
+    Invite invite{text(r[0]), text(r[1]), text(r[2]), text(r[3]), text(r[4]), text(r[5])};
+    if (kind != Kind::Parent && !invite.targetProfile.empty())
+        throw InviteError(kind == Kind::Teacher ? "This teacher already has a login account."
+                                                : "This student already has a login account.");
+    return invite;
+}
+
+void markUsed(db::Database& db, Kind kind, const std::string& inviteId, const std::string& now) {
+    db.query(std::string("UPDATE \"") + tableOf(kind) + "\" SET used_at = ?1, updated_at = ?1 WHERE id = ?2 AND used_at IS NULL",
+             {now, inviteId});
+    if (db.changes() != 1) throw InviteError("This invite code has already been used.");
+}
+
+}  // namespace talvo::invites

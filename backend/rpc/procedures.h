@@ -1,0 +1,32 @@
+#pragma once
+// The remote procedures (`/rest/v1/rpc/<name>`): has_role, merge_duplicate_students and
+// verify_student_code. Refusals are rest::ApiError, rendered as PostgREST error bodies.
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "db/store.h"
+#include "policy/caller.h"
+#include "schema/schema.h"
+
+namespace talvo::rpc {
+
+class Procedures {
+public:
+    Procedures(db::Store& store, const schema::Catalogue& catalogue) : store_(store), catalogue_(catalogue) {}
+
+    // The procedure's JSON result for named arguments; throws rest::ApiError.
+    nlohmann::json call(const policy::Caller& caller, const std::string& name, const nlohmann::json& args);
+
+    // Whether the caller holds `role`: "super_admin" for platform staff, else the profile's role.
+    bool hasRole(const policy::Caller& caller, const std::string& userId, const std::string& role);
+    // Moves every record of `loserId` to `keeperId` and deletes the loser, in one transaction.
+    void mergeDuplicateStudents(const policy::Caller& caller, const std::string& keeperId, const std::string& loserId);
+    // The public facts of the student whose verification code is `code`: [] or one row.
+    nlohmann::json verifyStudentCode(const std::string& code);
+
+private:
+    db::Store& store_;
+    const schema::Catalogue& catalogue_;
+};
+
+}  // namespace talvo::rpc

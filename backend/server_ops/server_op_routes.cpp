@@ -1,0 +1,50 @@
+#include "server_ops/server_op_routes.h"
+
+#include <iostream>
+
+#include "server_ops/seroval.h"
+
+namespace talvo::server_ops {
+
+namespace {
+
+void reply(httplib::Response& res, int status, const std::string& body) {
+    res.status = status;
+    res.set_header("x-tss-serialized", "true");
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(body, "application/json");
+}
+
+}  // namespace
+
+void registerServerOperationRoutes(http::Server& server, ServerOperations& operations, auth::AuthService& auth) {
+    server.route("POST", R"(/_serverFn/([0-9a-f]{64}))", [&operations, &auth](const httplib::Request& req,
+                                                                            httplib::Response& res) {
+        const ServerOperations::Operation* op = operations.find(req.matches[1]);
+        if (!op) return reply(res, 404, encodeError("This server operation does not exist"));
+        try {
+            OperationCaller caller;
+            std::string authorization = req.get_header_value("Authorization");
+            if (!authorization.empty()) {
+                try {
+                    policy::Caller c = auth.caller("", authorization);
+                    if (c.signedIn) caller.user = c;
+                } catch (const auth::CallerError&) {
+                    if (op->needsUser) throw OperationError("Your session has expired. Please sign in again.", 401);
+                }
+            }
+            if (op->needsUser && !caller.user) throw OperationError("You need to be signed in to do this.", 401);
+            nlohmann::json result = op->run(caller, decodeRequestData(req.body));
+            reply(res, 200, encodeResult(result));
+        } catch (const OperationError& e) {
+            reply(res, e.status, encodeError(e.what()));
+        } catch (const SerovalError& e) {
+            reply(res, 400, encodeError(e.what()));
+        } catch (const std::exception& e) {
+            std::cerr << "server operation " << op->name << " failed: " << e.what() << std::endl;
+            reply(res, 500, encodeError("Something went wrong on the server. Please try again."));
+        }
+    });
+}
+
+}  // namespace talvo::server_ops

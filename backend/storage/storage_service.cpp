@@ -1,0 +1,229 @@
+#include "storage/storage_service.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "auth/jwt.h"
+#include "common/random.h"
+
+namespace talvo::storage {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Access { Read, Write, Remove };
+
+// Which roles of the school may do what in each bucket.
+struct BucketRule {
+    const char* name;
+    std::set<std::string> read;
+    std::set<std::string> write;
+};
+
+const std::vector<BucketRule>& buckets() {
+    static const std::set<std::string> everyone = {"admin", "teacher", "parent", "student"};
+    static const std::vector<BucketRule> rules = {
+        {"school-logos", everyone, {"admin"}},
+        // Authorisation papers: "only your team can open them".
+        {"school-documents", {"admin"}, {"admin"}},
+        {"library-files", everyone, {"admin", "teacher"}},
+    };
+    return rules;
+}
+
+const BucketRule& bucketRule(const std::string& bucket) {
+    for (const auto& rule : buckets())
+        if (bucket == rule.name) return rule;
+    throw StorageError(404, "Bucket not found", "Bucket not found");
+}
+
+long long nowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// An object belongs to the school named by its first folder.
+void authorize(const policy::Caller& caller, const std::string& bucket, const std::string& name, Access access) {
+    const BucketRule& rule = bucketRule(bucket);
+    checkObjectName(name);
+    if (!caller.signedIn) throw StorageError(403, "Unauthorized", "Sign in to use the storage service");
+    const auto& roles = access == Access::Read ? rule.read : rule.write;
+    if (caller.schoolId.empty() || !roles.count(caller.role))
+        throw StorageError(403, "Unauthorized", "Your account may not do this in the bucket " + bucket);
+    if (name.rfind(caller.schoolId + "/", 0) != 0)
+        throw StorageError(403, "Unauthorized", "Objects must be kept under your school's folder (" + caller.schoolId + "/…)");
+}
+
+// What a stored type may be: a printable header value, else a neutral type.
+std::string cleanContentType(const std::string& type) {
+    if (type.empty() || type.size() > 255) return "application/octet-stream";
+    for (unsigned char c : type)
+        if (c < 0x20 || c > 0x7e) return "application/octet-stream";
+    return type;
+}
+
+json objectJson(const std::vector<db::Value>& row) {
+    auto text = [&](std::size_t i) { return std::holds_alternative<std::string>(row[i]) ? std::get<std::string>(row[i]) : ""; };
+    return {{"id", text(0)},
+            {"bucket_id", text(1)},
+            {"name", text(2)},
+            {"owner", text(3)},
+            {"created_at", text(5)},
+            {"updated_at", text(6)},
+            {"last_accessed_at", text(6)},
+            {"metadata", {{"mimetype", text(4)}, {"size", std::get<std::int64_t>(row[7])}}}};
+}
+
+const char* kObjectColumns = "id, bucket, name, coalesce(owner, ''), content_type, created_at, updated_at, size";
+
+}  // namespace
+
+void checkObjectName(const std::string& name) {
+    auto invalid = [] { return StorageError(400, "InvalidKey", "Invalid key: the object name is not allowed"); };
+    if (name.empty() || name.size() > 1024 || name.front() == '/' || name.back() == '/') throw invalid();
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f || c == '\\') throw invalid();
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        auto slash = name.find('/', start);
+        std::string segment = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (segment.empty() || segment == "." || segment == "..") throw invalid();
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+}
+
+StorageService::StorageService(db::Store& store, const settings::Settings& settings) : store_(store), settings_(settings) {
+    for (const auto& rule : buckets()) fs::create_directories(settings_.dataDir / "storage" / rule.name);
+}
+
+void StorageService::createTables(db::Database& db) {
+    db.exec(R"sql(
+CREATE TABLE IF NOT EXISTS storage_objects (
+  id TEXT PRIMARY KEY, bucket TEXT NOT NULL, name TEXT NOT NULL, owner TEXT, content_type TEXT NOT NULL,
+  size INTEGER NOT NULL, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, UNIQUE (bucket, name));
+)sql");
+}
+
+std::string StorageService::objectFile(const std::string& bucket, const std::string& id) const {
+    return (settings_.dataDir / "storage" / bucket / id).string();
+}
+
+std::string StorageService::linkSecret() const { return settings_.jwtSecret + "/storage-links"; }
+
+json StorageService::upload(const policy::Caller& caller, const Upload& up) {
+    authorize(caller, up.bucket, up.name, Access::Write);
+    if (up.body.size() > settings_.maxUploadBytes)
+        throw StorageError(413, "Payload too large", "The object exceeded the maximum allowed size");
+
+    // The new content goes to a file of its own first; the row then points at it.
+    std::string id = common::newUuid();
+    std::string path = objectFile(up.bucket, id);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(up.body.data(), static_cast<std::streamsize>(up.body.size()));
+        if (!out) throw std::runtime_error("cannot write " + path);
+    }
+    ::chmod(path.c_str(), 0600);
+    std::string replaced;
+    try {
+        store_.run([&](db::Database& db) {
+            db::Transaction tx(db);
+            auto existing = db.query("SELECT id FROM storage_objects WHERE bucket = ?1 AND name = ?2", {up.bucket, up.name});
+            std::string now = store_.now();
+            if (!existing.empty()) {
+                if (!up.upsert && !up.replaceOnly) throw StorageError(409, "Duplicate", "The resource already exists");
+                replaced = std::get<std::string>(existing[0][0]);
+                db.query("UPDATE storage_objects SET id = ?1, owner = ?2, content_type = ?3, size = ?4, updated_at = ?5 "
+                         "WHERE id = ?6",
+                         {id, caller.userId, cleanContentType(up.contentType), static_cast<std::int64_t>(up.body.size()), now,
+                          replaced});
+            } else {
+                if (up.replaceOnly) throw StorageError(404, "not_found", "Object not found");
+                db.query("INSERT INTO storage_objects (id, bucket, name, owner, content_type, size, created_at, updated_at) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)",
+                         {id, up.bucket, up.name, caller.userId, cleanContentType(up.contentType),
+                          static_cast<std::int64_t>(up.body.size()), now});
+            }
+            tx.commit();
+        });
+    } catch (...) {
+        fs::remove(path);
+        throw;
+    }
+    if (!replaced.empty()) fs::remove(objectFile(up.bucket, replaced));
+    return {{"Key", up.bucket + "/" + up.name}, {"Id", id}};
+}
+
+json StorageService::sign(const policy::Caller& caller, const std::string& bucket, const std::string& name,
+                          long long expiresIn) {
+    authorize(caller, bucket, name, Access::Read);
+    if (expiresIn < 1) throw StorageError(400, "InvalidRequest", "expiresIn must be a positive number of seconds");
+    bool exists = store_.run([&](db::Database& db) {
+        return !db.query("SELECT 1 FROM storage_objects WHERE bucket = ?1 AND name = ?2", {bucket, name}).empty();
+    });
+    if (!exists) throw StorageError(404, "not_found", "Object not found");
+    long long iat = nowSeconds();
+    std::string token = auth::signJwt({{"url", bucket + "/" + name}, {"iat", iat}, {"exp", iat + expiresIn}}, linkSecret());
+    return {{"signedURL", "/object/sign/" + bucket + "/" + name + "?token=" + token}};
+}
+
+Download StorageService::downloadSigned(const std::string& bucket, const std::string& name, const std::string& token) {
+    bucketRule(bucket);
+    if (token.empty()) throw StorageError(400, "InvalidJWT", "Missing token");
+    json claims;
+    try {
+        claims = auth::verifyJwt(token, linkSecret(), nowSeconds());
+    } catch (const auth::TokenError& e) {
+        throw StorageError(400, "InvalidJWT", e.expired ? "jwt expired" : "invalid signature");
+    }
+    // The token names exactly one object.
+    if (!claims.contains("url") || !claims["url"].is_string() || claims["url"].get<std::string>() != bucket + "/" + name)
+        throw StorageError(400, "InvalidSignature", "The url do not match the signature");
+    return read(bucket, name);
+}
+
+Download StorageService::download(const policy::Caller& caller, const std::string& bucket, const std::string& name) {
+    authorize(caller, bucket, name, Access::Read);
+    return read(bucket, name);
+}
+
+Download StorageService::read(const std::string& bucket, const std::string& name) {
+    auto rows = store_.run([&](db::Database& db) {
+        return db.query("SELECT id, content_type FROM storage_objects WHERE bucket = ?1 AND name = ?2", {bucket, name});
+    });
+    if (rows.empty()) throw StorageError(404, "not_found", "Object not found");
+    std::ifstream in(objectFile(bucket, std::get<std::string>(rows[0][0])), std::ios::binary);
+    if (!in) throw StorageError(404, "not_found", "Object not found");
+    Download d;
+    d.contentType = std::get<std::string>(rows[0][1]);
+    d.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return d;
+}
+
+json StorageService::remove(const policy::Caller& caller, const std::string& bucket, const std::vector<std::string>& names) {
+    for (const auto& name : names) authorize(caller, bucket, name, Access::Remove);
+    json removed = json::array();
+    std::vector<std::string> files;
+    store_.run([&](db::Database& db) {
+        db::Transaction tx(db);
+        for (const auto& name : names) {
+            auto rows = db.query(std::string("SELECT ") + kObjectColumns + " FROM storage_objects WHERE bucket = ?1 AND name = ?2",
+                                 {bucket, name});
+            if (rows.empty()) continue;
+            removed.push_back(objectJson(rows[0]));
+            files.push_back(std::get<std::string>(rows[0][0]));
+            db.query("DELETE FROM storage_objects WHERE bucket = ?1 AND name = ?2", {bucket, name});
+        }
+        tx.commit();
+    });
+    for (const auto& id : files) fs::remove(objectFile(bucket, id));
+    return removed;
+}
+
+}  // namespace talvo::storage
