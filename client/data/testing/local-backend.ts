@@ -15,6 +15,7 @@ export const backendBinary =
   process.env.TALVO_BACKEND ?? resolve(import.meta.dirname, '../../../build/backend/talvo-backend')
 
 export interface LocalBackend {
+  dataDir: string
   url: string
   anonKey: string
   start(): Promise<void>
@@ -47,6 +48,7 @@ export async function startLocalBackend(): Promise<LocalBackend> {
   }
 
   const backend: LocalBackend = {
+    dataDir,
     url: '',
     anonKey: '',
     async start() {
