@@ -93,6 +93,41 @@ async function applyOutboxEntry(db: SqlDatabase, client: SupabaseClient, entry: 
   return stored.updated_at
 }
 
+type EntryOutcome = 'pushed' | 'conflict'
+
+/** Version check, then the send; `base` is the version the edit started from, after rebasing. */
+async function pushEntry(
+  db: SqlDatabase,
+  client: SupabaseClient,
+  entry: OutboxEntry,
+  base: string | null,
+): Promise<{ outcome: EntryOutcome; version?: unknown }> {
+  if (entry.op !== 'insert' && base !== null) {
+    const current = await readRecord(client, entry.table_name, entry.row_id)
+    if (current && !isEmptyText(current.updated_at) && String(current.updated_at) !== base) {
+      await writeConflict(db, entry, JSON.stringify(current))
+      await dropEntry(db, entry)
+      return { outcome: 'conflict' }
+    }
+  }
+  const version = await applyOutboxEntry(db, client, entry)
+  await dropEntry(db, entry)
+  return { outcome: 'pushed', version }
+}
+
+/** A refused attempt counts; the fifth gives the change up into the conflict log. */
+async function recordRefusal(db: SqlDatabase, entry: OutboxEntry, message: string): Promise<EntryOutcome | 'failed'> {
+  const attempts = Number(entry.attempts) + 1
+  if (attempts < MAX_PUSH_ATTEMPTS) {
+    await db.execute('UPDATE outbox SET attempts = ?, last_error = ? WHERE id = ?', [attempts, message, entry.id])
+    return 'failed'
+  }
+  const marker: PushFailureMarker = { __push_failed__: true, op: entry.op, error: message }
+  await writeConflict(db, entry, JSON.stringify(marker))
+  await dropEntry(db, entry)
+  return 'conflict'
+}
+
 /**
  * Pushes the outbox oldest first. An update whose base version the backend has since replaced is
  * not sent: the backend's version wins and the clash goes to the conflict log.
@@ -103,60 +138,47 @@ export async function pushOutbox(client: SupabaseClient = backendClient): Promis
     'SELECT id, table_name, row_id, op, payload, base_updated_at, attempts FROM outbox ORDER BY created_at ASC',
   )
   const result: PushResult = { pushed: 0, conflicts: 0, failed: 0 }
+  const count = (outcome: EntryOutcome | 'failed') => {
+    if (outcome === 'pushed') result.pushed += 1
+    else if (outcome === 'conflict') result.conflicts += 1
+    else result.failed += 1
+  }
   // Versions the backend returned during this push, so a record's later edits build on its earlier ones.
   const pushedVersions = new Map<string, string>()
+  // Set once a request got no reply: only refusals count toward giving up, so a school offline
+  // for a day loses no edit, and the remaining entries wait for the next run in their order.
   let unreachable: string | null = null
 
   for (const entry of entries) {
-    const recordKey = `${entry.table_name}\u0000${entry.row_id}`
     if (unreachable !== null) {
-      // The backend gave no reply to an earlier entry: the rest wait for the next run, in order.
       await db.execute('UPDATE outbox SET last_error = ? WHERE id = ?', [unreachable, entry.id])
-      result.failed += 1
+      count('failed')
       continue
     }
+    const recordKey = `${entry.table_name}\u0000${entry.row_id}`
+    const base = isEmptyText(entry.base_updated_at) ? null : (pushedVersions.get(recordKey) ?? entry.base_updated_at)
+    let sent: Awaited<ReturnType<typeof pushEntry>>
     try {
-      const base = isEmptyText(entry.base_updated_at) ? null : (pushedVersions.get(recordKey) ?? entry.base_updated_at)
-      if (entry.op !== 'insert' && base !== null) {
-        const current = await readRecord(client, entry.table_name, entry.row_id)
-        if (current && !isEmptyText(current.updated_at) && String(current.updated_at) !== base) {
-          await writeConflict(db, entry, JSON.stringify(current))
-          await dropEntry(db, entry)
-          result.conflicts += 1
-          continue
-        }
-      }
-      const version = await applyOutboxEntry(db, client, entry)
-      await dropEntry(db, entry)
-      if (!isEmptyText(version)) {
-        pushedVersions.set(recordKey, String(version))
-        await db.execute(
-          "UPDATE outbox SET base_updated_at = ? WHERE table_name = ? AND row_id = ? AND op = 'update' " +
-            'AND base_updated_at IS NOT NULL',
-          [String(version), entry.table_name, entry.row_id],
-        )
-      }
-      result.pushed += 1
+      sent = await pushEntry(db, client, entry, base)
     } catch (error) {
       const message = errorMessage(error)
       if (isNoReply(error)) {
-        // Only refusals count toward giving up: a school offline for a day loses no edit.
         unreachable = message
         await db.execute('UPDATE outbox SET last_error = ? WHERE id = ?', [message, entry.id])
-        result.failed += 1
-        continue
-      }
-      const attempts = Number(entry.attempts) + 1
-      if (attempts >= MAX_PUSH_ATTEMPTS) {
-        const marker: PushFailureMarker = { __push_failed__: true, op: entry.op, error: message }
-        await writeConflict(db, entry, JSON.stringify(marker))
-        await dropEntry(db, entry)
-        result.conflicts += 1
+        count('failed')
       } else {
-        await db.execute('UPDATE outbox SET attempts = ?, last_error = ? WHERE id = ?', [attempts, message, entry.id])
-        result.failed += 1
+        count(await recordRefusal(db, entry, message))
       }
+      continue
     }
+    count(sent.outcome)
+    if (isEmptyText(sent.version)) continue
+    pushedVersions.set(recordKey, String(sent.version))
+    await db.execute(
+      "UPDATE outbox SET base_updated_at = ? WHERE table_name = ? AND row_id = ? AND op = 'update' " +
+        'AND base_updated_at IS NOT NULL',
+      [String(sent.version), entry.table_name, entry.row_id],
+    )
   }
   return result
 }
