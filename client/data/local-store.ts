@@ -37,6 +37,11 @@ export function bindLocalAccount(accountId: string): void {
   boundAccount = accountId
 }
 
+/** The account whose store local operations use now, if one is known yet. */
+export function localAccount(): string | null {
+  return boundAccount
+}
+
 async function openFor(accountId: string): Promise<SqlDatabase> {
   const db = await opener(localDbUrl(accountId))
   for (const table of MIRRORED_TABLES) await db.execute(mirrorTableStatement(table))
