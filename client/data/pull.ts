@@ -27,7 +27,12 @@ async function dropVanishedRows(db: SqlDatabase, kind: MirroredTable, returned: 
   }
 }
 
-async function pullKind(db: SqlDatabase, client: SupabaseClient, kind: MirroredTable, schoolId: string): Promise<void> {
+async function pullKind(
+  db: SqlDatabase,
+  client: SupabaseClient,
+  kind: MirroredTable,
+  schoolId: string,
+): Promise<Set<string>> {
   const returned = new Set<string>()
   for (let offset = 0; ; offset += PULL_PAGE_SIZE) {
     let rows
@@ -42,7 +47,7 @@ async function pullKind(db: SqlDatabase, client: SupabaseClient, kind: MirroredT
     }
     if (rows.length < PULL_PAGE_SIZE) break
   }
-  await dropVanishedRows(db, kind, returned)
+  return returned
 }
 
 /** Pulls every mirrored kind of the school into the mirror, one kind after another. */
@@ -53,8 +58,13 @@ export async function pullAll(
 ): Promise<void> {
   const db = await getLocalDb()
   let done = 0
+  // A backend that does not show the school its own record (no session, say) answers every kind
+  // with nothing; that emptiness must not clear the mirror.
+  let schoolVisible = true
   for (const kind of MIRRORED_TABLES) {
-    await pullKind(db, client, kind, schoolId)
+    const returned = await pullKind(db, client, kind, schoolId)
+    if (kind === 'schools') schoolVisible = returned.size > 0
+    if (schoolVisible) await dropVanishedRows(db, kind, returned)
     done += 1
     observer?.(kind, done, MIRRORED_TABLES.length)
   }

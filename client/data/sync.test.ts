@@ -215,6 +215,7 @@ describe('pullAll', () => {
   }, 60_000)
 
   it('removes rows the backend no longer returns, unless a pending change holds them', async () => {
+    backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
     backend.seed('students', students(3))
     await pullAll(SCHOOL, undefined, client)
     backend.tables.get('students')?.delete('s0')
@@ -225,6 +226,16 @@ describe('pullAll', () => {
     await pushOutbox(client)
     await pullAll(SCHOOL, undefined, client)
     expect((await localQuery('students')).map((row) => row.id).sort()).toEqual(['new', 's1', 's2'])
+  })
+
+  it('removes nothing when the backend does not show the school its own record', async () => {
+    backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
+    backend.seed('students', students(2))
+    await pullAll(SCHOOL, undefined, client)
+    backend.tables.clear()
+    await pullAll(SCHOOL, undefined, client)
+    expect(await localQuery('students')).toHaveLength(2)
+    expect(await localGet('schools', SCHOOL)).not.toBeNull()
   })
 
   it('stops at the first failing kind with its name and keeps what was written', async () => {
