@@ -1,21 +1,25 @@
-import { Badge } from "../ui/badge";
-import { Button } from "../ui/button";
-import { Card, CardContent, CardHeader, CardTitle } from "../ui/card";
-import { conflictFieldDiff, displayConflictValue, humanizeName } from "./conflict-diff";
-import type { ConflictRow } from "./conflicts";
-import { useResolveConflict } from "./conflicts";
-import type { PushFailureMarker } from "./outbox";
+import { Badge } from '../ui/badge'
+import { Button } from '../ui/button'
+import { Card, CardContent, CardHeader, CardTitle } from '../ui/card'
+import { conflictFieldDiff, displayConflictValue, humanizeName } from './conflict-diff'
+import type { ConflictRow } from './conflicts'
+import { useResolveConflict } from './conflicts'
+import type { PushFailureMarker } from './outbox'
 
 function isPushFailure(payload: unknown): payload is Partial<PushFailureMarker> {
-  return typeof payload === "object" && payload !== null && (payload as { __push_failed__?: unknown }).__push_failed__ === true;
+  return (
+    typeof payload === 'object' &&
+    payload !== null &&
+    (payload as { __push_failed__?: unknown }).__push_failed__ === true
+  )
 }
 
 export function ConflictCard({ row }: { row: ConflictRow }) {
-  const resolve = useResolveConflict();
-  const local = JSON.parse(row.local_payload) as Record<string, unknown>;
-  const server = JSON.parse(row.server_payload) as unknown;
-  const failure = isPushFailure(server) ? server : null;
-  const differences = failure ? [] : conflictFieldDiff(local, server as Record<string, unknown>);
+  const resolve = useResolveConflict()
+  const local = JSON.parse(row.local_payload) as Record<string, unknown>
+  const server = JSON.parse(row.server_payload) as unknown
+  const failure = isPushFailure(server) ? server : null
+  const differences = failure ? [] : conflictFieldDiff(local, server as Record<string, unknown>)
 
   return (
     <Card>
@@ -24,13 +28,13 @@ export function ConflictCard({ row }: { row: ConflictRow }) {
           <CardTitle className="capitalize">{humanizeName(row.table_name)}</CardTitle>
           <p className="text-xs text-muted-foreground">Detected {new Date(row.detected_at).toLocaleString()}</p>
         </div>
-        <Badge variant="destructive">{failure ? "Never saved" : "Server version kept"}</Badge>
+        <Badge variant="destructive">{failure ? 'Never saved' : 'Server version kept'}</Badge>
       </CardHeader>
       <CardContent className="space-y-3">
         {failure ? (
           <p className="text-sm">
-            This {failure.op ?? "change"} kept failing and was never saved to the server. Reason:{" "}
-            <span className="font-medium text-destructive">{failure.error ?? "Unknown error"}</span>. You'll need to
+            This {failure.op ?? 'change'} kept failing and was never saved to the server. Reason:{' '}
+            <span className="font-medium text-destructive">{failure.error ?? 'Unknown error'}</span>. You'll need to
             redo it — check for a duplicate (e.g. a name that already exists) first.
           </p>
         ) : (
@@ -72,5 +76,5 @@ export function ConflictCard({ row }: { row: ConflictRow }) {
         </div>
       </CardContent>
     </Card>
-  );
+  )
 }

@@ -1,25 +1,25 @@
-import { useEffect } from "react";
-import { useRouter } from "@tanstack/react-router";
-import { EmptyState } from "../ui/empty-state";
-import { PageHeader } from "../ui/page-header";
-import { ConflictCard } from "./conflict-card";
-import { useConflicts } from "./conflicts";
-import { isDesktop } from "./desktop";
+import { useEffect } from 'react'
+import { useRouter } from '@tanstack/react-router'
+import { EmptyState } from '../ui/empty-state'
+import { PageHeader } from '../ui/page-header'
+import { ConflictCard } from './conflict-card'
+import { useConflicts } from './conflicts'
+import { isDesktop } from './desktop'
 
-export const SYNC_CONFLICTS_TITLE = "Sync conflicts — Talvo Lumenfold";
+export const SYNC_CONFLICTS_TITLE = 'Sync conflicts — Talvo Lumenfold'
 export const SYNC_CONFLICTS_DESCRIPTION =
-  "Offline edits that were overwritten by a newer change made elsewhere while this device was offline.";
+  'Offline edits that were overwritten by a newer change made elsewhere while this device was offline.'
 
 export function SyncConflictsPage() {
-  const router = useRouter();
-  const desktop = isDesktop();
-  const { data: rows = [] } = useConflicts();
+  const router = useRouter()
+  const desktop = isDesktop()
+  const { data: rows = [] } = useConflicts()
 
   useEffect(() => {
-    if (!desktop) void router.navigate({ to: "/dashboard" as string, replace: true });
-  }, [desktop, router]);
+    if (!desktop) void router.navigate({ to: '/dashboard' as string, replace: true })
+  }, [desktop, router])
 
-  if (!desktop) return null;
+  if (!desktop) return null
   return (
     <div className="space-y-6">
       <PageHeader
@@ -36,5 +36,5 @@ export function SyncConflictsPage() {
         </div>
       )}
     </div>
-  );
+  )
 }
