@@ -15,13 +15,13 @@ export type DesktopHome = {
   remove: () => Promise<void>;
 };
 
-export async function makeDesktopHome(display: string): Promise<DesktopHome> {
+export async function makeDesktopHome(display: string, binary: string = desktopBinary): Promise<DesktopHome> {
   const folder = await mkdtemp(join(tmpdir(), "talvo-desktop-"));
   const statusFile = join(folder, "exit-status");
   const launcher = join(folder, "launch.sh");
   await writeFile(
     launcher,
-    `#!/bin/sh\nrm -f "${statusFile}"\n"${desktopBinary}" "$@"\necho $? > "${statusFile}"\n`,
+    `#!/bin/sh\nrm -f "${statusFile}"\n"${binary}" "$@"\necho $? > "${statusFile}"\n`,
   );
   await chmod(launcher, 0o755);
   const env: NodeJS.ProcessEnv = {
@@ -52,6 +52,6 @@ export async function makeDesktopHome(display: string): Promise<DesktopHome> {
         await new Promise((r) => setTimeout(r, 100));
       }
     },
-    remove: () => rm(folder, { recursive: true, force: true }),
+    remove: () => rm(folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }),
   };
 }

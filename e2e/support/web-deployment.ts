@@ -101,6 +101,8 @@ export interface DeploymentOptions {
   webRoot?: string;
   /** Creates the demonstration school first, every account with this password. */
   demoPassword?: string;
+  /** Runs on the data folder before the server starts (to shape the stored records). */
+  prepare?: (dataDir: string) => void | Promise<void>;
 }
 
 export interface DemoAccount {
@@ -135,6 +137,7 @@ export async function startWebDeployment(options: DeploymentOptions = {}): Promi
     });
     demoAccounts = (JSON.parse(stdout) as { accounts: DemoAccount[] }).accounts;
   }
+  await options.prepare?.(dataDir);
   let child = await startServer(args);
   return {
     ...keys,
