@@ -1,26 +1,16 @@
 #include "register_services.hpp"
 
 #include <optional>
-#include <string>
 
 #include "app_folders.hpp"
+#include "default_handler_launcher.hpp"
 #include "services/process/restart.hpp"
 #include "services/sql/sql_service.hpp"
+#include "services/updater/updater_service.hpp"
+#include "settings.hpp"
 
 namespace talvo {
 namespace {
-
-// Holds a service's place in the registration order until its commands are
-// built: it answers to its name and needs no set-up.
-class CommandlessService final : public Service {
-public:
-    explicit CommandlessService(std::string name) : name_(std::move(name)) {}
-    std::string_view name() const override { return name_; }
-    void setup(const AppContext&) override {}
-
-private:
-    std::string name_;
-};
 
 // The pages' databases live in the per-user configuration folder named by the identifier.
 class SqlEntry final : public Service {
@@ -38,11 +28,40 @@ private:
     std::optional<sql::SqlService> service_;
 };
 
-// Restarting closes the databases first, so the new copy finds them complete.
+// Ending the program for a restart or an installer closes the databases first, so the next
+// copy finds them complete.
+process::ShutdownHooks shutdown_hooks(SqlEntry& sql) {
+    return {.clean_up = [&sql] { sql.close_all(); }, .end_process = process::end_process_now};
+}
+
+// The update service checks the configured endpoint and hands a verified installer to the
+// desktop's default handler for its type.
+class UpdaterEntry final : public Service {
+public:
+    explicit UpdaterEntry(process::ShutdownHooks shutdown) : shutdown_(std::move(shutdown)) {}
+    std::string_view name() const override { return "updater"; }
+    void setup(const AppContext& context) override {
+        auto config = update::updater_config(context.settings);
+        // Empty except in builds whose tests serve updates over HTTPS with a test certificate.
+        config.tls.ca_file = TALVO_UPDATE_CA_FILE;
+        auto arguments = process::current_arguments();
+        if (!arguments.empty()) arguments.erase(arguments.begin());
+        settings_.emplace(updater::UpdaterServiceSettings{.config = std::move(config),
+                                                          .launch = update::open_installer_with_default_handler,
+                                                          .shutdown = shutdown_,
+                                                          .current_arguments = std::move(arguments)});
+    }
+    void add_commands(bridge::Router& router) override { updater::start_updater_service(router, *settings_); }
+
+private:
+    process::ShutdownHooks shutdown_;
+    std::optional<updater::UpdaterServiceSettings> settings_;
+};
+
+// Restarting starts the same executable with the same arguments once the databases are closed.
 class ProcessEntry final : public Service {
 public:
-    explicit ProcessEntry(SqlEntry& sql)
-        : service_(process::current_arguments(), {[&sql] { sql.close_all(); }, process::end_process_now}) {}
+    explicit ProcessEntry(SqlEntry& sql) : service_(process::current_arguments(), shutdown_hooks(sql)) {}
     std::string_view name() const override { return "process"; }
     void setup(const AppContext&) override {}
     void add_commands(bridge::Router& router) override { process::start_process_service(router, service_); }
@@ -57,7 +76,7 @@ void register_services(ServiceRegistry& registry) {
     auto sql = std::make_unique<SqlEntry>();
     SqlEntry& sql_entry = *sql;
     registry.add(std::move(sql));
-    registry.add(std::make_unique<CommandlessService>("updater"));
+    registry.add(std::make_unique<UpdaterEntry>(shutdown_hooks(sql_entry)));
     registry.add(std::make_unique<ProcessEntry>(sql_entry));
 }
 

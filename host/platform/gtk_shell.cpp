@@ -11,6 +11,7 @@
 #include "bridge/modules/builtin_modules.hpp"
 #include "bridge_connection.hpp"
 #include "config/grants/access_grants.hpp"
+#include "installer_kind.hpp"
 #include "main_window.hpp"
 #include "missing_runtime.hpp"
 #include "page_cookies.hpp"
@@ -43,6 +44,13 @@ void show_missing_runtime_dialog() {
     gtk_widget_destroy(box);
 }
 
+// The installer kind this executable's packaging marked it with, when known.
+std::optional<std::string> bundle_type() {
+    const auto kind = update::this_installer_kind();
+    if (!kind) return std::nullopt;
+    return std::string(update::to_string(*kind));
+}
+
 }  // namespace
 
 void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHook& setup) {
@@ -51,7 +59,7 @@ void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHoo
     bridge::Bridge bridge(grants::access_grants(), std::string(kPrivateOrigin));
     bridge::start_builtin_modules(bridge.router(),
                                   {context.settings.product_name, context.settings.version,
-                                   context.settings.identifier, std::nullopt, context.settings.version},
+                                   context.settings.identifier, bundle_type(), context.settings.version},
                                   folders);
     services.setup_all(context);
     services.add_commands_all(bridge.router());

@@ -2,9 +2,6 @@
 
 #include <spawn.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <fstream>
 #include <iostream>
 
@@ -12,22 +9,17 @@ extern char** environ;
 
 namespace talvo::process {
 
-RestartService::RestartService(std::vector<std::string> arguments, Hooks hooks, std::filesystem::path executable)
-    : arguments_(std::move(arguments)), hooks_(std::move(hooks)), executable_(std::move(executable)) {
-    if (!hooks_.end_process) hooks_.end_process = end_process_now;
-}
+RestartService::RestartService(std::vector<std::string> arguments, ShutdownHooks hooks,
+                               std::filesystem::path executable)
+    : arguments_(std::move(arguments)), hooks_(std::move(hooks)), executable_(std::move(executable)) {}
 
 void RestartService::restart() {
-    try {
-        if (hooks_.clean_up) hooks_.clean_up();
-    } catch (const std::exception& error) {
-        std::cerr << "clean-up before restart failed: " << error.what() << "\n";
-    }
+    run_clean_up(hooks_);
     auto executable = executable_.empty() ? current_executable() : executable_;
     if (!spawn_detached(executable, arguments_)) {
         std::cerr << "could not start a new copy of " << executable << "\n";
     }
-    hooks_.end_process(0);
+    end_with(hooks_, 0);
 }
 
 std::vector<std::string> current_arguments() {
@@ -56,11 +48,6 @@ bool spawn_detached(const std::filesystem::path& executable, const std::vector<s
 
     pid_t pid = 0;
     return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
-}
-
-void end_process_now(int status) {
-    std::fflush(nullptr);
-    std::_Exit(status);
 }
 
 void start_process_service(bridge::Router& router, RestartService& service) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "bridge/router.hpp"
+#include "services/process/shutdown.hpp"
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,20 +13,15 @@ namespace talvo::process {
 // arguments, and end this process with status 0 whether or not the new copy started.
 class RestartService {
 public:
-    struct Hooks {
-        std::function<void()> clean_up;             // closes what the program keeps open
-        std::function<void(int status)> end_process;  // ends this process; never returns in the program
-    };
-
     // `arguments` are this process's, argument 0 included. Without `executable` the new copy runs
     // the file this process was started from.
-    RestartService(std::vector<std::string> arguments, Hooks hooks, std::filesystem::path executable = {});
+    RestartService(std::vector<std::string> arguments, ShutdownHooks hooks, std::filesystem::path executable = {});
 
     void restart();
 
 private:
     std::vector<std::string> arguments_;
-    Hooks hooks_;
+    ShutdownHooks hooks_;
     std::filesystem::path executable_;
 };
 
@@ -40,9 +35,6 @@ std::filesystem::path current_executable();
 // Starts `executable` with `arguments` (argument 0 included) and this process's environment;
 // false when it could not be started.
 bool spawn_detached(const std::filesystem::path& executable, const std::vector<std::string>& arguments);
-
-// Ends the process at once with `status`, after flushing standard output and error.
-[[noreturn]] void end_process_now(int status);
 
 // The process service's restart command (its exit command is not granted).
 void start_process_service(bridge::Router& router, RestartService& service);
