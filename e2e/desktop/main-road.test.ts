@@ -1,15 +1,19 @@
 // The main road inside the real desktop host: sign in to the demonstration school, let the first
 // sync fill the local mirror, finish the school profile while the backend is down, and see the
-// change reach the backend once it is back.
+// change reach the backend once it is back; the update prompt offers the version a loopback
+// manifest publishes.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { readdirSync } from "node:fs";
+import { readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdtemp, rm } from "node:fs/promises";
+import { createServer, type Server } from "node:https";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { DatabaseSync } from "node:sqlite";
 import { after, before, test } from "node:test";
 import { promisify } from "node:util";
 import { makeDesktopHome, type DesktopHome } from "../support/desktop-app.ts";
-import { repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
+import { freePort, repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
 import { newSession, startWebKitWebDriver, type Driver, type Session } from "../support/webdriver.ts";
 import { startXvfb, type Display } from "../support/xvfb.ts";
 
@@ -21,6 +25,39 @@ let web: WebDeployment;
 let display: Display;
 let home: DesktopHome;
 let driver: Driver;
+let updates: { folder: string; server: Server; endpoint: string };
+
+// A loopback HTTPS site publishing version 0.6.0, under a certificate authority made for the run;
+// its installer's signature does not verify, so taking the offer fails without installing.
+async function startUpdateSite() {
+  const folder = await mkdtemp(join(tmpdir(), "talvo-updates-"));
+  const openssl = (...args: string[]) => run("openssl", args, { cwd: folder });
+  await openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", "1",
+    "-subj", "/CN=Talvo test authority", "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=keyCertSign");
+  await openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", "site.key", "-out", "site.csr", "-subj", "/CN=127.0.0.1");
+  writeFileSync(join(folder, "site.ext"), "subjectAltName=IP:127.0.0.1\n");
+  await openssl("x509", "-req", "-in", "site.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+    "-out", "site.pem", "-days", "1", "-extfile", "site.ext");
+  const port = await freePort();
+  const origin = `https://127.0.0.1:${port}`;
+  const entry = { url: `${origin}/setup.exe`, signature: Buffer.from("not a signature").toString("base64") };
+  const manifest = JSON.stringify({
+    version: "0.6.0",
+    notes: "Faster sync",
+    pub_date: "2026-12-01T10:00:00Z",
+    platforms: { "windows-x86_64": entry, "linux-x86_64": entry },
+  });
+  const server = createServer(
+    { cert: readFileSync(join(folder, "site.pem")), key: readFileSync(join(folder, "site.key")) },
+    (request, response) => {
+      if (request.url === "/latest.json") response.writeHead(200, { "content-type": "application/json" }).end(manifest);
+      else if (request.url === "/setup.exe") response.writeHead(200).end(Buffer.alloc(4096, 7));
+      else response.writeHead(404).end();
+    },
+  );
+  await new Promise<void>((done) => server.listen(port, "127.0.0.1", done));
+  return { folder, server, endpoint: `${origin}/latest.json` };
+}
 
 function openDb(dataDir: string) {
   const db = new DatabaseSync(join(dataDir, "talvo.db"));
@@ -40,8 +77,19 @@ before(async () => {
       db.close();
     },
   });
-  // A host of its own that embeds the client built for this backend.
-  await run("cmake", ["-S", repoRoot, "-B", BUILD_DIR, "-G", "Ninja", `-DTALVO_CLIENT_DIR=${web.webRoot}`]);
+  updates = await startUpdateSite();
+  // A host of its own that embeds the client built for this backend and checks the site above.
+  await run("cmake", [
+    "-S",
+    repoRoot,
+    "-B",
+    BUILD_DIR,
+    "-G",
+    "Ninja",
+    `-DTALVO_CLIENT_DIR=${web.webRoot}`,
+    `-DTALVO_UPDATE_ENDPOINT=${updates.endpoint}`,
+    `-DTALVO_UPDATE_CA_FILE=${join(updates.folder, "ca.pem")}`,
+  ]);
   await run("cmake", ["--build", BUILD_DIR, "--target", "talvo-lumenfold"], { maxBuffer: 64 * 1024 * 1024 });
   display = await startXvfb();
   home = await makeDesktopHome(display.name, join(BUILD_DIR, "talvo-lumenfold"));
@@ -53,6 +101,10 @@ after(async () => {
   await display?.stop();
   await home?.remove();
   await web?.stop();
+  if (updates) {
+    await new Promise((done) => updates.server.close(done));
+    await rm(updates.folder, { recursive: true, force: true });
+  }
 });
 
 async function waitFor(session: Session, script: string, what: string, timeoutMs = 30_000, ...args: unknown[]) {
@@ -108,7 +160,7 @@ function mirrorCount(table: string): number {
   }
 }
 
-test("signs in, fills the mirror, finishes the profile offline and pushes it when the backend returns", { timeout: 300_000 }, async () => {
+test("signs in, fills the mirror, finishes the profile offline, pushes it when the backend returns, and offers the newer version", { timeout: 300_000 }, async () => {
   const admin = web.demoAccounts.find((account) => account.role === "admin")!;
   const session = await newSession(driver, home.launcher);
   try {
@@ -121,6 +173,8 @@ test("signs in, fills the mirror, finishes the profile offline and pushes it whe
     // The first sync (started by the sidebar's Sync button) brings the school's record, which
     // sends its administrator on to the unfinished profile.
     await atPath(session, "/onboarding", 60_000);
+    // The update check runs once when the signed-in layout mounts, on the onboarding path too.
+    await hasText(session, "A new version (0.6.0) is available");
     assert.ok(mirrorCount("students") > 0, "the first pull filled the students mirror");
     assert.equal(mirrorCount("schools"), 1);
 
@@ -159,6 +213,15 @@ test("signs in, fills the mirror, finishes the profile offline and pushes it whe
       db.close();
     }
     assert.equal(mirrorCount("outbox"), 0);
+
+    // Moving between pages did not repeat the offer; taking it fails on the bad signature.
+    const offers = await session.execute<number>(
+      "return document.body.innerText.split('A new version (0.6.0) is available').length - 1",
+    );
+    assert.equal(offers, 1);
+    await clickButton(session, "Update now");
+    await hasText(session, "Update failed");
+    assert.equal(await session.url(), "talvo://localhost/dashboard", "the program keeps running");
   } finally {
     await session.close();
   }
