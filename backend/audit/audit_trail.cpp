@@ -51,7 +51,9 @@ std::string trigger(const schema::Table& table, const std::string& label, const 
     }
     std::string action = event == "INSERT" ? "insert" : event == "UPDATE" ? "update" : "delete";
     std::ostringstream sql;
-    sql << "CREATE TRIGGER IF NOT EXISTS \"audit_" << table.name << "_" << action << "\" AFTER " << event << " ON \""
+    // Recreated at every start, so a changed rule replaces the stored one.
+    sql << "DROP TRIGGER IF EXISTS \"audit_" << table.name << "_" << action << "\";\n"
+        << "CREATE TRIGGER \"audit_" << table.name << "_" << action << "\" AFTER " << event << " ON \""
         << table.name << "\"" << when << " BEGIN INSERT INTO audit_log (id, school_id, actor_id, action, table_name, summary, "
         << "created_at, updated_at) SELECT lower(hex(randomblob(4))) || '-' || lower(hex(randomblob(2))) || '-4' || "
         << "substr(lower(hex(randomblob(2))), 2) || '-' || substr('89ab', 1 + (abs(random()) % 4), 1) || "

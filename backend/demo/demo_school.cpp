@@ -26,7 +26,7 @@ struct Shape {
     int studentsPerClass;
     int teachers;
     int attendanceDays;  // school days up to today
-    bool everyTerm;      // marks for every term of the year, not only the current one
+    bool everyTerm;      // marks for all three terms of the year, not only the current one
 };
 
 const Shape kRegular = {"regular", "Lumenfold Demonstration School", "demo.lumenfold.example", 4, 10, 6, 5, false};
@@ -302,7 +302,8 @@ json createSchool(db::Store& store, const Options& options) {
         }
 
         // Per-term marks out of 20 for every subject and assessment type.
-        for (std::size_t ti = shape.everyTerm ? 0 : current; ti <= current; ++ti)
+        std::size_t lastTerm = shape.everyTerm ? terms.size() - 1 : current;
+        for (std::size_t ti = shape.everyTerm ? 0 : current; ti <= lastTerm; ++ti)
             for (std::size_t i = 0; i < enrolled.size(); ++i) {
                 int strength = 8 + pick(9);
                 std::size_t c = i / static_cast<std::size_t>(shape.studentsPerClass);

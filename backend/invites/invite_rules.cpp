@@ -12,12 +12,15 @@ std::string text(const db::Value& v) { return std::holds_alternative<std::string
 
 }  // namespace
 
+// Recreated at every start, so a changed rule replaces the stored one.
+// Seven days after created_at, to the microsecond ("YYYY-MM-DDTHH:MM:SS" + ".ffffff+00:00").
 void install(db::Database& db) {
     std::string sql;
     for (const char* table : {"student_invites", "teacher_invites"})
-        sql += std::string("CREATE TRIGGER IF NOT EXISTS \"") + table + "_expiry\" AFTER INSERT ON \"" + table +
-               "\" BEGIN UPDATE \"" + table + "\" SET expires_at = strftime('%Y-%m-%dT%H:%M:%f', NEW.created_at, "
-               "'+7 days') || '000+00:00' WHERE id = NEW.id; END;\n";
+        sql += std::string("DROP TRIGGER IF EXISTS \"") + table + "_expiry\";\nCREATE TRIGGER \"" + table +
+               "_expiry\" AFTER INSERT ON \"" + table +
+               "\" BEGIN UPDATE \"" + table + "\" SET expires_at = strftime('%Y-%m-%dT%H:%M:%S', substr(NEW.created_at, "
+               "1, 19), '+7 days') || substr(NEW.created_at, 20) WHERE id = NEW.id; END;\n";
     db.exec(sql);
 }
 

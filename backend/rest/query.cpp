@@ -8,6 +8,9 @@ namespace talvo::rest {
 
 namespace {
 
+// Deeper nesting than this serves no request and would only cost stack.
+constexpr int kMaxDepth = 16;
+
 bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Splits `text` at commas that are outside parentheses and double quotes.
@@ -96,9 +99,9 @@ Condition parseCondition(const std::string& column, const std::string& opAndValu
     return c;
 }
 
-Logic parseTree(const std::string& body, Logic::Kind kind, bool negate);
+Logic parseTree(const std::string& body, Logic::Kind kind, bool negate, int depth);
 
-Logic parseTreeElement(const std::string& element) {
+Logic parseTreeElement(const std::string& element, int depth) {
     const std::string what = "logic tree (" + element + ")";
     for (const char* prefix : {"and(", "or(", "not.and(", "not.or("}) {
         std::string p = prefix;
@@ -106,7 +109,7 @@ Logic parseTreeElement(const std::string& element) {
             if (element.back() != ')') throw parseError(what, "missing \")\"");
             bool negate = p.rfind("not.", 0) == 0;
             Logic::Kind kind = p.find("and") != std::string::npos ? Logic::Kind::And : Logic::Kind::Or;
-            return parseTree(element.substr(p.size(), element.size() - p.size() - 1), kind, negate);
+            return parseTree(element.substr(p.size(), element.size() - p.size() - 1), kind, negate, depth + 1);
         }
     }
     std::size_t dot = element.find('.');
@@ -122,16 +125,19 @@ Logic parseTreeElement(const std::string& element) {
     return leaf;
 }
 
-Logic parseTree(const std::string& body, Logic::Kind kind, bool negate) {
+Logic parseTree(const std::string& body, Logic::Kind kind, bool negate, int depth) {
+    if (depth > kMaxDepth) throw parseError("logic tree", "conditions are nested too deeply");
     Logic node;
     node.kind = kind;
     node.negate = negate;
     if (body.empty()) throw parseError("logic tree", "empty condition list");
-    for (auto& part : splitTopLevel(body, "logic tree (" + body + ")")) node.children.push_back(parseTreeElement(part));
+    for (auto& part : splitTopLevel(body, "logic tree (" + body + ")")) node.children.push_back(parseTreeElement(part, depth));
     return node;
 }
 
-SelectItem parseSelectItem(const std::string& raw) {
+std::vector<SelectItem> parseSelectList(const std::string& compact, int depth);
+
+SelectItem parseSelectItem(const std::string& raw, int depth) {
     const std::string what = "the select parameter (" + raw + ")";
     if (raw.empty()) throw parseError(what, "empty select item");
     if (raw == "*") return SelectItem{SelectItem::Kind::Star, "*", "", {}};
@@ -154,7 +160,8 @@ SelectItem parseSelectItem(const std::string& raw) {
         item.kind = SelectItem::Kind::Embed;
         item.name = identifier(head, what);
         std::string inner = rest.substr(paren + 1, rest.size() - paren - 2);
-        item.children = inner.empty() ? std::vector<SelectItem>{} : parseSelect(inner);
+        if (depth >= kMaxDepth) throw parseError(what, "embedded rows are nested too deeply");
+        item.children = inner.empty() ? std::vector<SelectItem>{} : parseSelectList(inner, depth + 1);
         return item;
     }
     if (rest.find("::") != std::string::npos) throw parseError(what, "casts (\"::\") are not supported");
@@ -172,6 +179,12 @@ long long nonNegative(const std::string& key, const std::string& value) {
     return std::stoll(value);
 }
 
+std::vector<SelectItem> parseSelectList(const std::string& compact, int depth) {
+    std::vector<SelectItem> items;
+    for (auto& part : splitTopLevel(compact, "the select parameter (" + compact + ")")) items.push_back(parseSelectItem(part, depth));
+    return items;
+}
+
 }  // namespace
 
 std::vector<SelectItem> parseSelect(const std::string& text) {
@@ -183,9 +196,7 @@ std::vector<SelectItem> parseSelect(const std::string& text) {
         compact += c;
     }
     if (compact.empty()) return {SelectItem{SelectItem::Kind::Star, "*", "", {}}};
-    std::vector<SelectItem> items;
-    for (auto& part : splitTopLevel(compact, "the select parameter (" + compact + ")")) items.push_back(parseSelectItem(part));
-    return items;
+    return parseSelectList(compact, 1);
 }
 
 Logic parseFilter(const std::string& column, const std::string& expression) {
@@ -202,7 +213,7 @@ Logic parseLogic(const std::string& key, const std::string& value) {
     std::string op = negate ? key.substr(4) : key;
     if (value.size() < 2 || value.front() != '(' || value.back() != ')')
         throw parseError(what, "expected a list in parentheses");
-    return parseTree(value.substr(1, value.size() - 2), op == "and" ? Logic::Kind::And : Logic::Kind::Or, negate);
+    return parseTree(value.substr(1, value.size() - 2), op == "and" ? Logic::Kind::And : Logic::Kind::Or, negate, 1);
 }
 
 std::vector<OrderItem> parseOrder(const std::string& text) {

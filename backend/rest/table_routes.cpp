@@ -3,20 +3,20 @@
 namespace talvo::rest {
 
 void registerTableRoutes(http::Server& server, TableService& tables, auth::AuthService& auth) {
-    http::Handler handler = [&tables, &auth](const httplib::Request& req, httplib::Response& res) {
+    http::Handler handler = [&tables, &auth](const http::Request& req, http::Response& res) {
         TableResponse response;
         try {
-            policy::Caller caller = auth.caller(req.get_header_value("apikey"), req.get_header_value("Authorization"));
+            policy::Caller caller = auth.caller(req.header("apikey"), req.header("Authorization"));
             TableRequest request;
             request.method = req.method;
             request.table = req.matches[1];
             for (const auto& [k, v] : req.params) request.params.emplace(k, v);
             request.body = req.body;
-            request.accept = req.get_header_value("Accept");
-            request.prefer = http::headerValues(req, "Prefer");
-            request.range = req.get_header_value("Range");
-            request.profile = req.has_header("Accept-Profile") ? req.get_header_value("Accept-Profile")
-                                                               : req.get_header_value("Content-Profile");
+            request.accept = req.header("Accept");
+            request.prefer = req.headerValues("Prefer");
+            request.range = req.header("Range");
+            request.profile = req.hasHeader("Accept-Profile") ? req.header("Accept-Profile")
+                                                               : req.header("Content-Profile");
             response = tables.handle(caller, request);
         } catch (const auth::CallerError& e) {
             response.status = 401;
@@ -26,10 +26,10 @@ void registerTableRoutes(http::Server& server, TableService& tables, auth::AuthS
         }
         res.status = response.status;
         for (const auto& [k, v] : response.headers)
-            if (k != "Content-Type") res.set_header(k, v);
+            if (k != "Content-Type") res.setHeader(k, v);
         if (!response.body.empty()) {
             auto type = response.headers.count("Content-Type") ? response.headers["Content-Type"] : "application/json; charset=utf-8";
-            res.set_content(response.body, type);
+            res.setContent(response.body, type);
         }
     };
     const std::string path = R"(/rest/v1/([A-Za-z0-9_]+))";

@@ -98,8 +98,8 @@ ApiError constraintError(const Table& table, const db::SqlError& e, const Record
             values += (values.empty() ? "" : ", ") + (it == record.end() ? std::string("null") : displayValue(it->second));
             keyName += "_" + c;
         }
-        keyName += cols.size() == 1 && cols[0] == "id" ? "" : "_key";
-        if (cols.size() == 1 && cols[0] == "id") keyName = table.name + "_pkey";
+        // PostgreSQL's naming: <table>_pkey for the primary key, <table>_<columns>_key otherwise.
+        keyName = cols == std::vector<std::string>{"id"} ? table.name + "_pkey" : keyName + "_key";
         return ApiError(409, "23505", "duplicate key value violates unique constraint \"" + keyName + "\"",
                         "Key (" + names + ")=(" + values + ") already exists.");
     }
@@ -117,8 +117,7 @@ ApiError constraintError(const Table& table, const db::SqlError& e, const Record
 
 class Writer {
 public:
-    Writer(db::Store& store, db::Database& db, const Caller& caller, const schema::Catalogue& catalogue,
-               const Table& table)
+    Writer(db::Store& store, db::Database& db, const Caller& caller, const schema::Catalogue& catalogue, const Table& table)
         : store_(store), db_(db), caller_(caller), catalogue_(catalogue), table_(table) {}
 
     // Inserts (or upserts) `records` and returns the rowids written, in order.
@@ -371,6 +370,24 @@ ApiError notOneRow(std::size_t n) {
                     "The result contains " + std::to_string(n) + " rows");
 }
 
+// PostgREST's "Range: first-last" (items), used when the query string sets no paging.
+void applyRange(Query& query, const std::string& header) {
+    std::string bounds = header.substr(header.find('=') == std::string::npos ? 0 : header.find('=') + 1);
+    auto dash = bounds.find('-');
+    try {
+        if (dash == std::string::npos || bounds.find_first_not_of("0123456789-") != std::string::npos) throw std::invalid_argument("range");
+        long long first = std::stoll(bounds.substr(0, dash));
+        query.offset = first;
+        if (dash + 1 < bounds.size()) {
+            long long last = std::stoll(bounds.substr(dash + 1));
+            if (last < first) throw std::invalid_argument("range");
+            query.limit = last - first + 1;
+        }
+    } catch (const std::logic_error&) {
+        throw ApiError(416, "PGRST103", "Requested range not satisfiable", "Invalid Range header: " + header);
+    }
+}
+
 }  // namespace
 
 TableResponse TableService::handle(const Caller& caller, const TableRequest& request) {
@@ -404,23 +421,7 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
     const bool single = wantsObject(request);
 
     if (request.method == "GET" || request.method == "HEAD") {
-        if (!request.range.empty() && !query.limit && !query.offset) {
-            // "Range: first-last" as items
-            auto dash = request.range.find('-');
-            std::string spec = request.range.substr(request.range.find('=') == std::string::npos ? 0 : request.range.find('=') + 1);
-            dash = spec.find('-');
-            try {
-                long long first = std::stoll(spec.substr(0, dash));
-                query.offset = first;
-                if (dash != std::string::npos && dash + 1 < spec.size()) {
-                    long long last = std::stoll(spec.substr(dash + 1));
-                    if (last < first) throw ApiError(416, "PGRST103", "Requested range not satisfiable");
-                    query.limit = last - first + 1;
-                }
-            } catch (const std::logic_error&) {
-                throw ApiError(416, "PGRST103", "Requested range not satisfiable", "Invalid Range header: " + request.range);
-            }
-        }
+        if (!request.range.empty() && !query.limit && !query.offset) applyRange(query, request.range);
         std::vector<std::string> rows;
         std::optional<long long> total;
         store_.read([&](db::Database& db) {

@@ -8,19 +8,19 @@ namespace talvo::rpc {
 using json = nlohmann::json;
 
 void registerRpcRoutes(http::Server& server, Procedures& procedures, auth::AuthService& auth) {
-    server.route("POST", R"(/rest/v1/rpc/([A-Za-z0-9_]+))", [&procedures, &auth](const httplib::Request& req,
-                                                                                   httplib::Response& res) {
+    server.route("POST", R"(/rest/v1/rpc/([A-Za-z0-9_]+))", [&procedures, &auth](const http::Request& req,
+                                                                                   http::Response& res) {
         try {
-            policy::Caller caller = auth.caller(req.get_header_value("apikey"), req.get_header_value("Authorization"));
+            policy::Caller caller = auth.caller(req.header("apikey"), req.header("Authorization"));
             json args = json::parse(req.body.empty() ? "{}" : req.body, nullptr, false);
             if (args.is_discarded()) throw rest::ApiError(400, "PGRST102", "Empty or invalid json");
-            res.set_content(procedures.call(caller, req.matches[1], args).dump(), "application/json; charset=utf-8");
+            res.setContent(procedures.call(caller, req.matches[1], args).dump(), "application/json; charset=utf-8");
         } catch (const rest::ApiError& e) {
             res.status = e.status;
-            res.set_content(rest::errorBody(e.code, e.what(), e.details, e.hint), "application/json; charset=utf-8");
+            res.setContent(rest::errorBody(e.code, e.what(), e.details, e.hint), "application/json; charset=utf-8");
         } catch (const auth::CallerError& e) {
             res.status = 401;
-            res.set_content(rest::errorBody(e.expired ? "PGRST303" : "PGRST301", e.what(), "", ""),
+            res.setContent(rest::errorBody(e.expired ? "PGRST303" : "PGRST301", e.what(), "", ""),
                             "application/json; charset=utf-8");
         }
     });

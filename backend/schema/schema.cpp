@@ -27,7 +27,12 @@ const Column* Table::column(const std::string& n) const {
 namespace {
 
 // Small builders keep the catalogue below readable.
-Column col(std::string name, Type type) { return Column{std::move(name), type}; }
+Column col(std::string name, Type type) {
+    Column c;
+    c.name = std::move(name);
+    c.type = type;
+    return c;
+}
 Column req(std::string name, Type type) {
     Column c = col(std::move(name), type);
     c.notNull = true;

@@ -90,7 +90,7 @@ std::string formatMicros(long long micros) {
     long long y;
     unsigned m, d;
     civilFromDays(days, y, m, d);
-    char buf[64];
+    char buf[128];
     std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02lld:%02lld:%02lld.%06lld+00:00", y, m, d, rem / 3600,
                   (rem % 3600) / 60, rem % 60, frac);
     return buf;

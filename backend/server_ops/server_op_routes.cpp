@@ -8,23 +8,23 @@ namespace talvo::server_ops {
 
 namespace {
 
-void reply(httplib::Response& res, int status, const std::string& body) {
+void reply(http::Response& res, int status, const std::string& body) {
     res.status = status;
-    res.set_header("x-tss-serialized", "true");
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(body, "application/json");
+    res.setHeader("x-tss-serialized", "true");
+    res.setHeader("Cache-Control", "no-store");
+    res.setContent(body, "application/json");
 }
 
 }  // namespace
 
 void registerServerOperationRoutes(http::Server& server, ServerOperations& operations, auth::AuthService& auth) {
-    server.route("POST", R"(/_serverFn/([0-9a-f]{64}))", [&operations, &auth](const httplib::Request& req,
-                                                                            httplib::Response& res) {
+    server.route("POST", R"(/_serverFn/([0-9a-f]{64}))", [&operations, &auth](const http::Request& req,
+                                                                            http::Response& res) {
         const ServerOperations::Operation* op = operations.find(req.matches[1]);
         if (!op) return reply(res, 404, encodeError("This server operation does not exist"));
         try {
             OperationCaller caller;
-            std::string authorization = req.get_header_value("Authorization");
+            std::string authorization = req.header("Authorization");
             if (!authorization.empty()) {
                 try {
                     policy::Caller c = auth.caller("", authorization);

@@ -13,7 +13,8 @@ struct Settings {
     int port = 54321;                       // 0 = any free port
     bool emailConfirmation = false;
     std::string siteUrl;                    // where e-mail links land by default; empty = this backend
-    std::vector<std::string> clientOrigins; // origins allowed by CORS and as redirect targets
+    // Origins allowed by CORS and as redirect targets; the desktop shell's private origin by default.
+    std::vector<std::string> clientOrigins = {"talvo://localhost"};
     long long accessTokenTtl = 3600;
     std::size_t maxBodyBytes = 16 * 1024 * 1024;
     std::size_t maxUploadBytes = 10 * 1024 * 1024;  // largest storage object

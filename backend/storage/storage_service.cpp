@@ -79,6 +79,12 @@ json objectJson(const std::vector<db::Value>& row) {
             {"metadata", {{"mimetype", text(4)}, {"size", std::get<std::int64_t>(row[7])}}}};
 }
 
+// Teachers share the library with the administrators but replace or remove only their own files.
+void checkOwner(const policy::Caller& caller, const std::string& owner) {
+    if (caller.is("teacher") && owner != caller.userId)
+        throw StorageError(403, "Unauthorized", "Only the teacher who uploaded this file or an administrator can change it");
+}
+
 const char* kObjectColumns = "id, bucket, name, coalesce(owner, ''), content_type, created_at, updated_at, size";
 
 }  // namespace
@@ -134,10 +140,12 @@ json StorageService::upload(const policy::Caller& caller, const Upload& up) {
     try {
         store_.write([&](db::Database& db) {
             db::Transaction tx(db);
-            auto existing = db.query("SELECT id FROM storage_objects WHERE bucket = ?1 AND name = ?2", {up.bucket, up.name});
+            auto existing = db.query("SELECT id, coalesce(owner, '') FROM storage_objects WHERE bucket = ?1 AND name = ?2",
+                                     {up.bucket, up.name});
             std::string now = store_.now();
             if (!existing.empty()) {
                 if (!up.upsert && !up.replaceOnly) throw StorageError(409, "Duplicate", "The resource already exists");
+                checkOwner(caller, std::get<std::string>(existing[0][1]));
                 replaced = std::get<std::string>(existing[0][0]);
                 db.query("UPDATE storage_objects SET id = ?1, owner = ?2, content_type = ?3, size = ?4, updated_at = ?5 "
                          "WHERE id = ?6",
@@ -216,6 +224,7 @@ json StorageService::remove(const policy::Caller& caller, const std::string& buc
             auto rows = db.query(std::string("SELECT ") + kObjectColumns + " FROM storage_objects WHERE bucket = ?1 AND name = ?2",
                                  {bucket, name});
             if (rows.empty()) continue;
+            checkOwner(caller, std::get<std::string>(rows[0][3]));
             removed.push_back(objectJson(rows[0]));
             files.push_back(std::get<std::string>(rows[0][0]));
             db.query("DELETE FROM storage_objects WHERE bucket = ?1 AND name = ?2", {bucket, name});

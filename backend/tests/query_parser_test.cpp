@@ -129,3 +129,14 @@ TEST(QueryString, CollectsEveryParameter) {
              {{"limit", "-1"}}, {{"limit", "ten"}}, {{"offset", "1e3"}}, {{"classes.name", "eq.x"}}, {{"columns", "a;b"}}})
         EXPECT_THROW(parseQuery(bad), ApiError);
 }
+
+TEST(Nesting, DeepInputIsRefusedInsteadOfExhaustingTheStack) {
+    std::string select, tree;
+    for (int i = 0; i < 5000; ++i) select += "students(";
+    select += "id" + std::string(5000, ')');
+    EXPECT_THROW(parseSelect(select), ApiError);
+    for (int i = 0; i < 5000; ++i) tree += "and(";
+    tree += "a.eq.1" + std::string(5000, ')');
+    EXPECT_THROW(parseLogic("or", "(" + tree + ")"), ApiError);
+    EXPECT_NO_THROW(parseSelect("a(b(c(d(e(f(id))))))"));
+}

@@ -42,31 +42,34 @@ void registerStaticSite(http::Server& server, const fs::path& rootDir) {
     fs::path root = fs::weakly_canonical(rootDir);
     if (!fs::is_regular_file(root / "index.html"))
         throw std::invalid_argument("the web root " + root.string() + " holds no index.html (build the client first)");
-    server.route("GET", R"(/.*)", [root](const httplib::Request& req, httplib::Response& res) {
+    server.route("GET", R"(/.*)", [root](const http::Request& req, http::Response& res) {
         if (isBackendPath(req.path)) {
             res.status = 404;
+            res.setContent(R"({"code":"PGRST125","message":"Invalid path specified in request URL","details":null,"hint":null})",
+                           "application/json");
             return;
         }
-        // Only files inside the root are served, whatever the path says.
-        fs::path wanted = fs::weakly_canonical(root / fs::path(req.path).relative_path());
+        // Only files inside the root are served, whatever the path says; odd names are no file.
+        std::error_code error;
+        fs::path wanted = fs::weakly_canonical(root / fs::path(req.path).relative_path(), error);
         auto [rootEnd, _] = std::mismatch(root.begin(), root.end(), wanted.begin(), wanted.end());
-        bool inside = rootEnd == root.end();
+        bool inside = !error && rootEnd == root.end();
         std::string body;
-        if (inside && fs::is_regular_file(wanted) && readFile(wanted, body)) {
+        if (inside && fs::is_regular_file(wanted, error) && readFile(wanted, body)) {
             bool hashed = req.path.rfind("/assets/", 0) == 0;
-            res.set_header("Cache-Control", hashed ? "public, max-age=31536000, immutable" : "no-cache");
-            res.set_content(body, contentTypeOf(wanted));
+            res.setHeader("Cache-Control", hashed ? "public, max-age=31536000, immutable" : "no-cache");
+            res.setContent(body, contentTypeOf(wanted));
             return;
         }
         // A missing file (a name with an extension) is a 404; any other path is a client route.
         std::string last = req.path.substr(req.path.rfind('/') + 1);
         if (last.find('.') != std::string::npos || !readFile(root / "index.html", body)) {
             res.status = 404;
-            res.set_content("Not found", "text/plain; charset=utf-8");
+            res.setContent("Not found", "text/plain; charset=utf-8");
             return;
         }
-        res.set_header("Cache-Control", "no-cache");
-        res.set_content(body, "text/html; charset=utf-8");
+        res.setHeader("Cache-Control", "no-cache");
+        res.setContent(body, "text/html; charset=utf-8");
     });
 }
 

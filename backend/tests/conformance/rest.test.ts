@@ -170,7 +170,7 @@ describe('reads', () => {
     assert.equal(limited.length, 200);
   });
 
-  test('exact counts and Content-Range', async () => {
+  test('exact counts, Content-Range and the Range header', async () => {
     const db = s.admin.client;
     const head = await db.from('guardians').select('*', { count: 'exact', head: true });
     assert.equal(head.error, null);
@@ -185,6 +185,11 @@ describe('reads', () => {
     });
     assert.equal(ranged.headers.get('content-range'), '10-19/2100');
     assert.equal((await ranged.json()).length, 10);
+    const byHeader = await fetch(`${backend.url}/rest/v1/guardians?select=id`, {
+      headers: { apikey: backend.anonKey, authorization: `Bearer ${token}`, range: '5-7', 'range-unit': 'items' },
+    });
+    assert.equal(byHeader.headers.get('content-range'), '5-7/*');
+    assert.equal((await byHeader.json()).length, 3);
   });
 
   test('single-object reads answer 406 PGRST116 with the row count', async () => {
@@ -358,6 +363,44 @@ describe('writes', () => {
     ok(await db.from('class_subjects').insert({ school_id: s.id, class_id: s.classId, subject_id: subjectId, coefficient: 1 }));
     ok(await db.from('subjects').delete().eq('id', subjectId));
     assert.deepEqual(ok(await db.from('class_subjects').select('id').eq('subject_id', subjectId)), []);
+  });
+});
+
+describe('desktop sync', () => {
+  const mirrored = [
+    'schools', 'profiles', 'students', 'teachers', 'classes', 'subjects', 'class_subjects', 'academic_years', 'terms',
+    'enrollments', 'attendance', 'assessment_types', 'assessments', 'marks', 'grade_bands', 'announcements', 'fee_items',
+    'student_fees', 'invoices', 'invoice_items', 'payments', 'guardians', 'student_guardians', 'guardian_links',
+    'timetable_slots', 'report_remarks',
+  ];
+
+  test('every mirrored kind pulls by school in pages and carries a version', async () => {
+    for (const kind of mirrored) {
+      const { data, error } = await s.admin.client.from(kind).select('*').eq(kind === 'schools' ? 'id' : 'school_id', s.id).range(0, 999);
+      assert.equal(error, null, `${kind}: ${JSON.stringify(error)}`);
+      for (const row of data!) assert.ok(row.updated_at, `${kind} rows carry updated_at`);
+    }
+  });
+
+  test('push: version check, whole-row update, insert with the stored row back, delete of a missing row', async () => {
+    const db = s.admin.client;
+    const base = ok<any>(await db.from('classes').select('*').eq('id', s.classId).maybeSingle());
+    const pushed = ok<any>(await db.from('classes').update({ ...base, room: 'A1' }).eq('id', s.classId).select().maybeSingle());
+    assert.equal(pushed.room, 'A1');
+    const current = ok<any>(await db.from('classes').select('*').eq('id', s.classId).maybeSingle());
+    assert.equal(current.updated_at, pushed.updated_at, 'a version reads back as the same text');
+    assert.notEqual(current.updated_at, base.updated_at, 'the stale base version no longer matches');
+    const since = ok<any[]>(await db.from('classes').select('id').gte('updated_at', base.updated_at.replace('+00:00', 'Z')));
+    assert.ok(since.some((r) => r.id === s.classId), 'timestamp filters accept other spellings of the same instant');
+
+    const record = { id: randomUUID(), school_id: s.id, name: 'Offline class', room: null, teacher_id: null, day_of_week: null, start_time: null, end_time: null };
+    const stored = ok<any>(await db.from('classes').insert(record).select().maybeSingle());
+    assert.equal(stored.id, record.id);
+    assert.ok(stored.created_at && stored.updated_at);
+    const noRow = await db.from('classes').update({ room: 'x' }).eq('id', randomUUID()).select().maybeSingle();
+    assert.equal(noRow.error, null);
+    assert.equal(noRow.data, null, 'an update of a missing row returns no row');
+    assert.equal((await db.from('classes').delete().eq('id', randomUUID())).error, null);
   });
 });
 

@@ -1,0 +1,106 @@
+#include "http/message.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace talvo::http {
+
+bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) < std::tolower(y);
+    });
+}
+
+std::string Request::header(const std::string& name) const {
+    auto it = headers.find(name);
+    return it == headers.end() ? std::string() : it->second;
+}
+
+std::string Request::headerValues(const std::string& name) const {
+    std::string out;
+    auto range = headers.equal_range(name);
+    for (auto it = range.first; it != range.second; ++it) out += (out.empty() ? "" : ", ") + it->second;
+    return out;
+}
+
+std::string Request::param(const std::string& name) const {
+    auto it = params.find(name);
+    return it == params.end() ? std::string() : it->second;
+}
+
+void Response::setHeader(const std::string& name, const std::string& value) {
+    headers.erase(name);
+    headers.emplace(name, value);
+}
+
+void Response::setContent(std::string content, const std::string& type) {
+    body = std::move(content);
+    setHeader("Content-Type", type);
+}
+
+std::string percentDecode(const std::string& text, bool plusIsSpace) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else if (c == '+' && plusIsSpace) {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::multimap<std::string, std::string> parseQueryString(const std::string& query) {
+    std::multimap<std::string, std::string> params;
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        auto amp = query.find('&', start);
+        std::string pair = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+        if (!pair.empty()) {
+            auto eq = pair.find('=');
+            params.emplace(percentDecode(pair.substr(0, eq), true),
+                           eq == std::string::npos ? std::string() : percentDecode(pair.substr(eq + 1), true));
+        }
+        if (amp == std::string::npos) break;
+        start = amp + 1;
+    }
+    return params;
+}
+
+const char* statusText(int status) {
+    switch (status) {
+        case 100: return "Continue";
+        case 200: return "OK";
+        case 201: return "Created";
+        case 204: return "No Content";
+        case 206: return "Partial Content";
+        case 300: return "Multiple Choices";
+        case 302: return "Found";
+        case 303: return "See Other";
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 406: return "Not Acceptable";
+        case 408: return "Request Timeout";
+        case 409: return "Conflict";
+        case 411: return "Length Required";
+        case 413: return "Payload Too Large";
+        case 414: return "URI Too Long";
+        case 416: return "Range Not Satisfiable";
+        case 422: return "Unprocessable Entity";
+        case 431: return "Request Header Fields Too Large";
+        case 500: return "Internal Server Error";
+        case 501: return "Not Implemented";
+        default: return "Unknown";
+    }
+}
+
+}  // namespace talvo::http

@@ -1,0 +1,45 @@
+#pragma once
+// One HTTP request and its reply, as handlers see them.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace talvo::http {
+
+struct CaseInsensitiveLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
+using Headers = std::multimap<std::string, std::string, CaseInsensitiveLess>;
+
+struct Request {
+    std::string method;
+    std::string path;                              // percent-decoded
+    std::multimap<std::string, std::string> params;  // query parameters, decoded
+    Headers headers;
+    std::string body;
+    std::vector<std::string> matches;              // groups of the route's pattern; [0] = whole path
+
+    std::string header(const std::string& name) const;
+    bool hasHeader(const std::string& name) const { return headers.count(name) > 0; }
+    // Every value of a header, joined by ", " (several Prefer headers become one list).
+    std::string headerValues(const std::string& name) const;
+    std::string param(const std::string& name) const;
+    bool hasParam(const std::string& name) const { return params.count(name) > 0; }
+};
+
+struct Response {
+    int status = 200;
+    Headers headers;
+    std::string body;
+
+    void setHeader(const std::string& name, const std::string& value);
+    void setContent(std::string content, const std::string& type);
+};
+
+// Splits "a=1&b=x+y%21" into decoded pairs.
+std::multimap<std::string, std::string> parseQueryString(const std::string& query);
+std::string percentDecode(const std::string& text, bool plusIsSpace);
+const char* statusText(int status);
+
+}  // namespace talvo::http

@@ -1,0 +1,47 @@
+// Request decoding and routing of the HTTP front, without sockets.
+#include <gtest/gtest.h>
+
+#include "http/server.h"
+
+using namespace talvo;
+using namespace talvo::http;
+
+TEST(QueryStrings, DecodeAsBrowsersEncode) {
+    auto params = parseQueryString("select=id%2Cname&name=eq.a+b&t=gt.2026-01-01T00%3A00%3A00%2B00%3A00&date=gte.1&date=lte.2&flag&=x");
+    EXPECT_EQ(params.find("select")->second, "id,name");
+    EXPECT_EQ(params.find("name")->second, "eq.a b");
+    EXPECT_EQ(params.find("t")->second, "gt.2026-01-01T00:00:00+00:00");
+    EXPECT_EQ(params.count("date"), 2u);
+    EXPECT_EQ(params.find("flag")->second, "");
+    EXPECT_EQ(percentDecode("%zz%4", false), "%zz%4");
+    EXPECT_EQ(percentDecode("a+b%20c", false), "a+b c");
+}
+
+TEST(Routing, MatchesPathsMethodsAndOrigins) {
+    settings::Settings s;
+    s.clientOrigins.push_back("http://app.example");
+    Server server(s);
+    server.route("GET", R"(/rest/v1/([A-Za-z0-9_]+))", [](const Request& req, Response& res) {
+        res.setContent(req.matches[1], "text/plain");
+    });
+    auto call = [&](std::string method, std::string path, std::string origin = "") {
+        Request req;
+        req.method = std::move(method);
+        req.path = std::move(path);
+        if (!origin.empty()) req.headers.emplace("origin", origin);
+        return server.answer(req);
+    };
+    EXPECT_EQ(call("GET", "/rest/v1/students").body, "students");
+    EXPECT_EQ(call("HEAD", "/rest/v1/students").status, 200);
+    EXPECT_EQ(call("DELETE", "/rest/v1/students").status, 405);
+    EXPECT_EQ(call("GET", "/rest/v1/students/extra").status, 404);
+    EXPECT_EQ(call("GET", "/rest/v1/../etc").status, 404);
+
+    auto allowed = call("OPTIONS", "/rest/v1/students", "http://APP.example");
+    EXPECT_EQ(allowed.status, 204);
+    EXPECT_EQ(allowed.headers.find("Access-Control-Allow-Origin")->second, "http://APP.example");
+    EXPECT_EQ(call("GET", "/rest/v1/x", "http://localhost:5173").headers.count("Access-Control-Allow-Origin"), 1u);
+    EXPECT_EQ(call("GET", "/rest/v1/x", "talvo://localhost").headers.count("Access-Control-Allow-Origin"), 1u);
+    for (const char* foreign : {"https://evil.example", "http://localhost.evil.example", "http://127.0.0.1:80x", "null"})
+        EXPECT_EQ(call("GET", "/rest/v1/x", foreign).headers.count("Access-Control-Allow-Origin"), 0u) << foreign;
+}
