@@ -110,6 +110,15 @@ function useUploadField(run: (file: File) => Promise<unknown>, success: string) 
   };
 }
 
+function ColourField(props: { id: string; label: string; value: string; onChange: (value: string) => void }) {
+  return (
+    <div className="space-y-1.5">
+      <Label htmlFor={props.id}>{props.label}</Label>
+      <Input id={props.id} type="color" value={props.value} onChange={(event) => props.onChange(event.target.value)} />
+    </div>
+  );
+}
+
 function LogoPreview({ path }: { path: string | null | undefined }) {
   const { data: url } = useLogoUrl(path);
   return (
@@ -228,24 +237,18 @@ export function SchoolProfileForm({ mode, onCompleted }: SchoolProfileFormProps)
                 })}
               </div>
             </div>
-            <div className="space-y-1.5">
-              <Label htmlFor="sp-primary">Custom primary colour</Label>
-              <Input
-                id="sp-primary"
-                type="color"
-                value={form.brand_primary}
-                onChange={(event) => wizard.setField("brand_primary", event.target.value)}
-              />
-            </div>
-            <div className="space-y-1.5">
-              <Label htmlFor="sp-accent">Custom accent colour</Label>
-              <Input
-                id="sp-accent"
-                type="color"
-                value={form.brand_accent}
-                onChange={(event) => wizard.setField("brand_accent", event.target.value)}
-              />
-            </div>
+            <ColourField
+              id="sp-primary"
+              label="Custom primary colour"
+              value={form.brand_primary}
+              onChange={(value) => wizard.setField("brand_primary", value)}
+            />
+            <ColourField
+              id="sp-accent"
+              label="Custom accent colour"
+              value={form.brand_accent}
+              onChange={(value) => wizard.setField("brand_accent", value)}
+            />
           </>
         ) : null}
 
