@@ -117,7 +117,7 @@ export function AppShell({ children }: { children?: ReactNode }) {
   const schoolName = profile?.schools?.name;
   // Without a role no Sync button is shown, so no sync runs for such an account.
   const withSync = !!role;
-  const onSignOut = () => void signOut();
+  const handleSignOut = () => void signOut();
 
   return (
     <div className="flex min-h-screen">
@@ -136,7 +136,7 @@ export function AppShell({ children }: { children?: ReactNode }) {
             schoolId={schoolId}
             withSync={withSync}
             compact={desktop}
-            onSignOut={onSignOut}
+            onSignOut={handleSignOut}
           />
         </div>
       </aside>
@@ -164,7 +164,7 @@ export function AppShell({ children }: { children?: ReactNode }) {
                 schoolId={schoolId}
                 withSync={withSync}
                 compact={false}
-                onSignOut={onSignOut}
+                onSignOut={handleSignOut}
               />
             </SheetContent>
           </Sheet>
