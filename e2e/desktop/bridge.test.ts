@@ -7,7 +7,7 @@ import { open, readdir, readFile } from "node:fs/promises";
 import { createServer, type Server } from "node:http";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { desktopBinary, makeDesktopHome, type DesktopHome } from "../support/desktop-app.ts";
+import { desktopBinary, makeDesktopHome, withHost as runHost, type DesktopHome } from "../support/desktop-app.ts";
 import { freePort, newSession, startWebKitWebDriver, type Driver, type Session } from "../support/webdriver.ts";
 import { startXvfb, type Display } from "../support/xvfb.ts";
 
@@ -59,15 +59,8 @@ async function startForeignSite() {
   return { server, origin: `http://127.0.0.1:${port}`, reports };
 }
 
-// Starts the host, runs `body`, closes the window and checks the program ended with 0.
-async function withHost(body: (session: Session) => Promise<void>): Promise<void> {
-  const session = await newSession(driver, home.launcher, [marker]);
-  try {
-    await body(session);
-  } finally {
-    await session.close();
-  }
-  assert.equal(await home.exitStatus(), 0, "closing the window ends the program with status 0");
+function withHost(body: (session: Session) => Promise<void>): Promise<void> {
+  return runHost(driver, home, body, [marker]);
 }
 
 type Invoked = { ok: true; value: unknown } | { ok: false; error: unknown; type: string };

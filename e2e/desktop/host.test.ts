@@ -3,8 +3,8 @@ import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
 import { after, before, test } from "node:test";
 import { promisify } from "node:util";
-import { desktopBinary, makeDesktopHome, type DesktopHome } from "../support/desktop-app.ts";
-import { newSession, startWebKitWebDriver, type Driver, type Session } from "../support/webdriver.ts";
+import { desktopBinary, makeDesktopHome, withHost as runHost, type DesktopHome } from "../support/desktop-app.ts";
+import { startWebKitWebDriver, type Driver, type Session } from "../support/webdriver.ts";
 import { startXvfb, type Display } from "../support/xvfb.ts";
 
 let display: Display;
@@ -23,15 +23,8 @@ after(async () => {
   await home?.remove();
 });
 
-// Starts the host, runs `body`, closes the window and checks the program ended with 0.
-async function withHost(body: (session: Session) => Promise<void>): Promise<void> {
-  const session = await newSession(driver, home.launcher);
-  try {
-    await body(session);
-  } finally {
-    await session.close();
-  }
-  assert.equal(await home.exitStatus(), 0, "closing the window ends the program with status 0");
+function withHost(body: (session: Session) => Promise<void>): Promise<void> {
+  return runHost(driver, home, body);
 }
 
 type Fetched = { status: number; type: string | null; text: string };

@@ -1,9 +1,11 @@
 // Runs the real desktop host for tests: private per-user folders, and the exit
 // status of each run recorded by a small wrapper, since WebKitWebDriver starts the
 // program itself.
+import assert from "node:assert/strict";
 import { chmod, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { newSession, type Driver, type Session } from "./webdriver.ts";
 
 export const desktopBinary = resolve(process.env.TALVO_DESKTOP_BINARY ?? "build/talvo-lumenfold");
 
@@ -15,6 +17,7 @@ export type DesktopHome = {
   remove: () => Promise<void>;
 };
 
+// `binary` is the host to run: the main build's unless a test built its own.
 export async function makeDesktopHome(display: string, binary: string = desktopBinary): Promise<DesktopHome> {
   const folder = await mkdtemp(join(tmpdir(), "talvo-desktop-"));
   const statusFile = join(folder, "exit-status");
@@ -54,4 +57,20 @@ export async function makeDesktopHome(display: string, binary: string = desktopB
     },
     remove: () => rm(folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }),
   };
+}
+
+// Starts the host, runs `body`, closes the window and checks the program ended with 0.
+export async function withHost(
+  driver: Driver,
+  home: DesktopHome,
+  body: (session: Session) => Promise<void>,
+  args: string[] = [],
+): Promise<void> {
+  const session = await newSession(driver, home.launcher, args);
+  try {
+    await body(session);
+  } finally {
+    await session.close();
+  }
+  assert.equal(await home.exitStatus(), 0, "closing the window ends the program with status 0");
 }

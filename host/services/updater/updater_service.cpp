@@ -1,13 +1,12 @@
 #include "services/updater/updater_service.hpp"
 
 #include "command_args.hpp"
-#include "update_error.hpp"
 
 namespace talvo::updater {
 namespace {
 
-update::UpdateInfo found_update(const bridge::CommandContext& call, std::string_view name) {
-    return call.session().resources().get<FoundUpdate>(call.get<std::uint32_t>(name))->info;
+std::shared_ptr<FoundUpdate> found_update(const bridge::CommandContext& call, std::string_view name) {
+    return call.session().resources().get<FoundUpdate>(call.get<std::uint32_t>(name));
 }
 
 // Progress events reach the page in order over its `onEvent` channel.
@@ -40,26 +39,26 @@ void start_updater_service(bridge::Router& router, const UpdaterServiceSettings&
 
     router.add("updater", "download", [&settings](bridge::CommandContext& call) -> Json {
         const nlohmann::json args(call.args());
-        auto bytes = update::download(settings.config, found_update(call, "rid"),
+        auto bytes = update::download(settings.config, found_update(call, "rid")->info,
                                       update::download_options_from_json(args), progress_channel(call));
         return call.session().resources().add(std::make_shared<VerifiedBytes>(std::move(bytes)));
     });
 
     router.add("updater", "install", [&settings](bridge::CommandContext& call) -> Json {
         const nlohmann::json args(call.args());
-        auto info = found_update(call, "updateRid");
         // The page lets go of the bytes handle when it asks to install, so the bytes are taken
-        // from its table whatever the outcome.
+        // from its table first, whatever the outcome.
         auto bytes_rid = call.get<std::uint32_t>("bytesRid");
         auto bytes = call.session().resources().get<VerifiedBytes>(bytes_rid);
         call.session().resources().close(bytes_rid);
-        update::install(settings.config, info, bytes->bytes, install_options(settings, args), settings.launch);
+        auto found = found_update(call, "updateRid");
+        update::install(settings.config, found->info, bytes->bytes, install_options(settings, args), settings.launch);
         return hand_off_done(settings);
     });
 
     router.add("updater", "download_and_install", [&settings](bridge::CommandContext& call) -> Json {
         const nlohmann::json args(call.args());
-        update::download_and_install(settings.config, found_update(call, "rid"),
+        update::download_and_install(settings.config, found_update(call, "rid")->info,
                                      update::download_options_from_json(args), install_options(settings, args),
                                      progress_channel(call), settings.launch);
         return hand_off_done(settings);
