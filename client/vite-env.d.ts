@@ -11,3 +11,8 @@ interface ImportMetaEnv {
 interface ImportMeta {
   readonly env: ImportMetaEnv
 }
+
+interface ImportMetaEnv {
+  /** The web deployment's origin, used for links made inside the desktop shell. */
+  readonly VITE_PUBLIC_WEB_ORIGIN?: string
+}

@@ -380,6 +380,33 @@ AuthReply AuthService::recover(const json& body, const std::string& redirectTo) 
     return AuthReply{200, "{}", {}};
 }
 
+namespace {
+
+std::string trimmedText(const json& value) {
+    if (!value.is_string()) return {};
+    const std::string& text = value.get_ref<const std::string&>();
+    auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+}  // namespace
+
+// A school registered with e-mail confirmation on never reaches the registration operation (the
+// client only calls it with a session), so confirming the address creates the school and the
+// administrator's profile from the sign-up's metadata, as that operation would have.
+void AuthService::createRegisteredSchool(db::Database& db, const Account& account, const std::string& now) {
+    std::string schoolName = trimmedText(account.metadata.value("school_name", json()));
+    std::string fullName = trimmedText(account.metadata.value("full_name", json()));
+    if (schoolName.empty() || schoolName.size() > 200 || fullName.size() > 200) return;
+    if (!db.query("SELECT 1 FROM profiles WHERE id = ?1", {account.id}).empty()) return;
+    std::string schoolId = crypto::randomUuid();
+    db.query("INSERT INTO schools (id, name, created_at, updated_at) VALUES (?1, ?2, ?3, ?3)", {schoolId, schoolName, now});
+    db.query("INSERT INTO profiles (id, full_name, email, role, school_id, created_at, updated_at) "
+             "VALUES (?1, ?2, ?3, 'admin', ?4, ?5, ?5)",
+             {account.id, fullName.empty() ? db::Value{} : db::Value{fullName}, account.email, schoolId, now});
+}
+
 AuthService::Redeemed AuthService::redeemLink(db::Database& db, const std::string& token, const std::string& type) {
     std::string stored = type == "email" ? "signup" : type;
     auto rows = db.query("SELECT user_id, coalesce(redirect_to, '') FROM auth_email_links WHERE token_hash = ?1 AND type = ?2 "
@@ -390,6 +417,7 @@ AuthService::Redeemed AuthService::redeemLink(db::Database& db, const std::strin
     auto account = findAccount(db, "id", std::get<std::string>(rows[0][0]));
     if (!account) throw AuthError(403, "otp_expired", "Email link is invalid or has expired");
     std::string now = store_.now();
+    if (stored == "signup" && account->confirmedAt.empty()) createRegisteredSchool(db, *account, now);
     if (account->confirmedAt.empty()) account->confirmedAt = now;
     account->lastSignInAt = now;
     db.query("UPDATE auth_users SET email_confirmed_at = ?1, last_sign_in_at = ?2 WHERE id = ?3",

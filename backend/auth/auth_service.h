@@ -71,6 +71,8 @@ private:
     };
     // Uses an e-mail link once and opens a session for its account; throws AuthError.
     Redeemed redeemLink(db::Database& db, const std::string& token, const std::string& type);
+    // On the first confirmation of a sign-up that named a school: that school and its administrator.
+    void createRegisteredSchool(db::Database& db, const Account& account, const std::string& now);
     nlohmann::json sessionFor(db::Database& db, const Account& account, const std::string& sessionId);
     std::string issueRefreshToken(db::Database& db, const std::string& sessionId);
     std::string createSession(db::Database& db, const std::string& userId);

@@ -1,0 +1,65 @@
+// What the sign-in page asks of the authentication service and the registration operation.
+import { backendClient } from "../core/backend/backend-client";
+import { linkOrigin } from "../core/links/public-origin";
+import { NEEDS_WEB_APP_MESSAGE } from "../core/server/operation-fetch";
+import { registerSchool } from "../core/server/operations";
+import { isDesktop } from "../data/desktop";
+
+/** Something, an at sign, something, a full stop, something; no white space or second at sign. */
+const RESET_EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
+
+export function isResetEmail(text: string): boolean {
+  return RESET_EMAIL.test(text);
+}
+
+export function errorText(error: unknown, fallback: string): string {
+  if (error instanceof Error && error.message) return error.message;
+  if (typeof error === "object" && error && "message" in error && typeof error.message === "string" && error.message)
+    return error.message;
+  return fallback;
+}
+
+export interface Registration {
+  email: string;
+  password: string;
+  fullName: string;
+  schoolName: string;
+}
+
+/** "confirm": the address must be confirmed before anyone signs in; "registered": the school exists. */
+export type RegistrationOutcome = "confirm" | "registered";
+
+export async function registerNewSchool(form: Registration): Promise<RegistrationOutcome> {
+  // The registration operation lives on the web deployment; inside the shell it cannot run, and
+  // signing up first would leave an account without a school.
+  if (isDesktop()) throw new Error(NEEDS_WEB_APP_MESSAGE);
+  const { data, error } = await backendClient.auth.signUp({
+    email: form.email,
+    password: form.password,
+    options: {
+      data: { full_name: form.fullName, school_name: form.schoolName },
+      emailRedirectTo: linkOrigin(),
+    },
+  });
+  if (error) throw error;
+  if (!data.session) return "confirm";
+  await registerSchool({ data: { schoolName: form.schoolName, fullName: form.fullName, role: "admin" } });
+  return "registered";
+}
+
+export async function signIn(email: string, password: string): Promise<void> {
+  const { error } = await backendClient.auth.signInWithPassword({ email, password });
+  if (error) throw error;
+}
+
+export async function requestPasswordReset(email: string): Promise<void> {
+  const { error } = await backendClient.auth.resetPasswordForEmail(email, {
+    redirectTo: `${linkOrigin()}/reset-password`,
+  });
+  if (error) throw error;
+}
+
+export async function hasConfirmedUser(): Promise<boolean> {
+  const { data } = await backendClient.auth.getUser();
+  return !!data.user;
+}

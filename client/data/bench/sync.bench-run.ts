@@ -1,0 +1,97 @@
+// Benchmark of the desktop sync on the local backend's large demonstration school: first sync
+// into an empty mirror, an unchanged re-sync, and a filtered mirror read of one class's attendance
+// on one day. The mirror runs on the SQL service double (node:sqlite, the same statements and
+// value rules as the shell's SQL service).
+//   npm run bench:sync          (TALVO_BENCH_SCHOOL=regular for the small demonstration school)
+import { execFileSync } from 'node:child_process'
+import { mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { performance } from 'node:perf_hooks'
+import { afterAll, beforeAll, it } from 'vitest'
+import { bindLocalAccount, localQuery, setSqlOpener } from '../local-store'
+import { pushOutbox } from '../outbox'
+import { pullAll } from '../pull'
+import { backendBinary, startLocalBackend } from '../testing/local-backend'
+import type { LocalBackend } from '../testing/local-backend'
+import { createSqlServiceDouble } from '../testing/sql-service-double'
+
+const PASSWORD = 'benchmark password 1'
+const large = (process.env.TALVO_BENCH_SCHOOL ?? 'large') === 'large'
+
+const folder = mkdtempSync(join(tmpdir(), 'talvo-bench-'))
+const service = createSqlServiceDouble(folder)
+let backend: LocalBackend
+
+interface DemoSchool {
+  school_id: string
+  accounts: { role: string; email: string }[]
+}
+
+async function timed(label: string, rows: number, action: () => Promise<unknown>): Promise<void> {
+  const start = performance.now()
+  await action()
+  const ms = performance.now() - start
+  console.log(`${label}: ${rows} rows in ${ms.toFixed(0)} ms (${Math.round((rows * 1000) / ms)} rows/s)`)
+}
+
+beforeAll(async () => {
+  setSqlOpener(service.open)
+  backend = await startLocalBackend()
+})
+
+afterAll(async () => {
+  await backend.close()
+  service.close()
+  rmSync(folder, { recursive: true, force: true })
+})
+
+it('measures the desktop sync', async () => {
+  const output = execFileSync(backendBinary, ['demo', ...(large ? ['--large'] : []), '--data', backend.dataDir], {
+    env: { ...process.env, TALVO_DEMO_PASSWORD: PASSWORD },
+    maxBuffer: 64 * 1024 * 1024,
+  })
+  const demo = JSON.parse(output.toString()) as DemoSchool
+  const admin = demo.accounts.find((account) => account.role === 'admin')
+  if (!admin) throw new Error('the demonstration school has no administrator')
+  const client = await backend.signedIn(admin.email, PASSWORD)
+  const { data: session } = await client.auth.getUser()
+  bindLocalAccount(session.user?.id ?? '')
+
+  const counted = backend.query(
+    "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('schools','profiles','students','teachers'," +
+      "'classes','subjects','class_subjects','academic_years','terms','enrollments','attendance','assessment_types'," +
+      "'assessments','marks','grade_bands','announcements','fee_items','student_fees','invoices','invoice_items'," +
+      "'payments','guardians','student_guardians','guardian_links','timetable_slots','report_remarks')",
+  )
+  let rows = 0
+  for (const { name } of counted) {
+    const column = name === 'schools' ? 'id' : 'school_id'
+    const [count] = backend.query(`SELECT count(*) AS n FROM "${String(name)}" WHERE ${column} = ?`, demo.school_id)
+    rows += Number(count?.n ?? 0)
+  }
+  const [busiest] = backend.query(
+    'SELECT class_id, date, count(*) AS n FROM attendance WHERE school_id = ? GROUP BY class_id, date ORDER BY n DESC LIMIT 1',
+    demo.school_id,
+  )
+  const [attendanceCount] = backend.query('SELECT count(*) AS n FROM attendance WHERE school_id = ?', demo.school_id)
+
+  const sync = async () => {
+    await pushOutbox(client)
+    await pullAll(demo.school_id, undefined, client)
+  }
+  await timed('first sync into an empty mirror', rows, sync)
+  await timed('unchanged re-sync', rows, sync)
+
+  const reads = 10
+  let matched = 0
+  const start = performance.now()
+  for (let i = 0; i < reads; i += 1) {
+    const eq = { class_id: String(busiest?.class_id), date: String(busiest?.date) }
+    matched = (await localQuery('attendance', { eq, order: { column: 'student_id' } })).length
+  }
+  const ms = (performance.now() - start) / reads
+  console.log(
+    `filtered mirror read (one class, one day): ${matched} of ${Number(attendanceCount?.n)} attendance rows in ${ms.toFixed(1)} ms`,
+  )
+})

@@ -1,0 +1,229 @@
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
+import type { QueryKey } from '@tanstack/react-query'
+import { backendClient } from '../core/backend/backend-client'
+import { isDesktop } from './desktop'
+import { embedLocal } from './embed-local'
+import type { EmbedSpec } from './embed-local'
+import { localGet, localQuery } from './local-store'
+import type { MirroredTable } from './mirror-schema'
+import type { DataRecord } from './mirror-query'
+import { enqueueWrite } from './outbox'
+import { useProfile } from './profile'
+import { deleteLocal, deleteRemote, saveLocal, saveRemote } from './record-roads'
+import type { SaveInput } from './record-roads'
+
+export { DAY_NAMES, formatTime } from './format'
+
+const CLASS_TEACHER: EmbedSpec = { key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id' }
+
+async function remoteRows(
+  request: PromiseLike<{ data: unknown; error: { message: string } | null }>,
+): Promise<DataRecord[]> {
+  const { data, error } = await request
+  if (error) throw new Error(error.message)
+  return (data ?? []) as DataRecord[]
+}
+
+async function remoteOne(
+  request: PromiseLike<{ data: unknown; error: { message: string } | null }>,
+): Promise<DataRecord | null> {
+  const { data, error } = await request
+  if (error) throw new Error(error.message)
+  return (data as DataRecord | null) ?? null
+}
+
+export function useStudents() {
+  return useQuery({
+    queryKey: ['students'],
+    queryFn: () =>
+      isDesktop()
+        ? localQuery('students', { order: { column: 'last_name' } })
+        : remoteRows(backendClient.from('students').select('*').order('last_name', { ascending: true })),
+  })
+}
+
+export function useStudent(id: string) {
+  return useQuery({
+    queryKey: ['students', id],
+    queryFn: () =>
+      isDesktop()
+        ? localGet('students', id)
+        : remoteOne(backendClient.from('students').select('*').eq('id', id).maybeSingle()),
+  })
+}
+
+export function useTeachers() {
+  return useQuery({
+    queryKey: ['teachers'],
+    queryFn: () =>
+      isDesktop()
+        ? localQuery('teachers', { order: { column: 'full_name' } })
+        : remoteRows(backendClient.from('teachers').select('*').order('full_name', { ascending: true })),
+  })
+}
+
+export function useTeacher(id: string) {
+  return useQuery({
+    queryKey: ['teachers', id],
+    queryFn: () =>
+      isDesktop()
+        ? localGet('teachers', id)
+        : remoteOne(backendClient.from('teachers').select('*').eq('id', id).maybeSingle()),
+  })
+}
+
+const CLASS_SELECT = '*, teachers(id, full_name)'
+
+export function useClasses() {
+  return useQuery({
+    queryKey: ['classes'],
+    queryFn: async () =>
+      isDesktop()
+        ? embedLocal(await localQuery('classes', { order: { column: 'name' } }), [CLASS_TEACHER])
+        : remoteRows(backendClient.from('classes').select(CLASS_SELECT).order('name', { ascending: true })),
+  })
+}
+
+export function useClass(id: string) {
+  return useQuery({
+    queryKey: ['classes', id],
+    queryFn: async () => {
+      if (!isDesktop()) return remoteOne(backendClient.from('classes').select(CLASS_SELECT).eq('id', id).maybeSingle())
+      const record = await localGet('classes', id)
+      return record ? ((await embedLocal([record], [CLASS_TEACHER]))[0] ?? null) : null
+    },
+  })
+}
+
+export function useRoster(classId: string) {
+  return useQuery({
+    queryKey: ['roster', classId],
+    enabled: Boolean(classId),
+    queryFn: async () =>
+      isDesktop()
+        ? embedLocal(await localQuery('enrollments', { eq: { class_id: classId } }), [
+            { key: 'students', table: 'students', cardinality: 'one', localKey: 'student_id' },
+          ])
+        : remoteRows(backendClient.from('enrollments').select('id, students(*)').eq('class_id', classId)),
+  })
+}
+
+export function useStudentClasses(studentId: string) {
+  return useQuery({
+    queryKey: ['student-classes', studentId],
+    enabled: Boolean(studentId),
+    queryFn: async () =>
+      isDesktop()
+        ? embedLocal(await localQuery('enrollments', { eq: { student_id: studentId } }), [
+            { key: 'classes', table: 'classes', cardinality: 'one', localKey: 'class_id', embeds: [CLASS_TEACHER] },
+          ])
+        : remoteRows(
+            backendClient
+              .from('enrollments')
+              .select('id, classes(*, teachers(id, full_name))')
+              .eq('student_id', studentId),
+          ),
+  })
+}
+
+export function useTeacherClasses(teacherId: string) {
+  return useQuery({
+    queryKey: ['teacher-classes', teacherId],
+    enabled: Boolean(teacherId),
+    queryFn: () =>
+      isDesktop()
+        ? localQuery('classes', { eq: { teacher_id: teacherId }, order: { column: 'name' } })
+        : remoteRows(
+            backendClient.from('classes').select('*').eq('teacher_id', teacherId).order('name', { ascending: true }),
+          ),
+  })
+}
+
+function useClassSubjectTeachers() {
+  return useQuery({
+    queryKey: ['class_subjects', 'all'],
+    queryFn: () =>
+      isDesktop()
+        ? localQuery('class_subjects')
+        : remoteRows(backendClient.from('class_subjects').select('class_id, teacher_id')),
+  })
+}
+
+export function myTeacherId(teachers: DataRecord[] | undefined, profileId: string | undefined): string | null {
+  if (!profileId) return null
+  const mine = teachers?.find((teacher) => teacher.profile_id === profileId)
+  return mine ? String(mine.id) : null
+}
+
+export function useMyTeacherId(): string | null {
+  const { data: profile } = useProfile()
+  const { data: teachers } = useTeachers()
+  return myTeacherId(teachers, profile?.id)
+}
+
+/** Homeroom classes plus the classes where the teacher teaches a subject. */
+export function myClassIds(
+  teacherId: string | null,
+  classes: DataRecord[] | undefined,
+  classSubjects: DataRecord[] | undefined,
+): Set<string> {
+  const ids = new Set<string>()
+  if (!teacherId) return ids
+  for (const klass of classes ?? []) if (klass.teacher_id === teacherId) ids.add(String(klass.id))
+  for (const link of classSubjects ?? []) if (link.teacher_id === teacherId) ids.add(String(link.class_id))
+  return ids
+}
+
+export function useMyClassIds(): Set<string> {
+  const teacherId = useMyTeacherId()
+  const { data: classes } = useClasses()
+  const { data: classSubjects } = useClassSubjectTeachers()
+  return myClassIds(teacherId, classes, classSubjects)
+}
+
+function useInvalidate(keys: QueryKey[]) {
+  const queryClient = useQueryClient()
+  return () => Promise.all(keys.map((queryKey) => queryClient.invalidateQueries({ queryKey }))).then(() => undefined)
+}
+
+export function useSaveRecord(kind: MirroredTable, keys: QueryKey[]) {
+  const invalidate = useInvalidate(keys)
+  return useMutation({
+    mutationFn: (input: SaveInput) => (isDesktop() ? saveLocal(kind, input) : saveRemote(kind, input)),
+    onSuccess: invalidate,
+  })
+}
+
+export function useDeleteRecord(kind: MirroredTable, keys: QueryKey[]) {
+  const invalidate = useInvalidate(keys)
+  return useMutation({
+    mutationFn: (id: string) => (isDesktop() ? deleteLocal(kind, id) : deleteRemote(kind, id)),
+    onSuccess: invalidate,
+  })
+}
+
+export interface EnrollmentInput {
+  school_id: string
+  student_id: string
+  class_id: string
+}
+
+const ENROLMENT_KEYS: QueryKey[] = [['roster'], ['student-classes'], ['enrollments']]
+
+export function useEnrollment() {
+  const invalidate = useInvalidate(ENROLMENT_KEYS)
+  const enroll = useMutation({
+    mutationFn: async (values: EnrollmentInput) => {
+      const record = { id: crypto.randomUUID(), ...values }
+      if (isDesktop()) return enqueueWrite('enrollments', 'insert', record.id, record, null)
+      const { error } = await backendClient.from('enrollments').insert(record)
+      if (error) throw new Error(error.message)
+    },
+    onSuccess: invalidate,
+  })
+  const unenroll = useMutation({
+    mutationFn: (id: string) => (isDesktop() ? deleteLocal('enrollments', id) : deleteRemote('enrollments', id)),
+    onSuccess: invalidate,
+  })
+  return { enroll, unenroll }
+}

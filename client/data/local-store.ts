@@ -1,0 +1,107 @@
+import {
+  BOOKKEEPING_TABLE_STATEMENTS,
+  MIRRORED_TABLES,
+  assertMirroredTable,
+  mirrorTableStatement,
+} from './mirror-schema'
+import type { MirroredTable } from './mirror-schema'
+import { buildFilterClause, sortRecords } from './mirror-query'
+import type { DataRecord, LocalQueryOptions } from './mirror-query'
+import type { SqlDatabase, SqlOpener } from './sql'
+import { sessionUserId } from './backend'
+
+// One database file per account keeps accounts apart: another account signing in on this machine
+// never sees the mirror, pending changes or conflicts of the previous one, whose file waits for it.
+const ACCOUNT_ID = /^[A-Za-z0-9_-]{1,64}$/
+
+// The SQL service's page-side binding loads on demand, so browsers never fetch it.
+let opener: SqlOpener = async (url) => (await import('../native/sql')).load(url)
+let boundAccount: string | null = null
+const openings = new Map<string, Promise<SqlDatabase>>()
+
+export function localDbUrl(accountId: string): string {
+  return `sqlite:talvo-local-${accountId}.db`
+}
+
+/** Replaces how databases are opened (the shell's SQL service by default). */
+export function setSqlOpener(open: SqlOpener): void {
+  opener = open
+}
+
+/**
+ * Points the local store at an account's data. Called with the session's user at every profile
+ * read, so each sign-in is checked before that account's first local read, write or sync run.
+ */
+export function bindLocalAccount(accountId: string): void {
+  if (!ACCOUNT_ID.test(accountId)) throw new Error(`Invalid account id for the local store: ${accountId}`)
+  boundAccount = accountId
+}
+
+/** The account whose store local operations use now, if one is known yet. */
+export function localAccount(): string | null {
+  return boundAccount
+}
+
+async function openFor(accountId: string): Promise<SqlDatabase> {
+  const db = await opener(localDbUrl(accountId))
+  for (const table of MIRRORED_TABLES) await db.execute(mirrorTableStatement(table))
+  for (const statement of BOOKKEEPING_TABLE_STATEMENTS) await db.execute(statement)
+  return db
+}
+
+/** The signed-in account's database, opened once per page load; a failed open stays failed. */
+export async function getLocalDb(): Promise<SqlDatabase> {
+  if (boundAccount === null) {
+    const userId = await sessionUserId()
+    if (userId === null) throw new Error('The local store needs a signed-in account')
+    bindLocalAccount(userId)
+  }
+  const accountId = boundAccount as string
+  let opening = openings.get(accountId)
+  if (!opening) {
+    opening = openFor(accountId)
+    openings.set(accountId, opening)
+  }
+  return opening
+}
+
+export async function upsertRow(db: SqlDatabase, table: MirroredTable, record: DataRecord): Promise<void> {
+  assertMirroredTable(table)
+  await db.execute(`INSERT OR REPLACE INTO ${table} (id, data) VALUES (?, ?)`, [
+    record.id as string,
+    JSON.stringify(record),
+  ])
+}
+
+export async function deleteRow(db: SqlDatabase, table: MirroredTable, id: string): Promise<void> {
+  assertMirroredTable(table)
+  await db.execute(`DELETE FROM ${table} WHERE id = ?`, [id])
+}
+
+export async function localUpsert(table: MirroredTable, record: DataRecord): Promise<void> {
+  await upsertRow(await getLocalDb(), table, record)
+}
+
+export async function localDelete(table: MirroredTable, id: string): Promise<void> {
+  await deleteRow(await getLocalDb(), table, id)
+}
+
+export async function localGet<T extends DataRecord = DataRecord>(table: MirroredTable, id: string): Promise<T | null> {
+  assertMirroredTable(table)
+  const db = await getLocalDb()
+  const rows = await db.select<{ data: string }>(`SELECT data FROM ${table} WHERE id = ?`, [id])
+  const [row] = rows
+  return row ? (JSON.parse(row.data) as T) : null
+}
+
+export async function localQuery<T extends DataRecord = DataRecord>(
+  table: MirroredTable,
+  options: LocalQueryOptions = {},
+): Promise<T[]> {
+  assertMirroredTable(table)
+  const { clause, values } = buildFilterClause(options.eq)
+  const db = await getLocalDb()
+  const rows = await db.select<{ data: string }>(`SELECT data FROM ${table} ${clause}`.trimEnd(), values)
+  const records = rows.map((row) => JSON.parse(row.data) as T)
+  return options.order ? sortRecords(records, options.order) : records
+}

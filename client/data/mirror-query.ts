@@ -1,0 +1,75 @@
+import type { SqlValue } from './sql'
+
+export type DataRecord = Record<string, unknown>
+
+export interface QueryOrder {
+  column: string
+  ascending?: boolean
+}
+
+export type FilterValue = string | number | boolean | null | undefined
+
+export interface LocalQueryOptions {
+  eq?: Record<string, FilterValue>
+  order?: QueryOrder
+}
+
+const FIELD_NAME = /^[A-Za-z_][A-Za-z0-9_]*$/
+
+/** Field names go into a JSON path inside the statement, so they must be plain identifiers. */
+export function assertFieldName(name: string): void {
+  if (!FIELD_NAME.test(name)) throw new Error(`Invalid field name: ${name}`)
+}
+
+/** The filter entries that take part in a read: empty values (null, undefined, "") drop out. */
+export function keptFilterEntries(eq: Record<string, FilterValue> | undefined): [string, string | number | boolean][] {
+  const kept: [string, string | number | boolean][] = []
+  for (const [column, value] of Object.entries(eq ?? {})) {
+    if (value === null || value === undefined || value === '') continue
+    kept.push([column, value])
+  }
+  return kept
+}
+
+/**
+ * WHERE clause and values for the kept filters. A boolean field matches its boolean or its text
+ * ("true"/"false"), as the backend's equality filter does on a boolean column; the bound boolean
+ * arrives as that text, which a plain comparison with json_extract's 1 or 0 would never match.
+ */
+export function buildFilterClause(eq: Record<string, FilterValue> | undefined): { clause: string; values: SqlValue[] } {
+  const conditions: string[] = []
+  const values: SqlValue[] = []
+  for (const [column, value] of keptFilterEntries(eq)) {
+    assertFieldName(column)
+    const path = `'$.${column}'`
+    conditions.push(
+      `(json_extract(data, ${path}) = ? OR ` +
+        `(json_type(data, ${path}) IN ('true', 'false') AND json_type(data, ${path}) = ?))`,
+    )
+    values.push(value, value)
+  }
+  return { clause: conditions.length ? `WHERE ${conditions.join(' AND ')}` : '', values }
+}
+
+function isEmpty(value: unknown): boolean {
+  return value === null || value === undefined
+}
+
+/** Stable in-memory ordering: empty values first ascending, last descending; texts by code unit. */
+export function sortRecords<T extends DataRecord>(records: T[], order: QueryOrder): T[] {
+  const ascending = order.ascending ?? true
+  const direction = ascending ? 1 : -1
+  return [...records].sort((left, right) => {
+    const a = left[order.column]
+    const b = right[order.column]
+    if (isEmpty(a) && isEmpty(b)) return 0
+    if (isEmpty(a)) return -direction
+    if (isEmpty(b)) return direction
+    // Native comparison, as the page's language compares mixed values.
+    const x = a as string | number
+    const y = b as string | number
+    if (x < y) return -direction
+    if (x > y) return direction
+    return 0
+  })
+}

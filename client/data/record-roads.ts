@@ -1,0 +1,78 @@
+// The two roads of a write: through the mirror and the outbox in the desktop shell, straight to
+// the backend elsewhere. Shared by the table hooks and the core record hooks.
+import { backendClient } from '../core/backend/backend-client'
+import { localGet, localQuery } from './local-store'
+import type { MirroredTable } from './mirror-schema'
+import type { DataRecord } from './mirror-query'
+import { enqueueWrite } from './outbox'
+
+function versionOf(record: DataRecord | null | undefined): string | null {
+  const version = record?.updated_at
+  return version === null || version === undefined || version === '' ? null : String(version)
+}
+
+export interface SaveInput {
+  id?: string
+  values: DataRecord
+}
+
+export async function saveLocal(kind: MirroredTable, { id, values }: SaveInput): Promise<string> {
+  if (id) {
+    const copy = await localGet(kind, id)
+    await enqueueWrite(kind, 'update', id, { ...copy, ...values, id }, versionOf(copy))
+    return id
+  }
+  const newId = crypto.randomUUID()
+  await enqueueWrite(kind, 'insert', newId, { id: newId, ...values }, null)
+  return newId
+}
+
+export async function saveRemote(kind: string, { id, values }: SaveInput): Promise<string> {
+  if (id) {
+    const { error } = await backendClient.from(kind).update(values).eq('id', id)
+    if (error) throw new Error(error.message)
+    return id
+  }
+  const { data, error } = await backendClient
+    .from(kind)
+    .insert({ id: crypto.randomUUID(), ...values })
+    .select('id')
+    .single()
+  if (error) throw new Error(error.message)
+  return String((data as { id: string }).id)
+}
+
+export async function deleteLocal(kind: MirroredTable, id: string): Promise<void> {
+  await enqueueWrite(kind, 'delete', id, null, null)
+}
+
+export async function deleteRemote(kind: string, id: string): Promise<void> {
+  const { error } = await backendClient.from(kind).delete().eq('id', id)
+  if (error) throw new Error(error.message)
+}
+
+export function splitConflictColumns(conflictColumns: string): string[] {
+  return conflictColumns.split(',').map((column) => column.trim())
+}
+
+/** Each record updates the first mirror record that matches its conflict columns, or is inserted. */
+export async function upsertLocal(kind: MirroredTable, records: DataRecord[], conflictColumns: string): Promise<void> {
+  const columns = splitConflictColumns(conflictColumns)
+  for (const record of records) {
+    const match = Object.fromEntries(columns.map((column) => [column, record[column] as string]))
+    const [existing] = await localQuery(kind, { eq: match })
+    if (existing) {
+      const id = String(existing.id)
+      await enqueueWrite(kind, 'update', id, { ...existing, ...record, id }, versionOf(existing))
+    } else {
+      const id = crypto.randomUUID()
+      await enqueueWrite(kind, 'insert', id, { id, ...record }, null)
+    }
+  }
+}
+
+export async function upsertRemote(kind: string, records: DataRecord[], conflictColumns: string): Promise<void> {
+  const rows = records.map((record) => (record.id ? record : { id: crypto.randomUUID(), ...record }))
+  const { error } = await backendClient.from(kind).upsert(rows, { onConflict: conflictColumns })
+  if (error) throw new Error(error.message)
+}

@@ -1,0 +1,120 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { createSyncEngine, syncSuccessText } from './sync-engine'
+import type { PushResult } from './outbox'
+
+function setup(options: { desktop?: boolean; push?: () => Promise<PushResult>; pull?: () => Promise<void> } = {}) {
+  const events = new EventTarget()
+  const calls = { push: 0, pull: [] as string[], invalidate: 0, success: [] as string[], error: [] as string[] }
+  const engine = createSyncEngine({
+    isDesktop: () => options.desktop ?? true,
+    push: async () => {
+      calls.push += 1
+      return options.push ? options.push() : { pushed: 0, conflicts: 0, failed: 0 }
+    },
+    pull: async (school) => {
+      calls.pull.push(school)
+      await options.pull?.()
+    },
+    invalidateAll: () => void (calls.invalidate += 1),
+    notifySuccess: (text) => calls.success.push(text),
+    notifyError: (text) => calls.error.push(text),
+    events: events as unknown as Window,
+    intervalMs: 1000,
+  })
+  return { engine, events, calls }
+}
+
+beforeEach(() => vi.useFakeTimers())
+afterEach(() => vi.useRealTimers())
+
+describe('syncSuccessText', () => {
+  it.each([
+    [{ pushed: 1, conflicts: 1, failed: 0 }, 'Synced: 1 change(s) pushed, 1 conflict(s) need review'],
+    [{ pushed: 2, conflicts: 0, failed: 3 }, 'Synced: 2 change(s) pushed'],
+    [{ pushed: 0, conflicts: 1, failed: 0 }, 'Synced: 0 change(s) pushed, 1 conflict(s) need review'],
+    [{ pushed: 0, conflicts: 0, failed: 1 }, null],
+  ])('%o reads %s', (result, text) => {
+    expect(syncSuccessText(result)).toBe(text)
+  })
+})
+
+describe('sync engine', () => {
+  it('starts one silent first run for two buttons and shares the status', async () => {
+    let release: () => void = () => undefined
+    const { engine, calls } = setup({ pull: () => new Promise<void>((resolve) => (release = resolve)) })
+    engine.attach(null)
+    expect(calls.push).toBe(0)
+    const detachA = engine.attach('school-1')
+    const detachB = engine.attach('school-1')
+    await vi.advanceTimersByTimeAsync(0)
+    expect(engine.getStatus()).toBe('syncing')
+    await engine.run(true) // dropped: a run is in progress
+    expect(calls.push).toBe(1)
+    release()
+    await vi.advanceTimersByTimeAsync(0)
+    expect(engine.getStatus()).toBe('idle')
+    expect(calls.invalidate).toBe(1)
+    expect(calls.success).toEqual([])
+    detachA()
+    detachB()
+  })
+
+  it('runs on the interval and on `online` while a button with a school is mounted, and again on return', async () => {
+    const { engine, events, calls } = setup()
+    const detach = engine.attach('school-1')
+    await vi.advanceTimersByTimeAsync(2500)
+    expect(calls.pull).toHaveLength(3)
+    events.dispatchEvent(new Event('online'))
+    await vi.advanceTimersByTimeAsync(0)
+    expect(calls.pull).toHaveLength(4)
+    detach()
+    events.dispatchEvent(new Event('online'))
+    await vi.advanceTimersByTimeAsync(5000)
+    expect(calls.pull).toHaveLength(4)
+    const again = engine.attach('school-1')
+    await vi.advanceTimersByTimeAsync(0)
+    expect(calls.pull).toEqual(['school-1', 'school-1', 'school-1', 'school-1', 'school-1'])
+    again()
+  })
+
+  it('toasts only manual runs: success texts, and errors with their message', async () => {
+    let result: PushResult = { pushed: 1, conflicts: 1, failed: 0 }
+    let failure: Error | null = null
+    const { engine, calls } = setup({
+      push: async () => result,
+      pull: async () => {
+        if (failure) throw failure
+      },
+    })
+    const detach = engine.attach('school-1')
+    await vi.advanceTimersByTimeAsync(0)
+    expect(calls.success).toEqual([])
+    await engine.run(true)
+    expect(calls.success).toEqual(['Synced: 1 change(s) pushed, 1 conflict(s) need review'])
+    result = { pushed: 0, conflicts: 0, failed: 1 }
+    await engine.run(true)
+    expect(calls.success).toHaveLength(1)
+
+    failure = new Error('Sync failed on schools: TypeError: fetch failed')
+    const invalidations = calls.invalidate
+    await engine.run(false)
+    expect(calls.error).toEqual([])
+    await engine.run(true)
+    expect(calls.error).toEqual(['Sync failed on schools: TypeError: fetch failed'])
+    expect(engine.getStatus()).toBe('error')
+    expect(calls.invalidate).toBe(invalidations)
+    failure = new Error('')
+    await engine.run(true)
+    expect(calls.error.at(-1)).toBe('Sync failed')
+    detach()
+  })
+
+  it('does nothing in a browser', async () => {
+    const { engine, events, calls } = setup({ desktop: false })
+    engine.attach('school-1')
+    events.dispatchEvent(new Event('online'))
+    await engine.run(true)
+    await vi.advanceTimersByTimeAsync(5000)
+    expect(calls.push).toBe(0)
+  })
+})

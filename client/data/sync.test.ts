@@ -1,0 +1,269 @@
+import { mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { createClient } from '@supabase/supabase-js'
+import type { SupabaseClient } from '@supabase/supabase-js'
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { bindLocalAccount, getLocalDb, localGet, localQuery, localUpsert, setSqlOpener } from './local-store'
+import { enqueueWrite, pushOutbox } from './outbox'
+import { pullAll } from './pull'
+import { createSqlServiceDouble } from './testing/sql-service-double'
+import { startTableServer } from './testing/table-server'
+import type { Row, TableServer } from './testing/table-server'
+
+const SCHOOL = 'school-1'
+const folder = mkdtempSync(join(tmpdir(), 'talvo-sync-'))
+const service = createSqlServiceDouble(folder)
+let backend: TableServer
+let client: SupabaseClient
+let accountNumber = 0
+
+beforeAll(async () => {
+  setSqlOpener(service.open)
+  backend = await startTableServer()
+})
+
+beforeEach(async () => {
+  // A fresh account per test gives a fresh, empty store.
+  accountNumber += 1
+  bindLocalAccount(`account-${accountNumber}`)
+  backend.tables.clear()
+  backend.requests.length = 0
+  backend.refuse = null
+  await backend.start()
+  client = createClient(backend.url, 'test-key', { auth: { persistSession: false, autoRefreshToken: false } })
+})
+
+afterAll(async () => {
+  await backend.stop()
+  service.close()
+  rmSync(folder, { recursive: true, force: true })
+})
+
+async function outbox() {
+  const db = await getLocalDb()
+  return db.select<{
+    row_id: string
+    op: string
+    attempts: number
+    last_error: string | null
+    base_updated_at: string | null
+  }>('SELECT row_id, op, attempts, last_error, base_updated_at FROM outbox ORDER BY created_at')
+}
+
+async function conflicts() {
+  const db = await getLocalDb()
+  const rows = await db.select<{ row_id: string; local_payload: string; server_payload: string; resolved_at: null }>(
+    'SELECT row_id, local_payload, server_payload, resolved_at FROM conflict_log',
+  )
+  return rows.map((row) => ({ ...row, local: JSON.parse(row.local_payload), server: JSON.parse(row.server_payload) }))
+}
+
+/** An offline edit as the table hooks make it: the mirror copy with the values over it. */
+async function editOffline(table: 'classes' | 'students', id: string, values: Record<string, unknown>) {
+  const copy = (await localGet(table, id)) ?? { id }
+  await enqueueWrite(table, 'update', id, { ...copy, ...values, id }, (copy.updated_at as string) ?? null)
+}
+
+const writes = () => backend.requests.filter((r) => r.method !== 'GET').map((r) => `${r.method} ${r.table}`)
+
+describe('pushOutbox', () => {
+  it('makes no backend call for an empty outbox', async () => {
+    expect(await pushOutbox(client)).toEqual({ pushed: 0, conflicts: 0, failed: 0 })
+    expect(backend.requests).toEqual([])
+  })
+
+  it('sends entries oldest first, checking versions only for updates with a base', async () => {
+    backend.seed('classes', [{ id: 'c2', name: 'Old', school_id: SCHOOL }])
+    await enqueueWrite('students', 'insert', 's1', { id: 's1', first_name: 'Ana', school_id: SCHOOL }, null)
+    await enqueueWrite('classes', 'update', 'c2', { id: 'c2', name: 'New', school_id: SCHOOL }, null)
+    await enqueueWrite('teachers', 'delete', 'gone', null, null)
+
+    expect(await pushOutbox(client)).toEqual({ pushed: 3, conflicts: 0, failed: 0 })
+    expect(backend.requests.map((r) => `${r.method} ${r.table}`)).toEqual([
+      'POST students',
+      'PATCH classes',
+      'DELETE teachers',
+    ])
+    expect(await outbox()).toEqual([])
+    // The stored rows, with the backend's version, replace the mirror copies.
+    expect(await localGet('students', 's1')).toEqual(backend.row('students', 's1'))
+    expect((await localGet('classes', 'c2'))?.updated_at).toBe(backend.row('classes', 'c2')?.updated_at)
+  })
+
+  it('sends an update whose base is current and logs one whose base was replaced', async () => {
+    backend.seed('classes', [
+      { id: 'c1', name: 'A', room: '1', school_id: SCHOOL },
+      { id: 'c2', name: 'B', room: '2', school_id: SCHOOL },
+    ])
+    await pullAll(SCHOOL, undefined, client)
+    await editOffline('classes', 'c1', { room: '10' })
+    await editOffline('classes', 'c2', { room: '20' })
+    const elsewhere = backend.touch('classes', 'c2', { room: '22' })
+
+    expect(await pushOutbox(client)).toEqual({ pushed: 1, conflicts: 1, failed: 0 })
+    expect(backend.row('classes', 'c1')?.room).toBe('10')
+    expect(backend.row('classes', 'c2')).toEqual(elsewhere)
+    expect(writes()).toEqual(['PATCH classes'])
+    const [conflict] = await conflicts()
+    expect(conflict?.row_id).toBe('c2')
+    expect(conflict?.local.room).toBe('20')
+    expect(conflict?.server).toEqual(elsewhere)
+    expect(conflict?.resolved_at).toBeNull()
+    expect(await outbox()).toEqual([])
+  })
+
+  it('counts refusals, gives up at the fifth and still sends later entries of the same record', async () => {
+    backend.seed('classes', [{ id: 'c1', name: 'A', school_id: SCHOOL }])
+    await enqueueWrite('students', 'insert', 'dup', { id: 'dup', first_name: 'X' }, null)
+    await enqueueWrite('classes', 'update', 'c1', { id: 'c1', name: 'B' }, null)
+    await enqueueWrite('classes', 'update', 'c1', { id: 'c1', name: 'C' }, null)
+    backend.refuse = (request, body) =>
+      request.method === 'POST' || (body as Row | null)?.name === 'B' ? 'duplicate name' : null
+
+    expect(await pushOutbox(client)).toEqual({ pushed: 1, conflicts: 0, failed: 2 })
+    expect(backend.row('classes', 'c1')?.name).toBe('C')
+    expect(await outbox()).toMatchObject([
+      { row_id: 'dup', attempts: 1, last_error: 'duplicate name' },
+      { row_id: 'c1', attempts: 1, last_error: 'duplicate name' },
+    ])
+    for (let run = 2; run <= 4; run += 1) expect((await pushOutbox(client)).failed).toBe(2)
+    expect(await pushOutbox(client)).toEqual({ pushed: 0, conflicts: 2, failed: 0 })
+    expect(await outbox()).toEqual([])
+    const given = await conflicts()
+    expect(given.map((c) => c.server)).toEqual([
+      { __push_failed__: true, op: 'insert', error: 'duplicate name' },
+      { __push_failed__: true, op: 'update', error: 'duplicate name' },
+    ])
+    expect(given[0]?.local).toEqual({ id: 'dup', first_name: 'X' })
+  })
+
+  it('fails an update of a record deleted on the backend and deletes missing records quietly', async () => {
+    await enqueueWrite('classes', 'update', 'vanished', { id: 'vanished', name: 'A', updated_at: 'v1' }, 'v1')
+    await enqueueWrite('classes', 'delete', 'vanished', null, null)
+    expect(await pushOutbox(client)).toEqual({ pushed: 1, conflicts: 0, failed: 1 })
+    expect((await outbox())[0]?.last_error).toBe('No classes record with id vanished was updated')
+  })
+
+  it('does not count attempts that got no reply, and sends everything once the backend is back', async () => {
+    await enqueueWrite('students', 'insert', 's1', { id: 's1', first_name: 'A' }, null)
+    await enqueueWrite('students', 'insert', 's2', { id: 's2', first_name: 'B' }, null)
+    await backend.stop()
+    for (let run = 1; run <= 6; run += 1)
+      expect(await pushOutbox(client)).toEqual({ pushed: 0, conflicts: 0, failed: 2 })
+    const waiting = await outbox()
+    expect(waiting.map((entry) => entry.attempts)).toEqual([0, 0])
+    expect(waiting[0]?.last_error).toMatch(/fetch failed/)
+
+    await backend.start()
+    expect(await pushOutbox(client)).toEqual({ pushed: 2, conflicts: 0, failed: 0 })
+    expect(backend.row('students', 's2')?.first_name).toBe('B')
+    expect(await conflicts()).toEqual([])
+  })
+
+  it('rebases later edits of a pushed record so two offline edits never conflict', async () => {
+    backend.seed('classes', [{ id: 'c1', name: 'A', room: '1', school_id: SCHOOL }])
+    await pullAll(SCHOOL, undefined, client)
+    await editOffline('classes', 'c1', { name: 'B' })
+    await editOffline('classes', 'c1', { room: '2' })
+    await editOffline('classes', 'c1', { room: '3' })
+    // The third edit is refused once; it must keep the rebased version for the next run.
+    let refusals = 1
+    backend.refuse = (request, body) =>
+      request.method === 'PATCH' && (body as Row).room === '3' && refusals-- > 0 ? 'try later' : null
+
+    expect(await pushOutbox(client)).toEqual({ pushed: 2, conflicts: 0, failed: 1 })
+    const [left] = await outbox()
+    expect(left?.base_updated_at).toBe(backend.row('classes', 'c1')?.updated_at)
+    expect(await pushOutbox(client)).toEqual({ pushed: 1, conflicts: 0, failed: 0 })
+    expect(backend.row('classes', 'c1')).toMatchObject({ name: 'B', room: '3' })
+    expect(await conflicts()).toEqual([])
+  })
+})
+
+describe('pullAll', () => {
+  const students = (count: number, prefix = 's') =>
+    Array.from({ length: count }, (_, i) => ({ id: `${prefix}${i}`, school_id: SCHOOL, last_name: `L${i}` }))
+
+  it('pages 1,000 rows at a time, scopes by school and records the pull', async () => {
+    backend.seed('schools', [
+      { id: SCHOOL, name: 'Lumen' },
+      { id: 'other', name: 'Other' },
+    ])
+    backend.seed('students', [...students(2500), { id: 'foreign', school_id: 'other' }])
+    backend.seed('teachers', students(1000, 't'))
+    const seen: string[] = []
+    await pullAll(SCHOOL, (kind, done, total) => seen.push(`${kind} ${done}/${total}`), client)
+
+    const pages = (table: string) =>
+      backend.requests.filter((r) => r.table === table).map((r) => [r.query.get('offset'), r.query.get('limit')])
+    expect(pages('students')).toEqual([
+      ['0', '1000'],
+      ['1000', '1000'],
+      ['2000', '1000'],
+    ])
+    expect(pages('teachers')).toHaveLength(2)
+    expect(backend.requests.find((r) => r.table === 'schools')?.query.get('id')).toBe(`eq.${SCHOOL}`)
+    expect(backend.requests.find((r) => r.table === 'students')?.query.get('school_id')).toBe(`eq.${SCHOOL}`)
+    expect(await localQuery('students')).toHaveLength(2500)
+    expect(await localGet('schools', 'other')).toBeNull()
+    expect(seen[0]).toBe('schools 1/26')
+    expect(seen.at(-1)).toBe('report_remarks 26/26')
+    const db = await getLocalDb()
+    const [meta] = await db.select<{ value: string }>("SELECT value FROM sync_meta WHERE key = 'last_full_sync'")
+    expect(meta?.value).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/)
+  }, 60_000)
+
+  it('removes rows the backend no longer returns, unless a pending change holds them', async () => {
+    backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
+    backend.seed('students', students(3))
+    await pullAll(SCHOOL, undefined, client)
+    backend.tables.get('students')?.delete('s0')
+    backend.tables.get('students')?.delete('s1')
+    await editOffline('students', 's1', { last_name: 'Kept' })
+    await enqueueWrite('students', 'insert', 'new', { id: 'new', school_id: SCHOOL }, null)
+    backend.refuse = (request) => (request.method !== 'GET' ? 'not now' : null)
+    await pushOutbox(client)
+    await pullAll(SCHOOL, undefined, client)
+    expect((await localQuery('students')).map((row) => row.id).sort()).toEqual(['new', 's1', 's2'])
+  })
+
+  it('removes nothing when the backend does not show the school its own record', async () => {
+    backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
+    backend.seed('students', students(2))
+    await pullAll(SCHOOL, undefined, client)
+    backend.tables.clear()
+    await pullAll(SCHOOL, undefined, client)
+    expect(await localQuery('students')).toHaveLength(2)
+    expect(await localGet('schools', SCHOOL)).not.toBeNull()
+  })
+
+  it('stops at the first failing kind with its name and keeps what was written', async () => {
+    backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
+    backend.refuse = (request) => (request.table === 'profiles' ? 'permission denied for table profiles' : null)
+    await expect(pullAll(SCHOOL, undefined, client)).rejects.toThrow(
+      'Sync failed on profiles: permission denied for table profiles',
+    )
+    expect(await localGet('schools', SCHOOL)).toMatchObject({ name: 'Lumen' })
+    const db = await getLocalDb()
+    expect(await db.select('SELECT * FROM sync_meta')).toEqual([])
+  })
+})
+
+describe('accounts', () => {
+  it("leaves another account's pending changes and mirror alone until it signs in again", async () => {
+    await localUpsert('students', { id: 'a-only', school_id: SCHOOL })
+    await enqueueWrite('students', 'insert', 'a1', { id: 'a1', first_name: 'From A' }, null)
+    const accountA = `account-${accountNumber}`
+
+    bindLocalAccount('account-other')
+    expect(await pushOutbox(client)).toEqual({ pushed: 0, conflicts: 0, failed: 0 })
+    await pullAll(SCHOOL, undefined, client)
+    expect(backend.row('students', 'a1')).toBeUndefined()
+
+    bindLocalAccount(accountA)
+    expect(await localGet('students', 'a-only')).not.toBeNull()
+    expect(await pushOutbox(client)).toEqual({ pushed: 1, conflicts: 0, failed: 0 })
+    expect(backend.row('students', 'a1')?.first_name).toBe('From A')
+  })
+})

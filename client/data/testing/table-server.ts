@@ -1,0 +1,150 @@
+// A small PostgREST-dialect table server for push and pull tests: equality filters, offset/limit
+// paging, inserts and updates that return the stored rows with a fresh `updated_at`, deletes,
+// PostgREST error bodies, and refusals on demand. It can stop and start on the same port.
+import { createServer } from 'node:http'
+import type { IncomingMessage, Server, ServerResponse } from 'node:http'
+import type { AddressInfo } from 'node:net'
+
+export type Row = Record<string, unknown> & { id: string }
+
+export interface TableRequest {
+  method: string
+  table: string
+  query: URLSearchParams
+}
+
+export interface TableServer {
+  url: string
+  tables: Map<string, Map<string, Row>>
+  requests: TableRequest[]
+  /** When set, a request it returns a message for is refused with status 400 and that message. */
+  refuse: ((request: TableRequest, body: unknown) => string | null) | null
+  seed(table: string, rows: Row[]): void
+  row(table: string, id: string): Row | undefined
+  /** Gives a stored row a new version, as an edit made elsewhere would. */
+  touch(table: string, id: string, changes: Record<string, unknown>): Row
+  stop(): Promise<void>
+  start(): Promise<void>
+}
+
+let clock = Date.parse('2026-03-01T08:00:00.000Z')
+function nextVersion(): string {
+  clock += 1000
+  return new Date(clock).toISOString()
+}
+
+function readBody(request: IncomingMessage): Promise<unknown> {
+  return new Promise((resolve, reject) => {
+    let text = ''
+    request.setEncoding('utf8')
+    request.on('data', (chunk: string) => (text += chunk))
+    request.on('end', () => resolve(text ? JSON.parse(text) : null))
+    request.on('error', reject)
+  })
+}
+
+function send(response: ServerResponse, status: number, body?: unknown): void {
+  response.writeHead(status, { 'content-type': 'application/json' })
+  response.end(body === undefined ? '' : JSON.stringify(body))
+}
+
+function matches(row: Row, query: URLSearchParams): boolean {
+  for (const [column, condition] of query) {
+    if (['select', 'offset', 'limit', 'columns'].includes(column)) continue
+    if (!condition.startsWith('eq.')) throw new Error(`unsupported filter ${column}=${condition}`)
+    if (String(row[column]) !== condition.slice(3)) return false
+  }
+  return true
+}
+
+export async function startTableServer(): Promise<TableServer> {
+  let server: Server | null = null
+  let port = 0
+  const tables = new Map<string, Map<string, Row>>()
+  const table = (name: string) => {
+    if (!tables.has(name)) tables.set(name, new Map())
+    return tables.get(name) as Map<string, Row>
+  }
+
+  const state: TableServer = {
+    url: '',
+    tables,
+    requests: [],
+    refuse: null,
+    seed(name, rows) {
+      for (const row of rows) table(name).set(row.id, { updated_at: nextVersion(), ...row })
+    },
+    row: (name, id) => table(name).get(id),
+    touch(name, id, changes) {
+      const updated = { ...(table(name).get(id) as Row), ...changes, updated_at: nextVersion() }
+      table(name).set(id, updated)
+      return updated
+    },
+    async stop() {
+      const running = server
+      server = null
+      if (!running) return
+      running.closeAllConnections()
+      await new Promise<void>((resolve) => running.close(() => resolve()))
+    },
+    async start() {
+      if (server) return
+      server = createServer((request, response) => void handle(request, response))
+      await new Promise<void>((resolve) => (server as Server).listen(port, '127.0.0.1', resolve))
+      port = ((server as Server).address() as AddressInfo).port
+      state.url = `http://127.0.0.1:${port}`
+    },
+  }
+
+  async function handle(request: IncomingMessage, response: ServerResponse): Promise<void> {
+    const url = new URL(request.url ?? '/', 'http://localhost')
+    const name = url.pathname.replace(/^\/rest\/v1\//, '')
+    const method = request.method ?? 'GET'
+    const body = await readBody(request)
+    const described: TableRequest = { method, table: name, query: url.searchParams }
+    state.requests.push(described)
+    const refusal = state.refuse?.(described, body) ?? null
+    if (refusal !== null) return send(response, 400, { code: 'P0001', message: refusal, details: null, hint: null })
+
+    const rows = table(name)
+    const selected = () => [...rows.values()].filter((row) => matches(row, url.searchParams))
+    if (method === 'GET') {
+      const offset = Number(url.searchParams.get('offset') ?? 0)
+      const limit = Number(url.searchParams.get('limit') ?? Infinity)
+      return send(response, 200, selected().slice(offset, offset + limit))
+    }
+    if (method === 'POST') {
+      const stored: Row[] = []
+      for (const input of Array.isArray(body) ? body : [body]) {
+        const row = { ...(input as Row), updated_at: nextVersion() }
+        if (rows.has(row.id)) {
+          return send(response, 409, {
+            code: '23505',
+            message: `duplicate key value violates unique constraint "${name}_pkey"`,
+            details: null,
+            hint: null,
+          })
+        }
+        rows.set(row.id, row)
+        stored.push(row)
+      }
+      return send(response, 201, stored)
+    }
+    if (method === 'PATCH') {
+      const updated = selected().map((row) => {
+        const next = { ...row, ...(body as Record<string, unknown>), id: row.id, updated_at: nextVersion() }
+        rows.set(row.id, next)
+        return next
+      })
+      return send(response, 200, updated)
+    }
+    if (method === 'DELETE') {
+      for (const row of selected()) rows.delete(row.id)
+      return send(response, 204)
+    }
+    send(response, 405, { message: `unsupported method ${method}` })
+  }
+
+  await state.start()
+  return state
+}
