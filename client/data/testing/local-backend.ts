@@ -33,7 +33,8 @@ export interface SchoolAdmin {
   client: SupabaseClient
 }
 
-export async function startLocalBackend(): Promise<LocalBackend> {
+/** `args` go to every start, e.g. `--client-origin` for pages of another origin. */
+export async function startLocalBackend(args: string[] = []): Promise<LocalBackend> {
   const dataDir = mkdtempSync(join(tmpdir(), 'talvo-data-backend-'))
   let child: ChildProcess | null = null
   let listen = '127.0.0.1:0'
@@ -53,7 +54,7 @@ export async function startLocalBackend(): Promise<LocalBackend> {
     anonKey: '',
     async start() {
       if (child) return
-      const started = spawn(backendBinary, ['--data', dataDir, '--listen', listen], {
+      const started = spawn(backendBinary, ['--data', dataDir, '--listen', listen, ...args], {
         stdio: ['ignore', 'pipe', 'inherit'],
       })
       child = started
