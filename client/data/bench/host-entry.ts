@@ -33,6 +33,8 @@ async function run(request: BenchRequest) {
     await pullAll(request.schoolId, undefined, client)
   }
   const firstMs = await measure(sync)
+  // Reported at once: on a large school the re-sync takes as long again.
+  Object.assign(window, { __talvoBenchFirstMs: firstMs })
   const resyncMs = await measure(sync)
   let matched = 0
   const reads = 10

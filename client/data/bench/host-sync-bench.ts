@@ -63,15 +63,20 @@ try {
         date: String(busiest?.date),
       },
     );
+    const rate = (ms: number) => Math.round((rows * 1000) / ms);
     let outcome: Outcome | null = null;
+    let firstShown = false;
     while (!outcome) {
       await new Promise((done) => setTimeout(done, 2000));
       outcome = await session.execute<Outcome | null>("return window.__talvoBenchOutcome");
+      const firstMs = await session.execute<number | null>("return window.__talvoBenchFirstMs ?? null");
+      if (firstMs !== null && !firstShown) {
+        firstShown = true;
+        console.log(`first sync into an empty mirror (through the host): ${rows} rows in ${firstMs.toFixed(0)} ms (${rate(firstMs)} rows/s)`);
+      }
     }
     if (!outcome.ok) throw new Error(outcome.error);
-    const { firstMs, resyncMs, readMs, matched } = outcome.result;
-    const rate = (ms: number) => Math.round((rows * 1000) / ms);
-    console.log(`first sync into an empty mirror (through the host): ${rows} rows in ${firstMs.toFixed(0)} ms (${rate(firstMs)} rows/s)`);
+    const { resyncMs, readMs, matched } = outcome.result;
     console.log(`unchanged re-sync (through the host): ${rows} rows in ${resyncMs.toFixed(0)} ms (${rate(resyncMs)} rows/s)`);
     console.log(`filtered mirror read (one class, one day): ${matched} of ${Number(attendance?.n)} attendance rows in ${readMs.toFixed(1)} ms`);
   } finally {
