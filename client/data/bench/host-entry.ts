@@ -1,9 +1,10 @@
-// What the in-host benchmark runs inside the desktop host's page: the data layer's own sync code,
-// opening the mirror through the shell's real SQL service.
+// The data layer's own code for the desktop host's page, injected by the in-host benchmark and the
+// desktop offline test: the mirror opens through the shell's real SQL service.
 import { createClient } from '@supabase/supabase-js'
-import { bindLocalAccount, localQuery } from '../local-store'
+import { bindLocalAccount, getLocalDb, localGet, localQuery } from '../local-store'
 import { pushOutbox } from '../outbox'
 import { pullAll } from '../pull'
+import { saveLocal } from '../record-roads'
 
 interface BenchRequest {
   url: string
@@ -48,4 +49,7 @@ async function run(request: BenchRequest) {
   return { firstMs, resyncMs, readMs, matched }
 }
 
-Object.assign(window, { __talvoSyncBench: run })
+Object.assign(window, {
+  __talvoSyncBench: run,
+  __talvoData: { createClient, bindLocalAccount, getLocalDb, localGet, localQuery, pushOutbox, pullAll, saveLocal },
+})

@@ -30,6 +30,8 @@ export interface LocalBackend {
 export interface SchoolAdmin {
   schoolId: string
   userId: string
+  email: string
+  password: string
   client: SupabaseClient
 }
 
@@ -131,5 +133,5 @@ export async function createSchoolAdmin(backend: LocalBackend, name: string): Pr
     role: 'admin',
     school_id: schoolId,
   })
-  return { schoolId, userId: data.user.id, client: await backend.signedIn(email, password) }
+  return { schoolId, userId: data.user.id, email, password, client: await backend.signedIn(email, password) }
 }
