@@ -5,6 +5,7 @@
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
+import { MIRRORED_TABLES } from "../mirror-schema.ts";
 import { backendBinary, startLocalBackend } from "../testing/local-backend.ts";
 import { makeDesktopHome } from "../../../e2e/support/desktop-app.ts";
 import { newSession, startWebKitWebDriver } from "../../../e2e/support/webdriver.ts";
@@ -13,12 +14,6 @@ import { startXvfb } from "../../../e2e/support/xvfb.ts";
 const PASSWORD = "benchmark password 1";
 const large = (process.env.TALVO_BENCH_SCHOOL ?? "large") === "large";
 const bundle = readFileSync(resolve(import.meta.dirname, "../../../build/sync-bench/host-entry.js"), "utf8");
-const KINDS = [
-  "schools", "profiles", "students", "teachers", "classes", "subjects", "class_subjects", "academic_years", "terms",
-  "enrollments", "attendance", "assessment_types", "assessments", "marks", "grade_bands", "announcements", "fee_items",
-  "student_fees", "invoices", "invoice_items", "payments", "guardians", "student_guardians", "guardian_links",
-  "timetable_slots", "report_remarks",
-];
 
 type Outcome = { ok: true; result: { firstMs: number; resyncMs: number; readMs: number; matched: number } } | { ok: false; error: string };
 
@@ -35,7 +30,7 @@ try {
   const admin = demo.accounts.find((account) => account.role === "admin");
   if (!admin) throw new Error("the demonstration school has no administrator");
   let rows = 0;
-  for (const kind of KINDS) {
+  for (const kind of MIRRORED_TABLES) {
     const [count] = backend.query(`SELECT count(*) AS n FROM "${kind}" WHERE ${kind === "schools" ? "id" : "school_id"} = ?`, demo.school_id);
     rows += Number(count?.n ?? 0);
   }
