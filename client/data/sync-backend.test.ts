@@ -150,7 +150,9 @@ describe.skipIf(!existsSync(backendBinary))('push and pull against the local bac
       auth: { persistSession: false, autoRefreshToken: false },
       global: {
         fetch: (input: RequestInfo | URL, init?: RequestInit) => {
-          requests.push(String(input))
+          // The library's own retries of a busy answer are not pages of their own.
+          const retry = new Headers(init?.headers).has('x-retry-count')
+          if (!retry) requests.push(String(input))
           return fetch(input, init)
         },
       },

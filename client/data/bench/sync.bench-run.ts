@@ -10,6 +10,7 @@ import { join } from 'node:path'
 import { performance } from 'node:perf_hooks'
 import { afterAll, beforeAll, it } from 'vitest'
 import { bindLocalAccount, localQuery, setSqlOpener } from '../local-store'
+import { MIRRORED_TABLES } from '../mirror-schema'
 import { pushOutbox } from '../outbox'
 import { pullAll } from '../pull'
 import { backendBinary, startLocalBackend } from '../testing/local-backend'
@@ -58,16 +59,10 @@ it('measures the desktop sync', async () => {
   const { data: session } = await client.auth.getUser()
   bindLocalAccount(session.user?.id ?? '')
 
-  const counted = backend.query(
-    "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('schools','profiles','students','teachers'," +
-      "'classes','subjects','class_subjects','academic_years','terms','enrollments','attendance','assessment_types'," +
-      "'assessments','marks','grade_bands','announcements','fee_items','student_fees','invoices','invoice_items'," +
-      "'payments','guardians','student_guardians','guardian_links','timetable_slots','report_remarks')",
-  )
   let rows = 0
-  for (const { name } of counted) {
-    const column = name === 'schools' ? 'id' : 'school_id'
-    const [count] = backend.query(`SELECT count(*) AS n FROM "${String(name)}" WHERE ${column} = ?`, demo.school_id)
+  for (const kind of MIRRORED_TABLES) {
+    const column = kind === 'schools' ? 'id' : 'school_id'
+    const [count] = backend.query(`SELECT count(*) AS n FROM "${kind}" WHERE ${column} = ?`, demo.school_id)
     rows += Number(count?.n ?? 0)
   }
   const [busiest] = backend.query(

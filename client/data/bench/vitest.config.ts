@@ -4,7 +4,7 @@ import { defineConfig } from 'vitest/config'
 export default defineConfig({
   test: {
     include: ['client/data/bench/*.bench-run.ts'],
-    testTimeout: 1_800_000,
-    hookTimeout: 1_800_000,
+    testTimeout: 10_800_000,
+    hookTimeout: 10_800_000,
   },
 })

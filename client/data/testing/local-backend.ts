@@ -30,10 +30,13 @@ export interface LocalBackend {
 export interface SchoolAdmin {
   schoolId: string
   userId: string
+  email: string
+  password: string
   client: SupabaseClient
 }
 
-export async function startLocalBackend(): Promise<LocalBackend> {
+/** `args` go to every start, e.g. `--client-origin` for pages of another origin. */
+export async function startLocalBackend(args: string[] = []): Promise<LocalBackend> {
   const dataDir = mkdtempSync(join(tmpdir(), 'talvo-data-backend-'))
   let child: ChildProcess | null = null
   let listen = '127.0.0.1:0'
@@ -53,7 +56,7 @@ export async function startLocalBackend(): Promise<LocalBackend> {
     anonKey: '',
     async start() {
       if (child) return
-      const started = spawn(backendBinary, ['--data', dataDir, '--listen', listen], {
+      const started = spawn(backendBinary, ['--data', dataDir, '--listen', listen, ...args], {
         stdio: ['ignore', 'pipe', 'inherit'],
       })
       child = started
@@ -130,5 +133,5 @@ export async function createSchoolAdmin(backend: LocalBackend, name: string): Pr
     role: 'admin',
     school_id: schoolId,
   })
-  return { schoolId, userId: data.user.id, client: await backend.signedIn(email, password) }
+  return { schoolId, userId: data.user.id, email, password, client: await backend.signedIn(email, password) }
 }

@@ -1,0 +1,121 @@
+// The offline road in the real desktop host: the data layer's sync code runs in the host's page,
+// keeps its mirror in the shell's SQL service and talks to the local backend, which is stopped and
+// started again. The page's sign-in form, Sync button and /sync-conflicts screen are not driven here.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { resolve } from "node:path";
+import { after, before, test } from "node:test";
+import { createSchoolAdmin, startLocalBackend, type LocalBackend, type SchoolAdmin } from "../../client/data/testing/local-backend.ts";
+import { makeDesktopHome, type DesktopHome } from "../support/desktop-app.ts";
+import { newSession, startWebKitWebDriver, type Driver, type Session } from "../support/webdriver.ts";
+import { startXvfb, type Display } from "../support/xvfb.ts";
+
+const root = resolve(import.meta.dirname, "../..");
+let backend: LocalBackend;
+let school: SchoolAdmin;
+let display: Display;
+let home: DesktopHome;
+let driver: Driver;
+let session: Session;
+
+before(async () => {
+  execFileSync("npx", ["vite", "build", "--config", "client/data/bench/host-bundle.config.ts"], { cwd: root, stdio: "ignore" });
+  backend = await startLocalBackend(["--client-origin", "talvo://localhost"]);
+  school = await createSchoolAdmin(backend, "Offline Road School");
+  display = await startXvfb();
+  home = await makeDesktopHome(display.name);
+  driver = await startWebKitWebDriver(home.env);
+  session = await newSession(driver, home.launcher);
+  await session.execute(readFileSync(resolve(root, "build/sync-bench/host-entry.js"), "utf8"));
+});
+
+after(async () => {
+  await session?.close();
+  await driver?.stop();
+  await display?.stop();
+  await home?.remove();
+  await backend?.close();
+});
+
+// Runs `body` in the page with `d` (the data layer) and `input`; its result or error comes back.
+async function inPage<T>(body: string, input: unknown = {}): Promise<T> {
+  const outcome = await session.executeAsync<{ ok: boolean; value?: T; error?: string }>(
+    `const [input, done] = arguments;
+     const d = window.__talvoData;
+     (async () => { ${body} })().then(
+       (value) => done({ ok: true, value }),
+       (error) => done({ ok: false, error: String((error && error.message) || error) }));`,
+    input,
+  );
+  if (!outcome.ok) throw new Error(outcome.error);
+  return outcome.value as T;
+}
+
+const sync = () =>
+  inPage<{ pushed: number; conflicts: number; failed: number }>(
+    `const result = await d.pushOutbox(window.__client);
+     await d.pullAll(input.schoolId, undefined, window.__client);
+     return result;`,
+    { schoolId: school.schoolId },
+  );
+
+async function stored(table: string, id: string) {
+  const { data } = await school.client.from(table).select("*").eq("id", id).maybeSingle();
+  return data as Record<string, unknown> | null;
+}
+
+test("an edit made while the backend is down shows at once and reaches the backend at the next sync", async () => {
+  const classId = backend.insert("classes", { school_id: school.schoolId, name: "Form 1", room: "1" });
+  await inPage(
+    `const client = d.createClient(input.url, input.key, { auth: { persistSession: false, autoRefreshToken: false } });
+     const { data, error } = await client.auth.signInWithPassword({ email: input.email, password: input.password });
+     if (error) throw error;
+     window.__client = client;
+     d.bindLocalAccount(data.user.id);`,
+    { url: backend.url, key: backend.anonKey, email: school.email, password: school.password },
+  );
+  assert.deepEqual(await sync(), { pushed: 0, conflicts: 0, failed: 0 });
+  const mirrored = await inPage<string[]>(`return (await d.localQuery("classes")).map((c) => c.name);`);
+  assert.deepEqual(mirrored, ["Form 1"]);
+
+  await backend.stop();
+  const shown = await inPage<Record<string, unknown>>(
+    `await d.saveLocal("classes", { id: input.id, values: { room: "12" } });
+     return d.localGet("classes", input.id);`,
+    { id: classId },
+  );
+  assert.equal(shown.room, "12");
+  await assert.rejects(sync(), /Sync failed on schools: /);
+  const waiting = await inPage<{ attempts: number }[]>(
+    `return (await d.getLocalDb()).select("SELECT attempts FROM outbox");`,
+  );
+  assert.deepEqual(waiting, [{ attempts: 0 }]);
+
+  await backend.start();
+  assert.deepEqual(await sync(), { pushed: 1, conflicts: 0, failed: 0 });
+  assert.equal((await stored("classes", classId))?.room, "12");
+});
+
+test("a change made meanwhile on the backend to the same record ends in the conflict log", async () => {
+  const classId = backend.insert("classes", { school_id: school.schoolId, name: "Form 2", room: "2" });
+  await sync();
+  await backend.stop();
+  await inPage(`await d.saveLocal("classes", { id: input.id, values: { room: "20" } });`, { id: classId });
+  await backend.start();
+  const { error } = await school.client.from("classes").update({ room: "22" }).eq("id", classId);
+  assert.equal(error, null);
+
+  assert.deepEqual(await sync(), { pushed: 0, conflicts: 1, failed: 0 });
+  assert.equal((await stored("classes", classId))?.room, "22");
+  const conflicts = await inPage<{ table_name: string; local: { room: string }; server: { room: string } }[]>(
+    `const rows = await (await d.getLocalDb()).select("SELECT * FROM conflict_log WHERE resolved_at IS NULL");
+     return rows.map((row) => ({ table_name: row.table_name, local: JSON.parse(row.local_payload), server: JSON.parse(row.server_payload) }));`,
+  );
+  assert.equal(conflicts.length, 1);
+  assert.equal(conflicts[0]?.table_name, "classes");
+  assert.equal(conflicts[0]?.local.room, "20");
+  assert.equal(conflicts[0]?.server.room, "22");
+  const mirror = await inPage<Record<string, unknown>>(`return d.localGet("classes", input.id);`, { id: classId });
+  assert.equal(mirror.room, "22", "the pull after the conflict brings the backend's version");
+});
