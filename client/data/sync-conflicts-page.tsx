@@ -6,10 +6,6 @@ import { ConflictCard } from './conflict-card'
 import { useConflicts } from './conflicts'
 import { isDesktop } from './desktop'
 
-export const SYNC_CONFLICTS_TITLE = 'Sync conflicts — Talvo Lumenfold'
-export const SYNC_CONFLICTS_DESCRIPTION =
-  'Offline edits that were overwritten by a newer change made elsewhere while this device was offline.'
-
 export function SyncConflictsPage() {
   const router = useRouter()
   const desktop = isDesktop()

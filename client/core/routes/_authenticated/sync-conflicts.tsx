@@ -1,8 +1,8 @@
 import { createFileRoute } from '@tanstack/react-router'
 import { routeHead } from '../../routing/route-meta'
-import { component } from '../../../features/sync/sync-conflicts-page'
+import { SyncConflictsPage } from '../../../data/sync-conflicts-page'
 
 export const Route = createFileRoute('/_authenticated/sync-conflicts')({
   head: routeHead('/sync-conflicts'),
-  component,
+  component: SyncConflictsPage,
 })
