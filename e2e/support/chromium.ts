@@ -3,7 +3,7 @@
 // cookie or stored value passes from one test to the next.
 import { chromium, type Browser } from 'playwright-core'
 
-const CHROMIUM_FLAGS = [
+export const CHROMIUM_FLAGS = [
   '--no-sandbox',
   '--disable-gpu',
   '--disable-quic',
