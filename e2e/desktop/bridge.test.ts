@@ -7,9 +7,9 @@ import { open, readdir, readFile } from "node:fs/promises";
 import { createServer, type Server } from "node:http";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { desktopBinary, makeDesktopHome, withHost as runHost, type DesktopHome } from "../support/desktop-app.ts";
-import { freePort, newSession, startWebKitWebDriver, type Driver, type Session } from "../support/webdriver.ts";
-import { startXvfb, type Display } from "../support/xvfb.ts";
+import { desktopBinary, startDesktopRig, stopDesktopRig, withHost as runHost, type DesktopHome } from "../support/desktop-app.ts";
+import { freePort, newSession, type Driver, type Session } from "../support/webdriver.ts";
+import type { Display } from "../support/xvfb.ts";
 
 let display: Display;
 let home: DesktopHome;
@@ -20,18 +20,14 @@ const marker = `--talvo-e2e=${randomUUID()}`;
 const leftovers: number[] = [];
 
 before(async () => {
-  display = await startXvfb();
-  home = await makeDesktopHome(display.name);
-  driver = await startWebKitWebDriver(home.env);
+  ({ display, home, driver } = await startDesktopRig());
   foreign = await startForeignSite();
 });
 
 after(async () => {
   for (const pid of leftovers) await stopPid(pid);
-  await driver?.stop();
-  await display?.stop();
+  await stopDesktopRig({ driver, display, home });
   await new Promise((resolve) => foreign?.server.close(resolve));
-  await home?.remove();
 });
 
 // A plain web site on another origin; its pages report what they could reach.

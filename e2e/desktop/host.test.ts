@@ -3,24 +3,20 @@ import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
 import { after, before, test } from "node:test";
 import { promisify } from "node:util";
-import { desktopBinary, makeDesktopHome, withHost as runHost, type DesktopHome } from "../support/desktop-app.ts";
-import { startWebKitWebDriver, type Driver, type Session } from "../support/webdriver.ts";
-import { startXvfb, type Display } from "../support/xvfb.ts";
+import { desktopBinary, startDesktopRig, stopDesktopRig, withHost as runHost, type DesktopHome } from "../support/desktop-app.ts";
+import { type Driver, type Session } from "../support/webdriver.ts";
+import type { Display } from "../support/xvfb.ts";
 
 let display: Display;
 let home: DesktopHome;
 let driver: Driver;
 
 before(async () => {
-  display = await startXvfb();
-  home = await makeDesktopHome(display.name);
-  driver = await startWebKitWebDriver(home.env);
+  ({ display, home, driver } = await startDesktopRig());
 });
 
 after(async () => {
-  await driver?.stop();
-  await display?.stop();
-  await home?.remove();
+  await stopDesktopRig({ driver, display, home });
 });
 
 function withHost(body: (session: Session) => Promise<void>): Promise<void> {

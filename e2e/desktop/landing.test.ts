@@ -1,24 +1,20 @@
 // Inside the desktop shell the landing path is never shown: "/" ends at the sign-in page.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { makeDesktopHome, type DesktopHome } from "../support/desktop-app.ts";
-import { newSession, startWebKitWebDriver, type Driver, type Session } from "../support/webdriver.ts";
-import { startXvfb, type Display } from "../support/xvfb.ts";
+import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
+import { newSession, type Driver, type Session } from "../support/webdriver.ts";
+import type { Display } from "../support/xvfb.ts";
 
 let display: Display;
 let home: DesktopHome;
 let driver: Driver;
 
 before(async () => {
-  display = await startXvfb();
-  home = await makeDesktopHome(display.name);
-  driver = await startWebKitWebDriver(home.env);
+  ({ display, home, driver } = await startDesktopRig());
 });
 
 after(async () => {
-  await driver?.stop();
-  await display?.stop();
-  await home?.remove();
+  await stopDesktopRig({ driver, display, home });
 });
 
 async function waitFor<T>(read: () => Promise<T>, accept: (value: T) => boolean): Promise<T> {

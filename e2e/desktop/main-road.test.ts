@@ -12,10 +12,10 @@ import { join } from "node:path";
 import { DatabaseSync } from "node:sqlite";
 import { after, before, test } from "node:test";
 import { promisify } from "node:util";
-import { makeDesktopHome, type DesktopHome } from "../support/desktop-app.ts";
+import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
 import { freePort, repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
-import { newSession, startWebKitWebDriver, type Driver, type Session } from "../support/webdriver.ts";
-import { startXvfb, type Display } from "../support/xvfb.ts";
+import { newSession, type Driver, type Session } from "../support/webdriver.ts";
+import type { Display } from "../support/xvfb.ts";
 
 const run = promisify(execFile);
 const DEMO_PASSWORD = "demo-pass-5307";
@@ -91,15 +91,11 @@ before(async () => {
     `-DTALVO_UPDATE_CA_FILE=${join(updates.folder, "ca.pem")}`,
   ]);
   await run("cmake", ["--build", BUILD_DIR, "--target", "talvo-lumenfold"], { maxBuffer: 64 * 1024 * 1024 });
-  display = await startXvfb();
-  home = await makeDesktopHome(display.name, join(BUILD_DIR, "talvo-lumenfold"));
-  driver = await startWebKitWebDriver(home.env);
+  ({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, "talvo-lumenfold")));
 });
 
 after(async () => {
-  await driver?.stop();
-  await display?.stop();
-  await home?.remove();
+  await stopDesktopRig({ driver, display, home });
   await web?.stop();
   if (updates) {
     await new Promise((done) => updates.server.close(done));

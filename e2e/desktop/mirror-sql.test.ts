@@ -9,9 +9,9 @@ import { after, before, test } from "node:test";
 import { buildFilterClause } from "../../client/data/mirror-query.ts";
 import { mirrorTableStatement } from "../../client/data/mirror-schema.ts";
 import { createSqlServiceDouble } from "../../client/data/testing/sql-service-double.ts";
-import { makeDesktopHome, type DesktopHome } from "../support/desktop-app.ts";
-import { newSession, startWebKitWebDriver, type Driver, type Session } from "../support/webdriver.ts";
-import { startXvfb, type Display } from "../support/xvfb.ts";
+import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
+import { newSession, type Driver, type Session } from "../support/webdriver.ts";
+import type { Display } from "../support/xvfb.ts";
 
 type SqlValue = null | string | number | boolean;
 type Statement = { kind: "execute" | "select"; query: string; values: SqlValue[] };
@@ -59,15 +59,11 @@ let driver: Driver;
 const folder = mkdtempSync(join(tmpdir(), "talvo-parity-"));
 
 before(async () => {
-  display = await startXvfb();
-  home = await makeDesktopHome(display.name);
-  driver = await startWebKitWebDriver(home.env);
+  ({ display, home, driver } = await startDesktopRig());
 });
 
 after(async () => {
-  await driver?.stop();
-  await display?.stop();
-  await home?.remove();
+  await stopDesktopRig({ driver, display, home });
   rmSync(folder, { recursive: true, force: true });
 });
 

@@ -7,9 +7,9 @@ import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { after, before, test } from "node:test";
 import { createSchoolAdmin, startLocalBackend, type LocalBackend, type SchoolAdmin } from "../../client/data/testing/local-backend.ts";
-import { makeDesktopHome, type DesktopHome } from "../support/desktop-app.ts";
-import { newSession, startWebKitWebDriver, type Driver, type Session } from "../support/webdriver.ts";
-import { startXvfb, type Display } from "../support/xvfb.ts";
+import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
+import { newSession, type Driver, type Session } from "../support/webdriver.ts";
+import type { Display } from "../support/xvfb.ts";
 
 const root = resolve(import.meta.dirname, "../..");
 let backend: LocalBackend;
@@ -23,18 +23,14 @@ before(async () => {
   execFileSync("npx", ["vite", "build", "--config", "client/data/bench/host-bundle.config.ts"], { cwd: root, stdio: "ignore" });
   backend = await startLocalBackend(["--client-origin", "talvo://localhost"]);
   school = await createSchoolAdmin(backend, "Offline Road School");
-  display = await startXvfb();
-  home = await makeDesktopHome(display.name);
-  driver = await startWebKitWebDriver(home.env);
+  ({ display, home, driver } = await startDesktopRig());
   session = await newSession(driver, home.launcher);
   await session.execute(readFileSync(resolve(root, "build/sync-bench/host-entry.js"), "utf8"));
 });
 
 after(async () => {
   await session?.close();
-  await driver?.stop();
-  await display?.stop();
-  await home?.remove();
+  await stopDesktopRig({ driver, display, home });
   await backend?.close();
 });
 

@@ -10,10 +10,10 @@ import { createServer as createHttpsServer, type Server as HttpsServer } from "n
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { makeDesktopHome, withHost as runHost, type DesktopHome } from "../support/desktop-app.ts";
+import { startDesktopRig, stopDesktopRig, withHost as runHost, type DesktopHome } from "../support/desktop-app.ts";
 import { buildUpdateTestHost, updateHostName, type UpdateTestHost } from "../support/update-host.ts";
-import { freePort, startWebKitWebDriver, type Driver, type Session } from "../support/webdriver.ts";
-import { startXvfb, type Display } from "../support/xvfb.ts";
+import { freePort, type Driver, type Session } from "../support/webdriver.ts";
+import type { Display } from "../support/xvfb.ts";
 
 type UpdateSite = {
   files: Map<string, Buffer>;
@@ -36,18 +36,13 @@ before(async () => {
   otherKey = join(scratch, "other.key");
   execFileSync("minisign", ["-G", "-W", "-f", "-p", join(scratch, "other.pub"), "-s", otherKey], { stdio: "ignore" });
   site = await startUpdateSite(await makeCertificate());
-  display = await startXvfb();
-  home = await makeDesktopHome(display.name, host.binary);
   // The way a user's proxy setting reaches the program.
-  home.env.HTTPS_PROXY = site.proxy;
-  driver = await startWebKitWebDriver(home.env);
+  ({ display, home, driver } = await startDesktopRig(host.binary, { HTTPS_PROXY: site.proxy }));
 });
 
 after(async () => {
-  await driver?.stop();
-  await display?.stop();
+  await stopDesktopRig({ driver, display, home });
   await site?.close();
-  await home?.remove();
   if (scratch) await rm(scratch, { recursive: true, force: true });
 });
 

@@ -5,7 +5,8 @@ import assert from "node:assert/strict";
 import { chmod, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { newSession, type Driver, type Session } from "./webdriver.ts";
+import { newSession, startWebKitWebDriver, type Driver, type Session } from "./webdriver.ts";
+import { startXvfb, type Display } from "./xvfb.ts";
 
 export const desktopBinary = resolve(process.env.TALVO_DESKTOP_BINARY ?? "build/talvo-lumenfold");
 
@@ -74,4 +75,27 @@ export async function withHost(
     await session.close();
   }
   assert.equal(await home.exitStatus(), 0, "closing the window ends the program with status 0");
+}
+
+export type DesktopRig = { display: Display; home: DesktopHome; driver: Driver };
+
+// What every desktop suite starts: a private X server, fresh per-user folders and
+// WebKitWebDriver. `env` adds to the program's environment (a proxy, say).
+export async function startDesktopRig(binary: string = desktopBinary, env: NodeJS.ProcessEnv = {}): Promise<DesktopRig> {
+  const display = await startXvfb();
+  let home: DesktopHome | undefined;
+  try {
+    home = await makeDesktopHome(display.name, binary);
+    Object.assign(home.env, env);
+    return { display, home, driver: await startWebKitWebDriver(home.env) };
+  } catch (error) {
+    await stopDesktopRig({ display, home });
+    throw error;
+  }
+}
+
+export async function stopDesktopRig(rig: Partial<DesktopRig>): Promise<void> {
+  await rig.driver?.stop();
+  await rig.display?.stop();
+  await rig.home?.remove();
 }
