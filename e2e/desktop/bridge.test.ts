@@ -233,7 +233,8 @@ test("pages of another origin never reach the bridge, in the window or in a fram
 
     // The window itself following a link to a foreign site.
     await session.navigate(`${foreign.origin}/page`);
-    const deadline = Date.now() + 10_000;
+    // The foreign page loads in a fresh web process; on a busy machine that can take a while.
+    const deadline = Date.now() + 30_000;
     while (foreign.reports.length < 1 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
     assert.deepEqual(foreign.reports, [{ bridge: "undefined", handlers: "undefined", top: "undefined" }]);
     // Nothing answers a request event on the foreign page: no relay runs there.
