@@ -32,7 +32,6 @@ import {
   SwitchableList,
   TeacherItems,
   ViewToggle,
-  confirmAction,
   type ListView,
 } from './page-parts'
 
@@ -55,7 +54,7 @@ export function ClassesPage() {
   const learners = visible.reduce((sum, klass) => sum + (insights.get(String(klass.id))?.students ?? 0), 0)
 
   const destroy = async (klass: DataRecord) => {
-    if (!confirmAction(t('app.classes.confirmDelete', { name: String(klass.name) }))) return
+    if (!window.confirm(t('app.classes.confirmDelete', { name: String(klass.name) }))) return
     try {
       await remove.mutateAsync(String(klass.id))
       toast.success(t('app.classes.toastDeleted'))

@@ -75,11 +75,6 @@ export function ViewToggle({
   )
 }
 
-/** The browser's confirmation, so tests and the desktop shell see the same prompt. */
-export function confirmAction(message: string): boolean {
-  return window.confirm(message)
-}
-
 export function errorMessage(error: unknown, fallback: string): string {
   return error instanceof Error && error.message ? error.message : fallback
 }

@@ -23,7 +23,6 @@ import {
   StatCard,
   SwitchableList,
   ViewToggle,
-  confirmAction,
   errorMessage,
   type ListView,
 } from './page-parts'
@@ -110,7 +109,7 @@ export function SubjectsPage() {
     }
   }
   const destroy = async (subject: DataRecord) => {
-    if (!confirmAction(t('app.subjects.confirmDelete', { name: String(subject.name) }))) return
+    if (!window.confirm(t('app.subjects.confirmDelete', { name: String(subject.name) }))) return
     try {
       await remove.mutateAsync(String(subject.id))
       toast.success(t('app.subjects.toastDeleted'))

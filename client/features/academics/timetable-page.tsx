@@ -14,7 +14,7 @@ import { Label } from '../../ui/label'
 import { PageSkeleton } from '../../ui/skeletons'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
-import { PageHeading, TeacherItems, confirmAction, errorMessage } from './page-parts'
+import { PageHeading, TeacherItems, errorMessage } from './page-parts'
 import { useDeleteSlot, useSaveSlot, useTimetableSlots } from './timetable-hooks'
 import { WEEK_ORDER, sortSlots, toHHMM, validateSlot, type SlotForm, type TimetableSlot } from './timetable-rules'
 
@@ -93,7 +93,7 @@ export function TimetablePage() {
     }
   }
   const remove = async (slot: TimetableSlot) => {
-    if (!confirmAction(t('app.timetable.confirmRemove'))) return
+    if (!window.confirm(t('app.timetable.confirmRemove'))) return
     try {
       await deleteSlot.mutateAsync(slot.id)
       toast.success(t('app.timetable.toast.removed'))

@@ -10,11 +10,11 @@ import { Input } from '../../ui/input'
 import { Label } from '../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
+import { showError } from './row-editor'
 import { useSetCurrentPeriod, type PeriodKind } from './set-current'
 import { termsOfYear, yearValues, type YearDraft } from './settings-rules'
 
 const EMPTY: YearDraft = { name: '', start: '', end: '' }
-const showError = (failure: unknown) => toast.error(failure instanceof Error ? failure.message : String(failure))
 const dates = (row: DataRecord) =>
   `${row.start_date ? String(row.start_date) : '—'} → ${row.end_date ? String(row.end_date) : '—'}`
 
