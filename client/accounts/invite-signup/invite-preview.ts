@@ -1,0 +1,43 @@
+import { createLatestGate } from "./latest-request";
+
+/** Codes are 8 characters; a preview is asked for from 6 on. */
+export const PREVIEW_MIN_LENGTH = 6;
+export const INVALID_CODE_TEXT = "This invite code is not valid.";
+
+/** A preview always names the code it was given for. */
+export type InvitePreview = { code: string; name: string; error: null } | { code: string; name: null; error: string };
+
+export function previewErrorText(error: unknown): string {
+  if (error instanceof Error && error.message) return error.message;
+  if (typeof error === "object" && error && "message" in error && typeof error.message === "string" && error.message)
+    return error.message;
+  return INVALID_CODE_TEXT;
+}
+
+/**
+ * Asks for a preview at every change of the code; only the reply for the latest code is
+ * passed on, and a code shorter than the minimum clears what is shown.
+ */
+export function createPreviewController(
+  fetchName: (code: string) => Promise<string>,
+  show: (preview: InvitePreview | null) => void,
+) {
+  const gate = createLatestGate();
+  return (typed: string) => {
+    const code = typed.trim();
+    const current = gate.begin();
+    if (code.length < PREVIEW_MIN_LENGTH) {
+      show(null);
+      return;
+    }
+    fetchName(code).then(
+      (name) => current() && show({ code, name, error: null }),
+      (error: unknown) => current() && show({ code, name: null, error: previewErrorText(error) }),
+    );
+  };
+}
+
+/** The preview shown for the code now in the field: one given for another code shows nothing. */
+export function previewForCode(preview: InvitePreview | null, typed: string): InvitePreview | null {
+  return preview && preview.code === typed.trim() ? preview : null;
+}
