@@ -1,4 +1,4 @@
-import { createLatestGate } from "./latest-request";
+import { createLatestGate } from "../../data/latest-request";
 
 /** Codes are 8 characters; a preview is asked for from 6 on. */
 export const PREVIEW_MIN_LENGTH = 6;

@@ -80,4 +80,8 @@ describe('readFileText', () => {
     const file = new Blob([new Uint8Array([0xef, 0xbb, 0xbf]), 'Zoé,Ébo'])
     expect(await readFileText(file)).toBe('Zoé,Ébo')
   })
+
+  it('fails on bytes that are not UTF-8 rather than importing mangled names', async () => {
+    await expect(readFileText(new Blob([new Uint8Array([0x5a, 0x6f, 0xe9])]))).rejects.toThrow()
+  })
 })

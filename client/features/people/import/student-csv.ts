@@ -127,8 +127,12 @@ export const IMPORT_TEMPLATE_TEXT = [
   ['Sample', 'Student', 'Grade 7', 'active', '', '', 'Sample Guardian', '000000000'].join(','),
 ].join('\n')
 
-/** The file's text as UTF-8 without a leading byte-order mark. */
+/**
+ * The file's text as UTF-8 without a leading byte-order mark. Bytes that are not UTF-8 (a
+ * spreadsheet saved in another encoding, a binary file) fail the read instead of importing
+ * names with replacement characters.
+ */
 export async function readFileText(file: Blob): Promise<string> {
-  const text = new TextDecoder('utf-8').decode(await file.arrayBuffer())
+  const text = new TextDecoder('utf-8', { fatal: true }).decode(await file.arrayBuffer())
   return text.charCodeAt(0) === 0xfeff ? text.slice(1) : text
 }

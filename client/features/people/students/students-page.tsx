@@ -17,8 +17,9 @@ import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '.
 import { toast } from '../../../ui/toaster'
 import { StudentImportDialog } from '../import/student-import-dialog'
 import { useImportStudents } from '../import/import-students'
-import { readFileText, readImportRows } from '../import/student-csv'
-import type { ImportRow } from '../import/student-csv'
+import { createImportPreview, NO_IMPORT } from '../import/import-preview'
+import type { ImportPreview } from '../import/import-preview'
+import { importable } from '../import/student-csv'
 import {
   BalanceCell,
   StatusBadge,
@@ -59,14 +60,6 @@ function SummaryCard({ icon: Icon, label, value, gold }: { icon: LucideIcon; lab
   )
 }
 
-interface ImportState {
-  rows: ImportRow[] | null
-  fileName: string
-  readError: boolean
-}
-
-const NO_IMPORT: ImportState = { rows: null, fileName: '', readError: false }
-
 export function StudentsPage() {
   const { t } = useTranslation()
   const navigate = useNavigate()
@@ -86,7 +79,8 @@ export function StudentsPage() {
   const [editing, setEditing] = useState<Student | null>(null)
   const [form, setForm] = useState<StudentForm>(EMPTY_STUDENT_FORM)
   const [importOpen, setImportOpen] = useState(false)
-  const [imported, setImported] = useState<ImportState>(NO_IMPORT)
+  const [imported, setImported] = useState<ImportPreview>(NO_IMPORT)
+  const chooseFile = useMemo(() => createImportPreview(setImported), [])
 
   const filtered = useMemo(() => filterStudents(students, { search, grade, status }), [students, search, grade, status])
   const grades = useMemo(() => gradeOptions(students), [students])
@@ -128,20 +122,10 @@ export function StudentsPage() {
     setImported(NO_IMPORT)
     setImportOpen(true)
   }
-  const chooseFile = async (file: File) => {
-    // The previous file's preview goes at once, so it can never be imported under this file's name.
-    setImported({ rows: null, fileName: file.name, readError: false })
-    try {
-      const rows = readImportRows(await readFileText(file))
-      setImported((current) => (current.fileName === file.name ? { ...current, rows } : current))
-    } catch {
-      setImported({ rows: null, fileName: file.name, readError: true })
-    }
-  }
   const confirmImport = () => {
     const schoolId = profile?.school_id
     const rows = imported.rows ?? []
-    if (!schoolId || !rows.some((row) => row.first_name && row.last_name)) return
+    if (!schoolId || !rows.some(importable)) return
     importer.mutate(
       { schoolId, rows },
       {
