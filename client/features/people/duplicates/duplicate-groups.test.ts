@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { Student } from '../students/student-model'
 import { groupDuplicates, mergeGroup, studentNameKey } from './duplicate-groups'
+import { mergeStudentPair } from './duplicate-hooks'
 
 const s = (id: string, first_name: string, last_name: string): Student => ({ id, first_name, last_name })
 
@@ -59,5 +60,20 @@ describe('mergeGroup', () => {
     })
     expect(calls).toEqual(['2'])
     expect(outcome).toEqual({ merged: 0, error: failure })
+  })
+})
+
+describe('mergeStudentPair', () => {
+  it('drops the merged duplicate from the mirror only after the backend merged it', async () => {
+    const dropped: string[] = []
+    const dropLocal = async (id: string) => void dropped.push(id)
+    await mergeStudentPair({ keeperId: 'k', loserId: 'l' }, { callMerge: async () => ({ error: null }), dropLocal })
+    expect(dropped).toEqual(['l'])
+    const refused = mergeStudentPair(
+      { keeperId: 'k', loserId: 'm' },
+      { callMerge: async () => ({ error: { message: 'Only administrators of the school can merge students' } }), dropLocal },
+    )
+    await expect(refused).rejects.toThrow('Only administrators of the school can merge students')
+    expect(dropped).toEqual(['l'])
   })
 })
