@@ -8,7 +8,7 @@ import { DatabaseSync } from "node:sqlite";
 import { after, before, test } from "node:test";
 import { promisify } from "node:util";
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
-import { atPath, clickButton, hasText, typeInto, waitFor } from "../support/desktop-page.ts";
+import { atPath, clickButton, hasText, signInThroughForm, typeInto, waitFor } from "../support/desktop-page.ts";
 import { repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
 import { newSession, type Driver } from "../support/webdriver.ts";
 import type { Display } from "../support/xvfb.ts";
@@ -47,11 +47,7 @@ test("a student added and one imported while the backend is stopped reach it at 
   const admin = web.demoAccounts.find((account) => account.role === "admin")!;
   const session = await newSession(driver, home.launcher);
   try {
-    await atPath(session, "/auth");
-    await waitFor(session, "return !!document.querySelector('#auth-email')", "the sign-in form");
-    await typeInto(session, "#auth-email", admin.email);
-    await typeInto(session, "#auth-password", admin.password);
-    await clickButton(session, "Sign In");
+    await signInThroughForm(session, admin.email, admin.password);
     await atPath(session, "/dashboard", 60_000);
     // Within the page, as the sidebar's link does, so the signed-in session and mirror stay.
     await session.execute("history.pushState({}, '', '/students'); dispatchEvent(new PopStateEvent('popstate'))");

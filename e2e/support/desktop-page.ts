@@ -38,3 +38,12 @@ export function clickButton(session: Session, name: string) {
     name,
   );
 }
+
+/** Signs in on the page's sign-in form, which the host opens on first start. */
+export async function signInThroughForm(session: Session, email: string, password: string) {
+  await atPath(session, "/auth");
+  await waitFor(session, "return !!document.querySelector('#auth-email')", "the sign-in form");
+  await typeInto(session, "#auth-email", email);
+  await typeInto(session, "#auth-password", password);
+  await clickButton(session, "Sign In");
+}
