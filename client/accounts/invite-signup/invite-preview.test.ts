@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { createPreviewController, previewForCode, type InvitePreview } from "./invite-preview";
+import { createPreviewController, previewErrorText, previewForCode, type InvitePreview } from "./invite-preview";
 
 function deferred() {
   const pending = new Map<string, { resolve: (name: string) => void; reject: (error: unknown) => void }>();
@@ -61,5 +61,17 @@ describe("invite preview controller", () => {
     const preview: InvitePreview = { code: "ABCDEFGH", name: "Ada Obi", error: null };
     expect(previewForCode(preview, " ABCDEFGH ")).toBe(preview);
     expect(previewForCode(preview, "ABCDEFGJ")).toBeNull();
+  });
+});
+
+describe("previewErrorText", () => {
+  it.each([
+    [new Error("This invite code has expired. Ask your school for a new one."), "This invite code has expired. Ask your school for a new one."],
+    [{ message: "Too many attempts, try again in a minute", status: 429 }, "Too many attempts, try again in a minute"],
+    [{ status: 429 }, "Too many attempts, try again in a minute"],
+    [new Error(""), "This invite code is not valid."],
+    ["nonsense", "This invite code is not valid."],
+  ])("%j shows %j", (error, text) => {
+    expect(previewErrorText(error)).toBe(text);
   });
 });

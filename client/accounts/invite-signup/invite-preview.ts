@@ -1,4 +1,5 @@
 import { createLatestGate } from "../../data/latest-request";
+import { errorText } from "../auth-actions";
 
 /** Codes are 8 characters; a preview is asked for from 6 on. */
 export const PREVIEW_MIN_LENGTH = 6;
@@ -7,11 +8,14 @@ export const INVALID_CODE_TEXT = "This invite code is not valid.";
 /** A preview always names the code it was given for. */
 export type InvitePreview = { code: string; name: string; error: null } | { code: string; name: null; error: string };
 
+export const TOO_MANY_ATTEMPTS_TEXT = "Too many attempts, try again in a minute";
+
+/** The refusal's own message; a guess limit without one still says to wait, not that the code is wrong. */
 export function previewErrorText(error: unknown): string {
-  if (error instanceof Error && error.message) return error.message;
-  if (typeof error === "object" && error && "message" in error && typeof error.message === "string" && error.message)
-    return error.message;
-  return INVALID_CODE_TEXT;
+  const text = errorText(error, "");
+  if (text) return text;
+  const status = typeof error === "object" && error && "status" in error ? error.status : undefined;
+  return status === 429 ? TOO_MANY_ATTEMPTS_TEXT : INVALID_CODE_TEXT;
 }
 
 /**
