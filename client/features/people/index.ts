@@ -11,4 +11,5 @@ export {
 export { generateInviteCode, inviteLink, inviteStatus, INVITE_CODE_ALPHABET } from './invites/invite-code'
 export { useStudentInsights } from './students/use-student-insights'
 export { studentInitials } from './students/student-model'
-export type { Student, StudentInsight } from './students/student-model'
+export type { Student } from './students/student-model'
+export type { StudentInsight } from './students/student-insights'

@@ -7,7 +7,8 @@ import { Badge } from '../../../ui/badge'
 import { Button } from '../../../ui/button'
 import { cn } from '../../../ui/cn'
 import { fullName, studentInitials } from './student-model'
-import type { Student, StudentInsight } from './student-model'
+import type { StudentInsight } from './student-insights'
+import type { Student } from './student-model'
 
 const BAR_FILL = { sky: 'brand-surface', gold: 'gold-surface', destructive: 'bg-destructive' } as const
 

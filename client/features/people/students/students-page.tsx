@@ -29,17 +29,11 @@ import {
   StudentCard,
 } from './student-cells'
 import { StudentDialog } from './student-dialog'
-import {
-  EMPTY_STUDENT_FORM,
-  filterStudents,
-  formFromStudent,
-  fullName,
-  gradeOptions,
-  studentFigures,
-  studentValues,
-  studentsCsv,
-} from './student-model'
-import type { InsightMap, Student, StudentForm } from './student-model'
+import { studentsCsv } from './student-export'
+import { filterStudents, gradeOptions, studentFigures } from './student-filters'
+import type { InsightMap } from './student-insights'
+import { EMPTY_STUDENT_FORM, formFromStudent, fullName, studentValues } from './student-model'
+import type { Student, StudentForm } from './student-model'
 import { useStudentInsights } from './use-student-insights'
 
 const STUDENT_KEYS = [['students']]

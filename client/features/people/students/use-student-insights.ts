@@ -1,7 +1,7 @@
 import { useMemo } from 'react'
 import type { EmbedSpec } from '../../../data/embed-local'
-import { buildStudentInsights } from './student-model'
-import type { InsightMap } from './student-model'
+import { buildStudentInsights } from './student-insights'
+import type { InsightMap } from './student-insights'
 import { useCompleteTable } from './complete-read'
 
 const ENROLMENT_CLASS: EmbedSpec[] = [

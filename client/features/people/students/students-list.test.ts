@@ -1,14 +1,8 @@
 import { describe, expect, it } from 'vitest'
-import {
-  buildStudentInsights,
-  filterStudents,
-  gradeOptions,
-  studentFigures,
-  studentInitials,
-  studentValues,
-  studentsCsv,
-  EMPTY_STUDENT_FORM,
-} from './student-model'
+import { studentsCsv } from './student-export'
+import { filterStudents, gradeOptions, studentFigures } from './student-filters'
+import { buildStudentInsights } from './student-insights'
+import { EMPTY_STUDENT_FORM, studentInitials, studentValues } from './student-model'
 import type { Student } from './student-model'
 
 const student = (id: string, extra: Partial<Student> = {}): Student => ({
