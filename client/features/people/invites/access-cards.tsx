@@ -1,4 +1,5 @@
 import { useState } from 'react'
+import type { ReactNode } from 'react'
 import type { UseMutationResult } from '@tanstack/react-query'
 import { Copy, Link2, Send } from 'lucide-react'
 import { errorText } from '../../../accounts/auth-actions'
@@ -82,7 +83,7 @@ interface AccessCardShape<A> {
   argument: () => A
   /** Replaces the button once the person has a login. */
   accountNote?: string
-  field?: React.ReactNode
+  field?: ReactNode
 }
 
 function AccessCard<A>({ title, text, button, created, path, describe, invites, create, argument, accountNote, field }: AccessCardShape<A>) {
