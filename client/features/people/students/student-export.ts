@@ -1,4 +1,4 @@
-import { csvText } from '../../../data/csv'
+import { csvFileName, csvText, downloadText } from '../../../data/csv'
 import type { InsightMap } from './student-insights'
 import type { Student } from './student-model'
 
@@ -40,4 +40,9 @@ export function studentsCsv(students: readonly Student[], insights: InsightMap):
       ]
     }),
   )
+}
+
+/** Downloads the list as shown (search and filters applied), in list order. */
+export function exportStudentsCsv(students: readonly Student[], insights: InsightMap): void {
+  downloadText(studentsCsv(students, insights), csvFileName('students'), 'text/csv;charset=utf-8;')
 }

@@ -5,7 +5,6 @@ import { Download, GraduationCap, LayoutGrid, Plus, Rows3, Upload, UserCheck, Us
 import type { LucideIcon } from 'lucide-react'
 import { errorText } from '../../../accounts/auth-actions'
 import { useDeleteRecord, useSaveRecord, useStudents } from '../../../data/core-queries'
-import { csvFileName, downloadText } from '../../../data/csv'
 import { formatMoney } from '../../../data/format'
 import { useProfile } from '../../../data/profile'
 import { Button } from '../../../ui/button'
@@ -29,18 +28,13 @@ import {
   StudentCard,
 } from './student-cells'
 import { StudentDialog } from './student-dialog'
-import { studentsCsv } from './student-export'
+import { exportStudentsCsv } from './student-export'
 import { filterStudents, gradeOptions, studentFigures } from './student-filters'
-import type { InsightMap } from './student-insights'
 import { EMPTY_STUDENT_FORM, formFromStudent, fullName, studentValues } from './student-model'
 import type { Student, StudentForm } from './student-model'
 import { useStudentInsights } from './use-student-insights'
 
 const STUDENT_KEYS = [['students']]
-
-export function exportStudentsCsv(students: readonly Student[], insights: InsightMap): void {
-  downloadText(studentsCsv(students, insights), csvFileName('students'), 'text/csv;charset=utf-8;')
-}
 
 function SummaryCard({ icon: Icon, label, value, gold }: { icon: LucideIcon; label: string; value: string; gold?: boolean }) {
   return (
