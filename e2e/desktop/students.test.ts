@@ -1,6 +1,6 @@
 // The students page inside the real desktop host while the backend is down: a student added in
 // the dialog and one imported from a file show at once from the mirror, and both reach the
-// backend at the next sync once it is back.
+// backend at the next sync once it is back. The invite sign-up pages say they need the web app.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { join } from "node:path";
@@ -86,6 +86,15 @@ test("a student added and one imported while the backend is stopped reach it at 
       await new Promise((r) => setTimeout(r, 250));
     }
     assert.deepEqual(arrived.sort(), ["Offline Added", "Offline Imported"]);
+
+    // The sign-up operations live on the web deployment: the shell's page says so and never enables the button.
+    await session.execute("history.pushState({}, '', '/parent-signup?invite=abcdefgh'); dispatchEvent(new PopStateEvent('popstate'))");
+    await hasText(session, "This action needs the Talvo Lumenfold web app.");
+    assert.equal(await session.execute<string>("return document.querySelector('#invite-code').value"), "ABCDEFGH");
+    assert.equal(
+      await session.execute<boolean>("return [...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Create parent account').disabled"),
+      true,
+    );
   } finally {
     await session.close();
   }
