@@ -3,7 +3,8 @@
 // and the backend then serves that build as the web deployment beside its own interfaces.
 import { spawn, execFile, type ChildProcess } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
-import { copyFile, mkdtemp, rm } from "node:fs/promises";
+import { copyFile, mkdir, mkdtemp, rm } from "node:fs/promises";
+import { writeBuildConfig } from "./client-build.ts";
 import { createServer, type AddressInfo } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -42,20 +43,25 @@ export async function buildClient(keys: BackendKeys, outDir: string, extraEnv: R
     VITE_SUPABASE_PUBLISHABLE_KEY: keys.anonKey,
     ...extraEnv,
   };
-  const script = `
-    const { createBuilder } = await import("vite");
-    const builder = await createBuilder({
-      configFile: "vite.config.ts",
-      logLevel: "error",
-      environments: { client: { build: { outDir: ${JSON.stringify(outDir)}, emptyOutDir: true } } },
+  // Inside the project (the pre-rendering server bundle resolves its packages from the project's
+  // node_modules), in a folder of this build's own: suites build side by side.
+  await mkdir(join(repoRoot, ".output"), { recursive: true });
+  const workDir = await mkdtemp(join(repoRoot, ".output", "e2e-web-"));
+  try {
+    const configFile = await writeBuildConfig(workDir, outDir);
+    const script = `
+      const { createBuilder } = await import("vite");
+      const builder = await createBuilder({ configFile: ${JSON.stringify(configFile)} });
+      await builder.buildApp();
+    `;
+    await run(process.execPath, ["--input-type=module", "-e", script], {
+      cwd: repoRoot,
+      env,
+      maxBuffer: 64 * 1024 * 1024,
     });
-    await builder.buildApp();
-  `;
-  await run(process.execPath, ["--input-type=module", "-e", script], {
-    cwd: repoRoot,
-    env,
-    maxBuffer: 64 * 1024 * 1024,
-  });
+  } finally {
+    await rm(workDir, { recursive: true, force: true });
+  }
   await copyFile(join(outDir, "_shell.html"), join(outDir, "index.html"));
 }
 
