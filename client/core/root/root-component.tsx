@@ -1,5 +1,5 @@
 import { useEffect } from 'react'
-import { Outlet, rootRouteId, useRouteContext, useRouter } from '@tanstack/react-router'
+import { ClientOnly, Outlet, rootRouteId, useRouteContext, useRouter } from '@tanstack/react-router'
 import { QueryClientProvider } from '@tanstack/react-query'
 import { Toaster } from '../../ui/toaster'
 import { backendClient } from '../backend/backend-client'
@@ -27,7 +27,11 @@ export function RootComponent() {
 
   return (
     <QueryClientProvider client={queryClient}>
-      <Outlet />
+      {/* The pre-rendered document holds no page; a page whose code is already loaded at
+          start-up would otherwise render during hydration and not match it. */}
+      <ClientOnly>
+        <Outlet />
+      </ClientOnly>
       <CookieConsent />
       <Toaster />
     </QueryClientProvider>
