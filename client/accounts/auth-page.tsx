@@ -5,6 +5,7 @@ import { ArrowLeft, CheckCircle2, ShieldCheck } from "lucide-react";
 import { BRAND_LOGO_URL } from "../core/brand/brand-images";
 import { AuthRoute } from "../core/routing/route-apis";
 import { LanguageSwitcher } from "../i18n/language-switcher";
+import { isDesktop } from "../data/desktop";
 import { HERO_IMAGE_URL } from "../site/images/hero-image";
 import { Button } from "../ui/button";
 import { Input } from "../ui/input";
@@ -33,9 +34,15 @@ function SidePanel() {
       <div className="absolute -left-16 top-24 size-64 rounded-full bg-sky/30 blur-3xl" />
       <div className="absolute -right-10 bottom-16 size-56 rounded-full bg-gold/25 blur-3xl" />
       <div className="relative space-y-8">
-        <Link to="/" className="inline-flex rounded-2xl bg-white p-2 shadow">
-          <img src={BRAND_LOGO_URL} alt="Talvo Lumenfold logo" className="size-10" />
-        </Link>
+        {isDesktop() ? (
+          <span className="inline-flex rounded-2xl bg-white p-2 shadow">
+            <img src={BRAND_LOGO_URL} alt="Talvo Lumenfold logo" className="size-10" />
+          </span>
+        ) : (
+          <Link to="/" className="inline-flex rounded-2xl bg-white p-2 shadow">
+            <img src={BRAND_LOGO_URL} alt="Talvo Lumenfold logo" className="size-10" />
+          </Link>
+        )}
         <span className="inline-flex rounded-full border border-navy-foreground/20 px-3 py-1 text-xs font-semibold">
           Talvo Lumenfold
         </span>
@@ -131,10 +138,15 @@ export function AuthPage() {
           <div className="absolute inset-0 bg-navy/85" />
         </div>
         <div className="relative flex items-center justify-between">
-          <Link to="/" className="inline-flex items-center gap-2 text-sm text-navy-foreground lg:text-muted-foreground">
-            <ArrowLeft className="size-4" />
-            {t("auth.backHome")}
-          </Link>
+          {/* Inside the desktop shell "/" is this page, so a way "home" would only come back here. */}
+          {isDesktop() ? (
+            <span />
+          ) : (
+            <Link to="/" className="inline-flex items-center gap-2 text-sm text-navy-foreground lg:text-muted-foreground">
+              <ArrowLeft className="size-4" />
+              {t("auth.backHome")}
+            </Link>
+          )}
           <LanguageSwitcher tone="dark" className="lg:hidden" />
           <LanguageSwitcher className="hidden lg:inline-flex" />
         </div>
