@@ -1,4 +1,5 @@
-// Inside the desktop shell the landing path is never shown: "/" ends at the sign-in page.
+// Inside the desktop shell the landing path is never shown: "/" ends at the sign-in page,
+// which therefore offers no way "home".
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
@@ -35,6 +36,14 @@ test('"/" opens the sign-in page inside the shell, leaving no history entry for 
       "Sign in or register your school — Talvo Lumenfold",
     );
     assert.equal(await session.execute<number>("return history.length"), 1);
+    // "/" is this very page inside the shell: no "Back to home" (or logo) link loops back to it.
+    await waitFor(() => session.execute<number>("return document.querySelectorAll('#auth-email').length"), (n) => n === 1);
+    assert.deepEqual(
+      await session.execute<string[]>(
+        "return [...document.querySelectorAll('a')].filter((a) => new URL(a.href).pathname === '/').map((a) => a.outerHTML)",
+      ),
+      [],
+    );
   } finally {
     await session.close();
   }

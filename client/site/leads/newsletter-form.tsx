@@ -32,7 +32,7 @@ export function NewsletterForm() {
 
   return (
     <form className="relative" onSubmit={onSubmit} noValidate>
-      <div className="flex flex-col gap-2 sm:flex-row">
+      <div className="flex gap-2">
         <Input
           type="email"
           required
@@ -44,7 +44,7 @@ export function NewsletterForm() {
             setEmail(event.target.value)
             edit()
           }}
-          className="bg-background text-foreground md:w-64"
+          className="min-w-0 flex-1 bg-background text-foreground md:w-64 md:flex-none"
         />
         <Button type="submit" disabled={state.status === 'saving'}>
           <Send aria-hidden="true" />
