@@ -15,11 +15,11 @@ import { toast } from "../ui/toaster";
 import { errorText, hasConfirmedUser, isResetEmail, registerNewSchool, requestPasswordReset, signIn } from "./auth-actions";
 import { PasswordInput } from "./password-input";
 
-export const REGISTRATION_STEPS = [
-  { label: "Create admin account" },
-  { label: "Register school" },
-  { label: "Go to dashboard" },
-] as const;
+/** The three steps of a new school's registration, shown here and on the onboarding page. */
+export function useRegistrationSteps(): Array<{ label: string }> {
+  const { t } = useTranslation();
+  return [{ label: t("auth.steps.account") }, { label: t("auth.steps.school") }, { label: t("auth.steps.dashboard") }];
+}
 
 function SidePanel() {
   const { t } = useTranslation();
@@ -70,6 +70,7 @@ export function AuthPage() {
   const { t } = useTranslation();
   const navigate = useNavigate();
   const { mode } = AuthRoute.useSearch();
+  const registrationSteps = useRegistrationSteps();
   const [registering, setRegistering] = useState(mode === "signup");
   const [busy, setBusy] = useState(false);
   const [resetting, setResetting] = useState(false);
@@ -162,7 +163,7 @@ export function AuthPage() {
             <p className="mt-2 text-sm text-muted-foreground">
               {registering ? t("auth.signupBody") : t("auth.signinBody")}
             </p>
-            {registering ? <StepIndicator steps={REGISTRATION_STEPS} current={0} className="mt-6" /> : null}
+            {registering ? <StepIndicator steps={registrationSteps} current={0} className="mt-6" /> : null}
 
             <form className="mt-6 space-y-4" onSubmit={onSubmit}>
               {registering ? (
