@@ -50,3 +50,34 @@ test('"/" opens the sign-in page inside the shell, leaving no history entry for 
   // The program ends once its window is closed; only then may its folders go.
   assert.equal(await home.exitStatus(), 0);
 });
+
+test("the newsletter form inside the shell says it needs the web app, and keeps the address", async () => {
+  const session: Session = await newSession(driver, home.launcher);
+  try {
+    await waitFor(() => session.url(), (url) => url.endsWith("/auth"));
+    // The shell reaches the public pages through its own links, as here the consent banner's.
+    await waitFor(
+      () => session.execute<boolean>("return [...document.querySelectorAll('a')].some((a) => a.pathname === '/cookies')"),
+      (found) => found,
+    );
+    await session.execute("[...document.querySelectorAll('a')].find((a) => a.pathname === '/cookies').click()");
+    const input = "footer input[type=email]";
+    await waitFor(() => session.execute<number>(`return document.querySelectorAll('${input}').length`), (n) => n === 1);
+    await session.execute(
+      `const input = document.querySelector(arguments[0]);
+       Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, "shell@school.example");
+       input.dispatchEvent(new Event("input", { bubbles: true }));
+       input.form.requestSubmit();`,
+      input,
+    );
+    const alert = await waitFor(
+      () => session.execute<string>("return document.querySelector('footer [role=alert]')?.textContent ?? ''"),
+      (text) => text !== "",
+    );
+    assert.equal(alert, "This action needs the Talvo Lumenfold web app. Open it in your browser to continue.");
+    assert.equal(await session.execute<string>(`return document.querySelector('${input}').value`), "shell@school.example");
+  } finally {
+    await session.close();
+  }
+  assert.equal(await home.exitStatus(), 0);
+});
