@@ -23,6 +23,7 @@ export function useRegistrationSteps(): Array<{ label: string }> {
 
 function SidePanel() {
   const { t } = useTranslation();
+  const logo = <img src={BRAND_LOGO_URL} alt="Talvo Lumenfold logo" className="size-10" />;
   return (
     <aside className="relative hidden overflow-hidden bg-navy text-navy-foreground lg:flex lg:flex-col lg:justify-between lg:p-12">
       <img
@@ -35,12 +36,10 @@ function SidePanel() {
       <div className="absolute -right-10 bottom-16 size-56 rounded-full bg-gold/25 blur-3xl" />
       <div className="relative space-y-8">
         {isDesktop() ? (
-          <span className="inline-flex rounded-2xl bg-white p-2 shadow">
-            <img src={BRAND_LOGO_URL} alt="Talvo Lumenfold logo" className="size-10" />
-          </span>
+          <span className="inline-flex rounded-2xl bg-white p-2 shadow">{logo}</span>
         ) : (
           <Link to="/" className="inline-flex rounded-2xl bg-white p-2 shadow">
-            <img src={BRAND_LOGO_URL} alt="Talvo Lumenfold logo" className="size-10" />
+            {logo}
           </Link>
         )}
         <span className="inline-flex rounded-full border border-navy-foreground/20 px-3 py-1 text-xs font-semibold">

@@ -5,6 +5,7 @@ import { Button } from '../../ui/button'
 import { useCatalogueList } from '../catalogue-list'
 import { ABOUT_IMAGE_URL } from '../images/landing-images'
 import { IconTile } from '../layout/feature-grid'
+import { SectionHeading } from './section-heading'
 
 export function AboutSection() {
   const { t } = useTranslation()
@@ -13,9 +14,12 @@ export function AboutSection() {
     <section id="about" className="bg-muted/50">
       <div className="mx-auto grid max-w-6xl gap-12 px-4 py-20 sm:px-6 lg:grid-cols-2 lg:items-center">
         <div>
-          <p className="text-xs font-semibold uppercase tracking-[0.2em] text-primary">{t('landing.about.eyebrow')}</p>
-          <h2 className="mt-3 font-display text-3xl font-semibold sm:text-4xl">{t('landing.about.title')}</h2>
-          <p className="mt-4 text-muted-foreground">{t('landing.about.body')}</p>
+          <SectionHeading
+            eyebrow={t('landing.about.eyebrow')}
+            title={t('landing.about.title')}
+            body={t('landing.about.body')}
+            className="mx-0 text-left"
+          />
           <div className="mt-8 aspect-[4/3] overflow-hidden rounded-3xl">
             <img
               src={ABOUT_IMAGE_URL}

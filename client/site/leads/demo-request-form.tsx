@@ -4,6 +4,7 @@ import { CircleCheck, Send } from 'lucide-react'
 import { Button } from '../../ui/button'
 import { Input } from '../../ui/input'
 import { Label } from '../../ui/label'
+import { SectionHeading } from '../landing/section-heading'
 import { currentPath, demoSubmission, LEAD_LIMITS, type DemoFields } from './lead-form'
 import { TrapField } from './trap-field'
 import { useLeadForm } from './use-lead-form'
@@ -35,9 +36,12 @@ export function DemoRequestForm() {
     <section id="demo" className="bg-muted/50">
       <div className="mx-auto grid max-w-6xl gap-12 px-4 py-20 sm:px-6 lg:grid-cols-2 lg:items-center">
         <div>
-          <p className="text-xs font-semibold uppercase tracking-[0.2em] text-primary">{t('leads.demoEyebrow')}</p>
-          <h2 className="mt-3 font-display text-3xl font-semibold sm:text-4xl">{t('leads.demoTitle')}</h2>
-          <p className="mt-4 text-muted-foreground">{t('leads.demoBody')}</p>
+          <SectionHeading
+            eyebrow={t('leads.demoEyebrow')}
+            title={t('leads.demoTitle')}
+            body={t('leads.demoBody')}
+            className="mx-0 text-left"
+          />
           <p className="mt-6 text-xs text-muted-foreground">{t('leads.privacyNote')}</p>
         </div>
         <div className="gradient-border rounded-3xl bg-card p-6 shadow-[var(--shadow-card)] sm:p-8">
