@@ -293,8 +293,12 @@ describe('the session guard', () => {
     const context = await newContext({ session: revokedSession, offline: true })
     const page = await context.newPage()
     await page.goto(`${site.origin}/settings`)
-    await waitForTitle(page, SIGNED_IN_TITLES['/settings']!)
-    assert.equal(pathname(page), '/settings')
+    // Title and path read together: the layout's own user read may sign the revoked session out afterwards.
+    await page.waitForFunction(
+      (title) => document.title === title && location.pathname === '/settings',
+      SIGNED_IN_TITLES['/settings']!,
+      { timeout: 5000 },
+    )
     await context.close()
   })
 
@@ -338,7 +342,7 @@ describe('cookie consent and page views', () => {
       return pageViews.slice(before)
     }
     assert.deepEqual(await reportsAfter(1), [{ path: '/no-such-page', referrer: 'https://example.org/', locale: 'fr' }])
-    await page.getByRole('link', { name: 'Go home' }).click()
+    await page.getByRole('link', { name: "Retour à l'accueil" }).click()
     assert.deepEqual((await reportsAfter(2))[1], { path: '/', referrer: 'https://example.org/', locale: 'fr' })
     await page.evaluate(() => (location.hash = 'top'))
     await page.waitForTimeout(300)
