@@ -1,0 +1,60 @@
+#include "handoff_signals.hpp"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "handoff.hpp"
+
+namespace talvo::platform {
+
+namespace {
+
+std::filesystem::path download_folder() {
+    // The XDG user folder for downloads; without one configured, the home folder, as xdg-user-dirs does.
+    const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+    return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::path(g_get_home_dir());
+}
+
+gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer) {
+    const std::filesystem::path folder = download_folder();
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const auto target = unique_download_path(folder, suggested != nullptr ? suggested : "", [](const std::filesystem::path& p) {
+        std::error_code error;
+        return std::filesystem::exists(std::filesystem::symlink_status(p, error));
+    });
+    // A file that appears between the check and the write makes the download fail, never overwrite.
+    webkit_download_set_allow_overwrite(download, FALSE);
+    webkit_download_set_destination(download, target.c_str());
+    return TRUE;
+}
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
+}
+
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const gchar* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
+    if (uri != nullptr && opens_in_browser(uri)) {
+        GError* error = nullptr;
+        if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
+            g_warning("Could not open %s in the default browser: %s", uri, error != nullptr ? error->message : "unknown error");
+            g_clear_error(&error);
+        }
+    }
+    return nullptr;  // no new web view, whatever the address
+}
+
+}  // namespace
+
+void save_downloads_to_user_folder(WebKitWebContext* context) {
+    g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
+}
+
+void open_new_windows_in_browser(WebKitWebView* view) {
+    g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+}
+
+}  // namespace talvo::platform
