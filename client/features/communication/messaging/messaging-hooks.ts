@@ -63,7 +63,8 @@ const PARENT_EMBEDS: EmbedSpec[] = [
   },
 ]
 
-const TEACHER_SELECT = 'name, enrollments(students(first_name, last_name, guardian_links(parent_profile_id, profiles(full_name))))'
+const TEACHER_CLASS_SELECT = 'name, enrollments(students(id, first_name, last_name))'
+const LINK_SELECT = 'student_id, parent_profile_id, profiles(full_name)'
 const TEACHER_EMBEDS: EmbedSpec[] = [
   {
     key: 'enrollments', table: 'enrollments', cardinality: 'many', foreignKey: 'class_id',
@@ -95,7 +96,27 @@ async function loadTeacherContacts(me: string): Promise<Contact[]> {
   const teachers = await rows(backendClient.from('teachers').select('id').eq('profile_id', me).limit(1))
   const teacher = teachers[0]
   if (!teacher) return []
-  return teacherContacts(await rows(backendClient.from('classes').select(TEACHER_SELECT).eq('teacher_id', String(teacher.id))))
+  // Two reads instead of one five-level embed, which the backend's SQL engine cannot parse.
+  const classes = await rows(backendClient.from('classes').select(TEACHER_CLASS_SELECT).eq('teacher_id', String(teacher.id)))
+  const studentIds = classes.flatMap((klass) =>
+    ((klass.enrollments ?? []) as DataRecord[]).map((e) => String((e.students as DataRecord | null)?.id ?? '')),
+  )
+  const links = studentIds.length
+    ? await rows(backendClient.from('guardian_links').select(LINK_SELECT).in('student_id', studentIds))
+    : []
+  return teacherContacts(withGuardianLinks(classes, links))
+}
+
+/** Puts each student's guardian links under the student, in the shape of the one-read select. */
+export function withGuardianLinks(classes: DataRecord[], links: DataRecord[]): DataRecord[] {
+  return classes.map((klass) => ({
+    ...klass,
+    enrollments: ((klass.enrollments ?? []) as DataRecord[]).map((enrollment) => {
+      const student = enrollment.students as DataRecord | null
+      if (!student) return enrollment
+      return { ...enrollment, students: { ...student, guardian_links: links.filter((l) => l.student_id === student.id) } }
+    }),
+  }))
 }
 
 async function loadAdminContacts(schoolId: string): Promise<Contact[]> {
