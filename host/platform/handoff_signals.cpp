@@ -54,6 +54,10 @@ void save_downloads_to_user_folder(WebKitWebContext* context) {
 }
 
 void open_new_windows_in_browser(WebKitWebView* view) {
+    // Pages open a link they first ask the backend for (a library file's signed link), which takes
+    // the request past the click's gesture; no second web view can result, so the popup blocker
+    // has nothing to guard here.
+    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(view), TRUE);
     g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
 }
 
