@@ -25,10 +25,7 @@ import {
 } from './announcements/announcement-model'
 import type { AnnouncementForm } from './announcements/announcement-model'
 import { useAnnouncements } from './announcements/use-announcements'
-
-function errorMessage(error: unknown): string {
-  return error instanceof Error ? error.message : String(error)
-}
+import { errorMessage } from './error-message'
 
 export function AnnouncementsPage() {
   const { t } = useTranslation()

@@ -7,6 +7,7 @@ import { Card, CardContent } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
 import { PageHeader } from '../../ui/page-header'
 import { toast } from '../../ui/toaster'
+import { errorMessage } from './error-message'
 import { AddResourceDialog } from './library/add-resource-dialog'
 import { openResource, useDeleteResource, useLibraryResources } from './library/library-hooks'
 import type { LibraryResource } from './library/library-hooks'
@@ -30,9 +31,7 @@ export function LibraryPage() {
   }
 
   const openFile = (resource: LibraryResource) => {
-    openResource(resource.file_url).catch((error: unknown) =>
-      toast.error(error instanceof Error ? error.message : String(error)),
-    )
+    openResource(resource.file_url).catch((error: unknown) => toast.error(errorMessage(error)))
   }
 
   const list = resources ?? []

@@ -13,6 +13,7 @@ import { Label } from '../../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'
 import { toast } from '../../../ui/toaster'
 import { contactLine, guardianValues } from './guardian-model'
+import { errorMessage } from '../error-message'
 
 const LINK_EMBEDS: EmbedSpec[] = [
   { key: 'students', table: 'students', cardinality: 'one', localKey: 'student_id', select: ['first_name', 'last_name'] },
@@ -20,10 +21,6 @@ const LINK_EMBEDS: EmbedSpec[] = [
 ]
 
 const EMPTY_GUARDIAN = { full_name: '', email: '', phone: '' }
-
-function errorMessage(error: unknown): string {
-  return error instanceof Error ? error.message : String(error)
-}
 
 function name(record: unknown, ...fields: string[]): string {
   if (!record || typeof record !== 'object') return ''

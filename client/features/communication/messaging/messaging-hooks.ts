@@ -247,9 +247,14 @@ function useInvalidate() {
   return (keys: QueryKey[]) => Promise.all(keys.map((queryKey) => queryClient.invalidateQueries({ queryKey }))).then(() => undefined)
 }
 
-function requireSchool(schoolId: string | null | undefined): string {
-  if (!schoolId) throw new Error('Missing school')
-  return schoolId
+type Sender = { id: string; school_id: string | null } | null | undefined
+
+/** One message from the signed-in profile of its school; `thread_type` only when given. */
+function insertMessage(sender: Sender, recipientId: string | null, body: string, threadType?: MessageThreadType) {
+  if (!sender?.school_id) throw new Error('Missing school')
+  const row: DataRecord = { school_id: sender.school_id, sender_id: sender.id, recipient_id: recipientId, body }
+  if (threadType) row.thread_type = threadType
+  return done(backendClient.from('messages').insert(row))
 }
 
 export interface SendInput {
@@ -262,11 +267,7 @@ export function useSendMessage() {
   const { data: profile } = useProfile()
   const invalidate = useInvalidate()
   return useMutation({
-    mutationFn: async ({ recipientId, body, threadType }: SendInput) => {
-      const row: DataRecord = { school_id: requireSchool(profile?.school_id), sender_id: profile?.id, recipient_id: recipientId, body }
-      if (threadType) row.thread_type = threadType
-      await done(backendClient.from('messages').insert(row))
-    },
+    mutationFn: ({ recipientId, body, threadType }: SendInput) => insertMessage(profile, recipientId, body, threadType),
     onSuccess: (_data, { recipientId }) =>
       invalidate([
         ['messages-thread', profile?.id ?? null, recipientId],
@@ -281,16 +282,7 @@ export function useSendToSchool() {
   const { data: profile } = useProfile()
   const invalidate = useInvalidate()
   return useMutation({
-    mutationFn: (body: string) =>
-      done(
-        backendClient.from('messages').insert({
-          school_id: requireSchool(profile?.school_id),
-          sender_id: profile?.id,
-          recipient_id: null,
-          thread_type: 'admin_parent',
-          body,
-        }),
-      ),
+    mutationFn: (body: string) => insertMessage(profile, null, body, 'admin_parent'),
     onSuccess: () => invalidate([['admin-parent-thread', profile?.id ?? null], ['messaging-contacts', 'admin']]),
   })
 }
@@ -340,16 +332,7 @@ export function useSendSupportMessage() {
   const { data: profile } = useProfile()
   const invalidate = useInvalidate()
   return useMutation({
-    mutationFn: (body: string) =>
-      done(
-        backendClient.from('messages').insert({
-          school_id: requireSchool(profile?.school_id),
-          sender_id: profile?.id,
-          recipient_id: null,
-          thread_type: 'talvo_support',
-          body,
-        }),
-      ),
+    mutationFn: (body: string) => insertMessage(profile, null, body, 'talvo_support'),
     onSuccess: () => invalidate([['support-thread', profile?.school_id ?? null]]),
   })
 }

@@ -2,8 +2,8 @@ import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { useProfile } from '../../../data/profile'
 import { Button } from '../../../ui/button'
-import { cn } from '../../../ui/cn'
 import { Input } from '../../../ui/input'
+import { MessageBubble } from './message-bubble'
 import { useSendSupportMessage, useSupportThread } from './messaging-hooks'
 
 /** The school's conversation with the platform's staff, for the settings page. */
@@ -24,24 +24,12 @@ export function SupportChat({ schoolId }: { schoolId: string | null | undefined 
         ) : (
           list.map((message) => {
             const mine = message.sender_id === profile?.id
-            return (
-              <div key={message.id} className={cn('flex', mine ? 'justify-end' : 'justify-start')}>
-                <div
-                  className={cn(
-                    'max-w-[80%] rounded-lg px-3 py-2 text-sm',
-                    mine ? 'bg-primary text-primary-foreground' : 'bg-muted text-foreground',
-                  )}
-                >
-                  {mine ? null : (
-                    <p className="mb-1 text-[10px] font-semibold uppercase tracking-wide text-muted-foreground">
-                      {t('app.settings.support.staffLabel')}
-                    </p>
-                  )}
-                  <p className="whitespace-pre-line break-words">{message.body}</p>
-                  <p className="mt-1 text-[10px] opacity-70">{new Date(message.created_at).toLocaleString()}</p>
-                </div>
-              </div>
+            const heading = mine ? null : (
+              <p className="mb-1 text-[10px] font-semibold uppercase tracking-wide text-muted-foreground">
+                {t('app.settings.support.staffLabel')}
+              </p>
             )
+            return <MessageBubble key={message.id} mine={mine} body={message.body} createdAt={message.created_at} heading={heading} />
           })
         )}
       </div>

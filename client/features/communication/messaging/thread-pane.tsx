@@ -4,9 +4,9 @@ import { useTranslation } from 'react-i18next'
 import { Send } from 'lucide-react'
 import { useProfile, useRole } from '../../../data/profile'
 import { Button } from '../../../ui/button'
-import { cn } from '../../../ui/cn'
 import { Textarea } from '../../../ui/textarea'
 import { SCHOOL_OFFICE_ID } from './contacts'
+import { MessageBubble } from './message-bubble'
 import type { Contact } from './contacts'
 import { useAdminParentThread, useMarkRead, useMessagesThread, useSendMessage, useSendToSchool } from './messaging-hooks'
 
@@ -58,22 +58,9 @@ export function ThreadPane({ contact }: { contact: Contact }) {
         {thread.isLoading ? null : messages.length === 0 ? (
           <p className="text-sm text-muted-foreground">{t('app.messages.noMessages')}</p>
         ) : (
-          messages.map((message) => {
-            const mine = message.sender_id === me
-            return (
-              <div key={message.id} className={cn('flex', mine ? 'justify-end' : 'justify-start')}>
-                <div
-                  className={cn(
-                    'max-w-[80%] rounded-lg px-3 py-2 text-sm',
-                    mine ? 'bg-primary text-primary-foreground' : 'bg-muted text-foreground',
-                  )}
-                >
-                  <p className="whitespace-pre-line break-words">{message.body}</p>
-                  <p className="mt-1 text-[10px] opacity-70">{new Date(message.created_at).toLocaleString()}</p>
-                </div>
-              </div>
-            )
-          })
+          messages.map((message) => (
+            <MessageBubble key={message.id} mine={message.sender_id === me} body={message.body} createdAt={message.created_at} />
+          ))
         )}
       </div>
       <form
@@ -91,7 +78,7 @@ export function ThreadPane({ contact }: { contact: Contact }) {
           onChange={(event) => setText(event.target.value)}
           onKeyDown={onKeyDown}
         />
-        <Button type="submit" size="icon" aria-label="Send" disabled={!text.trim() || sending}>
+        <Button type="submit" size="icon" aria-label={t('app.settings.support.send')} disabled={!text.trim() || sending}>
           <Send className="h-4 w-4" />
         </Button>
       </form>
