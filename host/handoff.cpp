@@ -39,17 +39,17 @@ std::string safe_download_name(std::string_view suggested) {
 }
 
 std::filesystem::path unique_download_path(const std::filesystem::path& dir, std::string_view suggested,
-                                           const std::function<bool(const std::filesystem::path&)>& exists) {
+                                           const std::function<bool(const std::filesystem::path&)>& taken) {
     const std::string name = safe_download_name(suggested);
     std::filesystem::path candidate = dir / name;
-    if (!exists(candidate)) return candidate;
+    if (!taken(candidate)) return candidate;
     std::size_t dot = name.find_last_of('.');
     // "archive.tar.gz" keeps ".gz" as its extension; a name without one gets the number at its end.
     const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
     const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
     for (unsigned n = 1;; ++n) {
         candidate = dir / (stem + " (" + std::to_string(n) + ")" + extension);
-        if (!exists(candidate)) return candidate;
+        if (!taken(candidate)) return candidate;
     }
 }
 

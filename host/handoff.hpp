@@ -16,8 +16,9 @@ bool opens_in_browser(std::string_view uri);
 // leading dots (hidden files), never empty.
 std::string safe_download_name(std::string_view suggested);
 
-// `dir`/name, or name with " (1)", " (2)"… before its extension, the first that does not exist.
+// `dir`/name, or name with " (1)", " (2)"… before its extension: the first that `taken` does not
+// refuse (the shell passes a check that also reserves the name it accepts).
 std::filesystem::path unique_download_path(const std::filesystem::path& dir, std::string_view suggested,
-                                           const std::function<bool(const std::filesystem::path&)>& exists);
+                                           const std::function<bool(const std::filesystem::path&)>& taken);
 
 }  // namespace talvo

@@ -3,7 +3,7 @@
 // and the backend then serves that build as the web deployment beside its own interfaces.
 import { spawn, execFile, type ChildProcess } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
-import { copyFile, mkdtemp, rm } from "node:fs/promises";
+import { copyFile, mkdir, mkdtemp, rm, stat } from "node:fs/promises";
 import { createServer, type AddressInfo } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -51,12 +51,36 @@ export async function buildClient(keys: BackendKeys, outDir: string, extraEnv: R
     });
     await builder.buildApp();
   `;
-  await run(process.execPath, ["--input-type=module", "-e", script], {
-    cwd: repoRoot,
-    env,
-    maxBuffer: 64 * 1024 * 1024,
-  });
+  await withBuildLock(() =>
+    run(process.execPath, ["--input-type=module", "-e", script], {
+      cwd: repoRoot,
+      env,
+      maxBuffer: 64 * 1024 * 1024,
+    }),
+  );
   await copyFile(join(outDir, "_shell.html"), join(outDir, "index.html"));
+}
+
+// Every build pre-renders through the same server half in .output, so suites running side by
+// side (in separate processes) take turns; a lock left by a killed run expires after 10 minutes.
+async function withBuildLock<T>(build: () => Promise<T>): Promise<T> {
+  const lock = join(repoRoot, "build", "client-build.lock");
+  await mkdir(join(repoRoot, "build"), { recursive: true });
+  for (;;) {
+    try {
+      await mkdir(lock);
+      break;
+    } catch {
+      const age = await stat(lock).then((s) => Date.now() - s.mtimeMs, () => 0);
+      if (age > 600_000) await rm(lock, { recursive: true, force: true });
+      else await new Promise((r) => setTimeout(r, 250));
+    }
+  }
+  try {
+    return await build();
+  } finally {
+    await rm(lock, { recursive: true, force: true });
+  }
 }
 
 export interface WebDeployment extends BackendKeys {

@@ -1,5 +1,9 @@
 #include "handoff_signals.hpp"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <glib/gstdio.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -16,17 +20,34 @@ std::filesystem::path download_folder() {
     return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::path(g_get_home_dir());
 }
 
+// Creates the file only if no file of that name exists, so two downloads deciding at the same
+// moment (or another program) can never be given the same name. False only when the name is
+// taken; any other failure is left for the download itself to report.
+bool claim(const std::filesystem::path& path) {
+    const int fd = g_open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) return errno != EEXIST;
+    g_close(fd, nullptr);
+    return true;
+}
+
+void on_failed(WebKitDownload* download, GError*, gpointer) {
+    // The claimed, still empty file goes again when nothing was written to it.
+    const gchar* destination = webkit_download_get_destination(download);
+    std::error_code error;
+    if (destination != nullptr && std::filesystem::file_size(destination, error) == 0 && !error)
+        std::filesystem::remove(destination, error);
+}
+
 gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer) {
     const std::filesystem::path folder = download_folder();
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    const auto target = unique_download_path(folder, suggested != nullptr ? suggested : "", [](const std::filesystem::path& p) {
-        std::error_code error;
-        return std::filesystem::exists(std::filesystem::symlink_status(p, error));
-    });
-    // A file that appears between the check and the write makes the download fail, never overwrite.
-    webkit_download_set_allow_overwrite(download, FALSE);
+    const auto target = unique_download_path(folder, suggested != nullptr ? suggested : "",
+                                             [](const std::filesystem::path& p) { return !claim(p); });
+    // The file is ours now (empty): the download fills it.
+    webkit_download_set_allow_overwrite(download, TRUE);
     webkit_download_set_destination(download, target.c_str());
+    g_signal_connect(download, "failed", G_CALLBACK(on_failed), nullptr);
     return TRUE;
 }
 
