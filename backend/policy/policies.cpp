@@ -77,8 +77,7 @@ std::string readWithinSchool(const Caller& c, const std::string& t) {
 // Whom each role may write to. Teachers and parents meet over a child: a parent writes to the
 // teachers of their children's classes (or to the office), a teacher to the parents of their
 // students; administrators write to anyone of their school, answer a parent in the office thread
-// and write to platform support.
-// Students send nothing.
+// and write to platform support. Students send nothing.
 std::string messageInsertScope(const Caller& c) {
     const std::string parentsOf = "(SELECT parent_profile_id FROM guardian_links WHERE school_id = ?2 AND student_id IN ";
     if (c.is("admin"))

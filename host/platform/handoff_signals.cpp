@@ -61,7 +61,8 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
     if (uri != nullptr && opens_in_browser(uri)) {
         GError* error = nullptr;
         if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
-            g_warning("Could not open %s in the default browser: %s", uri, error != nullptr ? error->message : "unknown error");
+            // The address is left out: a signed link is a credential until it expires.
+            g_warning("Could not open a link in the default browser: %s", error != nullptr ? error->message : "unknown error");
             g_clear_error(&error);
         }
     }
