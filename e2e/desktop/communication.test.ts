@@ -10,6 +10,7 @@ import { DatabaseSync } from "node:sqlite";
 import { after, before, test } from "node:test";
 import { promisify } from "node:util";
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
+import { hasText, typeInto } from "../support/desktop-page.ts";
 import { repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
 import { newSession, type Driver, type Session } from "../support/webdriver.ts";
 import type { Display } from "../support/xvfb.ts";
@@ -58,7 +59,7 @@ async function prepareDesktop(folder: string) {
   );
 }
 
-async function waitFor<T>(probe: () => Promise<T | undefined | false>, what: string, timeoutMs = 30_000): Promise<T> {
+async function until<T>(probe: () => Promise<T | undefined | false>, what: string, timeoutMs = 30_000): Promise<T> {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
     const value = await probe();
@@ -66,20 +67,6 @@ async function waitFor<T>(probe: () => Promise<T | undefined | false>, what: str
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
     await new Promise((r) => setTimeout(r, 200));
   }
-}
-
-const hasText = (session: Session, text: string, timeoutMs?: number) =>
-  waitFor(() => session.execute<boolean>("return document.body.innerText.includes(arguments[0])", text), `"${text}"`, timeoutMs);
-
-function typeInto(session: Session, selector: string, value: string) {
-  return session.execute(
-    `const [selector, value] = arguments;
-     const input = document.querySelector(selector);
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, value);
-     input.dispatchEvent(new Event("input", { bubbles: true }));`,
-    selector,
-    value,
-  );
 }
 
 // A real click through the driver, which the page sees as the user's gesture.
@@ -118,11 +105,11 @@ test("announcements show from the mirror offline, downloads are saved apart, lib
   const admin = web.demoAccounts.find((account) => account.role === "admin")!;
   const session = await newSession(driver, home.launcher);
   try {
-    await waitFor(() => session.execute<boolean>("return !!document.querySelector('#auth-email')"), "the sign-in form");
+    await until(() => session.execute<boolean>("return !!document.querySelector('#auth-email')"), "the sign-in form");
     await typeInto(session, "#auth-email", admin.email);
     await typeInto(session, "#auth-password", admin.password);
     await clickByXPath(session, "//button[normalize-space()='Sign In']");
-    await waitFor(async () => mirrorTitles().includes("Science fair"), "the first pull of the announcements", 60_000);
+    await until(async () => mirrorTitles().includes("Science fair"), "the first pull of the announcements", 60_000);
 
     await web.pause();
     await session.navigate("talvo://localhost/announcements");
@@ -138,7 +125,7 @@ test("announcements show from the mirror offline, downloads are saved apart, lib
         text,
       );
     const downloads = join(home.folder, "Downloads");
-    await waitFor(async () => (await readdir(downloads)).length === 3, "both downloads", 15_000);
+    await until(async () => (await readdir(downloads)).length === 3, "both downloads", 15_000);
     assert.equal(await readFile(join(downloads, "report.csv"), "utf8"), "kept\n");
     assert.deepEqual(
       new Set([await readFile(join(downloads, "report (1).csv"), "utf8"), await readFile(join(downloads, "report (2).csv"), "utf8")]),
@@ -149,7 +136,7 @@ test("announcements show from the mirror offline, downloads are saved apart, lib
     await session.navigate("talvo://localhost/library");
     await hasText(session, "Fractions worksheet");
     await clickByXPath(session, "//*[@data-testid='library-card'][.//*[normalize-space()='Fractions worksheet']]//button[normalize-space()='Open']");
-    const opened = await waitFor(async () => readFile(join(home.folder, "opened.txt"), "utf8").catch(() => ""), "the browser to be handed the link");
+    const opened = await until(async () => readFile(join(home.folder, "opened.txt"), "utf8").catch(() => ""), "the browser to be handed the link");
     assert.match(opened, new RegExp(`^${web.url}/storage/v1/object/sign/library-files/.+Fractions_worksheet\\.txt\\?token=`));
     assert.equal(await session.url(), "talvo://localhost/library", "the window stays on the library");
   } finally {
