@@ -10,17 +10,22 @@ const projectRoot = resolve(import.meta.dirname, '..', '..')
 
 export type ClientBuild = { dist: string; remove: () => Promise<void> }
 
-/**
- * A configuration file that sends every output of one build into `workDir` (the client's into
- * `dist`), so builds running side by side never share a folder. The framework pre-renders the
- * document with a preview server that reads the configuration file alone, so the folders are
- * set in a file of their own rather than passed inline.
- */
-export async function writeBuildConfig(workDir: string, dist: string): Promise<string> {
-  const configFile = join(workDir, 'vite.config.mts')
-  await writeFile(
-    configFile,
-    `import project from ${JSON.stringify(join(projectRoot, 'vite.config.ts'))}
+export async function buildClient(settings: BackendSettings): Promise<ClientBuild> {
+  // Inside the project (in the ignored build folder): the pre-rendering server bundle
+  // resolves its packages from the project's node_modules.
+  await mkdir(join(projectRoot, '.output'), { recursive: true })
+  const workDir = await mkdtemp(join(projectRoot, '.output', 'e2e-client-'))
+  const dist = join(workDir, 'dist')
+  const saved = { url: process.env.VITE_SUPABASE_URL, key: process.env.VITE_SUPABASE_PUBLISHABLE_KEY }
+  process.env.VITE_SUPABASE_URL = settings.url
+  process.env.VITE_SUPABASE_PUBLISHABLE_KEY = settings.publishableKey
+  try {
+    // The framework pre-renders the document with a preview server that reads the
+    // configuration file alone, so the output folders are set in a file of their own.
+    const configFile = join(workDir, 'vite.config.mts')
+    await writeFile(
+      configFile,
+      `import project from ${JSON.stringify(join(projectRoot, 'vite.config.ts'))}
 export default async (env) => {
   const config = await project(env)
   return {
@@ -32,21 +37,7 @@ export default async (env) => {
   }
 }
 `,
-  )
-  return configFile
-}
-
-export async function buildClient(settings: BackendSettings): Promise<ClientBuild> {
-  // Inside the project (in the ignored build folder): the pre-rendering server bundle
-  // resolves its packages from the project's node_modules.
-  await mkdir(join(projectRoot, '.output'), { recursive: true })
-  const workDir = await mkdtemp(join(projectRoot, '.output', 'e2e-client-'))
-  const dist = join(workDir, 'dist')
-  const saved = { url: process.env.VITE_SUPABASE_URL, key: process.env.VITE_SUPABASE_PUBLISHABLE_KEY }
-  process.env.VITE_SUPABASE_URL = settings.url
-  process.env.VITE_SUPABASE_PUBLISHABLE_KEY = settings.publishableKey
-  try {
-    const configFile = await writeBuildConfig(workDir, dist)
+    )
     const builder = await createBuilder({ configFile })
     await builder.buildApp()
   } finally {

@@ -3,8 +3,7 @@
 // and the backend then serves that build as the web deployment beside its own interfaces.
 import { spawn, execFile, type ChildProcess } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
-import { copyFile, mkdir, mkdtemp, rm } from "node:fs/promises";
-import { writeBuildConfig } from "./client-build.ts";
+import { copyFile, mkdir, mkdtemp, rm, writeFile } from "node:fs/promises";
 import { createServer, type AddressInfo } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -43,17 +42,33 @@ export async function buildClient(keys: BackendKeys, outDir: string, extraEnv: R
     VITE_SUPABASE_PUBLISHABLE_KEY: keys.anonKey,
     ...extraEnv,
   };
-  // Inside the project (the pre-rendering server bundle resolves its packages from the project's
-  // node_modules), in a folder of this build's own: suites build side by side.
+  // The pre-rendering server bundle also gets a folder of its own, so suites building at the
+  // same time do not overwrite each other's; the framework's preview server reads the
+  // configuration file alone, so the folders are set in a file.
   await mkdir(join(repoRoot, ".output"), { recursive: true });
   const workDir = await mkdtemp(join(repoRoot, ".output", "e2e-web-"));
+  const configFile = join(workDir, "vite.config.mts");
+  await writeFile(
+    configFile,
+    `import project from ${JSON.stringify(join(repoRoot, "vite.config.ts"))}
+export default async (env) => {
+  const config = await project(env)
+  return {
+    ...config,
+    root: ${JSON.stringify(repoRoot)},
+    logLevel: "error",
+    build: { ...config.build, outDir: ${JSON.stringify(join(workDir, "output"))} },
+    environments: { ...config.environments, client: { build: { outDir: ${JSON.stringify(outDir)}, emptyOutDir: true } } },
+  }
+}
+`,
+  );
+  const script = `
+    const { createBuilder } = await import("vite");
+    const builder = await createBuilder({ configFile: ${JSON.stringify(configFile)} });
+    await builder.buildApp();
+  `;
   try {
-    const configFile = await writeBuildConfig(workDir, outDir);
-    const script = `
-      const { createBuilder } = await import("vite");
-      const builder = await createBuilder({ configFile: ${JSON.stringify(configFile)} });
-      await builder.buildApp();
-    `;
     await run(process.execPath, ["--input-type=module", "-e", script], {
       cwd: repoRoot,
       env,
