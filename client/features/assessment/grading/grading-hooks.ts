@@ -1,3 +1,4 @@
+import { useMemo } from 'react'
 import { useTableQuery } from '../../../data/table-hooks'
 import type { DataRecord } from '../../../data/mirror-query'
 import type { GradeBand, GradingData } from './grades'
@@ -30,12 +31,17 @@ export function useGradingData(): GradingData {
   const assessments = useTableQuery('assessments', { select: 'id, class_subject_id, term_id, max_score, weight' })
   const links = useTableQuery('class_subjects', { select: 'id, class_id, subject_id, coefficient' })
   const types = useAssessmentTypes()
-  return {
-    assessments: assessments.data ?? NO_ROWS,
-    links: links.data ?? NO_ROWS,
-    types: types.data ?? NO_ROWS,
-    isLoading: assessments.isLoading || links.isLoading || types.isLoading,
-  }
+  const isLoading = assessments.isLoading || links.isLoading || types.isLoading
+  // One object per change of the reads, so callers can memoise on it.
+  return useMemo(
+    () => ({
+      assessments: assessments.data ?? NO_ROWS,
+      links: links.data ?? NO_ROWS,
+      types: types.data ?? NO_ROWS,
+      isLoading,
+    }),
+    [assessments.data, links.data, types.data, isLoading],
+  )
 }
 
 export function useGradingSetup(): GradingSetup {
