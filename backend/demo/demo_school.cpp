@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audit/audit_trail.h"
+#include "demo/assessment_demo.h"
 #include "auth/passwords.h"
 #include "crypto/random.h"
 
@@ -346,6 +347,7 @@ json createSchool(db::Store& store, const Options& options) {
                                       {"body", "Please settle the term's fees at the bursary before the mid-term break."},
                                       {"category", "finance"}, {"audience", "role"}, {"target_role", "parent"},
                                       {"created_by", adminId}, {"published_at", now}});
+        if (!options.large) addAssessmentTerm(db, now, schoolId);
         tx.commit();
 
         json list = json::array();
