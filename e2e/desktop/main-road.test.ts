@@ -4,7 +4,7 @@
 // manifest publishes.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { mkdtemp, rm } from "node:fs/promises";
 import { createServer, type Server } from "node:https";
 import { tmpdir } from "node:os";
@@ -14,7 +14,8 @@ import { after, before, test } from "node:test";
 import { promisify } from "node:util";
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
 import { freePort, repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
-import { newSession, type Driver, type Session } from "../support/webdriver.ts";
+import { atPath, clickButton, hasText, mirrorCount as countInMirror, mirrorFile as mirrorOf, typeInto, waitFor } from "../support/desktop-page.ts";
+import { newSession, type Driver } from "../support/webdriver.ts";
 import type { Display } from "../support/xvfb.ts";
 
 const run = promisify(execFile);
@@ -103,58 +104,8 @@ after(async () => {
   }
 });
 
-async function waitFor(session: Session, script: string, what: string, timeoutMs = 30_000, ...args: unknown[]) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    if (await session.execute<boolean>(script, ...args)) return;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} (at ${await session.url()})`);
-    await new Promise((r) => setTimeout(r, 200));
-  }
-}
-
-const hasText = (session: Session, text: string, timeoutMs?: number) =>
-  waitFor(session, "return document.body.innerText.includes(arguments[0])", `"${text}"`, timeoutMs, text);
-
-const atPath = (session: Session, path: string, timeoutMs?: number) =>
-  waitFor(session, "return location.pathname === arguments[0]", path, timeoutMs, path);
-
-// Types into a React-controlled field the way a user's input event does.
-function typeInto(session: Session, selector: string, value: string) {
-  return session.execute(
-    `const [selector, value] = arguments;
-     const input = document.querySelector(selector);
-     const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
-     setter.call(input, value);
-     input.dispatchEvent(new Event("input", { bubbles: true }));`,
-    selector,
-    value,
-  );
-}
-
-function clickButton(session: Session, name: string) {
-  return session.execute(
-    `const button = [...document.querySelectorAll("button")].find((b) => b.innerText.trim() === arguments[0]);
-     if (!button) throw new Error("no button " + arguments[0]);
-     button.click();`,
-    name,
-  );
-}
-
-function mirrorFile(): string {
-  const folder = join(home.folder, "config", "org.talvo.lumenfold");
-  const file = readdirSync(folder).find((name) => /^talvo-local-.*\.db$/.test(name));
-  assert.ok(file, `a mirror database in ${folder}`);
-  return join(folder, file);
-}
-
-function mirrorCount(table: string): number {
-  const db = new DatabaseSync(mirrorFile(), { readOnly: true });
-  try {
-    return (db.prepare(`SELECT count(*) AS n FROM ${table}`).get() as { n: number }).n;
-  } finally {
-    db.close();
-  }
-}
+const mirrorFile = () => mirrorOf(home);
+const mirrorCount = (table: string) => countInMirror(home, table);
 
 test("signs in, fills the mirror, finishes the profile offline, pushes it when the backend returns, and offers the newer version", { timeout: 300_000 }, async () => {
   const admin = web.demoAccounts.find((account) => account.role === "admin")!;

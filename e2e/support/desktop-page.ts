@@ -1,0 +1,61 @@
+// Driving the client's pages inside the desktop host through WebDriver: waiting for what the
+// page shows, typing and clicking the way a user does, and reading the account's local mirror.
+import assert from "node:assert/strict";
+import { readdirSync } from "node:fs";
+import { join } from "node:path";
+import { DatabaseSync } from "node:sqlite";
+import type { DesktopHome } from "./desktop-app.ts";
+import type { Session } from "./webdriver.ts";
+
+export async function waitFor(session: Session, script: string, what: string, timeoutMs = 30_000, ...args: unknown[]) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    if (await session.execute<boolean>(script, ...args)) return;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} (at ${await session.url()})`);
+    await new Promise((r) => setTimeout(r, 200));
+  }
+}
+
+export const hasText = (session: Session, text: string, timeoutMs?: number) =>
+  waitFor(session, "return document.body.innerText.includes(arguments[0])", `"${text}"`, timeoutMs, text);
+
+export const atPath = (session: Session, path: string, timeoutMs?: number) =>
+  waitFor(session, "return location.pathname === arguments[0]", path, timeoutMs, path);
+
+// Types into a React-controlled field the way a user's input event does.
+export function typeInto(session: Session, selector: string, value: string) {
+  return session.execute(
+    `const [selector, value] = arguments;
+     const input = document.querySelector(selector);
+     const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+     setter.call(input, value);
+     input.dispatchEvent(new Event("input", { bubbles: true }));`,
+    selector,
+    value,
+  );
+}
+
+export function clickButton(session: Session, name: string) {
+  return session.execute(
+    `const button = [...document.querySelectorAll("button")].find((b) => b.innerText.trim() === arguments[0]);
+     if (!button) throw new Error("no button " + arguments[0]);
+     button.click();`,
+    name,
+  );
+}
+
+export function mirrorFile(home: DesktopHome): string {
+  const folder = join(home.folder, "config", "org.talvo.lumenfold");
+  const file = readdirSync(folder).find((name) => /^talvo-local-.*\.db$/.test(name));
+  assert.ok(file, `a mirror database in ${folder}`);
+  return join(folder, file);
+}
+
+export function mirrorCount(home: DesktopHome, table: string, where = "1"): number {
+  const db = new DatabaseSync(mirrorFile(home), { readOnly: true });
+  try {
+    return (db.prepare(`SELECT count(*) AS n FROM ${table} WHERE ${where}`).get() as { n: number }).n;
+  } finally {
+    db.close();
+  }
+}
