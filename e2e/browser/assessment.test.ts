@@ -1,7 +1,8 @@
-// Registers and marks in real Chromium against the demonstration school, as an administrator
-// meets them: today's register marked all present with two absences and saved (the rows reach
-// the backend once each, stamped with the current term), then a gradebook assessment's marks
-// with one out-of-range score refused, one cleared score removed, the ranking and the CSV.
+// Registers and marks in real Chromium against the demonstration school: a teacher takes today's
+// register on the class page (all present, two absent) and the rows reach the backend with the
+// term; the administrator's register page saves once per student with the current term; a
+// gradebook assessment's marks with one out-of-range score refused, one cleared score removed,
+// the ranking and the CSV.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
@@ -27,19 +28,56 @@ describe("attendance and marks in Chromium", { timeout: 600_000 }, () => {
 
   const query = <T>(sql: string, ...values: string[]) => db.prepare(sql).all(...values) as T[];
 
+  async function signedIn(email: string): Promise<Page> {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });
+    await context.addCookies([{ name: "talvo_consent", value: "essential", url: web.url }]);
+    const page = await context.newPage();
+    await page.goto(`${web.url}/auth`);
+    await page.fill("#auth-email", email);
+    await page.fill("#auth-password", DEMO_PASSWORD);
+    await page.getByRole("button", { name: "Sign In", exact: true }).click();
+    await page.waitForURL(`${web.url}/dashboard`);
+    return page;
+  }
+
   before(async () => {
     web = await startWebDeployment({ demoPassword: DEMO_PASSWORD });
     db = new DatabaseSync(join(web.dataDir, "talvo.db"));
     browser = await launchChromium();
-    context = await browser.newContext({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });
-    await context.addCookies([{ name: "talvo_consent", value: "essential", url: web.url }]);
-    page = await context.newPage();
-    const admin = web.demoAccounts.find((a) => a.role === "admin")!;
-    await page.goto(`${web.url}/auth`);
-    await page.fill("#auth-email", admin.email);
-    await page.fill("#auth-password", DEMO_PASSWORD);
-    await page.getByRole("button", { name: "Sign In", exact: true }).click();
-    await page.waitForURL(`${web.url}/dashboard`);
+    page = await signedIn(web.demoAccounts.find((a) => a.role === "admin")!.email);
+    context = page.context();
+  });
+
+  it("lets a teacher take today's register of their class on the class page", async () => {
+    const teacher = web.demoAccounts.find((a) => a.email.startsWith("teacher1@"))!;
+    const [klass] = query<{ id: string }>(
+      "SELECT c.id FROM classes c JOIN teachers t ON t.id = c.teacher_id JOIN profiles p ON p.id = t.profile_id WHERE p.email = ?",
+      teacher.email,
+    );
+    const own = await signedIn(teacher.email);
+    try {
+      await own.goto(`${web.url}/classes/${klass!.id}`);
+      await own.getByRole("tab", { name: "Attendance" }).click();
+      await own.getByRole("button", { name: "Mark all present" }).click();
+      const rows = own.getByRole("tabpanel").locator("ul > li");
+      await rows.nth(0).getByRole("button", { name: "Absent" }).click();
+      await rows.nth(1).getByRole("button", { name: "Absent" }).click();
+      await own.getByText("All students marked").waitFor();
+      await own.getByRole("button", { name: "Save attendance" }).click();
+      await own.getByText("Attendance saved for 10 student(s)").waitFor();
+    } finally {
+      await own.context().close();
+    }
+    const term = query<{ id: string }>("SELECT id FROM terms WHERE is_current = 1")[0]!.id;
+    const profile = query<{ id: string }>("SELECT id FROM profiles WHERE email = ?", teacher.email)[0]!.id;
+    const saved = query<{ status: string; term_id: string; marked_by: string }>(
+      "SELECT status, term_id, marked_by FROM attendance WHERE class_id = ? AND date = ?",
+      klass!.id,
+      localToday(),
+    );
+    assert.equal(saved.length, 10);
+    assert.equal(saved.filter((r) => r.status === "absent").length, 2);
+    assert.ok(saved.every((r) => r.term_id === term && r.marked_by === profile));
   });
 
   after(async () => {
@@ -84,13 +122,18 @@ describe("attendance and marks in Chromium", { timeout: 600_000 }, () => {
 
   it("refuses an out-of-range mark, removes a cleared one, ranks the class and exports the CSV", async () => {
     await page.goto(`${web.url}/gradebook`);
-    await page.getByText("Marks for Class test").waitFor();
+    await page.waitForFunction(() => document.body.innerText.includes("Marks for Class test"));
     const fields = page.locator('input[type="number"][max="20"]');
     await fields.first().waitFor();
     const first = (await fields.nth(0).getAttribute("aria-label"))!;
     const second = (await fields.nth(1).getAttribute("aria-label"))!;
-    // The page opens on the first class subject as the backend lists them, and its first assessment.
-    const link = query<{ id: string }>("SELECT id FROM class_subjects ORDER BY rowid LIMIT 1")[0]!.id;
+    // The class subject the page opened on, as its select shows it ("Form 1A · Mathematics").
+    const [className, subjectName] = (await page.locator("#gradebook-link").innerText()).split(" · ").map((t) => t.trim());
+    const link = query<{ id: string }>(
+      "SELECT l.id FROM class_subjects l JOIN classes c ON c.id = l.class_id JOIN subjects s ON s.id = l.subject_id WHERE c.name = ? AND s.name = ?",
+      className!,
+      subjectName!,
+    )[0]!.id;
     const markOf = (name: string) =>
       query<{ score: number | null }>(
         `SELECT m.score FROM marks m JOIN students s ON s.id = m.student_id JOIN assessments a ON a.id = m.assessment_id
@@ -123,7 +166,7 @@ describe("attendance and marks in Chromium", { timeout: 600_000 }, () => {
       page.waitForEvent("download"),
       page.getByRole("button", { name: "Export CSV" }).click(),
     ]);
-    assert.match(download.suggestedFilename(), /^gradebook-form-1a-[a-z-]+-\d{4}-\d{2}-\d{2}\.csv$/);
+    assert.equal(download.suggestedFilename(), `gradebook-${`${className} ${subjectName}`.replace(/[^A-Za-z0-9_]+/g, "-").toLowerCase()}-${new Date().toISOString().slice(0, 10)}.csv`);
     const csv = await readFile((await download.path())!, "utf8");
     const [header, top] = csv.split("\n");
     assert.equal(header, "Position,Student,Class test /20,Mid-term exam /50,Average %");
