@@ -59,3 +59,12 @@ export function mirrorCount(home: DesktopHome, table: string, where = "1"): numb
     db.close();
   }
 }
+
+/** Fills the sign-in form the program opens on and signs in. */
+export async function signIn(session: Session, email: string, password: string) {
+  await atPath(session, "/auth");
+  await waitFor(session, "return !!document.querySelector('#auth-email')", "the sign-in form");
+  await typeInto(session, "#auth-email", email);
+  await typeInto(session, "#auth-password", password);
+  await clickButton(session, "Sign In");
+}

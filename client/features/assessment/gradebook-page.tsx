@@ -18,7 +18,6 @@ import { Label } from '../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
 import { fullName, matchesSearch, rosterStudents, sortByName } from './attendance/attendance-model'
-import { changedKeys, mergeDrafts, useDrafts } from './drafts'
 import {
   ASSESSMENT_KINDS,
   KIND_LABEL_KEYS,
@@ -30,8 +29,9 @@ import {
 import { bandFor, ordinal, scaleMax, toScale } from './grading/grades'
 import { useGradeBands } from './grading/grading-hooks'
 import type { CheckMessage } from './marks-checks'
-import { checkMax, checkWeight, numberField, scoresToSave } from './marks-checks'
+import { checkMax, checkWeight, numberField } from './marks-checks'
 import { withErrorToast } from './save-feedback'
+import { useScoreEntries } from './score-entries'
 import { HeroBand, StatCard } from './stat-card'
 
 const LINK_EMBEDS: EmbedSpec[] = [
@@ -84,10 +84,7 @@ export function GradebookPage() {
       if (mark.assessment_id === assessmentId) map[String(mark.student_id)] = mark.score == null ? '' : String(mark.score)
     return map
   }, [marks, assessmentId])
-  const { drafts, setDraft, clearDrafts } = useDrafts<string>(assessmentId)
-  const entries = mergeDrafts(stored, drafts)
-  const unsaved = changedKeys(stored, drafts, '').length > 0
-  const [errors, setErrors] = useState<Record<string, CheckMessage>>({})
+  const { entries, errors, unsaved, setEntry, collect, clearDrafts } = useScoreEntries(assessmentId, stored)
   const [search, setSearch] = useState('')
   const [formOpen, setFormOpen] = useState(false)
 
@@ -106,14 +103,11 @@ export function GradebookPage() {
   const saveMarks = () =>
     withErrorToast(async () => {
       if (!profile?.school_id || !assessmentId) return
-      const { scores, errors: found } = scoresToSave(
+      const scores = collect(
         roster.map((s) => s.id),
-        entries,
-        stored,
         max,
       )
-      setErrors(found)
-      if (Object.keys(found).length > 0) return
+      if (!scores) return
       if (scores.length === 0) {
         toast.error(t('app.gradebook.toast.enterOne'))
         return
@@ -285,10 +279,7 @@ export function GradebookPage() {
                                     aria-label={fullName(row.student)}
                                     aria-invalid={Boolean(error)}
                                     value={text}
-                                    onChange={(e) => {
-                                      setDraft(id, e.target.value)
-                                      setErrors(({ [id]: _dropped, ...rest }) => rest)
-                                    }}
+                                    onChange={(e) => setEntry(id, e.target.value)}
                                   />
                                   <span className="text-sm text-muted-foreground">/ {max}</span>
                                 </div>

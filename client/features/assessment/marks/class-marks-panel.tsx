@@ -14,12 +14,12 @@ import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '.
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
 import { toast } from '../../../ui/toaster'
 import { fullName, rosterStudents } from '../attendance/attendance-model'
-import { mergeDrafts, useDrafts } from '../drafts'
+import { useDrafts } from '../drafts'
 import { bandFor, formatScaleValue, normalizeMarks, scaleMax, toScale } from '../grading/grades'
 import { useGradingData, useGradingSetup } from '../grading/grading-hooks'
-import type { CheckMessage } from '../marks-checks'
-import { checkMax, numberField, scoresToSave } from '../marks-checks'
+import { checkMax, numberField } from '../marks-checks'
 import { withErrorToast } from '../save-feedback'
+import { useScoreEntries } from '../score-entries'
 import { classOverallRows, seededOutOf, selectionMarks, storedScores } from './marks-model'
 
 const SUBJECT: EmbedSpec[] = [
@@ -55,13 +55,11 @@ export function ClassMarksPanel({ classId }: { classId: string }) {
 
   const selected = useMemo(() => selectionMarks(marks, { termId, subjectId, typeId }), [marks, termId, subjectId, typeId])
   const stored = useMemo(() => storedScores(selected), [selected])
-  const { drafts, setDraft, clearDrafts } = useDrafts<string>(selection)
+  const { entries, errors, setEntry, collect, clearDrafts } = useScoreEntries(selection, stored)
   const outOfDraft = useDrafts<string>(selection)
-  const entries = mergeDrafts(stored, drafts)
   const outOf = outOfDraft.drafts.value ?? seededOutOf(selected)
   const outOfError = checkMax(outOf)
   const max = numberField(outOf, 20)
-  const [errors, setErrors] = useState<Record<string, CheckMessage>>({})
   const upsert = useTableUpsert('marks', PER_TERM_KEY)
 
   const overall = useMemo(
@@ -78,14 +76,11 @@ export function ClassMarksPanel({ classId }: { classId: string }) {
   const save = () =>
     withErrorToast(async () => {
       if (!profile?.school_id || !subjectId || !typeId || !termId || outOfError) return
-      const { scores, errors: found } = scoresToSave(
+      const scores = collect(
         roster.map((s) => s.id),
-        entries,
-        stored,
         max,
       )
-      setErrors(found)
-      if (Object.keys(found).length > 0) return
+      if (!scores) return
       if (scores.length === 0) {
         toast.error(t('app.marks.enterAtLeastOneScore'))
         return
@@ -177,10 +172,7 @@ export function ClassMarksPanel({ classId }: { classId: string }) {
                         aria-label={fullName(student)}
                         aria-invalid={Boolean(error)}
                         value={entries[student.id] ?? ''}
-                        onChange={(e) => {
-                          setDraft(student.id, e.target.value)
-                          setErrors(({ [student.id]: _dropped, ...rest }) => rest)
-                        }}
+                        onChange={(e) => setEntry(student.id, e.target.value)}
                       />
                       {error ? (
                         <span role="alert" className="text-xs text-destructive">
