@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "audit/audit_trail.h"
-#include "demo/assessment_demo.h"
 #include "auth/passwords.h"
 #include "crypto/random.h"
 #include "demo/academics_demo.h"
+#include "demo/assessment_demo.h"
+#include "demo/students_demo.h"
 
 namespace talvo::demo {
 
@@ -348,6 +349,7 @@ json createSchool(db::Store& store, const Options& options) {
                                       {"category", "finance"}, {"audience", "role"}, {"target_role", "parent"},
                                       {"created_by", adminId}, {"published_at", now}});
         if (!options.large) addAssessmentTerm(db, now, schoolId);
+        addInvitesAndDuplicates(db, {schoolId, adminId, studentIds, teacherIds});
         tx.commit();
 
         json list = json::array();

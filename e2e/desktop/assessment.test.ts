@@ -9,7 +9,7 @@ import { after, before, test } from "node:test";
 import { promisify } from "node:util";
 import { createClient } from "@supabase/supabase-js";
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
-import { atPath, clickButton, hasText, mirrorCount, signIn, typeInto, waitFor } from "../support/desktop-page.ts";
+import { atPath, clickButton, hasText, mirrorCount, signInThroughForm, typeInto, waitFor } from "../support/desktop-page.ts";
 import { repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
 import { newSession, type Driver, type Session } from "../support/webdriver.ts";
 import type { Display } from "../support/xvfb.ts";
@@ -73,7 +73,7 @@ test("a typed register survives a sync run, and one saved offline reaches the ba
   const admin = web.demoAccounts.find((account) => account.role === "admin")!;
   const session = await newSession(driver, home.launcher);
   try {
-    await signIn(session, admin.email, admin.password);
+    await signInThroughForm(session, admin.email, admin.password);
     await atPath(session, "/dashboard", 60_000);
     await syncIdle(session);
     assert.ok(mirrorCount(home, "attendance") > 0, "the first pull filled the attendance mirror");

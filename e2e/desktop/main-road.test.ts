@@ -14,7 +14,7 @@ import { after, before, test } from "node:test";
 import { promisify } from "node:util";
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
 import { freePort, repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
-import { atPath, clickButton, hasText, mirrorCount as countInMirror, mirrorFile as mirrorOf, signIn, typeInto, waitFor } from "../support/desktop-page.ts";
+import { atPath, clickButton, hasText, mirrorCount as countInMirror, mirrorFile as mirrorOf, signInThroughForm, typeInto, waitFor } from "../support/desktop-page.ts";
 import { newSession, type Driver } from "../support/webdriver.ts";
 import type { Display } from "../support/xvfb.ts";
 
@@ -111,7 +111,7 @@ test("signs in, fills the mirror, finishes the profile offline, pushes it when t
   const admin = web.demoAccounts.find((account) => account.role === "admin")!;
   const session = await newSession(driver, home.launcher);
   try {
-    await signIn(session, admin.email, admin.password);
+    await signInThroughForm(session, admin.email, admin.password);
 
     // The first sync (started by the sidebar's Sync button) brings the school's record, which
     // sends its administrator on to the unfinished profile.

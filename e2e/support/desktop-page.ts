@@ -1,5 +1,6 @@
-// Driving the client's pages inside the desktop host through WebDriver: waiting for what the
-// page shows, typing and clicking the way a user does, and reading the account's local mirror.
+// Driving a page of the desktop host through WebDriver the way a user does: waiting for text or a
+// path, typing into React-controlled fields and pressing buttons by their label; and reading the
+// signed-in account's local mirror.
 import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
 import { join } from "node:path";
@@ -44,6 +45,16 @@ export function clickButton(session: Session, name: string) {
   );
 }
 
+/** Signs in on the page's sign-in form, which the host opens on first start. */
+export async function signInThroughForm(session: Session, email: string, password: string) {
+  await atPath(session, "/auth");
+  await waitFor(session, "return !!document.querySelector('#auth-email')", "the sign-in form");
+  await typeInto(session, "#auth-email", email);
+  await typeInto(session, "#auth-password", password);
+  await clickButton(session, "Sign In");
+}
+
+/** The signed-in account's local mirror database in the host's configuration folder. */
 export function mirrorFile(home: DesktopHome): string {
   const folder = join(home.folder, "config", "org.talvo.lumenfold");
   const file = readdirSync(folder).find((name) => /^talvo-local-.*\.db$/.test(name));
@@ -58,13 +69,4 @@ export function mirrorCount(home: DesktopHome, table: string, where = "1"): numb
   } finally {
     db.close();
   }
-}
-
-/** Fills the sign-in form the program opens on and signs in. */
-export async function signIn(session: Session, email: string, password: string) {
-  await atPath(session, "/auth");
-  await waitFor(session, "return !!document.querySelector('#auth-email')", "the sign-in form");
-  await typeInto(session, "#auth-email", email);
-  await typeInto(session, "#auth-password", password);
-  await clickButton(session, "Sign In");
 }
