@@ -12,6 +12,7 @@
 #include "auth/passwords.h"
 #include "crypto/random.h"
 #include "demo/academics_demo.h"
+#include "demo/assessment_demo.h"
 #include "demo/students_demo.h"
 
 namespace talvo::demo {
@@ -349,6 +350,7 @@ json createSchool(db::Store& store, const Options& options) {
                                       {"category", "finance"}, {"audience", "role"}, {"target_role", "parent"},
                                       {"created_by", adminId}, {"published_at", now}});
         addCommunication(db, now, schoolId, adminId, options.storageDir);
+        if (!options.large) addAssessmentTerm(db, now, schoolId);
         addInvitesAndDuplicates(db, {schoolId, adminId, studentIds, teacherIds});
         tx.commit();
 
