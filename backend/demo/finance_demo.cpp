@@ -71,7 +71,7 @@ void addFinance(db::Database& db, db::Store& store, const FinanceDemo& s) {
         std::string id = insert(db, store, "invoices",
                                 {{"school_id", s.schoolId}, {"student_id", student}, {"total", total},
                                  {"due_date", s.today}, {"issued_at", noon(s.termStart)},
-                                 {"reference", finance::nextNumber(db, s.schoolId, "invoices.reference", "INV-")}});
+                                 {"reference", finance::nextNumber(db, s.schoolId, "invoices", "reference", "INV-")}});
         insert(db, store, "invoice_items", {{"school_id", s.schoolId}, {"invoice_id", id}, {"fee_item_id", feeId},
                                             {"description", name}, {"amount", total}});
         return id;
@@ -81,7 +81,7 @@ void addFinance(db::Database& db, db::Store& store, const FinanceDemo& s) {
         insert(db, store, "payments", {{"school_id", s.schoolId}, {"student_id", student}, {"invoice_id", invoiceId},
                                        {"amount", amount}, {"method", method}, {"paid_at", noon(day)},
                                        {"payer_name", payer}, {"reference", db::Value{}},
-                                       {"receipt_number", finance::nextNumber(db, s.schoolId, "payments.receipt_number", "RCP-")}});
+                                       {"receipt_number", finance::nextNumber(db, s.schoolId, "payments", "receipt_number", "RCP-")}});
     };
     if (s.studentIds.size() < 4) return;
     std::string paid = invoice(s.studentIds[0], uniform, "Uniform", 15000);

@@ -11,8 +11,9 @@ namespace talvo::finance {
 // Creates the sequence table and the amount checks (idempotent; rules are recreated).
 void install(db::Database& db);
 
-// The next number of `sequence` in the school: `prefix` and at least six digits ("RCP-000042").
-// Runs inside the caller's write, so two inserts never draw the same number.
-std::string nextNumber(db::Database& db, const std::string& schoolId, const std::string& sequence, const std::string& prefix);
+// The school's next unused number for `table`.`column` (catalogue names): `prefix` and at least
+// six digits ("RCP-000042"). Runs inside the caller's write, so two inserts never draw the same one.
+std::string nextNumber(db::Database& db, const std::string& schoolId, const std::string& table, const std::string& column,
+                       const std::string& prefix);
 
 }  // namespace talvo::finance

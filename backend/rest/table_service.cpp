@@ -220,8 +220,7 @@ private:
             return it != record.end() && std::holds_alternative<std::string>(it->second);
         };
         if (!has("school_id") || (!col.sequenceWhen.empty() && !has(col.sequenceWhen))) return;
-        record[col.name] = finance::nextNumber(db_, std::get<std::string>(record["school_id"]), table_.name + "." + col.name,
-                                               col.defaultValue);
+        record[col.name] = finance::nextNumber(db_, std::get<std::string>(record["school_id"]), table_.name, col.name, col.defaultValue);
     }
 
     bool visible(std::int64_t rowid, const std::string& predicate) {
