@@ -62,6 +62,24 @@ describe('numbers', () => {
   });
 });
 
+describe('billing', () => {
+  test('the billing upsert leaves existing charges alone and returns only the new ones', async () => {
+    const fee = insertRow(backend, 'fee_items', { school_id: a.id, name: 'Books', category: 'books', amount: 40 });
+    const charge = (student: string) => ({ school_id: a.id, student_id: student, fee_item_id: fee, term_id: a.termId, description: 'Books', amount_due: 40 });
+    const bill = (students: string[]) =>
+      a.admin.client.from('student_fees').upsert(students.map(charge), { onConflict: 'student_id,fee_item_id,term_id', ignoreDuplicates: true }).select('id');
+    const once = await bill([a.childId]);
+    assert.equal(once.data?.length, 1);
+    const { data: stored } = await a.admin.client.from('student_fees').update({ discount_amount: 10 }).eq('fee_item_id', fee).select('id');
+    const twice = await bill([a.childId, a.otherChildId]);
+    assert.equal(twice.error, null);
+    assert.deepEqual(twice.data?.length, 1, 'only the student not billed before comes back');
+    const { data: all } = await a.admin.client.from('student_fees').select('id, discount_amount').eq('fee_item_id', fee);
+    assert.equal(all!.length, 2);
+    assert.equal(all!.find((c) => c.id === stored![0]!.id)!.discount_amount, 10, 'the existing discount is kept');
+  });
+});
+
 describe('amounts', () => {
   test('payments must be above 0 and discounts between 0 and the amount due', async () => {
     const invoice = await invoiceOf(a);
