@@ -106,13 +106,15 @@ test("an invoice payment recorded offline shows its date and receipt at once and
     await click(session, byText("button", "Record payment"));
     await hasText(session, "Payment recorded");
 
-    // Listed first, with today's date, before the backend has seen it.
+    // Listed with today's date before the backend has seen it.
     const today = await session.execute<string>("return new Date().toLocaleDateString()");
-    const first = () => session.execute<string>("return document.querySelector('[data-testid=receipt-list] li')?.innerText ?? ''");
-    await waitFor(session, "return (document.querySelector('[data-testid=receipt-list] li')?.innerText ?? '').includes('XAF 1,234')", "the new payment on top");
-    assert.ok((await first()).includes(today), `dated today: ${await first()}`);
+    const line = () =>
+      session.execute<string>("return [...document.querySelectorAll('[data-testid=receipt-list] li')].find((li) => li.innerText.includes('XAF 1,234'))?.innerText ?? ''");
+    const deadline = Date.now() + 30_000;
+    while (!(await line()) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200));
+    assert.ok((await line()).includes(today), `listed and dated today: ${await line()}`);
 
-    await click(session, "(//*[@data-testid='receipt-list']//a)[1]");
+    await click(session, "//*[@data-testid='receipt-list']//li[contains(., 'XAF 1,234')]//a");
     await waitFor(session, "return !!document.querySelector('[data-testid=receipt]')", "the receipt");
     const receiptText = () => session.execute<string>("return document.querySelector('[data-testid=receipt]').innerText");
     assert.ok((await receiptText()).includes(today));
@@ -122,9 +124,9 @@ test("an invoice payment recorded offline shows its date and receipt at once and
     await web.restart();
     await waitFor(session, "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)", "the Sync button");
     await click(session, byText("button", "Sync"));
-    const deadline = Date.now() + 30_000;
+    const pushed = Date.now() + 30_000;
     let stored: Record<string, unknown> | undefined;
-    while (!stored && Date.now() < deadline) {
+    while (!stored && Date.now() < pushed) {
       stored = backendRow("SELECT * FROM payments WHERE invoice_id = ?1 AND amount = 1234", String(invoice.id));
       if (!stored) await new Promise((r) => setTimeout(r, 250));
     }

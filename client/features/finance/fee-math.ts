@@ -42,6 +42,12 @@ export function paymentTime(payment: PaymentLike): number {
   return millis(payment.paid_at) ?? millis(payment.created_at) ?? 0
 }
 
+/** A payment's time as a locale date, or a dash when it has none. */
+export function paymentDate(payment: PaymentLike): string {
+  const time = paymentTime(payment)
+  return time ? new Date(time).toLocaleDateString() : '—'
+}
+
 /** Earliest first; equal times keep their order (Array.prototype.sort is stable). */
 export function sortByPaymentTime<P extends PaymentLike>(payments: readonly P[]): P[] {
   return [...payments].sort((a, b) => paymentTime(a) - paymentTime(b))
@@ -89,6 +95,12 @@ export function noonLocalIso(day: string): string | null {
   if (!match) return null
   const date = new Date(Number(match[1]), Number(match[2]) - 1, Number(match[3]), 12, 0, 0, 0)
   return Number.isNaN(date.getTime()) ? null : date.toISOString()
+}
+
+/** A charge's own text, else its fee item's name, else the fallback. */
+export function chargeLabel(charge: DataRecord, fallback: string): string {
+  const item = charge.fee_items as { name?: string | null } | null | undefined
+  return (charge.description as string | null | undefined) || item?.name || fallback
 }
 
 export interface OutstandingRow {

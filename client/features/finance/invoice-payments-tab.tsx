@@ -13,10 +13,9 @@ import { EmptyState } from '../../ui/empty-state'
 import { Input } from '../../ui/input'
 import { Label } from '../../ui/label'
 import { toast } from '../../ui/toaster'
-import { INVOICE_PAYMENT_METHODS, amountOf, studentName, validPaymentAmount } from './fee-math'
+import { INVOICE_PAYMENT_METHODS, amountOf, paymentDate, studentName, validPaymentAmount } from './fee-math'
 import { ChoiceField, errorText } from './form-fields'
 import { paymentsCsv } from './ledger-figures'
-import { paymentDate } from './student-payments-card'
 
 export function InvoicePaymentsTab({
   schoolId,

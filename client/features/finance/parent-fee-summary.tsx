@@ -2,9 +2,8 @@ import { useTranslation } from 'react-i18next'
 import { formatMoney } from '../../data/format'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
-import { amountOf, netFee } from './fee-math'
+import { amountOf, chargeLabel, netFee } from './fee-math'
 import { useCurrentTerm, useStudentLedger } from './finance-queries'
-import { chargeLabel } from './student-charges-card'
 
 /** A child's charges in the current term, read-only (shares the charges card's cached read). */
 export function ParentFeeSummary({ studentId }: { studentId: string }) {

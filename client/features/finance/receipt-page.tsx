@@ -6,9 +6,8 @@ import { useRole } from '../../data/profile'
 import { Button } from '../../ui/button'
 import { PageSkeleton } from '../../ui/skeletons'
 import { useLogoUrl, useSchool } from '../setup/school-hooks'
-import { amountOf, methodLabel, studentName } from './fee-math'
+import { amountOf, methodLabel, paymentDate, studentName } from './fee-math'
 import { useReceipt } from './finance-queries'
-import { paymentDate } from './student-payments-card'
 
 function Fact({ term, children, wide }: { term: string; children: ReactNode; wide?: boolean }) {
   return (

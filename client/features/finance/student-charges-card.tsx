@@ -13,17 +13,11 @@ import { Input } from '../../ui/input'
 import { Label } from '../../ui/label'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
-import { amountOf, chargeAmount, chargeTotals, netFee, validDiscount } from './fee-math'
+import { amountOf, chargeAmount, chargeLabel, chargeTotals, netFee, validDiscount } from './fee-math'
 import { useCurrentTerm, useFeeItems, useStudentLedger } from './finance-queries'
 import { ChoiceField, FigureRow, errorText } from './form-fields'
 
 const ONE_OFF = 'custom'
-
-/** The charge's own text, else its fee item's name, else the fallback. */
-export function chargeLabel(charge: DataRecord, fallback: string): string {
-  const item = charge.fee_items as { name?: string | null } | null | undefined
-  return (charge.description as string | null | undefined) || item?.name || fallback
-}
 
 /** One student's charges in the current term, with discounts, for administrators. */
 export function StudentChargesCard({ studentId }: { studentId: string }) {

@@ -14,16 +14,19 @@ import { Input } from '../../ui/input'
 import { Label } from '../../ui/label'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
-import { PAYMENT_METHODS, PAYMENT_METHOD_LABELS, amountOf, methodLabel, noonLocalIso, paymentTime, validPaymentAmount } from './fee-math'
+import {
+  PAYMENT_METHODS,
+  PAYMENT_METHOD_LABELS,
+  amountOf,
+  methodLabel,
+  noonLocalIso,
+  paymentDate,
+  validPaymentAmount,
+} from './fee-math'
 import { useCurrentTerm, useStudentLedger } from './finance-queries'
 import { ChoiceField, FigureRow, errorText } from './form-fields'
 
 const emptyForm = () => ({ amount: '', method: 'cash', date: todayLocal(), note: '' })
-
-export function paymentDate(payment: Record<string, unknown>): string {
-  const time = paymentTime(payment)
-  return time ? new Date(time).toLocaleDateString() : '—'
-}
 
 /** One student's term-ledger payments in the current term; read-only for parents. */
 export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId: string; readOnly?: boolean }) {
