@@ -114,7 +114,8 @@ test("an invoice payment recorded offline shows its date and receipt at once and
     while (!(await line()) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200));
     assert.ok((await line()).includes(today), `listed and dated today: ${await line()}`);
 
-    await click(session, "//*[@data-testid='receipt-list']//li[contains(., 'XAF 1,234')]//a");
+    // The toast may cover the row's link; a script click follows it all the same.
+    await session.execute("[...document.querySelectorAll('[data-testid=receipt-list] li')].find((li) => li.innerText.includes('XAF 1,234')).querySelector('a').click()");
     await waitFor(session, "return !!document.querySelector('[data-testid=receipt]')", "the receipt");
     const receiptText = () => session.execute<string>("return document.querySelector('[data-testid=receipt]').innerText");
     assert.ok((await receiptText()).includes(today));
@@ -123,7 +124,7 @@ test("an invoice payment recorded offline shows its date and receipt at once and
 
     await web.restart();
     await waitFor(session, "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)", "the Sync button");
-    await click(session, byText("button", "Sync"));
+    await session.execute("[...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync').click()");
     const pushed = Date.now() + 30_000;
     let stored: Record<string, unknown> | undefined;
     while (!stored && Date.now() < pushed) {

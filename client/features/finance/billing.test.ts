@@ -39,7 +39,9 @@ describe('billing a fee item in the desktop shell', () => {
     const rows = await charges('exam')
     expect(rows.map((r) => r.student_id).sort()).toEqual(['active-1', 'left'])
     expect(rows[0]).toMatchObject({ term_id: 'term-1', description: 'Exam fee', amount_due: 5000, school_id: 'school' })
-    const queued = await (await getLocalDb()).select<{ n: number }>("SELECT count(*) AS n FROM outbox WHERE table_name = 'student_fees'")
+    const queued = await (
+      await getLocalDb()
+    ).select<{ n: number }>("SELECT count(*) AS n FROM outbox WHERE table_name = 'student_fees'")
     expect(queued[0]!.n).toBe(2)
   })
 
@@ -53,7 +55,9 @@ describe('billing a fee item in the desktop shell', () => {
   })
 
   it('refuses to bill without a term, and reports a class with nobody in it', async () => {
-    expect(await billFeeItem({ id: 'trip', name: 'Trip', amount: 1, term_id: null }, 'school', null)).toEqual({ kind: 'no-term' })
+    expect(await billFeeItem({ id: 'trip', name: 'Trip', amount: 1, term_id: null }, 'school', null)).toEqual({
+      kind: 'no-term',
+    })
     expect(await charges('trip')).toEqual([])
     expect(await billFeeItem({ id: 'bus', name: 'Bus', amount: 1, class_id: 'empty' }, 'school', 'term-1')).toEqual({
       kind: 'no-targets',

@@ -7,10 +7,7 @@ import { enqueueWrite } from '../../data/outbox'
 import { amountOf } from './fee-math'
 
 export type BillingOutcome =
-  | { kind: 'busy' }
-  | { kind: 'no-term' }
-  | { kind: 'no-targets' }
-  | { kind: 'billed'; created: number; already: number }
+  { kind: 'busy' } | { kind: 'no-term' } | { kind: 'no-targets' } | { kind: 'billed'; created: number; already: number }
 
 /** The item's own term, else the term current now; null means billing must not run. */
 export function billingTerm(item: DataRecord, currentTermId: string | null | undefined): string | null {

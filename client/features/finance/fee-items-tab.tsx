@@ -1,6 +1,5 @@
 import { useState } from 'react'
 import type { FormEvent } from 'react'
-import { Trash2 } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 import { useClasses } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
@@ -10,11 +9,9 @@ import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
-import { Input } from '../../ui/input'
-import { Label } from '../../ui/label'
 import { toast } from '../../ui/toaster'
 import { FINANCE_FEE_CATEGORIES, amountOf, parseAmount } from './fee-math'
-import { ChoiceField, errorText } from './form-fields'
+import { ChoiceField, DeleteButton, TextField, errorText } from './form-fields'
 
 const ALL_CLASSES = '__all'
 
@@ -59,15 +56,13 @@ export function FeeItemsTab({ schoolId, items }: { schoolId: string | null; item
       </CardHeader>
       <CardContent className="space-y-6">
         <form onSubmit={add} className="grid gap-3 md:grid-cols-5 md:items-end">
-          <div className="space-y-1.5">
-            <Label htmlFor="finance-fee-name">{t('app.finance.feeItems.name')}</Label>
-            <Input
-              id="finance-fee-name"
-              value={name}
-              placeholder={t('app.finance.feeItems.namePlaceholder')}
-              onChange={(e) => setName(e.target.value)}
-            />
-          </div>
+          <TextField
+            id="finance-fee-name"
+            label={t('app.finance.feeItems.name')}
+            value={name}
+            placeholder={t('app.finance.feeItems.namePlaceholder')}
+            onChange={setName}
+          />
           <ChoiceField
             id="finance-fee-category"
             label={t('app.finance.feeItems.category')}
@@ -75,10 +70,13 @@ export function FeeItemsTab({ schoolId, items }: { schoolId: string | null; item
             onChange={setCategory}
             choices={FINANCE_FEE_CATEGORIES.map((c) => ({ value: c, label: c }))}
           />
-          <div className="space-y-1.5">
-            <Label htmlFor="finance-fee-amount">{t('app.finance.feeItems.amount')}</Label>
-            <Input id="finance-fee-amount" type="number" value={amount} onChange={(e) => setAmount(e.target.value)} />
-          </div>
+          <TextField
+            id="finance-fee-amount"
+            label={t('app.finance.feeItems.amount')}
+            type="number"
+            value={amount}
+            onChange={setAmount}
+          />
           <ChoiceField
             id="finance-fee-class"
             label={t('app.finance.feeItems.appliesTo')}
@@ -106,18 +104,13 @@ export function FeeItemsTab({ schoolId, items }: { schoolId: string | null; item
                     <p className="font-medium">
                       {String(item.name ?? '')} <Badge variant="secondary">{String(item.category ?? '')}</Badge>
                     </p>
-                    <p className="text-xs text-muted-foreground">{klass?.name ?? t('app.finance.feeItems.allClasses')}</p>
+                    <p className="text-xs text-muted-foreground">
+                      {klass?.name ?? t('app.finance.feeItems.allClasses')}
+                    </p>
                   </div>
                   <div className="flex items-center gap-2">
                     <span className="tabular-nums">{formatMoney(amountOf(item.amount))}</span>
-                    <Button
-                      size="icon"
-                      variant="ghost"
-                      aria-label={t('app.fees.structure.deleteAria')}
-                      onClick={() => remove.mutate(id, { onError: (error) => toast.error(errorText(error)) })}
-                    >
-                      <Trash2 />
-                    </Button>
+                    <DeleteButton label={t('app.fees.structure.deleteAria')} onDelete={() => remove.mutateAsync(id)} />
                   </div>
                 </li>
               )

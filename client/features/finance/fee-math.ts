@@ -134,7 +134,14 @@ export function foldOutstanding(charges: readonly DataRecord[], payments: readon
     let row = rows.get(studentId)
     if (!row) {
       const student = charge.students as StudentEmbed | null | undefined
-      row = { studentId, name: studentName(student), grade: student?.grade_level ?? null, billed: 0, paid: 0, balance: 0 }
+      row = {
+        studentId,
+        name: studentName(student),
+        grade: student?.grade_level ?? null,
+        billed: 0,
+        paid: 0,
+        balance: 0,
+      }
       rows.set(studentId, row)
     }
     row.billed += netFee(charge)
@@ -169,4 +176,12 @@ export const INVOICE_PAYMENT_METHODS = ['cash', 'bank transfer', 'mobile money',
 
 /** Fee categories in the fee structure card's order; the finance page offers them in another. */
 export const FEE_CATEGORIES = ['tuition', 'registration', 'exam', 'uniform', 'books', 'transport', 'other'] as const
-export const FINANCE_FEE_CATEGORIES = ['tuition', 'registration', 'uniform', 'books', 'transport', 'exam', 'other'] as const
+export const FINANCE_FEE_CATEGORIES = [
+  'tuition',
+  'registration',
+  'uniform',
+  'books',
+  'transport',
+  'exam',
+  'other',
+] as const

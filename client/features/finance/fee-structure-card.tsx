@@ -1,7 +1,6 @@
 import { useState } from 'react'
 import type { FormEvent } from 'react'
 import { useQueryClient } from '@tanstack/react-query'
-import { Trash2 } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 import { useClasses } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
@@ -10,14 +9,12 @@ import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../ui/card'
-import { Input } from '../../ui/input'
-import { Label } from '../../ui/label'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
 import { billFeeItem } from './billing'
 import { FEE_CATEGORIES, amountOf, parseAmount } from './fee-math'
 import { useCurrentTerm, useFeeItems, useTerms } from './finance-queries'
-import { ChoiceField, errorText } from './form-fields'
+import { ChoiceField, DeleteButton, TextField, errorText } from './form-fields'
 
 const EVERY_CLASS = '__every'
 const CURRENT_TERM = '__current'
@@ -92,15 +89,14 @@ export function FeeStructureCard({ schoolId }: { schoolId: string }) {
       </CardHeader>
       <CardContent className="space-y-6">
         <form onSubmit={add} className="grid gap-3 md:grid-cols-6 md:items-end">
-          <div className="space-y-1.5 md:col-span-2">
-            <Label htmlFor="fee-item-name">{t('app.fees.structure.name')}</Label>
-            <Input
-              id="fee-item-name"
-              value={form.name}
-              placeholder={t('app.fees.structure.namePlaceholder')}
-              onChange={(e) => setForm({ ...form, name: e.target.value })}
-            />
-          </div>
+          <TextField
+            id="fee-item-name"
+            label={t('app.fees.structure.name')}
+            className="space-y-1.5 md:col-span-2"
+            value={form.name}
+            placeholder={t('app.fees.structure.namePlaceholder')}
+            onChange={(name) => setForm({ ...form, name })}
+          />
           <ChoiceField
             id="fee-item-category"
             label={t('app.fees.structure.category')}
@@ -108,16 +104,14 @@ export function FeeStructureCard({ schoolId }: { schoolId: string }) {
             onChange={(category) => setForm({ ...form, category })}
             choices={FEE_CATEGORIES.map((c) => ({ value: c, label: c }))}
           />
-          <div className="space-y-1.5">
-            <Label htmlFor="fee-item-amount">{t('app.fees.structure.amount')}</Label>
-            <Input
-              id="fee-item-amount"
-              type="number"
-              step="0.01"
-              value={form.amount}
-              onChange={(e) => setForm({ ...form, amount: e.target.value })}
-            />
-          </div>
+          <TextField
+            id="fee-item-amount"
+            label={t('app.fees.structure.amount')}
+            type="number"
+            step="0.01"
+            value={form.amount}
+            onChange={(amount) => setForm({ ...form, amount })}
+          />
           <ChoiceField
             id="fee-item-class"
             label={t('app.fees.structure.appliesTo')}
@@ -174,15 +168,11 @@ export function FeeStructureCard({ schoolId }: { schoolId: string }) {
                       <Button size="sm" variant="outline" disabled={busy} onClick={() => void bill(item)}>
                         {busy ? t('app.fees.structure.billing') : t('app.fees.structure.billStudents')}
                       </Button>
-                      <Button
-                        size="icon"
-                        variant="ghost"
-                        aria-label={t('app.fees.structure.deleteAria')}
+                      <DeleteButton
+                        label={t('app.fees.structure.deleteAria')}
                         disabled={remove.isPending}
-                        onClick={() => remove.mutate(id, { onError: (error) => toast.error(errorText(error)) })}
-                      >
-                        <Trash2 />
-                      </Button>
+                        onDelete={() => remove.mutateAsync(id)}
+                      />
                     </TableCell>
                   </TableRow>
                 )

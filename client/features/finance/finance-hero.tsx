@@ -26,7 +26,17 @@ export function FinanceHero({
   )
 }
 
-export function StatCard({ label, value, hint, testId }: { label: string; value: ReactNode; hint: ReactNode; testId?: string }) {
+export function StatCard({
+  label,
+  value,
+  hint,
+  testId,
+}: {
+  label: string
+  value: ReactNode
+  hint: ReactNode
+  testId?: string
+}) {
   return (
     <div className="card-soft rounded-xl border bg-card p-5" data-testid={testId}>
       <p className="text-xs font-medium text-muted-foreground">{label}</p>

@@ -24,7 +24,11 @@ export function FinancePage() {
       <FinanceHero
         eyebrow={t('app.finance.eyebrow')}
         title={t('app.finance.title')}
-        line={t('app.finance.summary', { feeCount: feeItems.length, invoiceCount: invoices.length, unpaid: figures.unpaid })}
+        line={t('app.finance.summary', {
+          feeCount: feeItems.length,
+          invoiceCount: invoices.length,
+          unpaid: figures.unpaid,
+        })}
         aside={
           <div className="hero-glass w-56 rounded-2xl p-4">
             <p className="text-xs text-white/70">{t('app.finance.collectionRate')}</p>

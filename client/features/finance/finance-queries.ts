@@ -81,7 +81,10 @@ export function useStudentLedger(studentId: string, termId: string | null | unde
 }
 
 /** Per-student balances of a term, largest balance first. */
-export function useOutstandingByTerm(termId: string | null | undefined): { rows: OutstandingRow[]; isLoading: boolean } {
+export function useOutstandingByTerm(termId: string | null | undefined): {
+  rows: OutstandingRow[]
+  isLoading: boolean
+} {
   const enabled = Boolean(termId)
   const charges = useTableQuery('student_fees', {
     select: 'student_id, amount_due, discount_amount, students(first_name, last_name, grade_level)',
@@ -106,8 +109,7 @@ const RECEIPT_EMBEDS: EmbedSpec[] = [
   one('terms', 'terms', 'term_id', ['name']),
   one('invoices', 'invoices', 'invoice_id', ['reference', 'total']),
 ]
-const RECEIPT_SELECT =
-  '*, students(first_name, last_name, grade_level), terms(name), invoices(reference, total)'
+const RECEIPT_SELECT = '*, students(first_name, last_name, grade_level), terms(name), invoices(reference, total)'
 
 async function rows(request: PromiseLike<{ data: unknown; error: { message: string } | null }>): Promise<DataRecord[]> {
   const { data, error } = await request
@@ -133,7 +135,9 @@ async function ledgerOf(payment: DataRecord): Promise<{ billed: number; payments
     const invoice = payment.invoices as DataRecord | null
     const payments = isDesktop()
       ? await localQuery('payments', { eq: { invoice_id: invoiceId } })
-      : await rows(backendClient.from('payments').select('amount, paid_at, created_at, invoice_id').eq('invoice_id', invoiceId))
+      : await rows(
+          backendClient.from('payments').select('amount, paid_at, created_at, invoice_id').eq('invoice_id', invoiceId),
+        )
     return { billed: Number(invoice?.total ?? 0) || 0, payments }
   }
   const termId = payment.term_id ? String(payment.term_id) : null
@@ -143,7 +147,10 @@ async function ledgerOf(payment: DataRecord): Promise<{ billed: number; payments
   if (isDesktop()) {
     ;[charges, payments] = await Promise.all([localQuery('student_fees', { eq }), localQuery('payments', { eq })])
   } else {
-    let chargeRead = backendClient.from('student_fees').select('amount_due, discount_amount').eq('student_id', studentId)
+    let chargeRead = backendClient
+      .from('student_fees')
+      .select('amount_due, discount_amount')
+      .eq('student_id', studentId)
     let paymentRead = backendClient
       .from('payments')
       .select('amount, paid_at, created_at, invoice_id')
@@ -165,7 +172,11 @@ export async function fetchReceipt(paymentId: string): Promise<ReceiptSummary | 
 }
 
 export function useReceipt(paymentId: string) {
-  return useQuery({ queryKey: ['receipt', paymentId], queryFn: () => fetchReceipt(paymentId), enabled: Boolean(paymentId) })
+  return useQuery({
+    queryKey: ['receipt', paymentId],
+    queryFn: () => fetchReceipt(paymentId),
+    enabled: Boolean(paymentId),
+  })
 }
 
 const STUDENT_NAMES = ['first_name', 'last_name']

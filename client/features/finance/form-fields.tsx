@@ -1,6 +1,10 @@
 // Small form pieces the finance cards share.
-import type { ReactNode } from 'react'
+import type { ComponentProps, ReactNode } from 'react'
+import { Trash2 } from 'lucide-react'
+import { Button } from '../../ui/button'
+import { Input } from '../../ui/input'
 import { Label } from '../../ui/label'
+import { toast } from '../../ui/toaster'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 
 export interface Choice {
@@ -36,6 +40,46 @@ export function ChoiceField({ id, label, value, onChange, choices, placeholder, 
         </SelectContent>
       </Select>
     </div>
+  )
+}
+
+export interface TextFieldProps extends Omit<ComponentProps<'input'>, 'onChange' | 'value'> {
+  id: string
+  label: ReactNode
+  value: string
+  onChange: (value: string) => void
+}
+
+/** A labelled input whose change hands back the text. */
+export function TextField({ id, label, value, onChange, className, ...input }: TextFieldProps) {
+  return (
+    <div className={className ?? 'space-y-1.5'}>
+      <Label htmlFor={id}>{label}</Label>
+      <Input id={id} value={value} onChange={(e) => onChange(e.target.value)} {...input} />
+    </div>
+  )
+}
+
+/** The row's delete button: an icon named for assistive technology; a failure shows the backend's message. */
+export function DeleteButton({
+  label,
+  onDelete,
+  disabled,
+}: {
+  label: string
+  onDelete: () => Promise<unknown>
+  disabled?: boolean
+}) {
+  return (
+    <Button
+      size="icon"
+      variant="ghost"
+      aria-label={label}
+      disabled={disabled}
+      onClick={() => onDelete().catch((error: unknown) => toast.error(errorText(error)))}
+    >
+      <Trash2 />
+    </Button>
   )
 }
 

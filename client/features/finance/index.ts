@@ -5,5 +5,13 @@ export { ParentFeeSummary } from './parent-fee-summary'
 export { StudentPaymentsCard } from './student-payments-card'
 export { useOutstandingByTerm, useStudentLedger } from './finance-queries'
 export type { StudentLedger } from './finance-queries'
-export { netFee, totalNet, sumPaid, paymentTime, sortByPaymentTime, PAYMENT_METHODS, PAYMENT_METHOD_LABELS } from './fee-math'
+export {
+  netFee,
+  totalNet,
+  sumPaid,
+  paymentTime,
+  sortByPaymentTime,
+  PAYMENT_METHODS,
+  PAYMENT_METHOD_LABELS,
+} from './fee-math'
 export type { OutstandingRow } from './fee-math'

@@ -10,11 +10,9 @@ import { useTableSave } from '../../data/table-hooks'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
-import { Input } from '../../ui/input'
-import { Label } from '../../ui/label'
 import { toast } from '../../ui/toaster'
 import { INVOICE_PAYMENT_METHODS, amountOf, paymentDate, studentName, validPaymentAmount } from './fee-math'
-import { ChoiceField, errorText } from './form-fields'
+import { ChoiceField, TextField, errorText } from './form-fields'
 import { paymentsCsv } from './ledger-figures'
 
 export function InvoicePaymentsTab({
@@ -90,10 +88,13 @@ export function InvoicePaymentsTab({
                 label: `${studentName(invoice.students as DataRecord | null, '')} — ${String(invoice.reference ?? '—')}`,
               }))}
             />
-            <div className="space-y-1.5">
-              <Label htmlFor="invoice-payment-amount">{t('app.finance.payments.amount')}</Label>
-              <Input id="invoice-payment-amount" type="number" value={amount} onChange={(e) => setAmount(e.target.value)} />
-            </div>
+            <TextField
+              id="invoice-payment-amount"
+              label={t('app.finance.payments.amount')}
+              type="number"
+              value={amount}
+              onChange={setAmount}
+            />
             <ChoiceField
               id="invoice-payment-method"
               label={t('app.finance.payments.method')}
@@ -101,10 +102,12 @@ export function InvoicePaymentsTab({
               onChange={setMethod}
               choices={INVOICE_PAYMENT_METHODS.map((m) => ({ value: m, label: m }))}
             />
-            <div className="space-y-1.5">
-              <Label htmlFor="invoice-payment-payer">{t('app.finance.payments.payer')}</Label>
-              <Input id="invoice-payment-payer" value={payer} onChange={(e) => setPayer(e.target.value)} />
-            </div>
+            <TextField
+              id="invoice-payment-payer"
+              label={t('app.finance.payments.payer')}
+              value={payer}
+              onChange={setPayer}
+            />
             <Button type="submit" disabled={save.isPending}>
               {t('app.finance.payments.record')}
             </Button>
@@ -127,11 +130,19 @@ export function InvoicePaymentsTab({
               {payments.map((payment) => {
                 const id = String(payment.id)
                 return (
-                  <li key={id} className="flex items-center justify-between gap-4 px-4 py-3" data-receipt={String(payment.receipt_number ?? '')}>
+                  <li
+                    key={id}
+                    className="flex items-center justify-between gap-4 px-4 py-3"
+                    data-receipt={String(payment.receipt_number ?? '')}
+                  >
                     <div>
                       <p className="font-medium">{studentName(payment.students as DataRecord | null, '')}</p>
                       <p className="text-xs text-muted-foreground">
-                        {[String(payment.receipt_number ?? ''), String(payment.method ?? ''), paymentDate(payment)].join(' · ')}
+                        {[
+                          String(payment.receipt_number ?? ''),
+                          String(payment.method ?? ''),
+                          paymentDate(payment),
+                        ].join(' · ')}
                       </p>
                     </div>
                     <div className="flex items-center gap-3">

@@ -1,6 +1,5 @@
 import { useState } from 'react'
 import type { FormEvent } from 'react'
-import { Trash2 } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 import { useStudents } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
@@ -11,10 +10,9 @@ import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
 import { Input } from '../../ui/input'
-import { Label } from '../../ui/label'
 import { toast } from '../../ui/toaster'
 import { amountOf, studentName } from './fee-math'
-import { ChoiceField, errorText } from './form-fields'
+import { ChoiceField, DeleteButton, TextField, errorText } from './form-fields'
 import { filterInvoices, invoiceStanding } from './ledger-figures'
 import type { InvoiceFilter, InvoiceStatus } from './ledger-figures'
 
@@ -71,7 +69,13 @@ export function InvoicesTab({
     }
     try {
       await saveLine.mutateAsync({
-        values: { school_id: schoolId, invoice_id: invoiceId, fee_item_id: String(item.id), description: String(item.name ?? ''), amount },
+        values: {
+          school_id: schoolId,
+          invoice_id: invoiceId,
+          fee_item_id: String(item.id),
+          description: String(item.name ?? ''),
+          amount,
+        },
       })
       toast.success(t('app.finance.invoices.issued'))
     } catch (error) {
@@ -114,7 +118,10 @@ export function InvoicesTab({
             value={studentId}
             onChange={setStudentId}
             placeholder={t('app.finance.invoices.selectStudent')}
-            choices={students.map((s) => ({ value: String(s.id), label: `${String(s.first_name ?? '')} ${String(s.last_name ?? '')}` }))}
+            choices={students.map((s) => ({
+              value: String(s.id),
+              label: `${String(s.first_name ?? '')} ${String(s.last_name ?? '')}`,
+            }))}
           />
           <ChoiceField
             id="invoice-fee-item"
@@ -127,10 +134,13 @@ export function InvoicesTab({
               label: `${String(item.name ?? '')} — ${formatMoney(amountOf(item.amount))}`,
             }))}
           />
-          <div className="space-y-1.5">
-            <Label htmlFor="invoice-due-date">{t('app.finance.invoices.dueDate')}</Label>
-            <Input id="invoice-due-date" type="date" value={dueDate} onChange={(e) => setDueDate(e.target.value)} />
-          </div>
+          <TextField
+            id="invoice-due-date"
+            label={t('app.finance.invoices.dueDate')}
+            type="date"
+            value={dueDate}
+            onChange={setDueDate}
+          />
           <Button type="submit" disabled={pending}>
             {t('app.finance.invoices.issue')}
           </Button>
@@ -145,7 +155,11 @@ export function InvoicesTab({
               const id = String(invoice.id)
               const standing = invoiceStanding(invoice, payments)
               return (
-                <li key={id} className="flex items-center justify-between gap-4 px-4 py-3" data-invoice={String(invoice.reference ?? '')}>
+                <li
+                  key={id}
+                  className="flex items-center justify-between gap-4 px-4 py-3"
+                  data-invoice={String(invoice.reference ?? '')}
+                >
                   <div>
                     <p className="font-medium">{studentName(invoice.students as DataRecord | null, '')}</p>
                     <p className="text-xs text-muted-foreground">
@@ -163,14 +177,7 @@ export function InvoicesTab({
                     <span className="tabular-nums">
                       {formatMoney(standing.paid)} / <strong>{formatMoney(amountOf(invoice.total))}</strong>
                     </span>
-                    <Button
-                      size="icon"
-                      variant="ghost"
-                      aria-label={t('common.delete')}
-                      onClick={() => remove.mutate(id, { onError: (error) => toast.error(errorText(error)) })}
-                    >
-                      <Trash2 />
-                    </Button>
+                    <DeleteButton label={t('common.delete')} onDelete={() => remove.mutateAsync(id)} />
                   </div>
                 </li>
               )

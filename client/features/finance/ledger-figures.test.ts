@@ -45,7 +45,10 @@ describe('the outstanding-fees page', () => {
   })
 
   it('exports quoted names, grades with commas intact and negative balances', () => {
-    const csv = balancesCsv(['Student', 'Level', 'Billed', 'Paid', 'Outstanding'], [row('Ben "Junior" Tall', 50, 50, 'Form 1, B'), row('=cmd', 40, 60)])
+    const csv = balancesCsv(
+      ['Student', 'Level', 'Billed', 'Paid', 'Outstanding'],
+      [row('Ben "Junior" Tall', 50, 50, 'Form 1, B'), row('=cmd', 40, 60)],
+    )
     expect(csv).toBe(
       'Student,Level,Billed,Paid,Outstanding\n"Ben ""Junior"" Tall","Form 1, B",50,50,0\n"\'=cmd",,40,60,-20',
     )
@@ -72,7 +75,10 @@ describe('the invoice ledger', () => {
     [0, [], 'paid', 0],
     [100, [150], 'paid', -50],
   ])('an invoice of %d with payments %j is %s', (total, amounts, status, balance) => {
-    const standing = invoiceStanding(invoice('1', total), amounts.map((a) => pay('1', a)))
+    const standing = invoiceStanding(
+      invoice('1', total),
+      amounts.map((a) => pay('1', a)),
+    )
     expect(standing.status).toBe(status)
     expect(standing.balance).toBe(balance)
   })
@@ -106,17 +112,30 @@ describe('the invoice ledger', () => {
     const csv = paymentsCsv(
       ['Receipt', 'Student', 'Method', 'Amount', 'Paid at'],
       [
-        { receipt_number: 'RCP-000002', students: { first_name: 'Ada', last_name: 'O"Brien' }, method: 'bank transfer', amount: 2500, paid_at: '2026-01-03T23:30:00-02:00' },
+        {
+          receipt_number: 'RCP-000002',
+          students: { first_name: 'Ada', last_name: 'O"Brien' },
+          method: 'bank transfer',
+          amount: 2500,
+          paid_at: '2026-01-03T23:30:00-02:00',
+        },
         { receipt_number: null, students: null, method: 'cash', amount: 100, paid_at: null },
       ],
     )
-    expect(csv).toBe('Receipt,Student,Method,Amount,Paid at\nRCP-000002,"Ada O""Brien",bank transfer,2500,2026-01-04\n,,cash,100,')
+    expect(csv).toBe(
+      'Receipt,Student,Method,Amount,Paid at\nRCP-000002,"Ada O""Brien",bank transfer,2500,2026-01-04\n,,cash,100,',
+    )
   })
 })
 
 describe('receipt figures', () => {
   const p = (amount: number, paid_at: string) => ({ amount, paid_at })
-  const payments = [p(100, '2026-01-10T12:00:00Z'), p(50, '2026-01-05T12:00:00Z'), p(30, '2026-01-10T12:00:00Z'), p(70, '2026-02-01T12:00:00Z')]
+  const payments = [
+    p(100, '2026-01-10T12:00:00Z'),
+    p(50, '2026-01-05T12:00:00Z'),
+    p(30, '2026-01-10T12:00:00Z'),
+    p(70, '2026-02-01T12:00:00Z'),
+  ]
 
   it.each([
     ['the earliest payment counts only itself', payments[1]!, 50],

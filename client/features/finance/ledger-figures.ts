@@ -17,7 +17,11 @@ export function outstandingFigures(rows: readonly OutstandingRow[]) {
   return { billed, collected, owed, debtors, settled: rows.length - debtors, pct: wholePercent(collected, billed) }
 }
 
-export function filterBalances(rows: readonly OutstandingRow[], filter: BalanceFilter, search: string): OutstandingRow[] {
+export function filterBalances(
+  rows: readonly OutstandingRow[],
+  filter: BalanceFilter,
+  search: string,
+): OutstandingRow[] {
   const needle = search.trim().toLowerCase()
   return rows.filter(
     (row) =>
@@ -132,9 +136,12 @@ export interface ReceiptFigures {
  * What a receipt states: the ledger's billed total, and everything paid in the same ledger up
  * to this payment's time (this payment and any of the same time included).
  */
-export function receiptFigures(payment: PaymentLike, billed: number, ledgerPayments: readonly PaymentLike[]): ReceiptFigures {
+export function receiptFigures(
+  payment: PaymentLike,
+  billed: number,
+  ledgerPayments: readonly PaymentLike[],
+): ReceiptFigures {
   const time = paymentTime(payment)
   const paidToDate = sumPaid(ledgerPayments.filter((other) => paymentTime(other) <= time))
   return { billed, paidToDate, balanceAfter: billed - paidToDate }
 }
-

@@ -57,7 +57,10 @@ export function OutstandingFeesPage() {
                 label={t('app.fees.show')}
                 value={filter}
                 onChange={(value) => setFilter(value as BalanceFilter)}
-                choices={(['outstanding', 'paid', 'all'] as const).map((f) => ({ value: f, label: t(`app.fees.filter.${f}`) }))}
+                choices={(['outstanding', 'paid', 'all'] as const).map((f) => ({
+                  value: f,
+                  label: t(`app.fees.filter.${f}`),
+                }))}
               />
             </div>
             <Button variant="secondary" disabled={shown.length === 0} onClick={exportCsv}>
@@ -78,7 +81,11 @@ export function OutstandingFeesPage() {
           testId="fees-collected"
           label={t('app.fees.stats.collected')}
           value={formatMoney(figures.collected)}
-          hint={figures.pct === null ? t('app.fees.stats.nothingBilled') : t('app.fees.stats.pctOfBilled', { pct: figures.pct })}
+          hint={
+            figures.pct === null
+              ? t('app.fees.stats.nothingBilled')
+              : t('app.fees.stats.pctOfBilled', { pct: figures.pct })
+          }
         />
         <StatCard
           testId="fees-outstanding"
@@ -124,7 +131,11 @@ export function OutstandingFeesPage() {
                 {shown.map((row) => (
                   <TableRow key={row.studentId}>
                     <TableCell>
-                      <Link to="/students/$studentId" params={{ studentId: row.studentId }} className="font-medium hover:underline">
+                      <Link
+                        to="/students/$studentId"
+                        params={{ studentId: row.studentId }}
+                        className="font-medium hover:underline"
+                      >
                         {row.name}
                       </Link>
                     </TableCell>

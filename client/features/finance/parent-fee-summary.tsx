@@ -34,7 +34,9 @@ export function ParentFeeSummary({ studentId }: { studentId: string }) {
                 <TableRow key={String(charge.id)}>
                   <TableCell>{chargeLabel(charge, t('app.fees.parentSummary.charge'))}</TableCell>
                   <TableCell className="text-right tabular-nums">{formatMoney(amountOf(charge.amount_due))}</TableCell>
-                  <TableCell className="text-right tabular-nums">{formatMoney(amountOf(charge.discount_amount))}</TableCell>
+                  <TableCell className="text-right tabular-nums">
+                    {formatMoney(amountOf(charge.discount_amount))}
+                  </TableCell>
                   <TableCell className="text-right tabular-nums">{formatMoney(netFee(charge))}</TableCell>
                 </TableRow>
               ))}

@@ -28,7 +28,8 @@ export function ReceiptPage() {
 
   if (receipt.isLoading) return <PageSkeleton withStats={false} />
   const summary = receipt.data
-  if (!summary) return <p className="py-12 text-center text-muted-foreground">This receipt is not available for your account.</p>
+  if (!summary)
+    return <p className="py-12 text-center text-muted-foreground">This receipt is not available for your account.</p>
 
   const payment = summary.payment
   const invoice = payment.invoices as DataRecord | null | undefined
@@ -56,7 +57,9 @@ export function ReceiptPage() {
       <article className="print-sheet mx-auto max-w-2xl space-y-6 rounded-xl border bg-card p-8" data-testid="receipt">
         <header className="flex items-start justify-between gap-6">
           <div className="flex items-start gap-4">
-            {logoUrl ? <img src={logoUrl} alt={`${schoolName || 'School'} logo`} className="size-14 object-contain" /> : null}
+            {logoUrl ? (
+              <img src={logoUrl} alt={`${schoolName || 'School'} logo`} className="size-14 object-contain" />
+            ) : null}
             <div>
               <p className="text-lg font-bold">{schoolName || 'Your school'}</p>
               {school?.address ? <p className="text-sm text-muted-foreground">{String(school.address)}</p> : null}

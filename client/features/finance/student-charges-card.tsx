@@ -1,6 +1,5 @@
 import { useState } from 'react'
 import type { FormEvent } from 'react'
-import { Trash2 } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 import { formatMoney } from '../../data/format'
 import type { DataRecord } from '../../data/mirror-query'
@@ -10,12 +9,11 @@ import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Input } from '../../ui/input'
-import { Label } from '../../ui/label'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
 import { amountOf, chargeAmount, chargeLabel, chargeTotals, netFee, validDiscount } from './fee-math'
 import { useCurrentTerm, useFeeItems, useStudentLedger } from './finance-queries'
-import { ChoiceField, FigureRow, errorText } from './form-fields'
+import { ChoiceField, DeleteButton, FigureRow, TextField, errorText } from './form-fields'
 
 const ONE_OFF = 'custom'
 
@@ -124,7 +122,9 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
                       {chargeLabel(charge, t('app.fees.studentCharges.charge'))}{' '}
                       {category ? <Badge variant="secondary">{category}</Badge> : null}
                     </TableCell>
-                    <TableCell className="text-right tabular-nums">{formatMoney(amountOf(charge.amount_due))}</TableCell>
+                    <TableCell className="text-right tabular-nums">
+                      {formatMoney(amountOf(charge.amount_due))}
+                    </TableCell>
                     <TableCell className="text-right">
                       <Input
                         type="number"
@@ -139,14 +139,10 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
                     </TableCell>
                     <TableCell className="text-right tabular-nums">{formatMoney(netFee(charge))}</TableCell>
                     <TableCell className="text-right">
-                      <Button
-                        size="icon"
-                        variant="ghost"
-                        aria-label={t('app.fees.studentCharges.removeAria')}
-                        onClick={() => remove.mutate(id, { onError: (error) => toast.error(errorText(error)) })}
-                      >
-                        <Trash2 />
-                      </Button>
+                      <DeleteButton
+                        label={t('app.fees.studentCharges.removeAria')}
+                        onDelete={() => remove.mutateAsync(id)}
+                      />
                     </TableCell>
                   </TableRow>
                 )
@@ -168,20 +164,22 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
               })),
             ]}
           />
-          <div className="space-y-1.5">
-            <Label htmlFor="charge-description">{t('app.fees.studentCharges.description')}</Label>
-            <Input
-              id="charge-description"
-              value={description}
-              disabled={itemId !== ONE_OFF}
-              placeholder={t('app.fees.studentCharges.descriptionPlaceholder')}
-              onChange={(e) => setDescription(e.target.value)}
-            />
-          </div>
-          <div className="space-y-1.5">
-            <Label htmlFor="charge-amount">{t('app.fees.studentCharges.amount')}</Label>
-            <Input id="charge-amount" type="number" step="0.01" value={amount} onChange={(e) => setAmount(e.target.value)} />
-          </div>
+          <TextField
+            id="charge-description"
+            label={t('app.fees.studentCharges.description')}
+            value={description}
+            disabled={itemId !== ONE_OFF}
+            placeholder={t('app.fees.studentCharges.descriptionPlaceholder')}
+            onChange={setDescription}
+          />
+          <TextField
+            id="charge-amount"
+            label={t('app.fees.studentCharges.amount')}
+            type="number"
+            step="0.01"
+            value={amount}
+            onChange={setAmount}
+          />
           <Button type="submit" disabled={save.isPending}>
             {t('app.fees.studentCharges.addCharge')}
           </Button>

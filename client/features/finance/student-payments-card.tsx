@@ -1,7 +1,6 @@
 import { useState } from 'react'
 import type { FormEvent } from 'react'
 import { Link } from '@tanstack/react-router'
-import { Trash2 } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 import { formatMoney } from '../../data/format'
 import { todayLocal } from '../../data/local-date'
@@ -10,8 +9,6 @@ import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
-import { Input } from '../../ui/input'
-import { Label } from '../../ui/label'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
 import {
@@ -24,7 +21,7 @@ import {
   validPaymentAmount,
 } from './fee-math'
 import { useCurrentTerm, useStudentLedger } from './finance-queries'
-import { ChoiceField, FigureRow, errorText } from './form-fields'
+import { ChoiceField, DeleteButton, FigureRow, TextField, errorText } from './form-fields'
 
 const emptyForm = () => ({ amount: '', method: 'cash', date: todayLocal(), note: '' })
 
@@ -96,16 +93,14 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
         />
         {open && !readOnly ? (
           <form onSubmit={record} className="grid gap-3 md:grid-cols-5 md:items-end">
-            <div className="space-y-1.5">
-              <Label htmlFor="payment-amount">{t('app.payments.amount')}</Label>
-              <Input
-                id="payment-amount"
-                type="number"
-                step="0.01"
-                value={form.amount}
-                onChange={(e) => setForm({ ...form, amount: e.target.value })}
-              />
-            </div>
+            <TextField
+              id="payment-amount"
+              label={t('app.payments.amount')}
+              type="number"
+              step="0.01"
+              value={form.amount}
+              onChange={(amount) => setForm({ ...form, amount })}
+            />
             <ChoiceField
               id="payment-method"
               label={t('app.payments.method')}
@@ -113,24 +108,20 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
               onChange={(method) => setForm({ ...form, method })}
               choices={PAYMENT_METHODS.map((m) => ({ value: m, label: PAYMENT_METHOD_LABELS[m] }))}
             />
-            <div className="space-y-1.5">
-              <Label htmlFor="payment-date">{t('app.payments.date')}</Label>
-              <Input
-                id="payment-date"
-                type="date"
-                value={form.date}
-                onChange={(e) => setForm({ ...form, date: e.target.value })}
-              />
-            </div>
-            <div className="space-y-1.5">
-              <Label htmlFor="payment-note">{t('app.payments.note')}</Label>
-              <Input
-                id="payment-note"
-                value={form.note}
-                placeholder={t('app.payments.notePlaceholder')}
-                onChange={(e) => setForm({ ...form, note: e.target.value })}
-              />
-            </div>
+            <TextField
+              id="payment-date"
+              label={t('app.payments.date')}
+              type="date"
+              value={form.date}
+              onChange={(date) => setForm({ ...form, date })}
+            />
+            <TextField
+              id="payment-note"
+              label={t('app.payments.note')}
+              value={form.note}
+              placeholder={t('app.payments.notePlaceholder')}
+              onChange={(note) => setForm({ ...form, note })}
+            />
             <Button type="submit" disabled={save.isPending}>
               {t('app.payments.savePayment')}
             </Button>
@@ -160,7 +151,9 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
                     <TableCell>
                       <Badge variant="secondary">{methodLabel(payment.method)}</Badge>
                     </TableCell>
-                    <TableCell>{(payment.note as string | null) || (payment.reference as string | null) || '—'}</TableCell>
+                    <TableCell>
+                      {(payment.note as string | null) || (payment.reference as string | null) || '—'}
+                    </TableCell>
                     <TableCell className="text-right tabular-nums">{formatMoney(amountOf(payment.amount))}</TableCell>
                     <TableCell className="space-x-2 text-right">
                       <Button asChild size="sm" variant="outline">
@@ -169,14 +162,7 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
                         </Link>
                       </Button>
                       {readOnly ? null : (
-                        <Button
-                          size="icon"
-                          variant="ghost"
-                          aria-label={t('app.payments.deleteAria')}
-                          onClick={() => remove.mutate(id, { onError: (error) => toast.error(errorText(error)) })}
-                        >
-                          <Trash2 />
-                        </Button>
+                        <DeleteButton label={t('app.payments.deleteAria')} onDelete={() => remove.mutateAsync(id)} />
                       )}
                     </TableCell>
                   </TableRow>
