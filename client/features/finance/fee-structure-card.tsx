@@ -22,7 +22,7 @@ const CURRENT_TERM = '__current'
 const EMPTY_FORM = { name: '', category: 'tuition', amount: '', classId: EVERY_CLASS, termId: CURRENT_TERM }
 
 /** Define fee items and bill them to students (term ledger). */
-export function FeeStructureCard({ schoolId }: { schoolId: string }) {
+export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
   const { t } = useTranslation()
   const queryClient = useQueryClient()
   const { data: items = [] } = useFeeItems()
