@@ -11,6 +11,7 @@
 #include "auth/passwords.h"
 #include "crypto/random.h"
 #include "demo/finance_demo.h"
+#include "demo/academics_demo.h"
 
 namespace talvo::demo {
 
@@ -229,6 +230,7 @@ json createSchool(db::Store& store, const Options& options) {
         std::vector<std::string> studentIds;
         std::vector<std::pair<std::string, std::string>> enrolled;  // student, class
         std::vector<std::pair<std::string, int>> classesOf;          // class id, homeroom teacher index
+        std::vector<TimetableClass> timetableClasses;
         for (int c = 0; c < shape.classes; ++c) {
             std::string name = "Form " + std::to_string(c / 2 + 1) + static_cast<char>('A' + c % 2);
             int homeroom = c % shape.teachers;
@@ -236,17 +238,12 @@ json createSchool(db::Store& store, const Options& options) {
                                                           {"room", "Room " + std::to_string(101 + c)},
                                                           {"teacher_id", teacherIds[homeroom]}});
             classesOf.emplace_back(classId, homeroom);
+            TimetableClass& timetable = timetableClasses.emplace_back(TimetableClass{classId, "Room " + std::to_string(101 + c), {}});
             for (std::size_t s = 0; s < subjectIds.size(); ++s) {
                 int teacher = static_cast<int>((c + s) % shape.teachers);
                 rows.insert("class_subjects", {{"school_id", schoolId}, {"class_id", classId}, {"subject_id", subjectIds[s]},
                                                {"teacher_id", teacherIds[teacher]}, {"coefficient", std::stod(kSubjects[s][2])}});
-                char start[6], end[6];
-                std::snprintf(start, sizeof start, "%02zu:00", 8 + s / 5 * 2 + (c % 2));
-                std::snprintf(end, sizeof end, "%02zu:00", 9 + s / 5 * 2 + (c % 2));
-                rows.insert("timetable_slots", {{"school_id", schoolId}, {"class_id", classId}, {"subject_id", subjectIds[s]},
-                                                {"teacher_id", teacherIds[teacher]}, {"term_id", terms[current].id},
-                                                {"day_of_week", static_cast<std::int64_t>(s % 5 + 1)}, {"start_time", start},
-                                                {"end_time", end}, {"room", "Room " + std::to_string(101 + c)}});
+                timetable.subjects.emplace_back(subjectIds[s], teacherIds[teacher]);
             }
             for (int k = 0; k < shape.studentsPerClass; ++k) {
                 int n = c * shape.studentsPerClass + k;
@@ -262,6 +259,9 @@ json createSchool(db::Store& store, const Options& options) {
                 rows.insert("enrollments", {{"school_id", schoolId}, {"student_id", id}, {"class_id", classId}});
             }
         }
+
+        insertWeekTimetable([&](const std::string& table, auto values) { return rows.insert(table, std::move(values)); },
+                            schoolId, terms[current].id, timetableClasses);
 
         // Family logins: two students with their own accounts, two parents linked to three children.
         auto studentName = [&](std::size_t i) {

@@ -354,6 +354,9 @@ std::string Catalogue::ddl() const {
             if (!c.references.empty() && c.name != "school_id")
                 sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_" << c.name << "\" ON \"" << t.name << "\"(\"" << c.name << "\");\n";
     }
+    // One current academic year and one current term per school.
+    for (const char* t : {"academic_years", "terms"})
+        sql << "CREATE UNIQUE INDEX IF NOT EXISTS \"" << t << "_one_current\" ON \"" << t << "\"(school_id) WHERE is_current = 1;\n";
     return sql.str();
 }
 
