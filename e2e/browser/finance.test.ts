@@ -73,6 +73,33 @@ describe("fees and finance in Chromium", { timeout: 600_000 }, () => {
     return { name: file.suggestedFilename(), text: await readFile((await file.path())!, "utf8") };
   }
 
+  it("adds a fee item on the settings page and bills a class twice, each student once", async () => {
+    const [klass] = await rows("classes", "id, name");
+    const enrolled = new Set((await rows("enrollments", "student_id, class_id")).filter((e) => e.class_id === klass!.id).map((e) => e.student_id));
+    await page.goto(`${web.url}/settings`);
+    const card = page.getByTestId("fee-structure-card");
+    await card.waitFor();
+    await page.fill("#fee-item-name", "Lab fee");
+    await page.fill("#fee-item-amount", "2500");
+    await choose("#fee-item-class", String(klass!.name));
+    await card.getByRole("button", { name: "Add fee item" }).click();
+    const line = card.locator('tr[data-fee-item="Lab fee"]');
+    await line.waitFor();
+    const [item] = (await rows("fee_items")).filter((i) => i.name === "Lab fee");
+    const [term] = (await rows("terms")).filter((t) => t.is_current === true);
+    assert.equal(item!.term_id, term!.id, "'Current term' fixes the item's term when it is added");
+
+    // A double click runs one billing.
+    await line.getByRole("button", { name: "Bill students" }).dblclick();
+    await page.getByText(`Billed ${enrolled.size} students`, { exact: true }).waitFor();
+    await line.getByRole("button", { name: "Bill students" }).click();
+    await page.getByText(`Billed 0 new students; ${enrolled.size} already billed`).waitFor();
+    const charges = (await rows("student_fees")).filter((c) => c.fee_item_id === item!.id);
+    assert.equal(charges.length, enrolled.size);
+    assert.deepEqual(new Set(charges.map((c) => c.student_id)), enrolled);
+    assert.ok(charges.every((c) => c.term_id === term!.id && Number(c.amount_due) === 2500));
+  });
+
   it("adds a fee item, issues an invoice and pays it in two parts; figures, receipt and export agree with the backend", async () => {
     await page.goto(`${web.url}/finance`);
     await page.fill("#finance-fee-name", "Library card");
