@@ -12,6 +12,7 @@
 #include "crypto/random.h"
 #include "demo/finance_demo.h"
 #include "demo/academics_demo.h"
+#include "demo/students_demo.h"
 
 namespace talvo::demo {
 
@@ -329,6 +330,7 @@ json createSchool(db::Store& store, const Options& options) {
                                       {"body", "Please settle the term's fees at the bursary before the mid-term break."},
                                       {"category", "finance"}, {"audience", "role"}, {"target_role", "parent"},
                                       {"created_by", adminId}, {"published_at", now}});
+        addInvitesAndDuplicates(db, {schoolId, adminId, studentIds, teacherIds});
         tx.commit();
 
         json list = json::array();
