@@ -9,6 +9,7 @@ import { after, before, test } from "node:test";
 import { promisify } from "node:util";
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
 import { repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
+import { clickButton, hasText, signInThroughForm, typeInto, waitFor } from "../support/desktop-page.ts";
 import { newSession, type Driver, type Session } from "../support/webdriver.ts";
 import type { Display } from "../support/xvfb.ts";
 
@@ -32,30 +33,6 @@ after(async () => {
   await stopDesktopRig({ driver, display, home });
   await web?.stop();
 });
-
-async function waitFor(session: Session, script: string, what: string, timeoutMs = 30_000, ...args: unknown[]) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    if (await session.execute<boolean>(script, ...args)) return;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} (at ${await session.url()})`);
-    await new Promise((r) => setTimeout(r, 200));
-  }
-}
-
-const hasText = (session: Session, text: string, timeoutMs?: number) =>
-  waitFor(session, "return document.body.innerText.includes(arguments[0])", `"${text}"`, timeoutMs, text);
-
-function typeInto(session: Session, selector: string, value: string) {
-  return session.execute(
-    `const [selector, value] = arguments;
-     const input = document.querySelector(selector);
-     const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
-     setter.call(input, value);
-     input.dispatchEvent(new Event("input", { bubbles: true }));`,
-    selector,
-    value,
-  );
-}
 
 // A real pointer click through the driver: the kit's tabs and selects answer pointer events.
 async function click(session: Session, xpath: string) {
@@ -88,10 +65,7 @@ test("an invoice payment recorded offline shows its date and receipt at once and
   )!;
   const session = await newSession(driver, home.launcher);
   try {
-    await waitFor(session, "return !!document.querySelector('#auth-email')", "the sign-in form");
-    await typeInto(session, "#auth-email", admin.email);
-    await typeInto(session, "#auth-password", admin.password);
-    await click(session, byText("button", "Sign In"));
+    await signInThroughForm(session, admin.email, admin.password);
     await waitFor(session, "return location.pathname === '/dashboard'", "the dashboard", 60_000);
     // The first sync has filled the mirror once the Sync button is free again.
     await waitFor(session, "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)", "the first sync", 60_000);
@@ -124,7 +98,7 @@ test("an invoice payment recorded offline shows its date and receipt at once and
 
     await web.restart();
     await waitFor(session, "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)", "the Sync button");
-    await session.execute("[...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync').click()");
+    await clickButton(session, "Sync");
     const pushed = Date.now() + 30_000;
     let stored: Record<string, unknown> | undefined;
     while (!stored && Date.now() < pushed) {
