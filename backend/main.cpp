@@ -121,6 +121,7 @@ int demoSchool(std::vector<std::string> args) {
     if (const char* env = std::getenv("TALVO_DEMO_PASSWORD"); env && *env) options.password = env;
     else if (!s.demoPassword.empty()) options.password = s.demoPassword;
     if (options.password && options.password->size() < 8) throw std::invalid_argument("the demonstration password needs 8 characters or more");
+    options.storageDir = s.dataDir / "storage";
     db::Store store(s.databasePath());
     prepareDatabase(store);
     std::cout << demo::createSchool(store, options).dump(2) << std::endl;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audit/audit_trail.h"
+#include "demo/communication_demo.h"
 #include "auth/passwords.h"
 #include "crypto/random.h"
 #include "demo/finance_demo.h"
@@ -330,6 +331,7 @@ json createSchool(db::Store& store, const Options& options) {
                                       {"body", "Please settle the term's fees at the bursary before the mid-term break."},
                                       {"category", "finance"}, {"audience", "role"}, {"target_role", "parent"},
                                       {"created_by", adminId}, {"published_at", now}});
+        addCommunication(db, now, schoolId, adminId, options.storageDir);
         addInvitesAndDuplicates(db, {schoolId, adminId, studentIds, teacherIds});
         tx.commit();
 

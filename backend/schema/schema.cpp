@@ -282,7 +282,7 @@ std::vector<Table> buildTables() {
                                                 stamps()})));
     Table leads = backendTable(make("marketing_leads",
                                     {{id(), req("kind", T), req("email", T)},
-                                     texts({"full_name", "school_name", "phone", "source_path", "locale"}),
+                                     texts({"full_name", "school_name", "phone", "source_path", "locale", "message"}),
                                      stamps()}));
     leads.schoolScoped = false;
     t.push_back(leads);

@@ -32,12 +32,7 @@ export async function backendKeys(dataDir: string, listen: string): Promise<Back
   return { url: keys.url, anonKey: keys.anon_key };
 }
 
-/**
- * Builds the web client for a backend into a folder of its own (never the checked-in build's).
- * The framework's server bundle, which pre-renders the document, also goes to a folder of this
- * build's own, so suites that build at the same time never read each other's half-written files;
- * the preview server reads the configuration file alone, so the folders are set in one.
- */
+/** Builds the web client for a backend into a folder of its own (never the checked-in build's). */
 export async function buildClient(keys: BackendKeys, outDir: string, extraEnv: Record<string, string> = {}) {
   const env = {
     ...process.env,
@@ -47,22 +42,25 @@ export async function buildClient(keys: BackendKeys, outDir: string, extraEnv: R
     VITE_SUPABASE_PUBLISHABLE_KEY: keys.anonKey,
     ...extraEnv,
   };
+  // The pre-rendering server bundle also gets a folder of its own, so suites building at the
+  // same time do not overwrite each other's; the framework's preview server reads the
+  // configuration file alone, so the folders are set in a file.
   await mkdir(join(repoRoot, ".output"), { recursive: true });
   const workDir = await mkdtemp(join(repoRoot, ".output", "e2e-web-"));
   const configFile = join(workDir, "vite.config.mts");
   await writeFile(
     configFile,
-    `import project from ${JSON.stringify(join(repoRoot, "vite.config.ts"))};
+    `import project from ${JSON.stringify(join(repoRoot, "vite.config.ts"))}
 export default async (env) => {
-  const config = await project(env);
+  const config = await project(env)
   return {
     ...config,
     root: ${JSON.stringify(repoRoot)},
     logLevel: "error",
     build: { ...config.build, outDir: ${JSON.stringify(join(workDir, "output"))} },
     environments: { ...config.environments, client: { build: { outDir: ${JSON.stringify(outDir)}, emptyOutDir: true } } },
-  };
-};
+  }
+}
 `,
   );
   const script = `

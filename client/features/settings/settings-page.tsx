@@ -3,6 +3,7 @@ import { useProfile } from '../../data/profile'
 import { FeeStructureCard } from '../finance'
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../ui/card'
 import { PageHeader } from '../../ui/page-header'
+import { SupportChat } from '../communication/messaging/support-chat'
 import { SchoolProfileForm } from '../setup/school-profile-form'
 import { AcademicYearsCard } from './academic-years-card'
 import { AssessmentTypesCard } from './assessment-types-card'
@@ -24,7 +25,7 @@ export function SettingsPage() {
           <SchoolProfileForm mode="edit" />
         </CardContent>
       </Card>
-      {/* Support conversation: the communication area places <SupportChat schoolId={schoolId} /> here. */}
+      <SupportChat schoolId={schoolId} />
       <AcademicYearsCard schoolId={schoolId} />
       <FeeStructureCard schoolId={schoolId} />
       <AssessmentTypesCard schoolId={schoolId} />
