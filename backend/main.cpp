@@ -23,6 +23,7 @@
 #include "demo/demo_school.h"
 #include "http/server.h"
 #include "invites/invite_rules.h"
+#include "finance/ledger_rules.h"
 #include "rest/table_routes.h"
 #include "rest/table_service.h"
 #include "rpc/rpc_routes.h"
@@ -44,6 +45,7 @@ void prepareDatabase(db::Store& store) {
         server_ops::ServerOperations::createTables(db);
         audit::install(db, schema::catalogue());
         invites::install(db);
+        finance::install(db);
     });
 }
 

@@ -1,5 +1,6 @@
 import { useTranslation } from 'react-i18next'
 import { useProfile } from '../../data/profile'
+import { FeeStructureCard } from '../finance'
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../ui/card'
 import { PageHeader } from '../../ui/page-header'
 import { SupportChat } from '../communication/messaging/support-chat'
@@ -26,7 +27,7 @@ export function SettingsPage() {
       </Card>
       <SupportChat schoolId={schoolId} />
       <AcademicYearsCard schoolId={schoolId} />
-      {/* Fee structure: the finance area places <FeeStructureCard schoolId={schoolId} /> here. */}
+      <FeeStructureCard schoolId={schoolId} />
       <AssessmentTypesCard schoolId={schoolId} />
       <GradeBandsCard schoolId={schoolId} />
     </div>
