@@ -42,7 +42,9 @@ std::string readWithinSchool(const Caller& c, const std::string& t) {
     }
     static const std::set<std::string> everyRole = {"teachers", "subjects", "class_subjects", "assessment_types",
                                                     "assessments", "grade_bands", "terms", "academic_years",
-                                                    "enrollments", "marks", "library_resources", "schools"};
+                                                    "enrollments", "library_resources", "schools"};
+    // Marks: staff read the school's; parents and students only their own (ranks come from procedures).
+    if (t == "marks" && !familyRole(c)) return "1";
     if (everyRole.count(t)) return "1";
     if (c.is("teacher")) {
         if (t == "students") return "1";
@@ -57,10 +59,11 @@ std::string readWithinSchool(const Caller& c, const std::string& t) {
         return "0";
     }
     if (familyRole(c)) {
-        // Ranks and the honour roll are computed from the whole school's classes, enrolments and
-        // marks, so those read in full; other children's details are masked by columnCondition.
-        if (t == "students" || t == "classes" || t == "fee_items") return "1";
-        if (t == "attendance" || t == "student_fees" || t == "invoices" || t == "payments" || t == "report_remarks")
+        // Other children are not read at all: class rank and the honour roll come from the
+        // report procedures, which answer with figures and the top three's names only.
+        if (t == "classes" || t == "fee_items") return "1";
+        if (t == "students") return "@id IN " + own(c);
+        if (t == "marks" || t == "attendance" || t == "student_fees" || t == "invoices" || t == "payments" || t == "report_remarks")
             return "@student_id IN " + own(c);
         if (t == "invoice_items")
             return "@invoice_id IN (SELECT id FROM invoices WHERE school_id = ?2 AND student_id IN " + own(c) + ")";
@@ -129,7 +132,8 @@ std::string readPredicate(const Caller& c, const schema::Table& table, const std
 std::optional<std::string> columnCondition(const Caller& c, const schema::Table& table, const std::string& column,
                                            const std::string& alias) {
     if (table.name != "students" || !familyRole(c)) return std::nullopt;
-    // What the honour roll shows of other children; everything else only of one's own.
+    // Family accounts read only their own children (readWithinSchool); should that widen, other
+    // children show no more than this.
     static const std::set<std::string> shown = {"id", "school_id", "first_name", "last_name", "grade_level",
                                                 "status", "created_at", "updated_at"};
     if (shown.count(column)) return std::nullopt;

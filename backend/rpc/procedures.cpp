@@ -5,6 +5,7 @@
 
 #include "audit/audit_trail.h"
 #include "rpc/academic_procedures.h"
+#include "rpc/report_procedures.h"
 #include "rest/api_error.h"
 
 namespace talvo::rpc {
@@ -44,6 +45,7 @@ json Procedures::call(const policy::Caller& caller, const std::string& name, con
     }
     if (name == "verify_student_code") return verifyStudentCode(textArgument(args, "_code", name));
     if (auto result = callAcademicProcedure(store_, caller, name, args)) return *result;
+    if (auto result = callReportProcedure(store_, caller, name, args)) return *result;
     throw ApiError(404, "PGRST202", "Could not find the function public." + name + " in the schema cache");
 }
 

@@ -108,24 +108,16 @@ describe('reads', () => {
     assert.deepEqual(notices, ['All', 'Staff']);
   });
 
-  test('parents and students read their own child and only what the honour roll shows of others', async () => {
+  test('parents and students read their own child and no other', async () => {
     for (const account of [a.parent, a.student]) {
       const students = await rows(account, 'students');
-      const mine = students.find((s) => s.id === a.childId);
-      const other = students.find((s) => s.id === a.otherChildId);
-      assert.equal(mine.email, 'ada@alpha.example');
-      assert.deepEqual(
-        { first_name: other.first_name, last_name: other.last_name, grade_level: other.grade_level },
-        { first_name: 'Ben', last_name: 'alpha', grade_level: 'Grade 1' },
-      );
-      assert.equal(other.email, null);
-      assert.equal(other.guardian_phone, null);
-      assert.equal(other.verification_code, null);
+      assert.deepEqual(students.map((s) => s.id), [a.childId]);
+      assert.equal(students[0].email, 'ada@alpha.example');
       for (const table of ['attendance', 'payments', 'student_fees', 'invoices', 'report_remarks'])
         assert.ok((await rows(account, table)).every((r) => r.student_id === a.childId), `${table} of another child`);
       assert.equal((await rows(account, 'invoice_items')).length, 1);
-      // Class rank and honour roll: the whole school's marks and enrolments.
-      assert.equal((await rows(account, 'marks')).length, 2);
+      // Other children's marks stay hidden; rank and honour roll come from procedures.
+      assert.deepEqual((await rows(account, 'marks')).map((m) => m.student_id), [a.childId]);
       assert.equal((await rows(account, 'enrollments')).length, 2);
       for (const table of ['guardians', 'student_guardians', 'student_invites', 'teacher_invites', 'audit_log'])
         assert.deepEqual(await rows(account, table), [], `${table}`);

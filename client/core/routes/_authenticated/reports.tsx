@@ -1,6 +1,6 @@
 import { createFileRoute } from '@tanstack/react-router'
 import { routeHead } from '../../routing/route-meta'
-import { component } from '../../../features/assessment/reports-page'
+import { component } from '../../../features/reports/reports-page'
 
 export const Route = createFileRoute('/_authenticated/reports')({
   head: routeHead('/reports'),

@@ -1,6 +1,6 @@
 import { createFileRoute } from '@tanstack/react-router'
 import { routeHead } from '../../../routing/route-meta'
-import { component } from '../../../../features/assessment/id-card-page'
+import { component } from '../../../../features/reports/id-card-page'
 
 export const Route = createFileRoute('/_authenticated/id-cards/$studentId')({
   head: routeHead('/id-cards/$studentId'),

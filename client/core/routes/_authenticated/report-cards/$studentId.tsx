@@ -1,7 +1,7 @@
 import { createFileRoute } from '@tanstack/react-router'
 import { routeHead } from '../../../routing/route-meta'
 import { validateTermSearch } from '../../../routing/search-rules'
-import { component } from '../../../../features/assessment/report-card-page'
+import { component } from '../../../../features/reports/report-card-page'
 
 export const Route = createFileRoute('/_authenticated/report-cards/$studentId')({
   head: routeHead('/report-cards/$studentId'),

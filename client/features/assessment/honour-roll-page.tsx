@@ -1,7 +1,0 @@
-import { PlaceholderPage } from '../../core/placeholder-page'
-
-export function HonourRollPage() {
-  return <PlaceholderPage path="/honour-roll" />
-}
-
-export const component = HonourRollPage

@@ -1,7 +1,0 @@
-import { PlaceholderPage } from '../../core/placeholder-page'
-
-export function VerifyCodePage() {
-  return <PlaceholderPage path="/verify/$code" />
-}
-
-export const component = VerifyCodePage
