@@ -15,6 +15,7 @@
 #include "demo/academics_demo.h"
 #include "demo/assessment_demo.h"
 #include "demo/students_demo.h"
+#include "demo/reports_demo.h"
 
 namespace talvo::demo {
 
@@ -334,6 +335,7 @@ json createSchool(db::Store& store, const Options& options) {
                                       {"created_by", adminId}, {"published_at", now}});
         addCommunication(db, now, schoolId, adminId, options.storageDir);
         if (!options.large) addAssessmentTerm(db, now, schoolId);
+        if (!options.large) addReportRemarks(db, now, schoolId);
         addInvitesAndDuplicates(db, {schoolId, adminId, studentIds, teacherIds});
         tx.commit();
 
