@@ -13,6 +13,7 @@
 #include "crypto/random.h"
 #include "demo/finance_demo.h"
 #include "demo/academics_demo.h"
+#include "demo/assessment_demo.h"
 #include "demo/students_demo.h"
 
 namespace talvo::demo {
@@ -332,6 +333,7 @@ json createSchool(db::Store& store, const Options& options) {
                                       {"category", "finance"}, {"audience", "role"}, {"target_role", "parent"},
                                       {"created_by", adminId}, {"published_at", now}});
         addCommunication(db, now, schoolId, adminId, options.storageDir);
+        if (!options.large) addAssessmentTerm(db, now, schoolId);
         addInvitesAndDuplicates(db, {schoolId, adminId, studentIds, teacherIds});
         tx.commit();
 

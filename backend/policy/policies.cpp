@@ -163,11 +163,17 @@ WriteRule writeRule(const Caller& c, const schema::Table& table, Operation op, c
                 scope = "(@recipient_id = ?1 OR (@recipient_id IS NULL AND @thread_type = 'admin_parent'))";
         } else scope = "1";
     } else if (c.is("teacher")) {
-        if (t == "attendance" && op != Operation::Delete) scope = "@class_id IN " + kTeacherClasses;
+        // Attendance and marks only for students enrolled in the class the teacher teaches that
+        // the row names (directly, or through a gradebook assessment's class subject).
+        const std::string enrolledHere =
+            "@student_id IN (SELECT student_id FROM enrollments WHERE school_id = ?2 AND class_id = @class_id)";
+        if (t == "attendance" && op != Operation::Delete)
+            scope = "(@class_id IN " + kTeacherClasses + " AND " + enrolledHere + ")";
         if (t == "marks" && op != Operation::Delete)
-            scope = "(@class_id IN " + kTeacherClasses +
-                    " OR @assessment_id IN (SELECT x.id FROM assessments x JOIN class_subjects y ON y.id = "
-                    "x.class_subject_id WHERE y.class_id IN " + kTeacherClasses + "))";
+            scope = "((@class_id IN " + kTeacherClasses + " AND " + enrolledHere +
+                    ") OR @assessment_id IN (SELECT x.id FROM assessments x JOIN class_subjects y ON y.id = "
+                    "x.class_subject_id JOIN enrollments e ON e.class_id = y.class_id AND e.school_id = ?2 "
+                    "WHERE y.class_id IN " + kTeacherClasses + " AND e.student_id = @student_id))";
         if (t == "library_resources") {
             if (op == Operation::Insert) scope = "1";
             if (op == Operation::Delete) scope = "@uploaded_by = ?1";

@@ -354,9 +354,15 @@ std::string Catalogue::ddl() const {
             if (!c.references.empty() && c.name != "school_id")
                 sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_" << c.name << "\" ON \"" << t.name << "\"(\"" << c.name << "\");\n";
     }
-    // One current academic year and one current term per school.
-    for (const char* t : {"academic_years", "terms"})
-        sql << "CREATE UNIQUE INDEX IF NOT EXISTS \"" << t << "_one_current\" ON \"" << t << "\"(school_id) WHERE is_current = 1;\n";
+    // One current academic year and one current term per school. Data stored before the rule
+    // keeps the current row that readers already took (the first by start date), so the index
+    // can be created.
+    for (const std::string t : {"academic_years", "terms"})
+        sql << "UPDATE \"" << t << "\" SET is_current = 0 WHERE is_current = 1 AND EXISTS (SELECT 1 FROM \"" << t
+            << "\" o WHERE o.school_id = \"" << t << "\".school_id AND o.is_current = 1 AND (coalesce(o.start_date, '') < "
+            << "coalesce(\"" << t << "\".start_date, '') OR (coalesce(o.start_date, '') = coalesce(\"" << t
+            << "\".start_date, '') AND o.rowid < \"" << t << "\".rowid)));\n"
+            << "CREATE UNIQUE INDEX IF NOT EXISTS \"" << t << "_one_current\" ON \"" << t << "\"(school_id) WHERE is_current = 1;\n";
     return sql.str();
 }
 

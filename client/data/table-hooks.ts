@@ -1,4 +1,4 @@
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
+import { useMutation, useQueries, useQuery, useQueryClient } from '@tanstack/react-query'
 import type { QueryKey } from '@tanstack/react-query'
 import { backendClient } from '../core/backend/backend-client'
 import { isDesktop } from './desktop'
@@ -98,6 +98,17 @@ export function useTableQuery<T extends DataRecord = DataRecord>(kind: string, o
     queryKey: tableQueryKey(kind, options),
     queryFn: () => readTable<T>(kind, options),
     enabled: options.enabled ?? true,
+  })
+}
+
+/** Several reads of one kind at once (one per filter), each cached and invalidated like `useTableQuery`'s. */
+export function useTableQueries<T extends DataRecord = DataRecord>(kind: string, list: TableQueryOptions[]) {
+  return useQueries({
+    queries: list.map((options) => ({
+      queryKey: tableQueryKey(kind, options),
+      queryFn: () => readTable<T>(kind, options),
+      enabled: options.enabled ?? true,
+    })),
   })
 }
 

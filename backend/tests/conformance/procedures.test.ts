@@ -117,6 +117,8 @@ describe('audit trail', () => {
     // Sending the row back unchanged (as a desktop push does) records nothing.
     const { data: stored } = await admin.from('students').select('*').eq('id', id).single();
     assert.equal((await admin.from('students').update(stored).eq('id', id)).error, null);
+    // Teachers mark only students enrolled in a class they teach.
+    assert.equal((await admin.from('enrollments').insert({ school_id: a.id, student_id: id, class_id: a.classId })).error, null);
     const upsert = await a.teacher.client.from('marks').upsert(
       { id: randomUUID(), school_id: a.id, student_id: id, class_id: a.classId, subject_id: a.subjectId, term_id: a.termId, score: 17, max_score: 20, recorded_by: a.teacher.id },
       { onConflict: 'student_id,subject_id,term_id,assessment_type_id' },

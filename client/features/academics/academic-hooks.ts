@@ -47,8 +47,8 @@ const CLASS_DEPENDENT_KEYS = [
 const SUBJECT_DEPENDENT_KEYS = ['subjects', 'class_subjects', 'timetable_slots']
 
 /** Deletes the record; inside the desktop shell its dependents leave the mirror too. */
-function useCascadingDelete(
-  kind: 'classes' | 'subjects',
+export function useCascadingDelete(
+  kind: 'classes' | 'subjects' | 'academic_years',
   removeDependents: (id: string) => Promise<void>,
   keys: string[],
 ) {

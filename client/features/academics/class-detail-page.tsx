@@ -7,6 +7,8 @@ import { useProfile, useRole } from '../../data/profile'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { DetailSkeleton } from '../../ui/skeletons'
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '../../ui/tabs'
+import { ClassAttendancePanel } from '../assessment/attendance/class-attendance-panel'
+import { ClassMarksPanel } from '../assessment/marks/class-marks-panel'
 import { useClassInsights } from './academic-hooks'
 import { ClassRosterCard } from './class-roster-card'
 import { ClassSubjectsCard } from './class-subjects-card'
@@ -107,12 +109,10 @@ export function ClassDetailPage() {
           <ClassSubjectsCard classId={classId} schoolId={schoolId} canManage={isAdmin} />
         </TabsContent>
         <TabsContent value="attendance">
-          {/* Class attendance panel: the assessment area places <ClassAttendancePanel classId={classId} /> here. */}
-          {ownClass ? null : notYours}
+          {ownClass ? <ClassAttendancePanel classId={classId} /> : notYours}
         </TabsContent>
         <TabsContent value="marks">
-          {/* Class marks panel: the assessment area places <ClassMarksPanel classId={classId} /> here. */}
-          {ownClass ? null : notYours}
+          {ownClass ? <ClassMarksPanel classId={classId} /> : notYours}
         </TabsContent>
       </Tabs>
     </div>

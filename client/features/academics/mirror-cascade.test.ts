@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { bindLocalAccount, localQuery, localUpsert, setSqlOpener } from '../../data/local-store'
 import type { MirroredTable } from '../../data/mirror-schema'
 import { createSqlServiceDouble, type SqlServiceDouble } from '../../data/testing/sql-service-double'
-import { removeClassDependents, removeSubjectDependents } from './mirror-cascade'
+import { removeClassDependents, removeSubjectDependents, removeYearDependents } from './mirror-cascade'
 
 let folder: string
 let service: SqlServiceDouble
@@ -24,6 +24,8 @@ beforeEach(async () => {
     ['timetable_slots', { id: 'p1', class_id: 'a', subject_id: 'art', day_of_week: 1 }],
     ['timetable_slots', { id: 'p2', class_id: 'b', subject_id: 'maths', day_of_week: 1 }],
     ['attendance', { id: 'at1', class_id: 'a', status: 'present' }],
+    ['terms', { id: 't1', academic_year_id: 'y1', is_current: true }],
+    ['terms', { id: 't2', academic_year_id: 'y2', is_current: false }],
   ]
   for (const [table, row] of rows) await localUpsert(table, row)
 })
@@ -52,5 +54,10 @@ describe('mirror cascade', () => {
       ['p1', 'art'],
       ['p2', null],
     ])
+  })
+
+  it("removes a deleted year's terms, so no deleted term stays current in the mirror", async () => {
+    await removeYearDependents('y1')
+    expect(await ids('terms')).toEqual(['t2'])
   })
 })

@@ -28,7 +28,8 @@ export const chartTooltipStyle: CSSProperties = {
 }
 
 const AXIS_TICK = { fontSize: 11, fill: 'var(--muted-foreground)' }
-const BAR_MARGIN = { top: 8, right: 8, bottom: 0, left: -20 }
+// With this chart library the axis labels keep their room only without a negative left margin.
+const BAR_MARGIN = { top: 8, right: 8, bottom: 0, left: 0 }
 const CURSOR = { fill: 'var(--accent)', opacity: 0.4 }
 
 function CountBars({

@@ -12,6 +12,8 @@ import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '.
 import { toast } from '../../ui/toaster'
 import { showError } from './row-editor'
 import { useSetCurrentPeriod, type PeriodKind } from './set-current'
+import { useCascadingDelete } from '../academics/academic-hooks'
+import { removeYearDependents } from '../academics/mirror-cascade'
 import { termsOfYear, yearValues, type YearDraft } from './settings-rules'
 
 const EMPTY: YearDraft = { name: '', start: '', end: '' }
@@ -79,7 +81,7 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
   const { data: terms } = useTableQuery('terms', { order: { column: 'start_date' } })
   const saveYear = useTableSave('academic_years')
   const saveTerm = useTableSave('terms')
-  const deleteYear = useTableDelete('academic_years')
+  const deleteYear = useCascadingDelete('academic_years', removeYearDependents, ['academic_years', 'terms'])
   const deleteTerm = useTableDelete('terms')
   const [yearDraft, setYearDraft] = useState<YearDraft>(EMPTY)
   const [termDraft, setTermDraft] = useState<YearDraft>(EMPTY)
