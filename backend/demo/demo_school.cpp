@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "audit/audit_trail.h"
+#include "demo/communication_demo.h"
 #include "auth/passwords.h"
 #include "crypto/random.h"
+#include "demo/finance_demo.h"
 #include "demo/academics_demo.h"
 #include "demo/assessment_demo.h"
 #include "demo/students_demo.h"
@@ -320,25 +322,7 @@ json createSchool(db::Store& store, const Options& options) {
                     }
             }
 
-        // Fees of the current term, with part of them paid.
-        const std::pair<const char*, double> fees[] = {{"Tuition", 150000}, {"Registration", 25000}, {"Examination fee", 10000}};
-        const char* categories[] = {"tuition", "registration", "exam"};
-        std::vector<std::string> feeIds;
-        for (std::size_t f = 0; f < 3; ++f)
-            feeIds.push_back(rows.insert("fee_items", {{"school_id", schoolId}, {"name", fees[f].first}, {"category", categories[f]},
-                                                       {"amount", fees[f].second}, {"term_id", terms[current].id}}));
-        const char* methods[] = {"cash", "bank_transfer", "cash", "cheque"};
-        std::string paidAt = isoDate(terms[current].start) + "T12:00:00.000000+00:00";
-        for (std::size_t i = 0; i < studentIds.size(); ++i) {
-            for (std::size_t f = 0; f < 2; ++f)
-                rows.insert("student_fees", {{"school_id", schoolId}, {"student_id", studentIds[i]}, {"fee_item_id", feeIds[f]},
-                                             {"term_id", terms[current].id}, {"description", fees[f].first},
-                                             {"amount_due", fees[f].second}, {"discount_amount", i % 9 == 0 ? 15000.0 : 0.0}});
-            if (i % 3 != 2)
-                rows.insert("payments", {{"school_id", schoolId}, {"student_id", studentIds[i]}, {"term_id", terms[current].id},
-                                         {"amount", i % 3 == 0 ? 175000.0 : 100000.0}, {"method", methods[i % 4]},
-                                         {"paid_at", paidAt}, {"recorded_by", adminId}});
-        }
+        addFinance(db, store, {schoolId, adminId, terms[current].id, isoDate(terms[current].start), isoDate(t), studentIds, enrolled});
 
         rows.insert("announcements", {{"school_id", schoolId}, {"title", "Welcome to the new term"},
                                       {"body", "Classes resume on Monday at 7:30. Uniforms must be complete."},
@@ -348,6 +332,7 @@ json createSchool(db::Store& store, const Options& options) {
                                       {"body", "Please settle the term's fees at the bursary before the mid-term break."},
                                       {"category", "finance"}, {"audience", "role"}, {"target_role", "parent"},
                                       {"created_by", adminId}, {"published_at", now}});
+        addCommunication(db, now, schoolId, adminId, options.storageDir);
         if (!options.large) addAssessmentTerm(db, now, schoolId);
         addInvitesAndDuplicates(db, {schoolId, adminId, studentIds, teacherIds});
         tx.commit();

@@ -7,7 +7,11 @@ function cappedBackend(total: number, cap: number, withCount = true) {
   const calls: [number, number][] = []
   const request: PageRequest = async (from, to, counted) => {
     calls.push([from, to])
-    return { data: rows.slice(from, Math.min(to + 1, from + cap)), error: null, count: counted && withCount ? total : null }
+    return {
+      data: rows.slice(from, Math.min(to + 1, from + cap)),
+      error: null,
+      count: counted && withCount ? total : null,
+    }
   }
   return { request, calls }
 }
@@ -34,6 +38,8 @@ describe('readAllPages', () => {
   })
 
   it('raises the backend error', async () => {
-    await expect(readAllPages(async () => ({ data: null, error: { message: 'permission denied' } }))).rejects.toThrow('permission denied')
+    await expect(readAllPages(async () => ({ data: null, error: { message: 'permission denied' } }))).rejects.toThrow(
+      'permission denied',
+    )
   })
 })

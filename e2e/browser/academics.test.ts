@@ -93,8 +93,12 @@ describe("academic structure in Chromium", { timeout: 600_000 }, () => {
     assert.equal((await assigned.getByRole("combobox").innerText()).trim(), teacherName);
 
     await page.goto(`${web.url}/classes`);
-    const listed = page.getByTestId("class-row").filter({ hasText: "Form 5, Arts" });
-    assert.match(await listed.innerText(), /Philosophy[\s\S]*Room 501\s+2/);
+    // The figures fill in as their reads arrive after the list itself.
+    await page.waitForFunction(() =>
+      [...document.querySelectorAll<HTMLElement>("[data-testid=class-row]")].some((row) =>
+        /^Form 5, Arts\tPhilosophy\t.*\tRoom 501\t2\t/.test(row.innerText),
+      ),
+    );
   });
 
   it("places periods and refuses a clash with its message", async () => {

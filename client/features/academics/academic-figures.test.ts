@@ -19,7 +19,13 @@ describe('class figures', () => {
   const insights = buildClassInsights(enrol('a', 3), attendance, classSubjects)
 
   it('count enrolments, keep repeated subjects and round the rate halves up', () => {
-    expect(insights.get('a')).toEqual({ students: 3, subjects: ['Maths', 'Maths'], records: 4, present: 2, attendanceRate: 50 })
+    expect(insights.get('a')).toEqual({
+      students: 3,
+      subjects: ['Maths', 'Maths'],
+      records: 4,
+      present: 2,
+      attendanceRate: 50,
+    })
     expect(insights.get('b')?.attendanceRate).toBe(33)
     expect(insights.get('c')).toBeUndefined()
     expect(buildClassInsights([], [], []).size).toBe(0)
@@ -37,7 +43,14 @@ describe('class figures', () => {
   const classes = [
     { id: 'a', name: 'Form 1, Science', room: 'Lab', teacher_id: 't1', teachers: { full_name: 'Ada' }, day_of_week: 1 },
     { id: 'b', name: 'Form 2', room: null, teacher_id: null, teachers: null, day_of_week: null },
-    { id: 'c', name: 'Form 3', room: '=HYPERLINK("x")', teacher_id: 't2', teachers: { full_name: 'Ben' }, day_of_week: 0 },
+    {
+      id: 'c',
+      name: 'Form 3',
+      room: '=HYPERLINK("x")',
+      teacher_id: 't2',
+      teachers: { full_name: 'Ben' },
+      day_of_week: 0,
+    },
   ]
 
   it('filter by day, "no fixed day", teacher, "unassigned" and search over subjects and teacher', () => {
@@ -95,7 +108,12 @@ describe('subject figures', () => {
   ]
 
   it('sum learner placements and list distinct teachers', () => {
-    expect(coverage.get('maths')).toEqual({ classes: 2, classNames: ['Form 1', 'Form 2'], teachers: ['Ada'], students: 55 })
+    expect(coverage.get('maths')).toEqual({
+      classes: 2,
+      classNames: ['Form 1', 'Form 2'],
+      teachers: ['Ada'],
+      students: 55,
+    })
     expect(coverage.get('music')).toBeUndefined()
   })
 

@@ -35,11 +35,23 @@ export function useClassInsights() {
   )
 }
 
-const CLASS_DEPENDENT_KEYS = ['classes', 'enrollments', 'roster', 'student-classes', 'class_subjects', 'timetable_slots', 'attendance']
+const CLASS_DEPENDENT_KEYS = [
+  'classes',
+  'enrollments',
+  'roster',
+  'student-classes',
+  'class_subjects',
+  'timetable_slots',
+  'attendance',
+]
 const SUBJECT_DEPENDENT_KEYS = ['subjects', 'class_subjects', 'timetable_slots']
 
 /** Deletes the record; inside the desktop shell its dependents leave the mirror too. */
-function useCascadingDelete(kind: 'classes' | 'subjects', removeDependents: (id: string) => Promise<void>, keys: string[]) {
+export function useCascadingDelete(
+  kind: 'classes' | 'subjects' | 'academic_years',
+  removeDependents: (id: string) => Promise<void>,
+  keys: string[],
+) {
   const queryClient = useQueryClient()
   return useMutation({
     mutationFn: async (id: string) => {

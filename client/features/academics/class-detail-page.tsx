@@ -43,7 +43,9 @@ export function ClassDetailPage() {
   const insight = insights.get(classId)
   const schoolId = profile?.school_id ?? null
   const day = dayName(klass.day_of_week)
-  const schedule = day ? `${day} · ${timeOrDash(klass.start_time)} – ${timeOrDash(klass.end_time)}` : t('app.classDetail.noFixedSchedule')
+  const schedule = day
+    ? `${day} · ${timeOrDash(klass.start_time)} – ${timeOrDash(klass.end_time)}`
+    : t('app.classDetail.noFixedSchedule')
   const ownClass = role !== 'teacher' || myClassIds.has(classId)
   const notYours = <p className="text-sm text-muted-foreground">{t('app.classDetail.notYourClass')}</p>
 
@@ -59,12 +61,26 @@ export function ClassDetailPage() {
       <PageHeading
         eyebrow={t('app.classDetail.eyebrow')}
         title={String(klass.name)}
-        summary={[teacherName(klass) ?? t('app.classDetail.unassigned'), schedule, klass.room ? String(klass.room) : t('app.classDetail.noRoom')].join(' · ')}
+        summary={[
+          teacherName(klass) ?? t('app.classDetail.unassigned'),
+          schedule,
+          klass.room ? String(klass.room) : t('app.classDetail.noRoom'),
+        ].join(' · ')}
       />
       <div className="grid gap-4 sm:grid-cols-3">
-        <StatCard label={t('app.classDetail.statStudents')} value={insight ? insight.students : (roster?.length ?? 0)} />
+        <StatCard
+          label={t('app.classDetail.statStudents')}
+          value={insight ? insight.students : (roster?.length ?? 0)}
+        />
         <StatCard label={t('app.classDetail.statSubjects')} value={insight?.subjects.length ?? 0} />
-        <StatCard label={t('app.classDetail.statAttendance')} value={insight?.attendanceRate !== null && insight?.attendanceRate !== undefined ? `${insight.attendanceRate}%` : '—'} />
+        <StatCard
+          label={t('app.classDetail.statAttendance')}
+          value={
+            insight?.attendanceRate !== null && insight?.attendanceRate !== undefined
+              ? `${insight.attendanceRate}%`
+              : '—'
+          }
+        />
       </div>
       <Tabs defaultValue="overview">
         <TabsList>

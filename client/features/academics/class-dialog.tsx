@@ -9,6 +9,7 @@ import { Input } from '../../ui/input'
 import { Label } from '../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
+import { TeacherItems } from './page-parts'
 import { toHHMM } from './timetable-rules'
 
 const NONE = 'none'
@@ -35,7 +36,15 @@ function draftOf(klass: DataRecord | null): ClassDraft {
 }
 
 /** Add (klass null) or edit a class; `open` false hides it. */
-export function ClassDialog({ open, klass, onClose }: { open: boolean; klass: DataRecord | null; onClose: () => void }) {
+export function ClassDialog({
+  open,
+  klass,
+  onClose,
+}: {
+  open: boolean
+  klass: DataRecord | null
+  onClose: () => void
+}) {
   const { t } = useTranslation()
   const { data: profile } = useProfile()
   const { data: teachers } = useTeachers()
@@ -81,7 +90,12 @@ export function ClassDialog({ open, klass, onClose }: { open: boolean; klass: Da
         <form className="space-y-4" onSubmit={(event) => void submit(event)}>
           <div className="space-y-1.5">
             <Label htmlFor="class-name">{t('app.classes.className')}</Label>
-            <Input id="class-name" required value={draft.name} onChange={(event) => setDraft({ ...draft, name: event.target.value })} />
+            <Input
+              id="class-name"
+              required
+              value={draft.name}
+              onChange={(event) => setDraft({ ...draft, name: event.target.value })}
+            />
           </div>
           <div className="grid gap-4 sm:grid-cols-2">
             <div className="space-y-1.5">
@@ -91,18 +105,17 @@ export function ClassDialog({ open, klass, onClose }: { open: boolean; klass: Da
                   <SelectValue />
                 </SelectTrigger>
                 <SelectContent>
-                  <SelectItem value={NONE}>{t('app.classes.unassigned')}</SelectItem>
-                  {(teachers ?? []).map((teacher) => (
-                    <SelectItem key={String(teacher.id)} value={String(teacher.id)}>
-                      {String(teacher.full_name)}
-                    </SelectItem>
-                  ))}
+                  <TeacherItems teachers={teachers} noneValue={NONE} noneLabel={t('app.classes.unassigned')} />
                 </SelectContent>
               </Select>
             </div>
             <div className="space-y-1.5">
               <Label htmlFor="class-room">{t('app.classes.room')}</Label>
-              <Input id="class-room" value={draft.room} onChange={(event) => setDraft({ ...draft, room: event.target.value })} />
+              <Input
+                id="class-room"
+                value={draft.room}
+                onChange={(event) => setDraft({ ...draft, room: event.target.value })}
+              />
             </div>
             <div className="space-y-1.5">
               <Label>{t('app.classes.day')}</Label>
@@ -123,11 +136,21 @@ export function ClassDialog({ open, klass, onClose }: { open: boolean; klass: Da
             <div className="grid grid-cols-2 gap-2">
               <div className="space-y-1.5">
                 <Label htmlFor="class-start">{t('app.classes.start')}</Label>
-                <Input id="class-start" type="time" value={draft.start} onChange={(event) => setDraft({ ...draft, start: event.target.value })} />
+                <Input
+                  id="class-start"
+                  type="time"
+                  value={draft.start}
+                  onChange={(event) => setDraft({ ...draft, start: event.target.value })}
+                />
               </div>
               <div className="space-y-1.5">
                 <Label htmlFor="class-end">{t('app.classes.end')}</Label>
-                <Input id="class-end" type="time" value={draft.end} onChange={(event) => setDraft({ ...draft, end: event.target.value })} />
+                <Input
+                  id="class-end"
+                  type="time"
+                  value={draft.end}
+                  onChange={(event) => setDraft({ ...draft, end: event.target.value })}
+                />
               </div>
             </div>
           </div>

@@ -74,13 +74,18 @@ export interface ClassFilters {
   teacher: string
 }
 
-export function filterClasses(classes: readonly DataRecord[], insights: ReadonlyMap<string, ClassInsight>, filters: ClassFilters): DataRecord[] {
+export function filterClasses(
+  classes: readonly DataRecord[],
+  insights: ReadonlyMap<string, ClassInsight>,
+  filters: ClassFilters,
+): DataRecord[] {
   const needle = filters.search.trim().toLowerCase()
   return classes.filter((klass) => {
     const day = klass.day_of_week === null || klass.day_of_week === undefined ? 'none' : String(klass.day_of_week)
     if (filters.day !== 'all' && filters.day !== day) return false
     if (filters.teacher === 'unassigned' && klass.teacher_id) return false
-    if (filters.teacher !== 'all' && filters.teacher !== 'unassigned' && klass.teacher_id !== filters.teacher) return false
+    if (filters.teacher !== 'all' && filters.teacher !== 'unassigned' && klass.teacher_id !== filters.teacher)
+      return false
     if (!needle) return true
     const subjects = insights.get(String(klass.id))?.subjects ?? []
     const text = [klass.name ?? '', subjects.join(' '), klass.room ?? '', teacherName(klass) ?? ''].join(' ')
@@ -89,11 +94,23 @@ export function filterClasses(classes: readonly DataRecord[], insights: Readonly
 }
 
 /** Teachers see their homeroom and subject classes; every other role sees all. */
-export function visibleClasses(role: string | null, classes: readonly DataRecord[], myClassIds: ReadonlySet<string>): DataRecord[] {
+export function visibleClasses(
+  role: string | null,
+  classes: readonly DataRecord[],
+  myClassIds: ReadonlySet<string>,
+): DataRecord[] {
   return role === 'teacher' ? classes.filter((klass) => myClassIds.has(String(klass.id))) : [...classes]
 }
 
-export const CLASSES_CSV_HEADER = ['Class', 'Homeroom teacher', 'Room', 'Schedule', 'Students', 'Subjects', 'Attendance %'] as const
+export const CLASSES_CSV_HEADER = [
+  'Class',
+  'Homeroom teacher',
+  'Room',
+  'Schedule',
+  'Students',
+  'Subjects',
+  'Attendance %',
+] as const
 
 export function classesCsv(classes: readonly DataRecord[], insights: ReadonlyMap<string, ClassInsight>): string {
   return csvText(

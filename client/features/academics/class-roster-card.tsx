@@ -10,7 +10,15 @@ import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '.
 import { toast } from '../../ui/toaster'
 import { errorMessage } from './page-parts'
 
-export function ClassRosterCard({ classId, schoolId, isAdmin }: { classId: string; schoolId: string | null; isAdmin: boolean }) {
+export function ClassRosterCard({
+  classId,
+  schoolId,
+  isAdmin,
+}: {
+  classId: string
+  schoolId: string | null
+  isAdmin: boolean
+}) {
   const { t } = useTranslation()
   const { data: roster } = useRoster(classId)
   const { data: students } = useStudents()
@@ -38,29 +46,45 @@ export function ClassRosterCard({ classId, schoolId, isAdmin }: { classId: strin
         <CardTitle className="text-base">{t('app.classDetail.roster', { count: rows.length })}</CardTitle>
       </CardHeader>
       <CardContent className="space-y-2">
-        {rows.length === 0 ? <p className="text-sm text-muted-foreground">{t('app.classDetail.noStudentsEnrolled')}</p> : null}
+        {rows.length === 0 ? (
+          <p className="text-sm text-muted-foreground">{t('app.classDetail.noStudentsEnrolled')}</p>
+        ) : null}
         {rows.map((row) => {
           const student = row.students as DataRecord | null
           if (!student) return null
           const name = `${String(student.first_name ?? '')} ${String(student.last_name ?? '')}`
           return (
-            <div key={String(row.id)} className="flex items-center justify-between gap-2 rounded-md border px-3 py-2 text-sm" data-testid="roster-row">
+            <div
+              key={String(row.id)}
+              className="flex items-center justify-between gap-2 rounded-md border px-3 py-2 text-sm"
+              data-testid="roster-row"
+            >
               <span>
                 {isAdmin ? (
-                  <Link to="/students/$studentId" params={{ studentId: String(student.id) }} className="font-medium hover:underline">
+                  <Link
+                    to="/students/$studentId"
+                    params={{ studentId: String(student.id) }}
+                    className="font-medium hover:underline"
+                  >
                     {name}
                   </Link>
                 ) : (
                   <span className="font-medium">{name}</span>
                 )}
-                <span className="ml-2 text-muted-foreground">{student.grade_level ? String(student.grade_level) : '—'}</span>
+                <span className="ml-2 text-muted-foreground">
+                  {student.grade_level ? String(student.grade_level) : '—'}
+                </span>
               </span>
               {isAdmin ? (
                 <Button
                   variant="ghost"
                   size="icon"
                   aria-label={t('app.classDetail.removeStudentAria')}
-                  onClick={() => unenroll.mutateAsync(String(row.id)).catch((failure) => toast.error(errorMessage(failure, 'Could not remove student')))}
+                  onClick={() =>
+                    unenroll
+                      .mutateAsync(String(row.id))
+                      .catch((failure) => toast.error(errorMessage(failure, 'Could not remove student')))
+                  }
                 >
                   <X />
                 </Button>

@@ -7,12 +7,20 @@ import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
-import { errorMessage } from './page-parts'
+import { TeacherItems, errorMessage } from './page-parts'
 import { normaliseCoefficient } from './subject-coverage'
 
 const NONE = 'none'
 
-export function ClassSubjectsCard({ classId, schoolId, canManage }: { classId: string; schoolId: string | null; canManage: boolean }) {
+export function ClassSubjectsCard({
+  classId,
+  schoolId,
+  canManage,
+}: {
+  classId: string
+  schoolId: string | null
+  canManage: boolean
+}) {
   const { t } = useTranslation()
   const { data: subjects } = useTableQuery('subjects', { order: { column: 'name' } })
   const { data: teachers } = useTeachers()
@@ -63,14 +71,7 @@ export function ClassSubjectsCard({ classId, schoolId, canManage }: { classId: s
     }
   }
   const teacherOptions = (
-    <>
-      <SelectItem value={NONE}>{t('app.classDetail.noSubjectTeacher')}</SelectItem>
-      {(teachers ?? []).map((teacher) => (
-        <SelectItem key={String(teacher.id)} value={String(teacher.id)}>
-          {String(teacher.full_name)}
-        </SelectItem>
-      ))}
-    </>
+    <TeacherItems teachers={teachers} noneValue={NONE} noneLabel={t('app.classDetail.noSubjectTeacher')} />
   )
 
   return (
@@ -79,22 +80,33 @@ export function ClassSubjectsCard({ classId, schoolId, canManage }: { classId: s
         <CardTitle className="text-base">{t('app.classDetail.subjectsInClass', { count: assigned.length })}</CardTitle>
       </CardHeader>
       <CardContent className="space-y-3">
-        {assigned.length === 0 ? <p className="text-sm text-muted-foreground">{t('app.classDetail.noSubjectsAssigned')}</p> : null}
+        {assigned.length === 0 ? (
+          <p className="text-sm text-muted-foreground">{t('app.classDetail.noSubjectsAssigned')}</p>
+        ) : null}
         {assigned.map((row) => {
           const subject = row.subjects as { name?: string; code?: string | null } | null
           const teacher = row.teachers as { full_name?: string } | null
           return (
-            <div key={String(row.id)} className="flex flex-wrap items-center justify-between gap-3 rounded-lg border p-3" data-testid="class-subject">
+            <div
+              key={String(row.id)}
+              className="flex flex-wrap items-center justify-between gap-3 rounded-lg border p-3"
+              data-testid="class-subject"
+            >
               <div>
                 <p className="font-medium">
                   {subject?.name ?? ''}
                   {subject?.code ? ` · ${subject.code}` : ''}
                 </p>
-                <p className="text-xs text-muted-foreground">{t('app.classDetail.coefficient', { value: row.coefficient })}</p>
+                <p className="text-xs text-muted-foreground">
+                  {t('app.classDetail.coefficient', { value: row.coefficient })}
+                </p>
               </div>
               {canManage ? (
                 <div className="flex items-center gap-2">
-                  <Select value={row.teacher_id ? String(row.teacher_id) : NONE} onValueChange={(value) => void changeTeacher(String(row.id), value)}>
+                  <Select
+                    value={row.teacher_id ? String(row.teacher_id) : NONE}
+                    onValueChange={(value) => void changeTeacher(String(row.id), value)}
+                  >
                     <SelectTrigger className="w-52" aria-label={t('app.classDetail.subjectTeacherPlaceholder')}>
                       <SelectValue placeholder={t('app.classDetail.subjectTeacherPlaceholder')} />
                     </SelectTrigger>
@@ -110,7 +122,9 @@ export function ClassSubjectsCard({ classId, schoolId, canManage }: { classId: s
                   </Button>
                 </div>
               ) : (
-                <span className="text-sm text-muted-foreground">{teacher?.full_name ?? t('app.classDetail.noSubjectTeacher')}</span>
+                <span className="text-sm text-muted-foreground">
+                  {teacher?.full_name ?? t('app.classDetail.noSubjectTeacher')}
+                </span>
               )}
             </div>
           )

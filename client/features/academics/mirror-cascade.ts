@@ -1,5 +1,5 @@
 /**
- * The backend removes a deleted class's or subject's dependent rows itself; the desktop
+ * The backend removes a deleted class's, subject's or academic year's dependent rows itself; the desktop
  * mirror learns nothing of that from the pull, so the same removals are made locally.
  */
 import { localDelete, localQuery, localUpsert } from '../../data/local-store'
@@ -21,4 +21,8 @@ export async function removeSubjectDependents(subjectId: string): Promise<void> 
   for (const slot of await localQuery('timetable_slots', { eq: { subject_id: subjectId } })) {
     await localUpsert('timetable_slots', { ...slot, subject_id: null })
   }
+}
+
+export async function removeYearDependents(yearId: string): Promise<void> {
+  await removeWhere('terms', 'academic_year_id', yearId)
 }

@@ -21,7 +21,10 @@ const nameOf = (embed: unknown, member: string): string | null => {
 }
 
 /** Learner placements: a student in two classes that take the subject counts twice. */
-export function buildSubjectCoverage(classSubjects: readonly DataRecord[], enrollments: readonly DataRecord[]): Map<string, SubjectCoverage> {
+export function buildSubjectCoverage(
+  classSubjects: readonly DataRecord[],
+  enrollments: readonly DataRecord[],
+): Map<string, SubjectCoverage> {
   const enrolled = new Map<string, number>()
   for (const row of enrollments) enrolled.set(String(row.class_id), (enrolled.get(String(row.class_id)) ?? 0) + 1)
   const coverage = new Map<string, SubjectCoverage>()
@@ -61,19 +64,35 @@ export function filterSubjects(
     if (filter === 'unassigned' && cover.classes > 0) return false
     if (filter === 'no-teacher' && cover.teachers.length > 0) return false
     if (!needle) return true
-    const text = [subject.name ?? '', subject.code ?? '', cover.teachers.join(' '), cover.classNames.join(' ')].join(' ')
+    const text = [subject.name ?? '', subject.code ?? '', cover.teachers.join(' '), cover.classNames.join(' ')].join(
+      ' ',
+    )
     return text.toLowerCase().includes(needle)
   })
 }
 
-export const SUBJECTS_CSV_HEADER = ['Subject', 'Code', 'Coefficient', 'Classes', 'Teachers', 'Learners reached'] as const
+export const SUBJECTS_CSV_HEADER = [
+  'Subject',
+  'Code',
+  'Coefficient',
+  'Classes',
+  'Teachers',
+  'Learners reached',
+] as const
 
 export function subjectsCsv(subjects: readonly DataRecord[], coverage: ReadonlyMap<string, SubjectCoverage>): string {
   return csvText(
     SUBJECTS_CSV_HEADER,
     subjects.map((subject) => {
       const cover = coverageOf(coverage, subject.id)
-      return [subject.name, subject.code, subject.coefficient, cover.classes, cover.teachers.join(' | '), cover.students]
+      return [
+        subject.name,
+        subject.code,
+        subject.coefficient,
+        cover.classes,
+        cover.teachers.join(' | '),
+        cover.students,
+      ]
     }),
   )
 }

@@ -1,6 +1,6 @@
 import { useMemo, useState, type FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
-import { Download, Pencil, Plus, Search, Trash2 } from 'lucide-react'
+import { Download, Pencil, Plus, Trash2 } from 'lucide-react'
 import { csvFileName, downloadText } from '../../data/csv'
 import type { DataRecord } from '../../data/mirror-query'
 import { useProfile, useRole } from '../../data/profile'
@@ -16,7 +16,16 @@ import { TableSkeleton } from '../../ui/skeletons'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
 import { useDeleteSubject, useSubjectCoverage } from './academic-hooks'
-import { PageHeading, StatCard, ViewToggle, confirmAction, errorMessage, type ListView } from './page-parts'
+import {
+  EmptyList,
+  PageHeading,
+  SearchField,
+  StatCard,
+  SwitchableList,
+  ViewToggle,
+  errorMessage,
+  type ListView,
+} from './page-parts'
 import { coverageOf, filterSubjects, normaliseCoefficient, subjectsCsv, type CoverageFilter } from './subject-coverage'
 
 interface SubjectDraft {
@@ -100,7 +109,7 @@ export function SubjectsPage() {
     }
   }
   const destroy = async (subject: DataRecord) => {
-    if (!confirmAction(t('app.subjects.confirmDelete', { name: String(subject.name) }))) return
+    if (!window.confirm(t('app.subjects.confirmDelete', { name: String(subject.name) }))) return
     try {
       await remove.mutateAsync(String(subject.id))
       toast.success(t('app.subjects.toastDeleted'))
@@ -110,10 +119,20 @@ export function SubjectsPage() {
   }
   const actions = (subject: DataRecord) => (
     <div className="flex justify-end gap-1">
-      <Button variant="ghost" size="icon" aria-label={t('app.subjects.editSubjectAria')} onClick={() => openEdit(subject)}>
+      <Button
+        variant="ghost"
+        size="icon"
+        aria-label={t('app.subjects.editSubjectAria')}
+        onClick={() => openEdit(subject)}
+      >
         <Pencil />
       </Button>
-      <Button variant="ghost" size="icon" aria-label={t('app.subjects.deleteSubjectAria')} onClick={() => void destroy(subject)}>
+      <Button
+        variant="ghost"
+        size="icon"
+        aria-label={t('app.subjects.deleteSubjectAria')}
+        onClick={() => void destroy(subject)}
+      >
         <Trash2 />
       </Button>
     </div>
@@ -127,7 +146,12 @@ export function SubjectsPage() {
         summary={t('app.subjects.summary', { count: all.length, withClasses, learners })}
         actions={
           <>
-            <Button variant="outline" onClick={() => downloadText(subjectsCsv(filtered, coverage), csvFileName('subjects'), 'text/csv;charset=utf-8;')}>
+            <Button
+              variant="outline"
+              onClick={() =>
+                downloadText(subjectsCsv(filtered, coverage), csvFileName('subjects'), 'text/csv;charset=utf-8;')
+              }
+            >
               <Download />
               {t('app.subjects.exportCsv')}
             </Button>
@@ -147,10 +171,7 @@ export function SubjectsPage() {
         <StatCard label={t('app.subjects.statNotAssigned')} value={all.length - withClasses} />
       </div>
       <div className="flex flex-wrap items-center gap-3">
-        <div className="relative min-w-56 flex-1">
-          <Search className="absolute left-3 top-1/2 size-4 -translate-y-1/2 text-muted-foreground" />
-          <Input className="pl-9" placeholder={t('app.subjects.searchPlaceholder')} value={search} onChange={(event) => setSearch(event.target.value)} />
-        </div>
+        <SearchField placeholder={t('app.subjects.searchPlaceholder')} value={search} onChange={setSearch} />
         <Select value={filter} onValueChange={(value) => setFilter(value as CoverageFilter)}>
           <SelectTrigger className="w-56" aria-label={t('app.subjects.coverage')}>
             <SelectValue placeholder={t('app.subjects.coverage')} />
@@ -163,114 +184,141 @@ export function SubjectsPage() {
             ))}
           </SelectContent>
         </Select>
-        <ViewToggle view={view} onChange={setView} labels={{ table: t('app.subjects.tableView'), cards: t('app.subjects.cardView') }} />
+        <ViewToggle
+          view={view}
+          onChange={setView}
+          labels={{ table: t('app.subjects.tableView'), cards: t('app.subjects.cardView') }}
+        />
       </div>
       {isLoading ? (
         <TableSkeleton rows={6} columns={4} />
       ) : filtered.length === 0 ? (
-        <div className="rounded-lg border border-dashed px-6 py-12 text-center">
-          <p className="text-sm font-medium">{t('app.subjects.emptyTitle')}</p>
-          <p className="mt-1 text-sm text-muted-foreground">{t('app.subjects.emptyDescription')}</p>
-          {isAdmin ? (
-            <Button variant="outline" className="mt-4" onClick={openAdd}>
-              {t('app.subjects.addSubject')}
-            </Button>
-          ) : null}
-        </div>
+        <EmptyList
+          title={t('app.subjects.emptyTitle')}
+          description={t('app.subjects.emptyDescription')}
+          action={
+            isAdmin ? (
+              <Button variant="outline" onClick={openAdd}>
+                {t('app.subjects.addSubject')}
+              </Button>
+            ) : null
+          }
+        />
       ) : (
-        <>
-          <div className={view === 'table' ? 'hidden lg:block' : 'hidden'}>
-            <Card>
-              <Table>
-                <TableHeader>
-                  <TableRow>
-                    <TableHead>{t('app.subjects.colSubject')}</TableHead>
-                    <TableHead>{t('app.subjects.colCode')}</TableHead>
-                    <TableHead>{t('app.subjects.colCoefficient')}</TableHead>
-                    <TableHead>{t('app.subjects.colClasses')}</TableHead>
-                    <TableHead>{t('app.subjects.colTeachers')}</TableHead>
-                    <TableHead>{t('app.subjects.colLearners')}</TableHead>
-                    {isAdmin ? <TableHead className="text-right">{t('app.subjects.colActions')}</TableHead> : null}
-                  </TableRow>
-                </TableHeader>
-                <TableBody>
-                  {filtered.map((subject) => {
-                    const cover = coverageOf(coverage, subject.id)
-                    return (
-                      <TableRow key={String(subject.id)} data-testid="subject-row">
-                        <TableCell className="font-medium">{String(subject.name)}</TableCell>
-                        <TableCell>{subject.code ? String(subject.code) : '—'}</TableCell>
-                        <TableCell>{String(subject.coefficient ?? '')}</TableCell>
-                        <TableCell>
-                          {cover.classes === 0 ? <span className="text-muted-foreground">{t('app.subjects.notAssigned')}</span> : <ClassBadges names={cover.classNames} />}
-                        </TableCell>
-                        <TableCell>{teacherSummary(cover.teachers)}</TableCell>
-                        <TableCell className="tabular-nums">{cover.students}</TableCell>
-                        {isAdmin ? <TableCell>{actions(subject)}</TableCell> : null}
-                      </TableRow>
-                    )
-                  })}
-                </TableBody>
-              </Table>
-            </Card>
-          </div>
-          <div className={view === 'table' ? 'grid gap-4 sm:grid-cols-2 lg:hidden' : 'grid gap-4 sm:grid-cols-2 lg:grid-cols-3'}>
-            {filtered.map((subject) => {
-              const cover = coverageOf(coverage, subject.id)
-              return (
-                <Card key={String(subject.id)} className="space-y-3 p-4">
-                  <div className="flex items-start justify-between gap-2">
-                    <div>
-                      <p className="font-semibold">{String(subject.name)}</p>
-                      <p className="text-xs text-muted-foreground">
-                        {subject.code ? `${String(subject.code)} · ` : ''}
-                        {t('app.subjects.cardCoefficient', { value: subject.coefficient })}
-                      </p>
+        <SwitchableList
+          view={view}
+          table={
+            <Table>
+              <TableHeader>
+                <TableRow>
+                  <TableHead>{t('app.subjects.colSubject')}</TableHead>
+                  <TableHead>{t('app.subjects.colCode')}</TableHead>
+                  <TableHead>{t('app.subjects.colCoefficient')}</TableHead>
+                  <TableHead>{t('app.subjects.colClasses')}</TableHead>
+                  <TableHead>{t('app.subjects.colTeachers')}</TableHead>
+                  <TableHead>{t('app.subjects.colLearners')}</TableHead>
+                  {isAdmin ? <TableHead className="text-right">{t('app.subjects.colActions')}</TableHead> : null}
+                </TableRow>
+              </TableHeader>
+              <TableBody>
+                {filtered.map((subject) => {
+                  const cover = coverageOf(coverage, subject.id)
+                  return (
+                    <TableRow key={String(subject.id)} data-testid="subject-row">
+                      <TableCell className="font-medium">{String(subject.name)}</TableCell>
+                      <TableCell>{subject.code ? String(subject.code) : '—'}</TableCell>
+                      <TableCell>{String(subject.coefficient ?? '')}</TableCell>
+                      <TableCell>
+                        {cover.classes === 0 ? (
+                          <span className="text-muted-foreground">{t('app.subjects.notAssigned')}</span>
+                        ) : (
+                          <ClassBadges names={cover.classNames} />
+                        )}
+                      </TableCell>
+                      <TableCell>{teacherSummary(cover.teachers)}</TableCell>
+                      <TableCell className="tabular-nums">{cover.students}</TableCell>
+                      {isAdmin ? <TableCell>{actions(subject)}</TableCell> : null}
+                    </TableRow>
+                  )
+                })}
+              </TableBody>
+            </Table>
+          }
+          cards={filtered.map((subject) => {
+            const cover = coverageOf(coverage, subject.id)
+            return (
+              <Card key={String(subject.id)} className="space-y-3 p-4">
+                <div className="flex items-start justify-between gap-2">
+                  <div>
+                    <p className="font-semibold">{String(subject.name)}</p>
+                    <p className="text-xs text-muted-foreground">
+                      {subject.code ? `${String(subject.code)} · ` : ''}
+                      {t('app.subjects.cardCoefficient', { value: subject.coefficient })}
+                    </p>
+                  </div>
+                  {isAdmin ? actions(subject) : null}
+                </div>
+                <div className="grid grid-cols-3 gap-2 text-center">
+                  {[
+                    [t('app.subjects.cardClasses'), cover.classes],
+                    [t('app.subjects.cardTeachers'), cover.teachers.length],
+                    [t('app.subjects.cardLearners'), cover.students],
+                  ].map(([label, value]) => (
+                    <div key={String(label)} className="rounded-md bg-muted/50 p-2">
+                      <p className="text-lg font-bold tabular-nums">{value}</p>
+                      <p className="text-xs text-muted-foreground">{label}</p>
                     </div>
-                    {isAdmin ? actions(subject) : null}
-                  </div>
-                  <div className="grid grid-cols-3 gap-2 text-center">
-                    {[
-                      [t('app.subjects.cardClasses'), cover.classes],
-                      [t('app.subjects.cardTeachers'), cover.teachers.length],
-                      [t('app.subjects.cardLearners'), cover.students],
-                    ].map(([label, value]) => (
-                      <div key={String(label)} className="rounded-md bg-muted/50 p-2">
-                        <p className="text-lg font-bold tabular-nums">{value}</p>
-                        <p className="text-xs text-muted-foreground">{label}</p>
-                      </div>
-                    ))}
-                  </div>
-                  {cover.classes === 0 ? (
-                    <p className="text-xs text-muted-foreground">{t('app.subjects.notAssignedToClassYet')}</p>
-                  ) : (
-                    <ClassBadges names={cover.classNames} />
-                  )}
-                </Card>
-              )
-            })}
-          </div>
-        </>
+                  ))}
+                </div>
+                {cover.classes === 0 ? (
+                  <p className="text-xs text-muted-foreground">{t('app.subjects.notAssignedToClassYet')}</p>
+                ) : (
+                  <ClassBadges names={cover.classNames} />
+                )}
+              </Card>
+            )
+          })}
+        />
       )}
       <Dialog open={draft !== null} onOpenChange={(open) => (open ? undefined : setDraft(null))}>
         <DialogContent>
           <DialogHeader>
-            <DialogTitle>{draft?.id ? t('app.subjects.editDialogTitle') : t('app.subjects.addDialogTitle')}</DialogTitle>
+            <DialogTitle>
+              {draft?.id ? t('app.subjects.editDialogTitle') : t('app.subjects.addDialogTitle')}
+            </DialogTitle>
           </DialogHeader>
           {draft ? (
             <form className="space-y-4" onSubmit={(event) => void submit(event)}>
               <div className="space-y-1.5">
                 <Label htmlFor="subject-name">{t('app.subjects.name')}</Label>
-                <Input id="subject-name" required placeholder={t('app.subjects.namePlaceholder')} value={draft.name} onChange={(event) => setDraft({ ...draft, name: event.target.value })} />
+                <Input
+                  id="subject-name"
+                  required
+                  placeholder={t('app.subjects.namePlaceholder')}
+                  value={draft.name}
+                  onChange={(event) => setDraft({ ...draft, name: event.target.value })}
+                />
               </div>
               <div className="grid gap-4 sm:grid-cols-2">
                 <div className="space-y-1.5">
                   <Label htmlFor="subject-code">{t('app.subjects.code')}</Label>
-                  <Input id="subject-code" placeholder={t('app.subjects.codePlaceholder')} value={draft.code} onChange={(event) => setDraft({ ...draft, code: event.target.value })} />
+                  <Input
+                    id="subject-code"
+                    placeholder={t('app.subjects.codePlaceholder')}
+                    value={draft.code}
+                    onChange={(event) => setDraft({ ...draft, code: event.target.value })}
+                  />
                 </div>
                 <div className="space-y-1.5">
                   <Label htmlFor="subject-coefficient">{t('app.subjects.coefficient')}</Label>
-                  <Input id="subject-coefficient" type="number" min={0} step={0.5} value={draft.coefficient} onChange={(event) => setDraft({ ...draft, coefficient: event.target.value })} />
+                  <Input
+                    id="subject-coefficient"
+                    type="number"
+                    min={0}
+                    step={0.5}
+                    value={draft.coefficient}
+                    onChange={(event) => setDraft({ ...draft, coefficient: event.target.value })}
+                  />
                 </div>
               </div>
               <DialogFooter>

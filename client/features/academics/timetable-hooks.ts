@@ -72,7 +72,8 @@ export function useSaveSlot() {
 export function useDeleteSlot() {
   const invalidate = useInvalidateSlots()
   return useMutation({
-    mutationFn: (id: string) => (isDesktop() ? deleteLocal('timetable_slots', id) : deleteRemote('timetable_slots', id)),
+    mutationFn: (id: string) =>
+      isDesktop() ? deleteLocal('timetable_slots', id) : deleteRemote('timetable_slots', id),
     onSuccess: invalidate,
   })
 }

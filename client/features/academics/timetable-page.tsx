@@ -14,7 +14,7 @@ import { Label } from '../../ui/label'
 import { PageSkeleton } from '../../ui/skeletons'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
-import { PageHeading, confirmAction, errorMessage } from './page-parts'
+import { PageHeading, TeacherItems, errorMessage } from './page-parts'
 import { useDeleteSlot, useSaveSlot, useTimetableSlots } from './timetable-hooks'
 import { WEEK_ORDER, sortSlots, toHHMM, validateSlot, type SlotForm, type TimetableSlot } from './timetable-rules'
 
@@ -41,10 +41,14 @@ export function TimetablePage() {
 
   const classId = chosenClass ?? (classes?.[0]?.id as string | undefined) ?? null
   const currentTerm = currentTermOf(terms)
-  const classSlots = useMemo(() => sortSlots((slots ?? []).filter((slot) => slot.class_id === classId)), [slots, classId])
+  const classSlots = useMemo(
+    () => sortSlots((slots ?? []).filter((slot) => slot.class_id === classId)),
+    [slots, classId],
+  )
 
   if (roleLoading || classesLoading) return <PageSkeleton />
-  if (role !== 'admin') return <EmptyState title={t('app.timetable.adminOnlyTitle')} hint={t('app.timetable.adminOnlyHint')} />
+  if (role !== 'admin')
+    return <EmptyState title={t('app.timetable.adminOnlyTitle')} hint={t('app.timetable.adminOnlyHint')} />
 
   const openAdd = (day: number) => {
     if (!classId) return
@@ -89,7 +93,7 @@ export function TimetablePage() {
     }
   }
   const remove = async (slot: TimetableSlot) => {
-    if (!confirmAction(t('app.timetable.confirmRemove'))) return
+    if (!window.confirm(t('app.timetable.confirmRemove'))) return
     try {
       await deleteSlot.mutateAsync(slot.id)
       toast.success(t('app.timetable.toast.removed'))
@@ -134,7 +138,12 @@ export function TimetablePage() {
               <Card key={day} className="space-y-3 p-4" data-testid={`day-${dayName}`}>
                 <div className="flex items-center justify-between">
                   <h2 className="font-semibold">{dayName}</h2>
-                  <Button variant="ghost" size="icon" aria-label={t('app.timetable.addPeriodOn', { day: dayName })} onClick={() => openAdd(day)}>
+                  <Button
+                    variant="ghost"
+                    size="icon"
+                    aria-label={t('app.timetable.addPeriodOn', { day: dayName })}
+                    onClick={() => openAdd(day)}
+                  >
                     <Plus />
                   </Button>
                 </div>
@@ -162,10 +171,20 @@ export function TimetablePage() {
                           </p>
                         </div>
                         <div className="flex shrink-0">
-                          <Button variant="ghost" size="icon" aria-label={t('app.timetable.editPeriod')} onClick={() => openEdit(slot)}>
+                          <Button
+                            variant="ghost"
+                            size="icon"
+                            aria-label={t('app.timetable.editPeriod')}
+                            onClick={() => openEdit(slot)}
+                          >
                             <Pencil />
                           </Button>
-                          <Button variant="ghost" size="icon" aria-label={t('app.timetable.removePeriod')} onClick={() => void remove(slot)}>
+                          <Button
+                            variant="ghost"
+                            size="icon"
+                            aria-label={t('app.timetable.removePeriod')}
+                            onClick={() => void remove(slot)}
+                          >
                             <Trash2 />
                           </Button>
                         </div>
@@ -191,7 +210,10 @@ export function TimetablePage() {
               <div className="grid gap-4 sm:grid-cols-2">
                 <div className="space-y-1.5">
                   <Label>{t('app.timetable.day')}</Label>
-                  <Select value={String(form.day_of_week)} onValueChange={(value) => update({ day_of_week: Number(value) })}>
+                  <Select
+                    value={String(form.day_of_week)}
+                    onValueChange={(value) => update({ day_of_week: Number(value) })}
+                  >
                     <SelectTrigger aria-label={t('app.timetable.day')}>
                       <SelectValue />
                     </SelectTrigger>
@@ -206,7 +228,10 @@ export function TimetablePage() {
                 </div>
                 <div className="space-y-1.5">
                   <Label>{t('app.timetable.subject')}</Label>
-                  <Select value={form.subject_id ?? NONE} onValueChange={(value) => update({ subject_id: value === NONE ? null : value })}>
+                  <Select
+                    value={form.subject_id ?? NONE}
+                    onValueChange={(value) => update({ subject_id: value === NONE ? null : value })}
+                  >
                     <SelectTrigger aria-label={t('app.timetable.subject')}>
                       <SelectValue />
                     </SelectTrigger>
@@ -222,35 +247,53 @@ export function TimetablePage() {
                 </div>
                 <div className="space-y-1.5">
                   <Label>{t('app.timetable.teacher')}</Label>
-                  <Select value={form.teacher_id ?? NONE} onValueChange={(value) => update({ teacher_id: value === NONE ? null : value })}>
+                  <Select
+                    value={form.teacher_id ?? NONE}
+                    onValueChange={(value) => update({ teacher_id: value === NONE ? null : value })}
+                  >
                     <SelectTrigger aria-label={t('app.timetable.teacher')}>
                       <SelectValue />
                     </SelectTrigger>
                     <SelectContent>
-                      <SelectItem value={NONE}>{t('app.timetable.unassigned')}</SelectItem>
-                      {(teachers ?? []).map((teacher) => (
-                        <SelectItem key={String(teacher.id)} value={String(teacher.id)}>
-                          {String(teacher.full_name)}
-                        </SelectItem>
-                      ))}
+                      <TeacherItems teachers={teachers} noneValue={NONE} noneLabel={t('app.timetable.unassigned')} />
                     </SelectContent>
                   </Select>
                 </div>
                 <div className="space-y-1.5">
                   <Label htmlFor="slot-room">{t('app.timetable.room')}</Label>
-                  <Input id="slot-room" placeholder={t('app.timetable.optional')} value={form.room} onChange={(event) => update({ room: event.target.value })} />
+                  <Input
+                    id="slot-room"
+                    placeholder={t('app.timetable.optional')}
+                    value={form.room}
+                    onChange={(event) => update({ room: event.target.value })}
+                  />
                 </div>
                 <div className="space-y-1.5">
                   <Label htmlFor="slot-start">{t('app.timetable.starts')}</Label>
-                  <Input id="slot-start" type="time" required value={form.start_time} onChange={(event) => update({ start_time: event.target.value })} />
+                  <Input
+                    id="slot-start"
+                    type="time"
+                    required
+                    value={form.start_time}
+                    onChange={(event) => update({ start_time: event.target.value })}
+                  />
                 </div>
                 <div className="space-y-1.5">
                   <Label htmlFor="slot-end">{t('app.timetable.ends')}</Label>
-                  <Input id="slot-end" type="time" required value={form.end_time} onChange={(event) => update({ end_time: event.target.value })} />
+                  <Input
+                    id="slot-end"
+                    type="time"
+                    required
+                    value={form.end_time}
+                    onChange={(event) => update({ end_time: event.target.value })}
+                  />
                 </div>
               </div>
               {error ? (
-                <div role="alert" className="rounded-md border border-destructive/40 bg-destructive/10 p-3 text-sm text-destructive">
+                <div
+                  role="alert"
+                  className="rounded-md border border-destructive/40 bg-destructive/10 p-3 text-sm text-destructive"
+                >
                   {error}
                 </div>
               ) : null}
@@ -259,7 +302,11 @@ export function TimetablePage() {
                   {t('common.cancel')}
                 </Button>
                 <Button type="submit" disabled={saveSlot.isPending}>
-                  {saveSlot.isPending ? t('app.timetable.saving') : form.id ? t('app.timetable.saveChanges') : t('app.timetable.addPeriodTitle')}
+                  {saveSlot.isPending
+                    ? t('app.timetable.saving')
+                    : form.id
+                      ? t('app.timetable.saveChanges')
+                      : t('app.timetable.addPeriodTitle')}
                 </Button>
               </DialogFooter>
             </form>

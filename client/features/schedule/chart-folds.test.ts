@@ -24,7 +24,13 @@ function slot(day: number, start: string, teacher: [string, string] | null = nul
 
 describe('studentsByGrade', () => {
   it('trims grades, counts missing ones under the ungraded label and sorts digit runs as numbers', () => {
-    const students = [{ grade_level: 'Grade 10' }, { grade_level: ' Grade 2 ' }, { grade_level: '' }, { grade_level: null }, { grade_level: 'Grade 2' }]
+    const students = [
+      { grade_level: 'Grade 10' },
+      { grade_level: ' Grade 2 ' },
+      { grade_level: '' },
+      { grade_level: null },
+      { grade_level: 'Grade 2' },
+    ]
     expect(studentsByGrade(students, 'Unassigned grade')).toEqual([
       { name: 'Grade 2', value: 2 },
       { name: 'Grade 10', value: 1 },
@@ -55,7 +61,11 @@ describe('classLoadByTeacher', () => {
   })
 
   it('keeps two teachers of the same name apart', () => {
-    const slots = [slot(1, '08:00', ['a', 'Jean Mbarga']), slot(1, '09:00', ['b', 'Jean Mbarga']), slot(2, '08:00', ['a', 'Jean Mbarga'])]
+    const slots = [
+      slot(1, '08:00', ['a', 'Jean Mbarga']),
+      slot(1, '09:00', ['b', 'Jean Mbarga']),
+      slot(2, '08:00', ['a', 'Jean Mbarga']),
+    ]
     expect(classLoadByTeacher(slots, 'Unassigned')).toEqual([
       { name: 'Jean Mbarga', value: 2 },
       { name: 'Jean Mbarga', value: 1 },

@@ -8,7 +8,10 @@ export interface ChartPoint {
   value: number
 }
 
-export function slotsInRange<T extends Pick<TimetableSlot, 'day_of_week'>>(slots: readonly T[], range: ScheduleRange): T[] {
+export function slotsInRange<T extends Pick<TimetableSlot, 'day_of_week'>>(
+  slots: readonly T[],
+  range: ScheduleRange,
+): T[] {
   const days = new Set(range.dayIndexes)
   return slots.filter((slot) => days.has(Number(slot.day_of_week)))
 }
@@ -23,9 +26,7 @@ export function studentsByGrade(students: readonly { grade_level?: unknown }[], 
     const name = grade || ungradedLabel
     counts.set(name, (counts.get(name) ?? 0) + 1)
   }
-  return [...counts]
-    .map(([name, value]) => ({ name, value }))
-    .sort((a, b) => GRADE_COLLATOR.compare(a.name, b.name))
+  return [...counts].map(([name, value]) => ({ name, value })).sort((a, b) => GRADE_COLLATOR.compare(a.name, b.name))
 }
 
 /**

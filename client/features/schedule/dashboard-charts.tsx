@@ -28,10 +28,21 @@ export const chartTooltipStyle: CSSProperties = {
 }
 
 const AXIS_TICK = { fontSize: 11, fill: 'var(--muted-foreground)' }
-const BAR_MARGIN = { top: 8, right: 8, bottom: 0, left: -20 }
+// With this chart library the axis labels keep their room only without a negative left margin.
+const BAR_MARGIN = { top: 8, right: 8, bottom: 0, left: 0 }
 const CURSOR = { fill: 'var(--accent)', opacity: 0.4 }
 
-function CountBars({ data, colour, maxBarSize, series }: { data: { name: string; value: number }[]; colour: string; maxBarSize: number; series: string }) {
+function CountBars({
+  data,
+  colour,
+  maxBarSize,
+  series,
+}: {
+  data: { name: string; value: number }[]
+  colour: string
+  maxBarSize: number
+  series: string
+}) {
   return (
     <ResponsiveContainer width="100%" height="100%">
       <BarChart data={data} margin={BAR_MARGIN}>
@@ -83,7 +94,16 @@ export function DashboardCharts({ anchor, mode }: DashboardChartsProps) {
         <ResponsiveContainer width="100%" height="100%">
           <PieChart>
             <Tooltip contentStyle={chartTooltipStyle} />
-            <Pie data={load} dataKey="value" nameKey="name" innerRadius={46} outerRadius={78} paddingAngle={3} stroke="var(--card)" strokeWidth={2}>
+            <Pie
+              data={load}
+              dataKey="value"
+              nameKey="name"
+              innerRadius={46}
+              outerRadius={78}
+              paddingAngle={3}
+              stroke="var(--card)"
+              strokeWidth={2}
+            >
               {load.map((entry, i) => (
                 <Cell key={`${entry.name}-${i}`} fill={chartPalette[i % chartPalette.length]} />
               ))}

@@ -30,7 +30,13 @@ const MODE_KEYS: Record<ScheduleMode, string> = {
   next7: 'dashboard.range.next7',
 }
 
-export function ScheduleRangePicker({ anchor, mode, onAnchorChange, onModeChange, className }: ScheduleRangePickerProps) {
+export function ScheduleRangePicker({
+  anchor,
+  mode,
+  onAnchorChange,
+  onModeChange,
+  className,
+}: ScheduleRangePickerProps) {
   const { t } = useTranslation()
   const language = useInterfaceLanguage()
   const [open, setOpen] = useState(false)

@@ -31,7 +31,7 @@ export function UpcomingSchedule({ anchor, mode }: { anchor: Date; mode: Schedul
         {entries.length === 0 ? (
           <p className="text-sm text-muted-foreground">{t('dashboard.noClassesInRange')}</p>
         ) : (
-          <ul className="space-y-2">
+          <ul className="max-h-[28rem] space-y-2 overflow-y-auto">
             {entries.map(({ key, date, slot }) => (
               <li key={key} className="flex items-center gap-3 rounded-lg border p-3">
                 <span className="h-8 w-1 shrink-0 rounded-full bg-primary" />

@@ -10,12 +10,15 @@ import { Input } from '../../ui/input'
 import { Label } from '../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
+import { showError } from './row-editor'
 import { useSetCurrentPeriod, type PeriodKind } from './set-current'
+import { useCascadingDelete } from '../academics/academic-hooks'
+import { removeYearDependents } from '../academics/mirror-cascade'
 import { termsOfYear, yearValues, type YearDraft } from './settings-rules'
 
 const EMPTY: YearDraft = { name: '', start: '', end: '' }
-const showError = (failure: unknown) => toast.error(failure instanceof Error ? failure.message : String(failure))
-const dates = (row: DataRecord) => `${row.start_date ? String(row.start_date) : '—'} → ${row.end_date ? String(row.end_date) : '—'}`
+const dates = (row: DataRecord) =>
+  `${row.start_date ? String(row.start_date) : '—'} → ${row.end_date ? String(row.end_date) : '—'}`
 
 function SetCurrentButton({ kind, row, toastKey }: { kind: PeriodKind; row: DataRecord; toastKey: string }) {
   const { t } = useTranslation()
@@ -38,17 +41,35 @@ function SetCurrentButton({ kind, row, toastKey }: { kind: PeriodKind; row: Data
   )
 }
 
-function DateFields({ prefix, draft, onChange }: { prefix: string; draft: YearDraft; onChange: (draft: YearDraft) => void }) {
+function DateFields({
+  prefix,
+  draft,
+  onChange,
+}: {
+  prefix: string
+  draft: YearDraft
+  onChange: (draft: YearDraft) => void
+}) {
   const { t } = useTranslation()
   return (
     <>
       <div className="space-y-1.5">
         <Label htmlFor={`${prefix}-start`}>{t('app.settings.sessions.starts')}</Label>
-        <Input id={`${prefix}-start`} type="date" value={draft.start} onChange={(event) => onChange({ ...draft, start: event.target.value })} />
+        <Input
+          id={`${prefix}-start`}
+          type="date"
+          value={draft.start}
+          onChange={(event) => onChange({ ...draft, start: event.target.value })}
+        />
       </div>
       <div className="space-y-1.5">
         <Label htmlFor={`${prefix}-end`}>{t('app.settings.sessions.ends')}</Label>
-        <Input id={`${prefix}-end`} type="date" value={draft.end} onChange={(event) => onChange({ ...draft, end: event.target.value })} />
+        <Input
+          id={`${prefix}-end`}
+          type="date"
+          value={draft.end}
+          onChange={(event) => onChange({ ...draft, end: event.target.value })}
+        />
       </div>
     </>
   )
@@ -60,7 +81,7 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
   const { data: terms } = useTableQuery('terms', { order: { column: 'start_date' } })
   const saveYear = useTableSave('academic_years')
   const saveTerm = useTableSave('terms')
-  const deleteYear = useTableDelete('academic_years')
+  const deleteYear = useCascadingDelete('academic_years', removeYearDependents, ['academic_years', 'terms'])
   const deleteTerm = useTableDelete('terms')
   const [yearDraft, setYearDraft] = useState<YearDraft>(EMPTY)
   const [termDraft, setTermDraft] = useState<YearDraft>(EMPTY)
@@ -105,10 +126,18 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
         <CardTitle className="text-base">{t('app.settings.sessions.title')}</CardTitle>
       </CardHeader>
       <CardContent className="space-y-4">
-        <form className="grid gap-3 sm:grid-cols-[1fr_auto_auto_auto] sm:items-end" onSubmit={(event) => void addYear(event)}>
+        <form
+          className="grid gap-3 sm:grid-cols-[1fr_auto_auto_auto] sm:items-end"
+          onSubmit={(event) => void addYear(event)}
+        >
           <div className="space-y-1.5">
             <Label htmlFor="y-name">{t('app.settings.sessions.academicYear')}</Label>
-            <Input id="y-name" placeholder="2026/2027" value={yearDraft.name} onChange={(event) => setYearDraft({ ...yearDraft, name: event.target.value })} />
+            <Input
+              id="y-name"
+              placeholder="2026/2027"
+              value={yearDraft.name}
+              onChange={(event) => setYearDraft({ ...yearDraft, name: event.target.value })}
+            />
           </div>
           <DateFields prefix="y" draft={yearDraft} onChange={setYearDraft} />
           <Button type="submit" disabled={!years.isSuccess || saveYear.isPending}>
@@ -132,7 +161,13 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
                     <p className="text-xs text-muted-foreground">{dates(year)}</p>
                   </div>
                   <div className="flex items-center gap-1">
-                    {year.is_current === true ? null : <SetCurrentButton kind="academic_years" row={year} toastKey="app.settings.sessions.yearIsCurrent" />}
+                    {year.is_current === true ? null : (
+                      <SetCurrentButton
+                        kind="academic_years"
+                        row={year}
+                        toastKey="app.settings.sessions.yearIsCurrent"
+                      />
+                    )}
                     <Button
                       variant="ghost"
                       size="icon"
@@ -148,16 +183,24 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
                 ) : (
                   <ul className="space-y-2">
                     {yearTerms.map((term) => (
-                      <li key={String(term.id)} className="flex flex-wrap items-center justify-between gap-2 rounded-md bg-muted/40 px-3 py-2" data-testid="term">
+                      <li
+                        key={String(term.id)}
+                        className="flex flex-wrap items-center justify-between gap-2 rounded-md bg-muted/40 px-3 py-2"
+                        data-testid="term"
+                      >
                         <div>
                           <p className="flex items-center gap-2 text-sm font-medium">
                             {String(term.name)}
-                            {term.is_current === true ? <Badge variant="secondary">{t('app.settings.sessions.currentTerm')}</Badge> : null}
+                            {term.is_current === true ? (
+                              <Badge variant="secondary">{t('app.settings.sessions.currentTerm')}</Badge>
+                            ) : null}
                           </p>
                           <p className="text-xs text-muted-foreground">{dates(term)}</p>
                         </div>
                         <div className="flex items-center gap-1">
-                          {term.is_current === true ? null : <SetCurrentButton kind="terms" row={term} toastKey="app.settings.sessions.termIsCurrent" />}
+                          {term.is_current === true ? null : (
+                            <SetCurrentButton kind="terms" row={term} toastKey="app.settings.sessions.termIsCurrent" />
+                          )}
                           <Button
                             variant="ghost"
                             size="icon"
@@ -175,7 +218,10 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
             )
           })
         )}
-        <form className="grid gap-3 border-t pt-4 sm:grid-cols-[auto_1fr_auto_auto_auto] sm:items-end" onSubmit={(event) => void addTerm(event)}>
+        <form
+          className="grid gap-3 border-t pt-4 sm:grid-cols-[auto_1fr_auto_auto_auto] sm:items-end"
+          onSubmit={(event) => void addTerm(event)}
+        >
           <div className="space-y-1.5">
             <Label>{t('app.settings.sessions.year')}</Label>
             <Select value={termYear} onValueChange={setTermYear}>
@@ -193,7 +239,12 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
           </div>
           <div className="space-y-1.5">
             <Label htmlFor="t-name">{t('app.settings.sessions.term')}</Label>
-            <Input id="t-name" placeholder="Term 1" value={termDraft.name} onChange={(event) => setTermDraft({ ...termDraft, name: event.target.value })} />
+            <Input
+              id="t-name"
+              placeholder="Term 1"
+              value={termDraft.name}
+              onChange={(event) => setTermDraft({ ...termDraft, name: event.target.value })}
+            />
           </div>
           <DateFields prefix="t" draft={termDraft} onChange={setTermDraft} />
           <Button type="submit" disabled={yearList.length === 0 || saveTerm.isPending}>

@@ -15,10 +15,14 @@ import { isValidWeight, numberOrZero, totalWeight } from './settings-rules'
 export function AssessmentTypesCard({ schoolId }: { schoolId: string | null }) {
   const { t } = useTranslation()
   const { data: types } = useTableQuery('assessment_types', { order: { column: 'created_at' } })
-  const editor = useRowEditor('assessment_types', { name: '', weight: '' }, {
-    added: t('app.settings.assessmentTypes.added'),
-    updated: t('app.settings.assessmentTypes.updated'),
-  })
+  const editor = useRowEditor(
+    'assessment_types',
+    { name: '', weight: '' },
+    {
+      added: t('app.settings.assessmentTypes.added'),
+      updated: t('app.settings.assessmentTypes.updated'),
+    },
+  )
   const [weightError, setWeightError] = useState(false)
   const rows = types ?? []
   const total = totalWeight(rows)
@@ -29,7 +33,11 @@ export function AssessmentTypesCard({ schoolId }: { schoolId: string | null }) {
     // A weight of 0 or less would leave the weighted averages without a divisor.
     if (!isValidWeight(editor.draft.weight)) return setWeightError(true)
     setWeightError(false)
-    void editor.submit({ school_id: schoolId, name: editor.draft.name.trim(), weight: numberOrZero(editor.draft.weight) })
+    void editor.submit({
+      school_id: schoolId,
+      name: editor.draft.name.trim(),
+      weight: numberOrZero(editor.draft.weight),
+    })
   }
 
   return (
@@ -42,7 +50,12 @@ export function AssessmentTypesCard({ schoolId }: { schoolId: string | null }) {
         <form className="grid gap-3 sm:grid-cols-[1fr_10rem_auto] sm:items-start" onSubmit={submit} noValidate>
           <div className="space-y-1.5">
             <Label htmlFor="at-name">{t('app.settings.assessmentTypes.name')}</Label>
-            <Input id="at-name" placeholder="CA1" value={editor.draft.name} onChange={(event) => editor.setDraft({ ...editor.draft, name: event.target.value })} />
+            <Input
+              id="at-name"
+              placeholder="CA1"
+              value={editor.draft.name}
+              onChange={(event) => editor.setDraft({ ...editor.draft, name: event.target.value })}
+            />
           </div>
           <div className="space-y-1.5">
             <Label htmlFor="at-weight">{t('app.settings.assessmentTypes.weight')}</Label>
@@ -95,11 +108,21 @@ export function AssessmentTypesCard({ schoolId }: { schoolId: string | null }) {
                           variant="ghost"
                           size="sm"
                           aria-label={t('app.settings.assessmentTypes.editAria')}
-                          onClick={() => editor.edit(String(row.id), { name: String(row.name ?? ''), weight: String(row.weight ?? '') })}
+                          onClick={() =>
+                            editor.edit(String(row.id), {
+                              name: String(row.name ?? ''),
+                              weight: String(row.weight ?? ''),
+                            })
+                          }
                         >
                           <Pencil />
                         </Button>
-                        <Button variant="ghost" size="sm" aria-label={t('app.settings.assessmentTypes.deleteAria')} onClick={() => void editor.destroy(String(row.id))}>
+                        <Button
+                          variant="ghost"
+                          size="sm"
+                          aria-label={t('app.settings.assessmentTypes.deleteAria')}
+                          onClick={() => void editor.destroy(String(row.id))}
+                        >
                           <Trash2 />
                         </Button>
                       </div>
@@ -108,7 +131,10 @@ export function AssessmentTypesCard({ schoolId }: { schoolId: string | null }) {
                 ))}
               </TableBody>
             </Table>
-            <p className={cn('text-sm', total === 100 ? 'text-muted-foreground' : 'text-destructive')} data-testid="total-weight">
+            <p
+              className={cn('text-sm', total === 100 ? 'text-muted-foreground' : 'text-destructive')}
+              data-testid="total-weight"
+            >
               {t('app.settings.assessmentTypes.totalWeight', { weight: total })}
               {total === 100 ? '' : ` ${t('app.settings.assessmentTypes.totalWeightHint')}`}
             </p>

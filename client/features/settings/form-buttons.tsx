@@ -3,7 +3,15 @@ import { Plus } from 'lucide-react'
 import { Button } from '../../ui/button'
 
 /** Save (while editing) or Add, and Cancel while editing. */
-export function FormButtons({ editing, saving, onCancel }: { editing: boolean; saving: boolean; onCancel: () => void }) {
+export function FormButtons({
+  editing,
+  saving,
+  onCancel,
+}: {
+  editing: boolean
+  saving: boolean
+  onCancel: () => void
+}) {
   const { t } = useTranslation()
   return (
     <div className="flex gap-2">

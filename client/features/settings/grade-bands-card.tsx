@@ -16,7 +16,10 @@ const EMPTY: BandDraft = { min: '', max: '', grade: '', remark: '' }
 export function GradeBandsCard({ schoolId }: { schoolId: string | null }) {
   const { t } = useTranslation()
   const { data: bands } = useTableQuery('grade_bands', { order: { column: 'min_score', ascending: false } })
-  const editor = useRowEditor('grade_bands', EMPTY, { added: t('app.settings.grading.added'), updated: t('app.settings.grading.updated') })
+  const editor = useRowEditor('grade_bands', EMPTY, {
+    added: t('app.settings.grading.added'),
+    updated: t('app.settings.grading.updated'),
+  })
   const { draft, setDraft } = editor
   const rows = bands ?? []
 
@@ -25,7 +28,12 @@ export function GradeBandsCard({ schoolId }: { schoolId: string | null }) {
     if (!schoolId || !draft.grade.trim()) return
     void editor.submit(bandValues(draft, schoolId))
   }
-  const field = (id: string, label: string, key: keyof BandDraft, extra: { type?: string; placeholder?: string } = {}) => (
+  const field = (
+    id: string,
+    label: string,
+    key: keyof BandDraft,
+    extra: { type?: string; placeholder?: string } = {},
+  ) => (
     <div className="space-y-1.5">
       <Label htmlFor={id}>{label}</Label>
       <Input
@@ -50,7 +58,9 @@ export function GradeBandsCard({ schoolId }: { schoolId: string | null }) {
           {field('g-min', t('app.settings.grading.from'), 'min', { type: 'number' })}
           {field('g-max', t('app.settings.grading.to'), 'max', { type: 'number' })}
           {field('g-grade', t('app.settings.grading.grade'), 'grade', { placeholder: 'A' })}
-          {field('g-remark', t('app.settings.grading.remark'), 'remark', { placeholder: t('app.settings.grading.remarkPlaceholder') })}
+          {field('g-remark', t('app.settings.grading.remark'), 'remark', {
+            placeholder: t('app.settings.grading.remarkPlaceholder'),
+          })}
           <FormButtons editing={editor.editingId !== null} saving={editor.saving} onCancel={editor.reset} />
         </form>
         {rows.length === 0 ? (
@@ -88,7 +98,12 @@ export function GradeBandsCard({ schoolId }: { schoolId: string | null }) {
                       >
                         <Pencil />
                       </Button>
-                      <Button variant="ghost" size="sm" aria-label={t('app.settings.grading.deleteAria')} onClick={() => void editor.destroy(String(row.id))}>
+                      <Button
+                        variant="ghost"
+                        size="sm"
+                        aria-label={t('app.settings.grading.deleteAria')}
+                        onClick={() => void editor.destroy(String(row.id))}
+                      >
                         <Trash2 />
                       </Button>
                     </div>

@@ -1,7 +1,9 @@
 import { useTranslation } from 'react-i18next'
 import { useProfile } from '../../data/profile'
+import { FeeStructureCard } from '../finance'
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../ui/card'
 import { PageHeader } from '../../ui/page-header'
+import { SupportChat } from '../communication/messaging/support-chat'
 import { SchoolProfileForm } from '../setup/school-profile-form'
 import { AcademicYearsCard } from './academic-years-card'
 import { AssessmentTypesCard } from './assessment-types-card'
@@ -23,9 +25,9 @@ export function SettingsPage() {
           <SchoolProfileForm mode="edit" />
         </CardContent>
       </Card>
-      {/* Support conversation: the communication area places <SupportChat schoolId={schoolId} /> here. */}
+      <SupportChat schoolId={schoolId} />
       <AcademicYearsCard schoolId={schoolId} />
-      {/* Fee structure: the finance area places <FeeStructureCard schoolId={schoolId} /> here. */}
+      <FeeStructureCard schoolId={schoolId} />
       <AssessmentTypesCard schoolId={schoolId} />
       <GradeBandsCard schoolId={schoolId} />
     </div>

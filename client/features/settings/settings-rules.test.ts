@@ -51,6 +51,14 @@ describe('settings rules', () => {
   })
 
   it('lists the terms of one year', () => {
-    expect(termsOfYear([{ id: 't1', academic_year_id: 'y1' }, { id: 't2', academic_year_id: 'y2' }], 'y1')).toEqual([{ id: 't1', academic_year_id: 'y1' }])
+    expect(
+      termsOfYear(
+        [
+          { id: 't1', academic_year_id: 'y1' },
+          { id: 't2', academic_year_id: 'y2' },
+        ],
+        'y1',
+      ),
+    ).toEqual([{ id: 't1', academic_year_id: 'y1' }])
   })
 })
