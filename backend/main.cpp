@@ -1,7 +1,8 @@
 // talvo-backend: the local stand-in for the hosted backend.
 //
 //   talvo-backend [serve] [--data DIR] [--listen HOST:PORT] [--email-confirmation on|off]
-//                 [--site-url URL] [--client-origin ORIGIN]...
+//                 [--site-url URL] [--client-origin ORIGIN]... [--rate-limits on|off]
+//                 [--rate-limit KIND=PER_MINUTE]...
 //   talvo-backend keys [same flags]          prints {"url", "anon_key"} for the client build
 //   talvo-backend staff add EMAIL [flags]    records an account as platform staff
 //   talvo-backend demo [--large] [flags]     creates the demonstration school, prints its accounts
@@ -23,6 +24,7 @@
 #include "demo/demo_school.h"
 #include "http/server.h"
 #include "invites/invite_rules.h"
+#include "limits/rate_limiter.h"
 #include "rest/table_routes.h"
 #include "rest/table_service.h"
 #include "rpc/rpc_routes.h"
@@ -69,14 +71,15 @@ int serve(const std::vector<std::string>& args) {
     rpc::Procedures procedures(store, schema::catalogue());
     storage::StorageService storage(store, s);
     server_ops::ServerOperations operations(store);
+    limits::RateLimiter limiter(s.rateLimits);
 
     // The routing table: the backend's surfaces, then the web deployment's files for every
     // other path (registered last, since the first matching route answers).
-    auth::registerRoutes(server, auth);
-    rpc::registerRpcRoutes(server, procedures, auth);
+    auth::registerRoutes(server, auth, limiter);
+    rpc::registerRpcRoutes(server, procedures, auth, limiter);
     rest::registerTableRoutes(server, tables, auth);
     storage::registerStorageRoutes(server, storage, auth);
-    server_ops::registerServerOperationRoutes(server, operations, auth);
+    server_ops::registerServerOperationRoutes(server, operations, auth, limiter);
     if (!s.webRoot.empty()) web::registerStaticSite(server, s.webRoot);
 
     std::thread([&server, signals] {

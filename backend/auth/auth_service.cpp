@@ -28,7 +28,6 @@ struct AuthService::Account {
 namespace {
 
 constexpr long long kLinkLifetimeSeconds = 24 * 3600;
-constexpr std::size_t kMinPasswordLength = 6;
 
 long long nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -65,8 +64,8 @@ std::string passwordOf(const json& body) {
 }
 
 void checkPasswordStrength(const std::string& password) {
-    if (password.size() < kMinPasswordLength) {
-        AuthError e(422, "weak_password", "Password should be at least " + std::to_string(kMinPasswordLength) + " characters.");
+    if (std::string problem = passwordProblem(password); !problem.empty()) {
+        AuthError e(422, "weak_password", problem);
         e.extra = {{"weak_password", {{"reasons", {"length"}}, {"message", e.what()}}}};
         throw e;
     }
@@ -359,10 +358,14 @@ AuthReply AuthService::updateUser(const std::string& bearer, const json& body) {
     }
     return store_.write([&](db::Database& db) {
         db::Transaction tx(db);
-        auto account = authenticated(db, bearer).first;
+        auto [account, sessionId] = authenticated(db, bearer);
         if (body.contains("data") && body["data"].is_object())
             for (const auto& [k, v] : body["data"].items()) account.metadata[k] = v;
-        if (!hash.empty()) account.passwordHash = hash;
+        if (!hash.empty()) {
+            account.passwordHash = hash;
+            // A new password ends every other session of the account (a stolen one included).
+            db.query("DELETE FROM auth_sessions WHERE user_id = ?1 AND id <> ?2", {account.id, sessionId});
+        }
         account.updatedAt = store_.now();
         db.query("UPDATE auth_users SET password_hash = ?1, user_metadata = ?2, updated_at = ?3 WHERE id = ?4",
                  {account.passwordHash, account.metadata.dump(), account.updatedAt, account.id});

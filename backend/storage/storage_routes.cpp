@@ -1,5 +1,6 @@
 #include "storage/storage_routes.h"
 
+#include "http/json_body.h"
 #include "storage/multipart.h"
 
 namespace talvo::storage {
@@ -41,7 +42,7 @@ http::Handler handle(auth::AuthService& auth, std::function<void(const policy::C
 }
 
 json parseBody(const http::Request& req) {
-    json body = json::parse(req.body.empty() ? "{}" : req.body, nullptr, false);
+    json body = req.body.empty() ? json::object() : http::parseJsonBody(req.body);
     if (!body.is_object()) throw StorageError(400, "InvalidRequest", "The request body must be a JSON object");
     return body;
 }
