@@ -3,12 +3,10 @@
 #include <sys/resource.h>
 
 #include <boost/asio/dispatch.hpp>
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
@@ -46,8 +44,6 @@ bool isLoopbackOrigin(const std::string& origin) {
     }
     return false;
 }
-
-constexpr int kIoThreads = 2;
 
 const char* kExposed = "Content-Range, Content-Location, Content-Profile, Location, Preference-Applied, X-Supabase-Api-Version";
 
@@ -186,8 +182,7 @@ struct Server::Impl {
         : server(owner),
           settings(s),
           limits{64 * 1024, 8 * 1024, s.maxBodyBytes},
-          acceptor(net::make_strand(io)),
-          workers(std::max<std::size_t>(8, 2 * std::thread::hardware_concurrency())) {}
+          acceptor(net::make_strand(io)) {}
 
     void accept();
     void sessionStarted(const std::shared_ptr<Session>& session);
@@ -213,7 +208,6 @@ struct Server::Impl {
 
     net::io_context io;
     tcp::acceptor acceptor;
-    net::thread_pool workers;
 };
 
 class Server::Impl::Session : public std::enable_shared_from_this<Server::Impl::Session> {
@@ -285,21 +279,17 @@ private:
         });
     }
 
-    // Handlers do blocking database work, so they run on the worker pool; the reply comes back
-    // to this connection's strand.
+    // The handler runs here, on one of the server's threads: it may block on the database while
+    // the other threads keep serving the other connections.
     void dispatch() {
         stream_.expires_never();
         BeastRequest message = parser_->release();
-        keepAlive_ = message.keep_alive();
+        bool keepAlive = message.keep_alive();
         head_ = message.method() == bhttp::verb::head;
         ParsedRequest parsed = decodeRequest(message, server_.limits);
         if (!parsed.request) return refuse(parsed.status);
         parsed.request->remoteAddress = remote_;
-        net::post(server_.workers, [self = shared_from_this(), request = std::move(*parsed.request),
-                                    work = net::make_work_guard(server_.io)]() mutable {
-            Response res = self->server_.server.answer(request);
-            net::post(self->executor(), [self, res = std::move(res)]() mutable { self->send(std::move(res), self->keepAlive_); });
-        });
+        send(server_.server.answer(*parsed.request), keepAlive);
     }
 
     void send(Response res, bool keepAlive) {
@@ -345,7 +335,6 @@ private:
     beast::flat_buffer buffer_;
     std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
     std::string remote_;
-    bool keepAlive_ = true;
     bool head_ = false;
 };
 
@@ -422,9 +411,7 @@ Server::Server(const settings::Settings& settings) : settings_(settings) {
     }
 }
 
-Server::~Server() {
-    if (impl_) impl_->workers.join();
-}
+Server::~Server() = default;
 
 bool Server::originAllowed(const std::string& origin) const {
     std::string o = lower(origin);
@@ -517,12 +504,12 @@ int Server::bind() {
 void Server::run() {
     if (!impl_) throw std::logic_error("Server::run before bind");
     net::dispatch(impl_->acceptor.get_executor(), [this] { impl_->accept(); });
-    // Sockets need few threads; the handlers' work runs on the worker pool.
+    // Handlers block on the database, so several threads serve the connections.
+    const unsigned count = std::max(8u, 2 * std::thread::hardware_concurrency());
     std::vector<std::thread> threads;
-    for (int i = 1; i < kIoThreads; ++i) threads.emplace_back([this] { impl_->io.run(); });
+    for (unsigned i = 1; i < count; ++i) threads.emplace_back([this] { impl_->io.run(); });
     impl_->io.run();
     for (auto& t : threads) t.join();
-    impl_->workers.join();
 }
 
 void Server::stop() {

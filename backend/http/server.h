@@ -1,7 +1,7 @@
 #pragma once
 // The HTTP/1.1 front on Boost.Beast: asynchronous connections (thousands of idle ones cost
 // little), Beast's own header, body and chunk limits, a bounded time for each request to
-// arrive, and handlers run on a worker pool so slow database work never stalls the sockets.
+// arrive, and a pool of threads so one slow handler never stalls the other connections.
 // Adds CORS for the client's origins and JSON error bodies. Surfaces register their routes on it.
 #include <functional>
 #include <memory>
