@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "auth/jwt.h"
 #include "crypto/random.h"
@@ -83,6 +85,37 @@ std::string originOf(const std::string& url) {
     std::string origin = url.substr(0, end);
     for (auto& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return origin;
+}
+
+// A redirect target parsed and written again: scheme, a plain host and port (no user part),
+// then the path, query and fragment with anything unsafe in a header or a URL percent-encoded.
+// Control characters refuse the whole target, so a Location header can never be split.
+std::optional<std::string> cleanRedirect(const std::string& url) {
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f) return std::nullopt;
+    auto scheme = url.find("://");
+    if (scheme == std::string::npos || scheme == 0) return std::nullopt;
+    for (std::size_t i = 0; i < scheme; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(url[i])) && url[i] != '+' && url[i] != '-' && url[i] != '.')
+            return std::nullopt;
+    auto end = url.find_first_of("/?#", scheme + 3);
+    std::string authority = url.substr(scheme + 3, end == std::string::npos ? std::string::npos : end - scheme - 3);
+    if (authority.empty()) return std::nullopt;
+    for (unsigned char c : authority)
+        if (!std::isalnum(c) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']') return std::nullopt;
+    std::string out = url.substr(0, scheme + 3) + authority;
+    static const char* hex = "0123456789ABCDEF";
+    for (std::size_t i = end == std::string::npos ? url.size() : end; i < url.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        if (c >= 0x80 || c == ' ' || std::strchr("\"<>\\^`{|}", c)) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 std::string formEncode(const std::string& s) {
@@ -224,11 +257,12 @@ void AuthService::sendLink(db::Database& db, const Account& account, const std::
 std::string AuthService::allowedRedirect(const std::string& requested) const {
     std::string fallback = settings_.siteUrl.empty() ? publicUrl_ : settings_.siteUrl;
     if (requested.empty()) return fallback;
-    std::string origin = originOf(requested);
-    if (origin.empty()) return fallback;
-    if (origin == originOf(publicUrl_) || origin == originOf(fallback)) return requested;
+    std::optional<std::string> clean = cleanRedirect(requested);
+    if (!clean) return fallback;
+    std::string origin = originOf(*clean);
+    if (origin == originOf(publicUrl_) || origin == originOf(fallback)) return *clean;
     for (const auto& allowed : settings_.clientOrigins)
-        if (originOf(allowed) == origin) return requested;
+        if (originOf(allowed) == origin) return *clean;
     return fallback;
 }
 
@@ -439,8 +473,7 @@ AuthReply AuthService::verifyLink(const std::string& token, const std::string& t
             return out;
         });
         // The session travels in the fragment, where the client library picks it up.
-        std::string target = redirectTo.empty() ? r.redirectTo : allowedRedirect(redirectTo);
-        if (target.empty()) target = allowedRedirect("");
+        std::string target = allowedRedirect(redirectTo.empty() ? r.redirectTo : redirectTo);
         const json& s = r.session;
         reply.location = target + "#access_token=" + s["access_token"].get<std::string>() +
                          "&expires_at=" + std::to_string(s["expires_at"].get<long long>()) +

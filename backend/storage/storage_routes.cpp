@@ -84,8 +84,10 @@ void registerStorageRoutes(http::Server& server, StorageService& storage, auth::
         json body = parseBody(req);
         if (!body.contains("expiresIn") || !body["expiresIn"].is_number())
             throw StorageError(400, "InvalidRequest", "expiresIn is required");
-        res.setContent(storage.sign(caller, req.matches[1], req.matches[2], body["expiresIn"].get<long long>()).dump(),
-                        "application/json");
+        // Read as a double first: a huge number must not overflow the conversion.
+        double expiresIn = body["expiresIn"].get<double>();
+        long long seconds = expiresIn >= 1 ? static_cast<long long>(std::min(expiresIn, 1e12)) : 0;
+        res.setContent(storage.sign(caller, req.matches[1], req.matches[2], seconds).dump(), "application/json");
     }));
     server.route("GET", signed_, handle(auth, [&storage](const policy::Caller&, const http::Request& req,
                                                           http::Response& res) {
