@@ -2,7 +2,8 @@
 //
 //   talvo-backend [serve] [--data DIR] [--listen HOST:PORT] [--email-confirmation on|off]
 //                 [--site-url URL] [--client-origin ORIGIN]... [--rate-limits on|off]
-//                 [--rate-limit KIND=PER_MINUTE]...
+//                 [--rate-limit KIND=PER_MINUTE]... [--max-connections N]
+//                 [--request-timeout SECONDS] [--idle-timeout SECONDS]
 //   talvo-backend keys [same flags]          prints {"url", "anon_key"} for the client build
 //   talvo-backend staff add EMAIL [flags]    records an account as platform staff
 //   talvo-backend demo [--large] [flags]     creates the demonstration school, prints its accounts
@@ -80,7 +81,7 @@ int serve(const std::vector<std::string>& args) {
     rest::registerTableRoutes(server, tables, auth);
     storage::registerStorageRoutes(server, storage, auth);
     server_ops::registerServerOperationRoutes(server, operations, auth, limiter);
-    if (!s.webRoot.empty()) web::registerStaticSite(server, s.webRoot);
+    if (!s.webRoot.empty()) web::registerStaticSite(server, s.webRoot, url);
 
     std::thread([&server, signals] {
         int received = 0;

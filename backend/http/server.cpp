@@ -6,6 +6,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -188,6 +189,7 @@ struct Server::Impl {
     void sessionStarted(const std::shared_ptr<Session>& session);
     void sessionEnded(Session* session);
     void markIdle(Session* session, bool idle);
+    void resumeAccept();
     // Makes room for a new connection by closing the longest-idle one; false when none is idle.
     bool evictIdle();
 
@@ -202,12 +204,17 @@ struct Server::Impl {
     bool stopping = false;
     bool acceptPaused = false;
     std::map<Session*, std::weak_ptr<Session>> sessions;
-    std::map<unsigned long long, Session*> idleSince;  // idle connections, oldest first
+    struct Idle {
+        Session* session;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::map<unsigned long long, Idle> idleSince;  // idle connections, oldest first
     std::map<Session*, unsigned long long> idleKey;
     unsigned long long idleCounter = 0;
 
     net::io_context io;
     tcp::acceptor acceptor;
+    net::steady_timer acceptRetry{acceptor.get_executor()};
 };
 
 class Server::Impl::Session : public std::enable_shared_from_this<Server::Impl::Session> {
@@ -287,7 +294,7 @@ private:
         bool keepAlive = message.keep_alive();
         head_ = message.method() == bhttp::verb::head;
         ParsedRequest parsed = decodeRequest(message, server_.limits);
-        if (!parsed.request) return refuse(parsed.status);
+        if (!parsed.request) return refuse(parsed.status, parsed.message);
         parsed.request->remoteAddress = remote_;
         send(server_.server.answer(*parsed.request), keepAlive);
     }
@@ -306,10 +313,11 @@ private:
     }
 
     // A request that cannot be served gets its error reply, then the connection closes.
-    void refuse(int status) {
+    void refuse(int status, const std::string& message = {}) {
         if (status == 0) return close();
         head_ = false;
-        send(errorResponse(status, status == 413 ? "PGRST413" : "PGRST000", messageForStatus(status)), false);
+        send(errorResponse(status, status == 413 ? "PGRST413" : "PGRST000", message.empty() ? messageForStatus(status) : message),
+             false);
     }
 
     // After the last reply, read what the peer is still sending for a short while before
@@ -348,9 +356,14 @@ void Server::Impl::accept() {
         }
         std::lock_guard<std::mutex> lock(mutex);
         if (stopping) return;
-        // When full, new connections wait in the listening queue until a connection ends.
+        // When full, new connections wait in the listening queue until a connection ends or
+        // one has been idle long enough to be closed.
         if (sessions.size() >= maxConnections && !evictIdle()) {
             acceptPaused = true;
+            acceptRetry.expires_after(std::chrono::milliseconds(250));
+            acceptRetry.async_wait([this](beast::error_code ec) {
+                if (!ec) resumeAccept();
+            });
             return;
         }
         net::dispatch(acceptor.get_executor(), [this] { accept(); });
@@ -369,17 +382,25 @@ void Server::Impl::sessionEnded(Session* session) {
         idleSince.erase(it->second);
         idleKey.erase(it);
     }
-    if (acceptPaused && !stopping) {
+    if (acceptPaused && !stopping) net::post(acceptor.get_executor(), [this] { resumeAccept(); });
+}
+
+void Server::Impl::resumeAccept() {
+    // Runs on the acceptor's strand.
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!acceptPaused || stopping) return;
         acceptPaused = false;
-        net::post(acceptor.get_executor(), [this] { accept(); });
     }
+    acceptRetry.cancel();
+    accept();
 }
 
 void Server::Impl::markIdle(Session* session, bool idle) {
     std::lock_guard<std::mutex> lock(mutex);
     if (idle) {
         idleKey[session] = ++idleCounter;
-        idleSince[idleCounter] = session;
+        idleSince[idleCounter] = {session, std::chrono::steady_clock::now()};
     } else if (auto it = idleKey.find(session); it != idleKey.end()) {
         idleSince.erase(it->second);
         idleKey.erase(it);
@@ -388,8 +409,11 @@ void Server::Impl::markIdle(Session* session, bool idle) {
 
 bool Server::Impl::evictIdle() {
     // Called with the mutex held.
-    while (!idleSince.empty()) {
-        Session* oldest = idleSince.begin()->second;
+    // A connection counts as idle after a second without a request: one accepted a moment ago
+    // may have its request waiting to be read.
+    const auto settled = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    while (!idleSince.empty() && idleSince.begin()->second.since <= settled) {
+        Session* oldest = idleSince.begin()->second.session;
         idleSince.erase(idleSince.begin());
         idleKey.erase(oldest);
         auto found = sessions.find(oldest);

@@ -142,6 +142,9 @@ Settings load(const std::vector<std::string>& args) {
         else if (flag == "--max-upload-bytes") s.maxUploadBytes = std::stoull(value);
         else if (flag == "--web-root") s.webRoot = value;
         else if (flag == "--rate-limit") parseRateLimit(s, value);
+        else if (flag == "--max-connections") s.maxConnections = std::stoull(value);
+        else if (flag == "--request-timeout") s.requestTimeoutSeconds = std::stoi(value);
+        else if (flag == "--idle-timeout") s.idleTimeoutSeconds = std::stoi(value);
         else if (flag == "--rate-limits") {
             // Test suites sign in many times from one address; they turn the limits off.
             if (!parseSwitch(flag, value))

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "http/server.h"
+#include "web/static_site.h"
 
 using namespace talvo;
 using namespace talvo::http;
@@ -44,4 +45,19 @@ TEST(Routing, MatchesPathsMethodsAndOrigins) {
     EXPECT_EQ(call("GET", "/rest/v1/x", "talvo://localhost").headers.count("Access-Control-Allow-Origin"), 1u);
     for (const char* foreign : {"https://evil.example", "http://localhost.evil.example", "http://127.0.0.1:80x", "null"})
         EXPECT_EQ(call("GET", "/rest/v1/x", foreign).headers.count("Access-Control-Allow-Origin"), 0u) << foreign;
+}
+
+// Documents allow their own inline scripts by hash and nothing else inline; framing only by
+// the same origin.
+TEST(DocumentPolicy, HashesInlineScriptsOnly) {
+    std::string html = "<html><script>alert(1)</script><script type=\"module\" src=\"/a.js\"></script>"
+                       "<script data-x=\"\">b()</script></html>";
+    std::string policy = web::documentPolicy(html, "http://127.0.0.1:9");
+    // sha256("alert(1)") and sha256("b()"), base64.
+    EXPECT_NE(policy.find("script-src 'self' 'sha256-bhHHL3z2vDgxUt0W3dWQOrprscmda2Y5pLsLg4GF+pI=' 'sha256-"), std::string::npos)
+        << policy;
+    auto scripts = policy.substr(policy.find("script-src"), policy.find(';', policy.find("script-src")) - policy.find("script-src"));
+    EXPECT_EQ(scripts.find("unsafe"), std::string::npos) << scripts;
+    EXPECT_NE(policy.find("connect-src 'self' http://127.0.0.1:9"), std::string::npos);
+    EXPECT_NE(policy.find("frame-ancestors 'self'"), std::string::npos);
 }
