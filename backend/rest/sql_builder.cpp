@@ -196,7 +196,9 @@ Sql SqlBuilder::countRows(const Table& table, const Query& query) {
     sql.binds = callerBinds();
     std::string alias = nextAlias();
     std::string where = condition(table, query.where, alias, sql.binds);
-    sql.text = "SELECT count(*) FROM " + quoted(table.name) + " AS " + alias + " WHERE " +
+    // The caller's values are selected too, so the statement has both parameters even when the
+    // policy uses neither (a caller who sees nothing) and binding them cannot fail.
+    sql.text = "SELECT count(*), ?1, ?2 FROM " + quoted(table.name) + " AS " + alias + " WHERE " +
                policy::readPredicate(caller_, table, alias) + " AND " + where;
     return sql;
 }

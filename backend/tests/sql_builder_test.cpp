@@ -193,6 +193,20 @@ TEST_F(SqlBuilderTest, EveryPolicyIsValidSqlForEveryRoleAndTable) {
     }
 }
 
+// Found by fuzzing: an account without a role asking for an exact count once got a 500, as the
+// count statement had no parameters for the caller's values.
+TEST_F(SqlBuilderTest, CountsRunForCallersWhoSeeNothing) {
+    for (const char* role : {"", "janitor"}) {
+        policy::Caller c = admin();
+        c.role = role;
+        SqlBuilder builder(c, schema::catalogue());
+        for (const auto& table : schema::catalogue().tables()) {
+            Sql sql = builder.countRows(table, parseQuery({}));
+            EXPECT_NO_THROW(db.query(sql.text, sql.binds)) << role << " " << table.name;
+        }
+    }
+}
+
 TEST(LikePatterns, TranslateToCaseSensitiveGlobs) {
     struct Case {
         const char* like;
