@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-limit=(-runs=3000)
+limit=(-runs=20000)
 if [ "${1:-}" = "--time" ]; then
   limit=(-max_total_time="$2")
   shift 2
