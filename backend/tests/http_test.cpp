@@ -61,3 +61,38 @@ TEST(DocumentPolicy, HashesInlineScriptsOnly) {
     EXPECT_NE(policy.find("connect-src 'self' http://127.0.0.1:9"), std::string::npos);
     EXPECT_NE(policy.find("frame-ancestors 'self'"), std::string::npos);
 }
+
+// Requests as the server reads them off the wire: Beast's parser with our limits and decoding.
+TEST(RequestParsing, DecodesRequestsAndRefusesMalformedOnes) {
+    RequestLimits limits;
+    limits.maxBodyBytes = 1024;
+    auto ok = parseRequest("POST /rest/v1/x?a=%C3%A9&b=1 HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
+                           "3\r\nabc\r\n0\r\n\r\n",
+                           limits);
+    ASSERT_TRUE(ok.request);
+    EXPECT_EQ(ok.request->path, "/rest/v1/x");
+    EXPECT_EQ(ok.request->param("a"), "\xC3\xA9");
+    EXPECT_EQ(ok.request->body, "abc");
+
+    struct Case {
+        std::string raw;
+        int status;
+    } cases[] = {
+        // A negative chunk size once wrapped past the body limit.
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n-100\r\nx", 400},
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nfffffffffffffffff\r\n", 400},  // overflows
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n401\r\n", 413},
+        {"POST / HTTP/1.1\r\nContent-Length: 2000\r\n\r\n", 413},
+        {"POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", 400},
+        {"GET / HTTP/1.1\r\nX: " + std::string(70000, 'a') + "\r\n\r\n", 431},
+        {"GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", 414},
+        {"GET /?q=%FF HTTP/1.1\r\n\r\n", 400},
+        {"GET /%C0%AF HTTP/1.1\r\n\r\n", 400},
+        {"NOT A REQUEST\r\n\r\n", 400},
+    };
+    for (const auto& c : cases) {
+        auto parsed = parseRequest(c.raw, limits);
+        EXPECT_FALSE(parsed.request) << c.raw.substr(0, 60);
+        EXPECT_EQ(parsed.status, c.status) << c.raw.substr(0, 60);
+    }
+}
