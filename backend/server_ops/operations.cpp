@@ -170,6 +170,11 @@ json ServerOperations::sendContactMessage(const json& data) {
     std::string message = trim(textArg(data, "message", false));
     if (name.empty() || message.empty()) throw OperationError("Enter your name and your message.");
     if (!plausibleEmail(email)) throw OperationError("Please enter a valid email address and try again.");
+    // Anonymous fields are bounded, as the lead forms' are.
+    if (name.size() > kMaxName || message.size() > 5000 || textArg(data, "school", false).size() > 160 ||
+        textArg(data, "phone", false).size() > 40 || textArg(data, "sourcePath", false).size() > 2048 ||
+        textArg(data, "locale", false).size() > 16)
+        throw OperationError("A field is too long.");
     auto blankAsNull = [&](const char* field) {
         std::string value = trim(textArg(data, field, false));
         return value.empty() ? db::Value{} : db::Value{value};

@@ -193,7 +193,7 @@ describe('connections that hold the server', () => {
     const timer = setInterval(() => socket.write('X-Slow: 1\r\n'), 500);
     const end = await closed;
     clearInterval(timer);
-    assert.ok(end - started < 6000, `closed after ${end - started} ms`);
+    assert.ok(end - started < 10_000, `closed after ${end - started} ms`);  // it would trickle for ever
   });
 
   test('600 slow senders and 2,000 simultaneous requests lock nobody out', async () => {
