@@ -13,6 +13,7 @@ import { bandFor, normalizeMarks, ordinal, scaleMax, toScale } from '../assessme
 import { useGradeBands, useGradingData } from '../assessment/grading/grading-hooks'
 import { useLogoUrl, useSchool } from '../setup/school-hooks'
 import { RemarksSection } from './remarks-section'
+import { WithHint } from './stat-hint'
 import { cardResults, heroLine, resolveTerm, termAttendance } from './report-card-model'
 import { useClassRank, useClassSubjectsWithNames, useTermsByStart } from './report-hooks'
 import { useQrDataUrl, verifyUrl } from './verification'
@@ -23,15 +24,6 @@ function Box({ label, children }: { label: string; children: ReactNode }) {
       <p className="text-xs uppercase tracking-wide text-muted-foreground">{label}</p>
       <p className="mt-1 font-semibold tabular-nums">{children}</p>
     </div>
-  )
-}
-
-function Hinted({ hint, children }: { hint: string; children: ReactNode }) {
-  return (
-    <>
-      {children}
-      <span className="mt-1 block text-xs font-normal normal-case text-muted-foreground">{hint}</span>
-    </>
   )
 }
 
@@ -142,17 +134,17 @@ export function ReportCardPage() {
       ) : (
         <>
           <div className="no-print grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
-            <StatCard label="Overall average" value={<Hinted hint={overallBand?.remark || 'Weighted by coefficient'}>{overallValue}</Hinted>} />
+            <StatCard label="Overall average" value={<WithHint hint={overallBand?.remark || 'Weighted by coefficient'}>{overallValue}</WithHint>} />
             <StatCard
               label="Class rank"
               value={
-                <Hinted hint={graded === 0 ? 'No graded learners yet' : `out of ${graded} graded learners`}>{rankText ?? '—'}</Hinted>
+                <WithHint hint={graded === 0 ? 'No graded learners yet' : `out of ${graded} graded learners`}>{rankText ?? '—'}</WithHint>
               }
             />
-            <StatCard label="Overall grade" value={<Hinted hint={`School scale /${scale}`}>{overallBand?.grade ?? '—'}</Hinted>} />
+            <StatCard label="Overall grade" value={<WithHint hint={`School scale /${scale}`}>{overallBand?.grade ?? '—'}</WithHint>} />
             <StatCard
               label="Attendance"
-              value={<Hinted hint={tally?.total === 1 ? '1 day recorded' : `${tally?.total ?? 0} days recorded`}>{rateText}</Hinted>}
+              value={<WithHint hint={tally?.total === 1 ? '1 day recorded' : `${tally?.total ?? 0} days recorded`}>{rateText}</WithHint>}
             />
           </div>
 

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from 'react'
+import { useEffect, useMemo, useState, type ReactNode } from 'react'
 import { Link } from '@tanstack/react-router'
 import { useTranslation } from 'react-i18next'
 import { useClasses, useRoster } from '../../data/core-queries'
@@ -19,6 +19,7 @@ import { useGradeBands } from '../assessment/grading/grading-hooks'
 import { HeroBand, StatCard } from '../assessment/stat-card'
 import { batchFigures, batchRows, outOf20 } from './batch-model'
 import { useClassSubjectsWithNames } from './report-hooks'
+import { WithHint } from './stat-hint'
 
 export function ReportsPage() {
   const { t } = useTranslation()
@@ -84,25 +85,25 @@ export function ReportsPage() {
           }
         />
         <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
-          <StatCard label={t('app.reports.stats.learners')} value={<Hint text={className || t('app.reports.noClassSelected')}>{rows.length}</Hint>} />
+          <StatCard label={t('app.reports.stats.learners')} value={<WithHint hint={className || t('app.reports.noClassSelected')}>{rows.length}</WithHint>} />
           <StatCard
             label={t('app.reports.stats.classAverage')}
-            value={<Hint text={t('app.reports.gradedLearnerCount', { count: figures.graded })}>{classAverage ? `${classAverage} / 20` : '—'}</Hint>}
+            value={<WithHint hint={t('app.reports.gradedLearnerCount', { count: figures.graded })}>{classAverage ? `${classAverage} / 20` : '—'}</WithHint>}
           />
           <StatCard
             label={t('app.reports.stats.topOfClass')}
             value={
-              <Hint text={figures.top ? outOf20(figures.top.overall) : t('app.reports.noMarksYet')}>
+              <WithHint hint={figures.top ? outOf20(figures.top.overall) : t('app.reports.noMarksYet')}>
                 {figures.top ? fullName(figures.top.student) : '—'}
-              </Hint>
+              </WithHint>
             }
           />
           <StatCard
             label={t('app.reports.stats.averageAttendance')}
             value={
-              <Hint text={t('app.reports.acrossRegisters')}>
+              <WithHint hint={t('app.reports.acrossRegisters')}>
                 {figures.averageAttendance === null ? '—' : `${figures.averageAttendance}%`}
-              </Hint>
+              </WithHint>
             }
           />
         </div>
@@ -180,16 +181,7 @@ export function ReportsPage() {
   )
 }
 
-function Hint({ text, children }: { text: string; children: React.ReactNode }) {
-  return (
-    <>
-      {children}
-      <span className="mt-1 block text-xs font-normal normal-case text-muted-foreground">{text}</span>
-    </>
-  )
-}
-
-function Figure({ term, children }: { term: string; children: React.ReactNode }) {
+function Figure({ term, children }: { term: string; children: ReactNode }) {
   return (
     <div>
       <dt className="text-xs uppercase tracking-wide text-muted-foreground">{term}</dt>
