@@ -126,7 +126,7 @@ TEST_F(SqlBuilderTest, HostileInputNeverReachesTheSqlText) {
     EXPECT_FALSE(db.query("SELECT name FROM sqlite_master WHERE name = 'students'").empty());
 }
 
-TEST_F(SqlBuilderTest, OutputsBooleansAsJsonAndMasksOtherChildrenForFamilies) {
+TEST_F(SqlBuilderTest, OutputsBooleansAsJsonAndHidesOtherChildrenFromFamilies) {
     db.exec("INSERT INTO schools (id, name, created_at, updated_at) VALUES ('22222222-2222-4222-8222-222222222222', 's', 'x', 'x');"
             "INSERT INTO academic_years (id, school_id, name, is_current, created_at, updated_at) VALUES "
             "('33333333-3333-4333-8333-333333333333', '22222222-2222-4222-8222-222222222222', 'y', 1, 'x', 'x');"
@@ -138,7 +138,7 @@ TEST_F(SqlBuilderTest, OutputsBooleansAsJsonAndMasksOtherChildrenForFamilies) {
     policy::Caller parent = admin();
     parent.role = "parent";
     Sql students = buildAndRun("students", {{"select", "first_name,email"}}, parent);
-    EXPECT_EQ(std::get<std::string>(db.query(students.text, students.binds)[0][0]), "{\"first_name\":\"A\",\"email\":null}");
+    EXPECT_TRUE(db.query(students.text, students.binds).empty());
 }
 
 // A hidden column must not leak through the rows or the count a filter, an or/not tree or an
@@ -156,17 +156,14 @@ TEST_F(SqlBuilderTest, HiddenColumnsTakeNoPartInFiltersOrderOrCounts) {
         Sql sql = builder.countRows(table, parseQuery(params));
         return std::get<std::int64_t>(db.query(sql.text, sql.binds)[0][0]);
     };
-    EXPECT_EQ(count({}), 2);
+    // Other children are not read at all; no filter, tree or order brings them back.
+    EXPECT_EQ(count({}), 0);
     EXPECT_EQ(count({{"email", "like.secret*"}}), 0);
     EXPECT_EQ(count({{"or", "(email.eq.secret@x,first_name.eq.nobody)"}}), 0);
     EXPECT_EQ(count({{"email", "not.is.null"}}), 0);
-    EXPECT_EQ(count({{"email", "is.null"}}), 2);
-
-    // Ordering by the hidden column leaves storage order.
+    EXPECT_EQ(count({{"email", "is.null"}}), 0);
     Sql ordered = builder.selectRows(table, parseQuery({{"select", "first_name"}, {"order", "email.desc"}}));
-    auto rows = db.query(ordered.text, ordered.binds);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(std::get<std::string>(rows[0][0]), "{\"first_name\":\"A\"}");
+    EXPECT_TRUE(db.query(ordered.text, ordered.binds).empty());
 }
 
 TEST_F(SqlBuilderTest, EveryPolicyIsValidSqlForEveryRoleAndTable) {
