@@ -1,3 +1,4 @@
+import { fieldExpression } from './mirror-schema'
 import type { SqlValue } from './sql'
 
 export type DataRecord = Record<string, unknown>
@@ -32,21 +33,27 @@ export function keptFilterEntries(eq: Record<string, FilterValue> | undefined): 
 }
 
 /**
- * WHERE clause and values for the kept filters. A boolean field matches its boolean or its text
- * ("true"/"false"), as the backend's equality filter does on a boolean column; the bound boolean
- * arrives as that text, which a plain comparison with json_extract's 1 or 0 would never match.
+ * WHERE clause and values for the kept filters, in a form the mirror's expression indexes serve.
+ * A boolean field matches its boolean or its text ("true"/"false"), as the backend's equality
+ * filter does on a boolean column: json_extract gives 1 or 0 for a JSON boolean, so such a filter
+ * looks up both the text and the number and then keeps only booleans and texts (a numeric 1 is
+ * not a true).
  */
 export function buildFilterClause(eq: Record<string, FilterValue> | undefined): { clause: string; values: SqlValue[] } {
   const conditions: string[] = []
   const values: SqlValue[] = []
   for (const [column, value] of keptFilterEntries(eq)) {
     assertFieldName(column)
-    const path = `'$.${column}'`
-    conditions.push(
-      `(json_extract(data, ${path}) = ? OR ` +
-        `(json_type(data, ${path}) IN ('true', 'false') AND json_type(data, ${path}) = ?))`,
-    )
-    values.push(value, value)
+    const field = fieldExpression(column)
+    const truth = value === true || value === 'true' ? 'true' : value === false || value === 'false' ? 'false' : null
+    if (truth === null) {
+      conditions.push(`${field} = ?`)
+      values.push(value)
+    } else {
+      conditions.push(
+        `${field} IN ('${truth}', ${truth === 'true' ? 1 : 0}) AND json_type(data, '$.${column}') IN ('${truth}', 'text')`,
+      )
+    }
   }
   return { clause: conditions.length ? `WHERE ${conditions.join(' AND ')}` : '', values }
 }

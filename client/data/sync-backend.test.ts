@@ -169,8 +169,8 @@ describe.skipIf(!existsSync(backendBinary))('push and pull against the local bac
     await pullAll(school.schoolId, undefined, client)
     const pages = requests
       .filter((url) => url.includes('/rest/v1/students'))
-      .map((url) => new URL(url).searchParams.get('offset'))
-    expect(pages).toEqual(['0', '1000', '2000'])
+      .map((url) => new URL(url).searchParams.get('id')?.slice(0, 3) ?? null)
+    expect(pages).toEqual([null, 'gt.', 'gt.'])
     const students = await localQuery('students', { order: { column: 'first_name' } })
     expect(students).toHaveLength(2500)
 

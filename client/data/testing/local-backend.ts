@@ -88,7 +88,8 @@ export async function startLocalBackend(args: string[] = []): Promise<LocalBacke
       rmSync(dataDir, { recursive: true, force: true })
     },
     insert(table, row) {
-      const now = new Date().toISOString()
+      // In the backend's own notation, as every row it writes carries.
+      const now = new Date().toISOString().replace('Z', '000+00:00')
       const record: Record<string, unknown> = { id: randomUUID(), created_at: now, updated_at: now, ...row }
       const columns = Object.keys(record)
       db()
