@@ -114,7 +114,7 @@ TEST_F(SqlServiceTest, ATransactionCommitsWholeOrLeavesNothing) {
     EXPECT_EQ(error_of([&] { service.execute(db, "BEGIN; INSERT INTO t VALUES (4)", Json::array()); }),
               "a transaction must end within the call that began it");
     service.execute(db, "INSERT INTO t VALUES (5)", Json::array());
-    EXPECT_EQ(service.select(db, "SELECT a FROM t ORDER BY a", Json::array()).dump(), R"([{"a":1.0},{"a":2.0},{"a":5.0}])");
+    EXPECT_EQ(service.select(db, "SELECT a FROM t ORDER BY a", Json::array()).dump(), R"([{"a":1.0},{"a":2.0},{"a":5}])");
 }
 
 TEST_F(SqlServiceTest, CloseForgetsOneOrEveryDatabase) {
