@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -75,6 +76,8 @@ void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHoo
     const AppFolders folders = app_folders(context.settings.identifier);
     // With a GPU, compiled shaders stay in the application's cache folder so later starts reuse
     // them. Set before the web processes start, which inherit it; a value the user set is kept.
+    std::error_code no_cache;  // without the folder, shaders are simply not kept
+    std::filesystem::create_directories(folders.cache / "shaders", no_cache);
     g_setenv("MESA_SHADER_CACHE_DIR", (folders.cache / "shaders").c_str(), FALSE);
     bridge::Bridge bridge(grants::access_grants(), std::string(kPrivateOrigin));
     bridge::start_builtin_modules(bridge.router(),
