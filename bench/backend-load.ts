@@ -3,25 +3,17 @@
 // is the same 1,000 rows selected from the backend's SQLite file and written as JSON by one Node
 // thread. Not a test.
 //   node bench/backend-load.ts      (TALVO_BENCH_SCHOOL=regular and TALVO_BENCH_SECONDS=1 for a quick run)
-import { execFileSync } from "node:child_process";
 import { Agent, request } from "node:http";
-import { backendBinary, startLocalBackend } from "../client/data/testing/local-backend.ts";
+import { loadDemoSchool, startLocalBackend } from "../client/data/testing/local-backend.ts";
 import { report } from "./report.ts";
 
-const PASSWORD = "benchmark password 1";
 const large = (process.env.TALVO_BENCH_SCHOOL ?? "large") === "large";
 const seconds = Number(process.env.TALVO_BENCH_SECONDS ?? 5);
 
 const backend = await startLocalBackend();
 try {
-  const output = execFileSync(backendBinary, ["demo", ...(large ? ["--large"] : []), "--data", backend.dataDir], {
-    env: { ...process.env, TALVO_DEMO_PASSWORD: PASSWORD },
-    maxBuffer: 64 * 1024 * 1024,
-  });
-  const demo = JSON.parse(output.toString()) as { school_id: string; accounts: { role: string; email: string }[] };
-  const admin = demo.accounts.find((account) => account.role === "admin");
-  if (!admin) throw new Error("the demonstration school has no administrator");
-  const client = await backend.signedIn(admin.email, PASSWORD);
+  const demo = loadDemoSchool(backend, large);
+  const client = await backend.signedIn(demo.adminEmail, demo.password);
   const token = (await client.auth.getSession()).data.session?.access_token ?? "";
   const url = new URL(backend.url);
   const agent = new Agent({ keepAlive: true, maxSockets: 64 });
@@ -52,15 +44,15 @@ try {
     return count / seconds;
   }
 
-  const listPath = `/rest/v1/attendance?select=*&school_id=eq.${demo.school_id}&limit=1000`;
-  const [sample] = backend.query("SELECT count(*) AS n FROM attendance WHERE school_id = ?", demo.school_id);
+  const listPath = `/rest/v1/attendance?select=*&school_id=eq.${demo.schoolId}&limit=1000`;
+  const [sample] = backend.query("SELECT count(*) AS n FROM attendance WHERE school_id = ?", demo.schoolId);
   const pageRows = Math.min(1000, Number(sample?.n ?? 0));
 
   // The reference: the same page selected and written as JSON in this process, as fast as it goes.
   let referenceCount = 0;
   const referenceEnd = performance.now() + seconds * 1000;
   while (performance.now() < referenceEnd) {
-    JSON.stringify(backend.query("SELECT * FROM attendance WHERE school_id = ? LIMIT 1000", demo.school_id));
+    JSON.stringify(backend.query("SELECT * FROM attendance WHERE school_id = ? LIMIT 1000", demo.schoolId));
     referenceCount += 1;
   }
   const referenceRows = (referenceCount / seconds) * pageRows;
@@ -81,7 +73,7 @@ try {
       call(
         "POST",
         "/rest/v1/announcements",
-        JSON.stringify({ school_id: demo.school_id, title: `Load ${(n += 1)}`, body: "Benchmark" }),
+        JSON.stringify({ school_id: demo.schoolId, title: `Load ${(n += 1)}`, body: "Benchmark" }),
       ),
     );
     report({ measure: `backend single-row insert, ${clients} client(s)`, value: writes, unit: "req/s" });

@@ -2,18 +2,15 @@
 // after a burst of offline writes and again in the middle of a push, then started again on the
 // same folders. Every edit must reach the backend exactly once, with no conflict logged.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { readFileSync } from "node:fs";
 import { readFile, writeFile } from "node:fs/promises";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { createSchoolAdmin, startLocalBackend, type LocalBackend, type SchoolAdmin } from "../../client/data/testing/local-backend.ts";
 import { desktopBinary, startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
+import { inPage as _inPage, startDataLayer, syncInPage } from "../support/host-data-layer.ts";
 import { newSession, type Driver, type Session } from "../support/webdriver.ts";
 import type { Display } from "../support/xvfb.ts";
 
-const root = resolve(import.meta.dirname, "../..");
-const bundle = () => readFileSync(resolve(root, "build/sync-bench/host-entry.js"), "utf8");
 let backend: LocalBackend;
 let school: SchoolAdmin;
 let display: Display;
@@ -22,7 +19,6 @@ let driver: Driver;
 let session: Session | null = null;
 
 before(async () => {
-  execFileSync("npx", ["vite", "build", "--config", "client/data/bench/host-bundle.config.ts"], { cwd: root, stdio: "ignore" });
   backend = await startLocalBackend(["--client-origin", "talvo://localhost"]);
   school = await createSchoolAdmin(backend, "Killed Host School");
   ({ display, home, driver } = await startDesktopRig());
@@ -49,38 +45,18 @@ async function killHost(): Promise<void> {
 // Starts the host on the kept folders, with the data layer signed in as the school's admin.
 async function startHost(): Promise<void> {
   session = await newSession(driver, home.launcher);
-  await session.execute(bundle());
-  await inPage(
-    `const client = d.createClient(input.url, input.key, { auth: { persistSession: false, autoRefreshToken: false } });
-     const { data, error } = await client.auth.signInWithPassword({ email: input.email, password: input.password });
-     if (error) throw error;
-     window.__client = client;
-     d.bindLocalAccount(data.user.id);`,
-    { url: backend.url, key: backend.anonKey, email: school.email, password: school.password },
-  );
+  await startDataLayer(session, backend, school);
 }
 
-async function inPage<T>(body: string, input: unknown = {}): Promise<T> {
+function inPage<T>(body: string, input: unknown = {}): Promise<T> {
   assert.ok(session, "the host runs");
-  const outcome = await session.executeAsync<{ ok: boolean; value?: T; error?: string }>(
-    `const [input, done] = arguments;
-     const d = window.__talvoData;
-     (async () => { ${body} })().then(
-       (value) => done({ ok: true, value }),
-       (error) => done({ ok: false, error: String((error && error.message) || error) }));`,
-    input,
-  );
-  if (!outcome.ok) throw new Error(outcome.error);
-  return outcome.value as T;
+  return _inPage<T>(session, body, input);
 }
 
-const sync = () =>
-  inPage<{ pushed: number; conflicts: number; failed: number }>(
-    `const result = await d.pushOutbox(window.__client);
-     await d.pullAll(input.schoolId, undefined, window.__client);
-     return result;`,
-    { schoolId: school.schoolId },
-  );
+const sync = () => {
+  assert.ok(session, "the host runs");
+  return syncInPage(session, school.schoolId);
+};
 
 const BURST = 60;
 

@@ -4,19 +4,17 @@
 // the same rows bulk-loaded into SQLite in one transaction, and the same attendance read from a
 // table with real columns and an index on them. Not a test.
 //   npm run bench:sync:host        (TALVO_BENCH_SCHOOL=regular for the small school)
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { DatabaseSync } from "node:sqlite";
 import { report } from "../../../bench/report.ts";
 import { MIRRORED_TABLES } from "../mirror-schema.ts";
-import { backendBinary, startLocalBackend } from "../testing/local-backend.ts";
+import { loadDemoSchool, startLocalBackend } from "../testing/local-backend.ts";
 import { makeDesktopHome } from "../../../e2e/support/desktop-app.ts";
 import { newSession, startWebKitWebDriver } from "../../../e2e/support/webdriver.ts";
 import { startXvfb } from "../../../e2e/support/xvfb.ts";
 
-const PASSWORD = "benchmark password 1";
 const large = (process.env.TALVO_BENCH_SCHOOL ?? "large") === "large";
 const bundle = readFileSync(resolve(import.meta.dirname, "../../../build/sync-bench/host-entry.js"), "utf8");
 
@@ -66,23 +64,17 @@ const display = await startXvfb();
 const home = await makeDesktopHome(display.name);
 const driver = await startWebKitWebDriver(home.env);
 try {
-  const output = execFileSync(backendBinary, ["demo", ...(large ? ["--large"] : []), "--data", backend.dataDir], {
-    env: { ...process.env, TALVO_DEMO_PASSWORD: PASSWORD },
-    maxBuffer: 64 * 1024 * 1024,
-  });
-  const demo = JSON.parse(output.toString()) as { school_id: string; accounts: { role: string; email: string }[] };
-  const admin = demo.accounts.find((account) => account.role === "admin");
-  if (!admin) throw new Error("the demonstration school has no administrator");
+  const demo = loadDemoSchool(backend, large);
   let rows = 0;
   for (const kind of MIRRORED_TABLES) {
-    const [count] = backend.query(`SELECT count(*) AS n FROM "${kind}" WHERE ${kind === "schools" ? "id" : "school_id"} = ?`, demo.school_id);
+    const [count] = backend.query(`SELECT count(*) AS n FROM "${kind}" WHERE ${kind === "schools" ? "id" : "school_id"} = ?`, demo.schoolId);
     rows += Number(count?.n ?? 0);
   }
   const [busiest] = backend.query(
     "SELECT class_id, date, count(*) AS n FROM attendance WHERE school_id = ? GROUP BY class_id, date ORDER BY n DESC LIMIT 1",
-    demo.school_id,
+    demo.schoolId,
   );
-  const [attendance] = backend.query("SELECT count(*) AS n FROM attendance WHERE school_id = ?", demo.school_id);
+  const [attendance] = backend.query("SELECT count(*) AS n FROM attendance WHERE school_id = ?", demo.schoolId);
 
   const session = await newSession(driver, home.launcher);
   try {
@@ -95,9 +87,9 @@ try {
       {
         url: backend.url,
         anonKey: backend.anonKey,
-        email: admin.email,
-        password: PASSWORD,
-        schoolId: demo.school_id,
+        email: demo.adminEmail,
+        password: demo.password,
+        schoolId: demo.schoolId,
         classId: String(busiest?.class_id),
         date: String(busiest?.date),
       },
@@ -109,7 +101,7 @@ try {
     }
     if (!outcome.ok) throw new Error(outcome.error);
     const { firstMs, resyncMs, readMs, matched } = outcome.result;
-    const reference = referenceTimes(demo.school_id, String(busiest?.class_id), String(busiest?.date));
+    const reference = referenceTimes(demo.schoolId, String(busiest?.class_id), String(busiest?.date));
     report({
       measure: `first sync through the host (${rows} rows)`,
       value: firstMs / 1000,

@@ -1,7 +1,7 @@
 // Runs the built local backend for data-layer tests: a fresh data folder, a fixed loopback port
 // once chosen (so the backend can be stopped and started again at the same address), and an
 // administrator of one school signed in through supabase-js.
-import { spawn } from 'node:child_process'
+import { execFileSync, spawn } from 'node:child_process'
 import type { ChildProcess } from 'node:child_process'
 import { randomUUID } from 'node:crypto'
 import { mkdtempSync, rmSync } from 'node:fs'
@@ -135,4 +135,23 @@ export async function createSchoolAdmin(backend: LocalBackend, name: string): Pr
     school_id: schoolId,
   })
   return { schoolId, userId: data.user.id, email, password, client: await backend.signedIn(email, password) }
+}
+
+export interface DemoSchool {
+  schoolId: string
+  adminEmail: string
+  password: string
+}
+
+/** Loads the demonstration school (`large`: the benchmark school) and names its administrator. */
+export function loadDemoSchool(backend: LocalBackend, large: boolean): DemoSchool {
+  const password = 'benchmark password 1'
+  const output = execFileSync(backendBinary, ['demo', ...(large ? ['--large'] : []), '--data', backend.dataDir], {
+    env: { ...process.env, TALVO_DEMO_PASSWORD: password },
+    maxBuffer: 64 * 1024 * 1024,
+  })
+  const demo = JSON.parse(output.toString()) as { school_id: string; accounts: { role: string; email: string }[] }
+  const admin = demo.accounts.find((account) => account.role === 'admin')
+  if (!admin) throw new Error('the demonstration school has no administrator')
+  return { schoolId: demo.school_id, adminEmail: admin.email, password }
 }
