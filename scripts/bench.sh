@@ -24,8 +24,11 @@ trap 'rm -f "$figures"' EXIT
 run() {
   echo "== $1" >&2
   shift
-  # Only the figure lines go to the table; everything else is progress.
-  "$@" | tee /dev/stderr | grep '^BENCH|' >>"$figures"
+  # Everything shows as progress; the figure lines also go to the table.
+  "$@" | while IFS= read -r line; do
+    echo "$line" >&2
+    if [[ "$line" == BENCH\|* ]]; then echo "$line" >>"$figures"; fi
+  done
 }
 run "desktop sync through the host" npx --no-install node client/data/bench/host-sync-bench.ts
 run "cold start and memory" npx --no-install node bench/startup.ts

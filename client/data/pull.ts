@@ -126,10 +126,11 @@ async function fetchPage(
   walk: Walk,
   kind: string,
   afterId: string | null,
-  options: Parameters<typeof readPage>[5] = {},
+  options: Parameters<typeof readPage>[5] & { size?: number } = {},
 ): Promise<DataRecord[]> {
   try {
-    return await readPage(walk.client, kind, scopeOf(kind, walk.schoolId), afterId, PULL_PAGE_SIZE, options)
+    const { size = PULL_PAGE_SIZE, ...rest } = options
+    return await readPage(walk.client, kind, scopeOf(kind, walk.schoolId), afterId, size, rest)
   } catch (error) {
     throw new Error(`Sync failed on ${kind}: ${error instanceof Error ? error.message : String(error)}`)
   }
@@ -169,6 +170,9 @@ async function walkKind(walk: Walk, kind: MirroredTable, idsOnly: boolean): Prom
 // Ids per request when fetching changed rows by id: keeps the request line short.
 const IDS_PER_REQUEST = 100
 
+// Versions per request: an id and a time are small, so a recent bulk change is checked in few calls.
+const VERSION_PAGE_SIZE = 10_000
+
 /**
  * Brings the rows of a kind changed since the last run: first only the ids and versions of the
  * changed rows, then the whole rows of those the mirror does not hold in that version, so rows
@@ -179,7 +183,7 @@ async function pullChanges(walk: Walk, kind: MirroredTable, known: KindState): P
   const since = sinceOf(known.newest)
   let newest = known.newest
   for (let afterId: string | null = null; ; ) {
-    const versions = await fetchPage(walk, kind, afterId, { changedSince: since, columns: 'id,updated_at' })
+    const versions = await fetchPage(walk, kind, afterId, { changedSince: since, columns: 'id,updated_at', size: VERSION_PAGE_SIZE })
     for (const row of versions) newest = newer(newest, row.updated_at)
     const stale = await walk.db.select<{ id: string }>(
       `SELECT json_extract(value, '$.id') AS id FROM json_each(?) WHERE NOT EXISTS (SELECT 1 FROM ${kind} ` +
@@ -194,7 +198,7 @@ async function pullChanges(walk: Walk, kind: MirroredTable, known: KindState): P
       walk.rows += rows.length
       walk.onPage()
     }
-    if (versions.length < PULL_PAGE_SIZE) {
+    if (versions.length < VERSION_PAGE_SIZE) {
       walk.state.kinds[kind] = { newest: newest === known.newest ? newest : settledMark(newest, startedAt) }
       await inTransaction(walk.db, [stateStatement(walk.state)])
       return
