@@ -36,4 +36,6 @@ run "backend reads and writes" npx --no-install node bench/backend-load.ts
 
 echo
 echo "Benchmarks ($($quick && echo "quick, small school" || echo "large school"))"
-{ echo "Measure|Value|Reference (same run)|Ratio"; cut -d'|' -f2- "$figures"; } | column -t -s'|'
+{ echo "Measure|Value|Reference (same run)|Ratio"; cut -d'|' -f2- "$figures"; } | awk -F'|' '
+  { for (i = 1; i <= NF; i++) { cell[NR, i] = $i; if (length($i) > width[i]) width[i] = length($i) } }
+  END { for (r = 1; r <= NR; r++) { line = ""; for (i = 1; i <= 4; i++) line = line sprintf("%-" width[i] "s  ", cell[r, i]); print line } }'
