@@ -58,6 +58,7 @@ int serve(const std::vector<std::string>& args) {
     std::signal(SIGPIPE, SIG_IGN);
 
     settings::Settings s = settings::load(args);
+    std::cerr << "talvo-backend: data in " << s.dataDir.string() << std::endl;
     db::Store store(s.databasePath());
     prepareDatabase(store);
 
@@ -97,7 +98,7 @@ int keys(const std::vector<std::string>& args) {
 }
 
 int staff(const std::vector<std::string>& args) {
-    if (args.size() < 2 || args[0] != "add") throw std::invalid_argument("usage: talvo-backend staff add EMAIL [--data DIR]");
+    if (args.size() < 2 || args[0] != "add") throw settings::UsageError("staff expects: staff add EMAIL");
     settings::Settings s = settings::load({args.begin() + 2, args.end()});
     db::Store store(s.databasePath());
     prepareDatabase(store);
@@ -124,6 +125,38 @@ int demoSchool(std::vector<std::string> args) {
     return 0;
 }
 
+constexpr const char* kUsage = R"(Usage: talvo-backend [COMMAND] [FLAGS]
+
+The local backend of Talvo Lumenfold: tables, sign-in, storage, procedures and the web
+deployment over SQLite, in one data folder.
+
+Commands:
+  serve                 run the backend (the default when no command is given)
+  keys                  print {"url", "anon_key"}, the settings a client build needs
+  demo [--large]        create or refresh the demonstration school and print its accounts
+                        (--large: the benchmark school, 2,000 students and a year of records)
+  staff add EMAIL       record an account as platform staff
+  help                  show this text (also -h and --help)
+
+Flags (each also read from settings.json in the data folder):
+  --data DIR                      the data folder (default: $XDG_DATA_HOME/talvo-lumenfold/backend,
+                                  or ~/.local/share/talvo-lumenfold/backend)
+  --listen HOST:PORT              where to listen (default 127.0.0.1:54321; port 0 = any free port)
+  --email-confirmation on|off     ask new accounts to confirm their e-mail address (default off);
+                                  confirmation and recovery links are written to mail.jsonl
+                                  in the data folder, since no e-mail is sent
+  --site-url URL                  where e-mail links land (default: this backend)
+  --client-origin ORIGIN          a further origin allowed to call the backend (repeatable)
+  --access-token-ttl SECONDS      lifetime of access tokens (default 3600, at least 30)
+  --max-upload-bytes N            largest stored file (default 10 MiB)
+  --web-root DIR                  serve this client build as the web deployment
+
+Environment:
+  TALVO_DEMO_PASSWORD             password of the demonstration accounts (else generated and printed)
+)";
+
+bool isHelp(const std::string& arg) { return arg == "-h" || arg == "--help"; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,12 +165,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "help" || std::any_of(args.begin(), args.end(), isHelp))) {
+        std::cout << kUsage;
+        return 0;
+    }
     try {
         if (!args.empty() && args[0] == "keys") return keys({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "staff") return staff({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "demo") return demoSchool({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "serve") args.erase(args.begin());
         return serve(args);
+    } catch (const settings::UsageError& e) {
+        std::cerr << "talvo-backend: " << e.what() << "\n\n" << kUsage;
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << "talvo-backend: " << e.what() << std::endl;
         return 1;

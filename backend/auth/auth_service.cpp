@@ -8,6 +8,7 @@
 
 #include "auth/jwt.h"
 #include "crypto/random.h"
+#include "schools/school_rules.h"
 #include "auth/passwords.h"
 
 namespace talvo::auth {
@@ -238,6 +239,13 @@ AuthReply AuthService::signup(const json& body, const std::string& redirectTo) {
     std::string password = passwordOf(body);
     checkPasswordStrength(password);
     json metadata = body.contains("data") && body["data"].is_object() ? body["data"] : json::object();
+    // A sign-up that names a school registers it: its names are checked before any account exists.
+    bool registersSchool = metadata.contains("school_name");
+    if (registersSchool) {
+        auto textOf = [&](const char* key) { return metadata.value(key, json()).is_string() ? metadata[key].get<std::string>() : std::string(); };
+        if (auto error = schools::registrationError(textOf("school_name"), textOf("full_name")))
+            throw AuthError(422, "validation_failed", *error);
+    }
     std::string hash = hashPassword(password);
     return store_.write([&](db::Database& db) {
         db::Transaction tx(db);
@@ -270,6 +278,8 @@ AuthReply AuthService::signup(const json& body, const std::string& redirectTo) {
             sendLink(db, a, "signup", redirectTo);
             reply.body = userJson(a).dump();
         } else {
+            // The account and its school are made together, so no account is left without one.
+            if (registersSchool) createRegisteredSchool(db, a, a.createdAt);
             reply.body = sessionFor(db, a, createSession(db, a.id)).dump();
         }
         tx.commit();
@@ -383,11 +393,7 @@ AuthReply AuthService::recover(const json& body, const std::string& redirectTo) 
 namespace {
 
 std::string trimmedText(const json& value) {
-    if (!value.is_string()) return {};
-    const std::string& text = value.get_ref<const std::string&>();
-    auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    return value.is_string() ? schools::trimmed(value.get_ref<const std::string&>()) : std::string();
 }
 
 }  // namespace
@@ -398,7 +404,7 @@ std::string trimmedText(const json& value) {
 void AuthService::createRegisteredSchool(db::Database& db, const Account& account, const std::string& now) {
     std::string schoolName = trimmedText(account.metadata.value("school_name", json()));
     std::string fullName = trimmedText(account.metadata.value("full_name", json()));
-    if (schoolName.empty() || schoolName.size() > 200 || fullName.size() > 200) return;
+    if (schools::registrationError(schoolName, fullName)) return;
     if (!db.query("SELECT 1 FROM profiles WHERE id = ?1", {account.id}).empty()) return;
     std::string schoolId = crypto::randomUuid();
     db.query("INSERT INTO schools (id, name, created_at, updated_at) VALUES (?1, ?2, ?3, ?3)", {schoolId, schoolName, now});

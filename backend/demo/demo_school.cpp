@@ -10,6 +10,7 @@
 #include "audit/audit_trail.h"
 #include "auth/passwords.h"
 #include "crypto/random.h"
+#include "demo/students_demo.h"
 
 namespace talvo::demo {
 
@@ -346,6 +347,7 @@ json createSchool(db::Store& store, const Options& options) {
                                       {"body", "Please settle the term's fees at the bursary before the mid-term break."},
                                       {"category", "finance"}, {"audience", "role"}, {"target_role", "parent"},
                                       {"created_by", adminId}, {"published_at", now}});
+        addInvitesAndDuplicates(db, {schoolId, adminId, studentIds, teacherIds});
         tx.commit();
 
         json list = json::array();

@@ -13,14 +13,16 @@ std::string text(const db::Value& v) { return std::holds_alternative<std::string
 }  // namespace
 
 // Recreated at every start, so a changed rule replaces the stored one.
-// Seven days after created_at, to the microsecond ("YYYY-MM-DDTHH:MM:SS" + ".ffffff+00:00").
+// Seven days after created_at, to the microsecond ("YYYY-MM-DDTHH:MM:SS" + ".ffffff+00:00"); the
+// issuer is the account on whose behalf the insert ran (the audit actor), whatever the client sent.
 void install(db::Database& db) {
     std::string sql;
     for (const char* table : {"student_invites", "teacher_invites"})
         sql += std::string("DROP TRIGGER IF EXISTS \"") + table + "_expiry\";\nCREATE TRIGGER \"" + table +
                "_expiry\" AFTER INSERT ON \"" + table +
                "\" BEGIN UPDATE \"" + table + "\" SET expires_at = strftime('%Y-%m-%dT%H:%M:%S', substr(NEW.created_at, "
-               "1, 19), '+7 days') || substr(NEW.created_at, 20) WHERE id = NEW.id; END;\n";
+               "1, 19), '+7 days') || substr(NEW.created_at, 20), created_by = coalesce((SELECT actor_id FROM audit_actor), "
+               "NEW.created_by) WHERE id = NEW.id; END;\n";
     db.exec(sql);
 }
 

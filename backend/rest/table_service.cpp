@@ -1,5 +1,6 @@
 #include "rest/table_service.h"
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "rest/query.h"
 #include "rest/sql_builder.h"
 #include "schema/values.h"
+#include "schools/school_rules.h"
 
 namespace talvo::rest {
 
@@ -72,6 +74,18 @@ std::string displayValue(const db::Value& v) {
     if (auto i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
     if (auto d = std::get_if<double>(&v)) return json(*d).dump();
     return std::get<std::string>(v);
+}
+
+int currentYear() {
+    using namespace std::chrono;
+    return static_cast<int>(year_month_day{floor<days>(system_clock::now())}.year());
+}
+
+// Field rules of record kinds whose values people type, checked on the row as it would be stored,
+// whichever road (a page, the desktop outbox) the write came by.
+void checkFieldRules(const Table& table, const Record& row) {
+    if (table.name != "schools") return;
+    if (auto error = schools::schoolRecordError(row, currentYear())) throw ApiError(400, "23514", *error);
 }
 
 // Maps a constraint failure of SQLite to PostgREST's error for the same PostgreSQL failure.
@@ -198,6 +212,7 @@ public:
         binds.emplace_back(stored.rowid);
         Record merged = stored.values;
         for (const auto& [k, v] : changes) merged[k] = v;
+        checkFieldRules(table_, merged);
         try {
             db_.query("UPDATE \"" + table_.name + "\" SET " + set + " WHERE rowid = ?" + std::to_string(binds.size()), binds);
         } catch (const db::SqlError& e) {
@@ -261,6 +276,7 @@ private:
                 case schema::Default::None: break;
             }
         }
+        checkFieldRules(table_, record);
         std::string names, marks;
         std::vector<db::Value> binds;
         for (const auto& [name, value] : record) {

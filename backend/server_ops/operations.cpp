@@ -7,6 +7,7 @@
 #include "audit/audit_trail.h"
 #include "auth/passwords.h"
 #include "crypto/random.h"
+#include "schools/school_rules.h"
 
 namespace talvo::server_ops {
 
@@ -172,14 +173,20 @@ void ServerOperations::recordPageView(const OperationCaller& caller, const json&
 
 void ServerOperations::registerSchool(const policy::Caller& user, const json& data) {
     // The role is not read: a registration always makes the caller the school's administrator.
-    std::string schoolName = trim(textArg(data, "schoolName"));
-    std::string fullName = trim(textArg(data, "fullName", false));
-    if (schoolName.empty()) throw OperationError("Enter your school's name.");
-    if (schoolName.size() > 200 || fullName.size() > 200) throw OperationError("The name is too long.");
+    std::string schoolName = schools::trimmed(textArg(data, "schoolName", false));
+    std::string fullName = schools::trimmed(textArg(data, "fullName", false));
+    if (auto error = schools::registrationError(schoolName, fullName)) throw OperationError(*error);
     store_.write([&](db::Database& db) {
         db::Transaction tx(db);
-        if (!db.query("SELECT 1 FROM profiles WHERE id = ?1", {user.userId}).empty())
+        // A sign-up that named this school already made it, with this account as its administrator:
+        // the registration is then done, and calling again is harmless.
+        auto existing = db.query("SELECT p.role, s.name FROM profiles p LEFT JOIN schools s ON s.id = p.school_id WHERE p.id = ?1",
+                                 {user.userId});
+        if (!existing.empty()) {
+            bool sameRegistration = existing[0][0] == db::Value{std::string("admin")} && existing[0][1] == db::Value{schoolName};
+            if (sameRegistration) return;
             throw OperationError("This account already belongs to a school.");
+        }
         std::string now = store_.now();
         std::string schoolId = crypto::randomUuid();
         db.query("INSERT INTO schools (id, name, created_at, updated_at) VALUES (?1, ?2, ?3, ?3)", {schoolId, schoolName, now});

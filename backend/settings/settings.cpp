@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -80,20 +81,29 @@ std::string Settings::publicUrl(int boundPort) const {
     return "http://" + h + ":" + std::to_string(boundPort);
 }
 
+fs::path defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The XDG rule: a relative value is invalid and is ignored.
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "talvo-lumenfold" / "backend";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) throw std::invalid_argument("no --data given and HOME is not set");
+    return fs::path(home) / ".local" / "share" / "talvo-lumenfold" / "backend";
+}
+
 Settings load(const std::vector<std::string>& args) {
     Settings s;
     std::vector<std::pair<std::string, std::string>> flags;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.rfind("--", 0) != 0) throw std::invalid_argument("unexpected argument \"" + a + "\"");
+        if (a.rfind("--", 0) != 0) throw UsageError("unexpected argument \"" + a + "\"");
         auto eq = a.find('=');
         if (eq != std::string::npos) flags.emplace_back(a.substr(0, eq), a.substr(eq + 1));
         else if (i + 1 < args.size()) flags.emplace_back(a, args[++i]);
-        else throw std::invalid_argument(a + " needs a value");
+        else throw UsageError(a + " needs a value");
     }
     for (const auto& [flag, value] : flags)
         if (flag == "--data") s.dataDir = value;
-    if (s.dataDir.empty()) s.dataDir = "talvo-data";
+    if (s.dataDir.empty()) s.dataDir = defaultDataDir();
     fs::create_directories(s.dataDir);
     ::chmod(s.dataDir.c_str(), 0700);
 
@@ -120,7 +130,7 @@ Settings load(const std::vector<std::string>& args) {
         else if (flag == "--access-token-ttl") s.accessTokenTtl = std::stoll(value);
         else if (flag == "--max-upload-bytes") s.maxUploadBytes = std::stoull(value);
         else if (flag == "--web-root") s.webRoot = value;
-        else throw std::invalid_argument("unknown flag " + flag);
+        else throw UsageError("unknown flag " + flag);
     }
     // An upload travels in one request body, with room for the multipart framing.
     s.maxBodyBytes = std::max(s.maxBodyBytes, s.maxUploadBytes + 64 * 1024);

@@ -2,6 +2,7 @@
 // The backend's settings: command-line flags over `settings.json` in the data folder, plus the
 // token-signing secret, created at first start in `secrets.json` (readable by the owner only).
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,19 @@ struct Settings {
     std::string mailOutboxPath() const { return (dataDir / "mail.jsonl").string(); }
 };
 
+// A command line that names an unknown command or flag, or leaves a flag without its value:
+// answered with the usage text.
+struct UsageError : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+};
+
+// The data folder when no --data is given: $XDG_DATA_HOME/talvo-lumenfold/backend, else
+// ~/.local/share/talvo-lumenfold/backend (never the current folder).
+std::filesystem::path defaultDataDir();
+
 // Reads flags (--data, --listen, --email-confirmation on|off, --site-url, --client-origin …)
 // and the files in the data folder, creating the folder and the secret when missing.
-// Throws std::invalid_argument for a bad flag or value.
+// Throws UsageError for an unknown flag or a missing value, std::invalid_argument for a bad value.
 Settings load(const std::vector<std::string>& args);
 
 // The public client key: a long-lived token with role `anon`, derived from the secret.

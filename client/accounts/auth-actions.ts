@@ -26,6 +26,21 @@ export interface Registration {
   schoolName: string;
 }
 
+/** Longest school or person name, in characters; the backend keeps the same rule. */
+export const MAX_NAME_LENGTH = 200;
+
+/** The registration fields whose names break the rule: trimmed, 1 to 200 characters. */
+export function registrationNameErrors(form: Pick<Registration, "fullName" | "schoolName">): {
+  schoolName: boolean;
+  fullName: boolean;
+} {
+  const broken = (text: string) => {
+    const length = [...text.trim()].length;
+    return length === 0 || length > MAX_NAME_LENGTH;
+  };
+  return { schoolName: broken(form.schoolName), fullName: broken(form.fullName) };
+}
+
 /** "confirm": the address must be confirmed before anyone signs in; "registered": the school exists. */
 export type RegistrationOutcome = "confirm" | "registered";
 

@@ -7,11 +7,20 @@ import { AuthRoute } from "../core/routing/route-apis";
 import { LanguageSwitcher } from "../i18n/language-switcher";
 import { HERO_IMAGE_URL } from "../site/images/hero-image";
 import { Button } from "../ui/button";
+import { FieldError } from "../ui/field-error";
 import { Input } from "../ui/input";
 import { Label } from "../ui/label";
 import { StepIndicator } from "../ui/step-indicator";
 import { toast } from "../ui/toaster";
-import { errorText, hasConfirmedUser, isResetEmail, registerNewSchool, requestPasswordReset, signIn } from "./auth-actions";
+import {
+  errorText,
+  hasConfirmedUser,
+  isResetEmail,
+  registerNewSchool,
+  registrationNameErrors,
+  requestPasswordReset,
+  signIn,
+} from "./auth-actions";
 import { PasswordInput } from "./password-input";
 
 export const REGISTRATION_STEPS = [
@@ -59,6 +68,8 @@ function SidePanel() {
   );
 }
 
+const NO_NAME_ERRORS = { schoolName: false, fullName: false };
+
 export function AuthPage() {
   const { t } = useTranslation();
   const navigate = useNavigate();
@@ -70,6 +81,8 @@ export function AuthPage() {
   const [password, setPassword] = useState("");
   const [fullName, setFullName] = useState("");
   const [schoolName, setSchoolName] = useState("");
+  // Name rules are shown once a registration has been tried, then follow the typing.
+  const [checkedNames, setCheckedNames] = useState(false);
 
   useEffect(() => setRegistering(mode === "signup"), [mode]);
 
@@ -81,8 +94,15 @@ export function AuthPage() {
       .catch(() => {});
   }, [navigate]);
 
+  const nameErrors = registering && checkedNames ? registrationNameErrors({ fullName, schoolName }) : NO_NAME_ERRORS;
+
   async function onSubmit(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
+    if (registering) {
+      setCheckedNames(true);
+      const errors = registrationNameErrors({ fullName, schoolName });
+      if (errors.schoolName || errors.fullName) return;
+    }
     setBusy(true);
     try {
       if (registering) {
@@ -162,8 +182,11 @@ export function AuthPage() {
                       required
                       placeholder="Riverdale International School"
                       value={schoolName}
+                      aria-invalid={nameErrors.schoolName || undefined}
+                      aria-describedby={nameErrors.schoolName ? "auth-school-error" : undefined}
                       onChange={(event) => setSchoolName(event.target.value)}
                     />
+                    <FieldError id="auth-school-error" show={nameErrors.schoolName} text={t("auth.schoolNameRule")} />
                   </div>
                   <div className="space-y-1.5">
                     <Label htmlFor="auth-name">{t("auth.fullName")}</Label>
@@ -171,8 +194,11 @@ export function AuthPage() {
                       id="auth-name"
                       placeholder="Amina Njoya"
                       value={fullName}
+                      aria-invalid={nameErrors.fullName || undefined}
+                      aria-describedby={nameErrors.fullName ? "auth-name-error" : undefined}
                       onChange={(event) => setFullName(event.target.value)}
                     />
+                    <FieldError id="auth-name-error" show={nameErrors.fullName} text={t("auth.fullNameRule")} />
                   </div>
                 </>
               ) : null}

@@ -1,7 +1,10 @@
-import { PlaceholderPage } from '../core/placeholder-page'
+import { ParentSignupRoute } from "../core/routing/route-apis";
+import { InviteSignupPage } from "./invite-signup/invite-signup-page";
+import { PARENT_SIGNUP } from "./invite-signup/variants";
 
 export function ParentSignupPage() {
-  return <PlaceholderPage path="/parent-signup" />
+  const { invite } = ParentSignupRoute.useSearch();
+  return <InviteSignupPage variant={PARENT_SIGNUP} invite={invite} />;
 }
 
-export const component = ParentSignupPage
+export const component = ParentSignupPage;

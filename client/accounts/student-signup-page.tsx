@@ -1,7 +1,10 @@
-import { PlaceholderPage } from '../core/placeholder-page'
+import { StudentSignupRoute } from "../core/routing/route-apis";
+import { InviteSignupPage } from "./invite-signup/invite-signup-page";
+import { STUDENT_SIGNUP } from "./invite-signup/variants";
 
 export function StudentSignupPage() {
-  return <PlaceholderPage path="/student-signup" />
+  const { invite } = StudentSignupRoute.useSearch();
+  return <InviteSignupPage variant={STUDENT_SIGNUP} invite={invite} />;
 }
 
-export const component = StudentSignupPage
+export const component = StudentSignupPage;

@@ -1,7 +1,10 @@
-import { PlaceholderPage } from '../core/placeholder-page'
+import { TeacherSignupRoute } from "../core/routing/route-apis";
+import { InviteSignupPage } from "./invite-signup/invite-signup-page";
+import { TEACHER_SIGNUP } from "./invite-signup/variants";
 
 export function TeacherSignupPage() {
-  return <PlaceholderPage path="/teacher-signup" />
+  const { invite } = TeacherSignupRoute.useSearch();
+  return <InviteSignupPage variant={TEACHER_SIGNUP} invite={invite} />;
 }
 
-export const component = TeacherSignupPage
+export const component = TeacherSignupPage;

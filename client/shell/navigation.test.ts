@@ -17,7 +17,8 @@ describe("allowed paths per role", () => {
     ["parent", "/classes", false],
     ["parent", "/dashboard/", true],
     ["student", "/messages/", true],
-    ["parent", "/sync-conflicts", false],
+    ["parent", "/sync-conflicts", true],
+    ["teacher", "/leads", false],
     ["admin", "/settings", true],
     ["admin", "/anything/at/all", true],
   ])("%s on %s: %s", (role, path, allowed) => {
@@ -34,6 +35,18 @@ describe("navigation by role", () => {
     expect(paths("parent", false, true)).toEqual(["/dashboard", "/messages", "/honour-roll", "/library", "/sync-conflicts"]);
     expect(paths("admin", true, true).slice(-4)).toEqual(["/audit-log", "/settings", "/leads", "/sync-conflicts"]);
     expect(paths(null, true, true)).toEqual([]);
+  });
+
+  it("offers every role only entries its guard lets it open", () => {
+    const roles: Role[] = ["admin", "teacher", "parent", "student"];
+    for (const role of roles)
+      for (const platformStaff of [false, true])
+        for (const desktop of [false, true]) {
+          const targets = navigationFor(role, { platformStaff, desktop }).flatMap((entry) =>
+            entry.type === "item" ? [entry.to] : entry.items.map((child) => child.to),
+          );
+          for (const to of targets) expect(isPathAllowed(role, to, { platformStaff }), `${role} ${to}`).toBe(true);
+        }
   });
 
   it("opens the group whose item prefixes the path", () => {

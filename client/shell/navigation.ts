@@ -134,9 +134,18 @@ export function navigationFor(role: Role | null, options: { platformStaff: boole
   return nav;
 }
 
-/** Administrators may open every path; the other roles only their own (no role is handled by the guard). */
-export function isPathAllowed(role: Role, pathname: string): boolean {
+/** Every role reviews its own offline conflicts: the log is kept per account (a browser is sent on by the page). */
+const SYNC_CONFLICTS_PATH = /^\/sync-conflicts\/?$/;
+const LEADS_PATH = /^\/leads\/?$/;
+
+/**
+ * Administrators may open every path; the other roles only their own (no role is handled by the
+ * guard). Whatever the navigation offers a role is allowed, so no entry leads back to the dashboard.
+ */
+export function isPathAllowed(role: Role, pathname: string, access: { platformStaff: boolean } = { platformStaff: false }): boolean {
   if (role === "admin") return true;
+  if (SYNC_CONFLICTS_PATH.test(pathname)) return true;
+  if (access.platformStaff && LEADS_PATH.test(pathname)) return true;
   const patterns = role === "teacher" ? TEACHER_PATHS : FAMILY_PATHS;
   return patterns.some((pattern) => pattern.test(pathname));
 }

@@ -1,7 +1,7 @@
 // Completes the static client build in client/dist: the framework writes the
 // pre-rendered document only as "_shell.html", and the desktop host and the web
 // deployment also serve it as "index.html". Checks what the host relies on.
-import { copyFileSync, existsSync, readdirSync, readFileSync } from 'node:fs'
+import { copyFileSync, existsSync, readdirSync } from 'node:fs'
 import { join } from 'node:path'
 
 const dist = join(import.meta.dirname, '..', 'dist')
@@ -15,7 +15,6 @@ function fail(message: string): never {
 
 if (!existsSync(shell)) fail(`${shell} is missing; the document shell was not pre-rendered`)
 copyFileSync(shell, index)
-if (!readFileSync(shell).equals(readFileSync(index))) fail('index.html and _shell.html differ')
 
 const stylesheets = readdirSync(join(dist, 'assets')).filter((name) => name.endsWith('.css'))
 if (stylesheets.length !== 1) fail(`expected exactly one style sheet, found ${stylesheets.join(', ') || 'none'}`)

@@ -27,8 +27,12 @@ export function StepIndicator({ steps, current, className }: StepIndicatorProps)
               >
                 {done ? <Check className="size-4" /> : index + 1}
               </span>
+              {/* Labels wrap rather than cut off: six steps share a narrow card. */}
               <span
-                className={cn('truncate text-sm font-medium', active || done ? 'text-foreground' : 'text-muted-foreground')}
+                className={cn(
+                  'text-xs leading-tight font-medium break-words xl:text-sm',
+                  active || done ? 'text-foreground' : 'text-muted-foreground',
+                )}
               >
                 {step.label}
               </span>

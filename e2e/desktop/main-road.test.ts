@@ -14,7 +14,8 @@ import { after, before, test } from "node:test";
 import { promisify } from "node:util";
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
 import { freePort, repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
-import { newSession, type Driver, type Session } from "../support/webdriver.ts";
+import { atPath, clickButton, hasText, signInThroughForm, typeInto, waitFor } from "../support/desktop-page.ts";
+import { newSession, type Driver } from "../support/webdriver.ts";
 import type { Display } from "../support/xvfb.ts";
 
 const run = promisify(execFile);
@@ -103,43 +104,6 @@ after(async () => {
   }
 });
 
-async function waitFor(session: Session, script: string, what: string, timeoutMs = 30_000, ...args: unknown[]) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    if (await session.execute<boolean>(script, ...args)) return;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} (at ${await session.url()})`);
-    await new Promise((r) => setTimeout(r, 200));
-  }
-}
-
-const hasText = (session: Session, text: string, timeoutMs?: number) =>
-  waitFor(session, "return document.body.innerText.includes(arguments[0])", `"${text}"`, timeoutMs, text);
-
-const atPath = (session: Session, path: string, timeoutMs?: number) =>
-  waitFor(session, "return location.pathname === arguments[0]", path, timeoutMs, path);
-
-// Types into a React-controlled field the way a user's input event does.
-function typeInto(session: Session, selector: string, value: string) {
-  return session.execute(
-    `const [selector, value] = arguments;
-     const input = document.querySelector(selector);
-     const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
-     setter.call(input, value);
-     input.dispatchEvent(new Event("input", { bubbles: true }));`,
-    selector,
-    value,
-  );
-}
-
-function clickButton(session: Session, name: string) {
-  return session.execute(
-    `const button = [...document.querySelectorAll("button")].find((b) => b.innerText.trim() === arguments[0]);
-     if (!button) throw new Error("no button " + arguments[0]);
-     button.click();`,
-    name,
-  );
-}
-
 function mirrorFile(): string {
   const folder = join(home.folder, "config", "org.talvo.lumenfold");
   const file = readdirSync(folder).find((name) => /^talvo-local-.*\.db$/.test(name));
@@ -160,11 +124,7 @@ test("signs in, fills the mirror, finishes the profile offline, pushes it when t
   const admin = web.demoAccounts.find((account) => account.role === "admin")!;
   const session = await newSession(driver, home.launcher);
   try {
-    await atPath(session, "/auth");
-    await waitFor(session, "return !!document.querySelector('#auth-email')", "the sign-in form");
-    await typeInto(session, "#auth-email", admin.email);
-    await typeInto(session, "#auth-password", admin.password);
-    await clickButton(session, "Sign In");
+    await signInThroughForm(session, admin.email, admin.password);
 
     // The first sync (started by the sidebar's Sync button) brings the school's record, which
     // sends its administrator on to the unfinished profile.

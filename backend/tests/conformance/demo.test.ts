@@ -45,7 +45,17 @@ test('created by one command, twice without error, with working accounts of ever
     if (filter) query = query.eq(filter[0], filter[1] as string);
     return (await query).count;
   };
-  assert.equal(await count('students'), 40);
+  // Forty enrolled students and one of them typed in twice, for the duplicates page.
+  assert.equal(await count('students'), 41);
+  const { data: names } = await admin.from('students').select('first_name, last_name');
+  const keys = names!.map((n) => `${n.first_name.trim()} ${n.last_name.trim()}`.toLowerCase());
+  assert.ok(keys.some((key, i) => keys.indexOf(key) !== i), 'a duplicate pair');
+  const now = new Date().toISOString();
+  for (const table of ['student_invites', 'teacher_invites']) {
+    const { data: invites } = await admin.from(table).select('used_at, expires_at');
+    const states = new Set(invites!.map((i) => (i.used_at ? 'used' : i.expires_at < now ? 'expired' : 'active')));
+    assert.ok(states.has('active') && states.has('expired'), table);
+  }
   assert.equal(await count('attendance'), 40 * 5);
   assert.ok((await count('marks'))! > 0);
   assert.ok((await count('student_fees'))! > 0);

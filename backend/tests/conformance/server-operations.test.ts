@@ -235,8 +235,13 @@ describe('school registration', () => {
     assert.deepEqual(profile, { role: 'admin', full_name: 'Awa Diop', schools: { name: 'Lycée Ndjo' } });
     const { data: school } = await owner.client.from('schools').select('onboarding_completed_at').single();
     assert.equal(school!.onboarding_completed_at, null);
-    expectFailure(await call('registerSchool', { schoolName: 'Second', fullName: '', role: 'admin' }, token),
+    // Asking again for the same school is harmless (the sign-up may have made it already); another is refused.
+    assert.deepEqual(await call('registerSchool', { schoolName: ' Lycée Ndjo ', fullName: 'Awa Diop', role: 'admin' }, token),
+      { ok: true, value: null });
+    expectFailure(await call('registerSchool', { schoolName: 'Second', fullName: 'Awa Diop', role: 'admin' }, token),
       'This account already belongs to a school.');
+    expectFailure(await call('registerSchool', { schoolName: ' ', fullName: 'Awa Diop', role: 'admin' }, token),
+      "Enter your school's name.");
     expectFailure(await call('registerSchool', { schoolName: 'Forged', fullName: '', role: 'admin' }, `${token.slice(0, -3)}abc`),
       /session has expired/);
   });

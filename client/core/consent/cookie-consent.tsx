@@ -32,8 +32,10 @@ export function CookieConsent() {
   }
 
   return (
-    <div className="fixed inset-x-0 bottom-0 z-50 p-3 sm:p-4">
-      <div className="mx-auto flex max-w-4xl flex-col gap-3 rounded-xl border bg-card/95 p-4 shadow-lg backdrop-blur sm:flex-row sm:items-center sm:gap-4">
+    // Kept clear of the signed-in sidebar (at most 18rem wide) so its "Sign out" stays reachable;
+    // only the card itself takes clicks.
+    <div className="pointer-events-none fixed inset-x-0 bottom-0 z-50 p-3 sm:p-4 md:pl-76">
+      <div className="pointer-events-auto mx-auto flex max-w-4xl flex-col gap-3 rounded-xl border bg-card/95 p-4 shadow-lg backdrop-blur sm:flex-row sm:items-center sm:gap-4">
         <Cookie className="hidden size-6 shrink-0 text-primary sm:block" aria-hidden="true" />
         <p className="flex-1 text-sm text-card-foreground">
           {t('consent.body')}{' '}

@@ -1,7 +1,4 @@
-import { PlaceholderPage } from '../../core/placeholder-page'
+import { DuplicateStudentsPage } from './duplicates/duplicate-students-page'
 
-export function DuplicateStudentsPage() {
-  return <PlaceholderPage path="/duplicate-students" />
-}
-
+export { DuplicateStudentsPage }
 export const component = DuplicateStudentsPage

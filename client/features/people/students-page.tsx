@@ -1,7 +1,4 @@
-import { PlaceholderPage } from '../../core/placeholder-page'
+import { StudentsPage } from './students/students-page'
 
-export function StudentsPage() {
-  return <PlaceholderPage path="/students/" />
-}
-
+export { StudentsPage }
 export const component = StudentsPage

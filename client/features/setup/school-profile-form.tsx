@@ -1,6 +1,7 @@
 import { useRef, type ChangeEvent } from "react";
 import { Check, FileText } from "lucide-react";
 import { Button } from "../../ui/button";
+import { FieldError } from "../../ui/field-error";
 import { cn } from "../../ui/cn";
 import { Input } from "../../ui/input";
 import { Label } from "../../ui/label";
@@ -38,20 +39,28 @@ function FieldLabel({ htmlFor, text, required }: { htmlFor?: string; text: strin
 function FormField({
   field,
   form,
+  error,
   onChange,
 }: {
   field: ProfileField;
   form: ProfileForm;
+  error: string | null;
   onChange: (value: string) => void;
 }) {
   const id = `sp-${field.column}`;
   const value = form[field.column];
+  const errorId = `${id}-error`;
+  const invalid = {
+    "aria-invalid": error ? true : undefined,
+    "aria-describedby": error ? errorId : undefined,
+  } as const;
+  const message = <FieldError id={errorId} show={!!error} text={error} />;
   if (field.kind === "choice") {
     return (
       <div className="space-y-1.5">
         <FieldLabel text={field.label} required={field.required} />
         <Select value={value || undefined} onValueChange={onChange}>
-          <SelectTrigger id={id} aria-label={field.label}>
+          <SelectTrigger id={id} aria-label={field.label} {...invalid}>
             <SelectValue placeholder="Select" />
           </SelectTrigger>
           <SelectContent>
@@ -62,6 +71,7 @@ function FormField({
             ))}
           </SelectContent>
         </Select>
+        {message}
       </div>
     );
   }
@@ -74,8 +84,10 @@ function FormField({
           rows={3}
           placeholder={field.placeholder}
           value={value}
+          {...invalid}
           onChange={(event) => onChange(event.target.value)}
         />
+        {message}
       </div>
     );
   }
@@ -87,8 +99,10 @@ function FormField({
         type={field.kind}
         placeholder={field.placeholder}
         value={value}
+        {...invalid}
         onChange={(event) => onChange(event.target.value)}
       />
+      {message}
     </div>
   );
 }
@@ -194,6 +208,7 @@ export function SchoolProfileForm({ mode, onCompleted }: SchoolProfileFormProps)
             key={field.column}
             field={field}
             form={form}
+            error={wizard.fieldError(field.column)}
             onChange={(value) => wizard.setField(field.column, value)}
           />
         ))}

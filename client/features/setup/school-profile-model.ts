@@ -262,3 +262,56 @@ export const STEP_FIELDS: ReadonlyArray<readonly ProfileField[]> = [
   ],
   [],
 ];
+
+const EMAIL_COLUMNS: ReadonlySet<FormColumn> = new Set(["email", "proprietor_email", "principal_email"]);
+const PHONE_COLUMNS: ReadonlySet<FormColumn> = new Set(["phone", "proprietor_phone", "principal_phone"]);
+const COUNT_COLUMNS: ReadonlySet<FormColumn> = new Set(["student_count_estimate", "teacher_count_estimate"]);
+const MAX_TEXT_LENGTH = 200;
+const MAX_DESCRIPTION_LENGTH = 2000;
+const PLAUSIBLE_EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
+const PHONE_CHARACTERS = /^[0-9 +().-]+$/;
+
+function isWebAddress(text: string): boolean {
+  if (/\s/.test(text)) return false;
+  try {
+    const url = new URL(text);
+    return (url.protocol === "http:" || url.protocol === "https:") && url.hostname !== "";
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * What is wrong with one field's text, or null. The backend keeps the same rules, so a value the
+ * form accepts is stored and one it refuses never is. Empty optional fields are fine; required
+ * ones are reported by `missingRequired`.
+ */
+export function fieldRuleError(column: FormColumn, value: string, currentYear: number): string | null {
+  const text = value.trim();
+  if (text === "") return column === "name" && value !== "" ? "Enter the school's name." : null;
+  const limit = column === "description" ? MAX_DESCRIPTION_LENGTH : MAX_TEXT_LENGTH;
+  if ([...text].length > limit) return `At most ${limit} characters.`;
+  if (EMAIL_COLUMNS.has(column) && !PLAUSIBLE_EMAIL.test(text)) return "Enter a valid e-mail address, like office@school.org.";
+  if (PHONE_COLUMNS.has(column) && (!PHONE_CHARACTERS.test(text) || (text.match(/\d/g)?.length ?? 0) < 3))
+    return "Use digits, spaces and + ( ) - only.";
+  if (column === "website" && !isWebAddress(text)) return "Enter a web address starting with http:// or https://.";
+  if (column === "founded_year") {
+    const year = Number(text);
+    if (!Number.isInteger(year) || year < 1 || year > currentYear) return `Enter a year no later than ${currentYear}.`;
+  }
+  if (COUNT_COLUMNS.has(column)) {
+    const count = Number(text);
+    if (!Number.isInteger(count) || count < 0) return "Enter a whole number, 0 or more.";
+  }
+  return null;
+}
+
+/** Every field that breaks its rule, with the reason. */
+export function formRuleErrors(form: ProfileForm, currentYear: number): Partial<Record<FormColumn, string>> {
+  const errors: Partial<Record<FormColumn, string>> = {};
+  for (const column of FORM_COLUMNS) {
+    const error = fieldRuleError(column, form[column], currentYear);
+    if (error) errors[column] = error;
+  }
+  return errors;
+}

@@ -1,10 +1,11 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { toast } from "../../ui/toaster";
 import {
   LAST_STEP,
   continuePayload,
   emptyForm,
   formFromSchool,
+  formRuleErrors,
   missingRequired,
   resumeStep,
   stepPayload,
@@ -34,7 +35,10 @@ export function useProfileWizard({ mode, school, save, onCompleted }: ProfileWiz
   const [loaded, setLoaded] = useState(false);
   const [savedAt, setSavedAt] = useState<Date | null>(null);
   const [runningSaves, setRunningSaves] = useState(0);
+  const [attempted, setAttempted] = useState(false);
   const hasSchool = !!school;
+  const errors = useMemo(() => formRuleErrors(form, new Date().getFullYear()), [form]);
+  const valid = Object.keys(errors).length === 0;
 
   // Saves overlap freely (the backend keeps the last); the form only counts them for its labels.
   const saveRef = useRef(save);
@@ -57,13 +61,14 @@ export function useProfileWizard({ mode, school, save, onCompleted }: ProfileWiz
     setLoaded(true);
   }, [school, loaded, mode]);
 
+  // A field that breaks its rule holds the autosave back: the message beside it says why.
   useEffect(() => {
-    if (!loaded || !hasSchool || form.name.trim() === "") return;
+    if (!loaded || !hasSchool || form.name.trim() === "" || !valid) return;
     const timer = setTimeout(() => {
       runSave(stepPayload(form, step)).catch(() => {});
     }, AUTOSAVE_DELAY_MS);
     return () => clearTimeout(timer);
-  }, [form, step, loaded, hasSchool, runSave]);
+  }, [form, step, loaded, hasSchool, valid, runSave]);
 
   const setField = useCallback((column: FormColumn, value: string) => {
     setForm((current) => ({ ...current, [column]: value }));
@@ -74,8 +79,13 @@ export function useProfileWizard({ mode, school, save, onCompleted }: ProfileWiz
   }, []);
 
   const next = useCallback(async () => {
+    setAttempted(true);
     if (missingRequired(form, step).length > 0) {
       toast.error("Please fill in the required fields on this step");
+      return;
+    }
+    if (!valid) {
+      toast.error("Please correct the highlighted fields");
       return;
     }
     try {
@@ -90,13 +100,24 @@ export function useProfileWizard({ mode, school, save, onCompleted }: ProfileWiz
     }
     toast.success(mode === "onboarding" ? "School profile completed" : "School profile saved");
     onCompleted?.();
-  }, [form, step, mode, runSave, onCompleted]);
+  }, [form, step, mode, valid, runSave, onCompleted]);
 
   const back = useCallback(() => {
     const previous = Math.max(step - 1, 0);
     setStep(previous);
-    if (hasSchool) runSave(stepPayload(form, previous)).catch(() => {});
-  }, [form, step, hasSchool, runSave]);
+    setAttempted(false);
+    if (hasSchool && valid) runSave(stepPayload(form, previous)).catch(() => {});
+  }, [form, step, hasSchool, valid, runSave]);
+
+  /** The message to show beside a field: its broken rule, or "Required" once Continue was tried. */
+  const fieldError = useCallback(
+    (column: FormColumn): string | null => {
+      if (errors[column]) return errors[column] ?? null;
+      if (attempted && missingRequired(form, step).includes(column)) return "Required.";
+      return null;
+    },
+    [errors, attempted, form, step],
+  );
 
   return {
     form,
@@ -108,5 +129,6 @@ export function useProfileWizard({ mode, school, save, onCompleted }: ProfileWiz
     setColours,
     next,
     back,
+    fieldError,
   };
 }

@@ -1,0 +1,66 @@
+#include "demo/students_demo.h"
+
+#include <chrono>
+
+#include "crypto/random.h"
+#include "schema/values.h"
+
+namespace talvo::demo {
+
+namespace {
+
+// A time `days` from now in the backend's timestamp form (negative goes back).
+std::string daysFromNow(int days) {
+    auto at = std::chrono::system_clock::now() + std::chrono::days{days};
+    return schema::formatMicros(std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch()).count());
+}
+
+enum class State { Active, Used, Expired };
+
+// The expiry trigger sets expires_at to created_at + 7 days, so an expired invite is one made 10 days ago.
+void invite(db::Database& db, const StudentsDemo& demo, const char* table, const char* target, const std::string& targetId,
+            const char* kind, const char* relationship, State state) {
+    std::string created = daysFromNow(state == State::Expired ? -10 : -1);
+    db::Value used = state == State::Used ? db::Value{daysFromNow(0)} : db::Value{};
+    std::string sql = std::string("INSERT INTO \"") + table + "\" (id, school_id, \"" + target +
+                      "\", invite_code, created_by, expires_at, used_at, created_at, updated_at";
+    std::vector<db::Value> values{crypto::randomUuid(), demo.schoolId, targetId, crypto::randomCode(8), demo.adminId,
+                                  created, used, created};
+    if (kind) {
+        sql += ", kind, relationship) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8, ?9, ?10)";
+        values.emplace_back(std::string(kind));
+        values.push_back(relationship ? db::Value{std::string(relationship)} : db::Value{});
+    } else {
+        sql += ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8)";
+    }
+    db.query(sql, values);
+}
+
+}  // namespace
+
+void addInvitesAndDuplicates(db::Database& db, const StudentsDemo& demo) {
+    if (demo.studentIds.size() < 6 || demo.teacherIds.empty()) return;
+    // The first parent's child has its parent invites in every state; the fourth student, who has
+    // no login yet, a pending student invite beside an expired one.
+    const std::string& child = demo.studentIds[0];
+    invite(db, demo, "student_invites", "student_id", child, "parent", "Mother", State::Used);
+    invite(db, demo, "student_invites", "student_id", child, "parent", "Uncle", State::Active);
+    invite(db, demo, "student_invites", "student_id", child, "parent", nullptr, State::Expired);
+    invite(db, demo, "student_invites", "student_id", demo.studentIds[3], "student", nullptr, State::Active);
+    invite(db, demo, "student_invites", "student_id", demo.studentIds[3], "student", nullptr, State::Expired);
+    const std::string& teacher = demo.teacherIds.back();
+    invite(db, demo, "teacher_invites", "teacher_id", teacher, nullptr, nullptr, State::Active);
+    invite(db, demo, "teacher_invites", "teacher_id", teacher, nullptr, nullptr, State::Expired);
+
+    // The fifth student typed in again with stray spaces and capitals, as a re-run import leaves it.
+    auto original = db.query("SELECT first_name, last_name, grade_level FROM students WHERE id = ?1", {demo.studentIds[4]});
+    if (original.empty()) return;
+    auto name = [](const db::Value& v) { return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string(); };
+    std::string now = daysFromNow(0);
+    db.query("INSERT INTO students (id, school_id, first_name, last_name, grade_level, status, email, verification_code, "
+             "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, 'active', ?6, ?7, ?8, ?8)",
+             {crypto::randomUuid(), demo.schoolId, " " + name(original[0][0]) + " ", name(original[0][1]), original[0][2],
+              std::string("duplicate.record@demo.lumenfold.example"), crypto::randomCode(16), now});
+}
+
+}  // namespace talvo::demo

@@ -1,0 +1,30 @@
+#pragma once
+// What the backend requires of a school's record and of a school registration, whatever the
+// client checked: the wizard checks the same rules beside each field.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "db/sqlite.h"
+
+namespace talvo::schools {
+
+// Longest school or person name, in characters.
+inline constexpr std::size_t kMaxNameLength = 200;
+
+// `text` without leading and trailing white space.
+std::string trimmed(std::string_view text);
+
+// Characters (code points) in UTF-8 text.
+std::size_t characterCount(std::string_view text);
+
+// A registration names a school and its first administrator: both trimmed, 1 to 200 characters.
+// Returns the message for the first broken rule.
+std::optional<std::string> registrationError(std::string_view schoolName, std::string_view fullName);
+
+// The rules of the stored `schools` row, given the row as it would be written (column -> value)
+// and the current calendar year. Returns the message for the first broken rule.
+std::optional<std::string> schoolRecordError(const std::map<std::string, db::Value>& row, int currentYear);
+
+}  // namespace talvo::schools

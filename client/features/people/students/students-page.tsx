@@ -1,0 +1,331 @@
+import { useMemo, useState } from 'react'
+import { Link, useNavigate } from '@tanstack/react-router'
+import { useTranslation } from 'react-i18next'
+import { Download, GraduationCap, LayoutGrid, Plus, Rows3, Upload, UserCheck, Users, Wallet } from 'lucide-react'
+import type { LucideIcon } from 'lucide-react'
+import { errorText } from '../../../accounts/auth-actions'
+import { useDeleteRecord, useSaveRecord, useStudents } from '../../../data/core-queries'
+import { formatMoney } from '../../../data/format'
+import { useProfile } from '../../../data/profile'
+import { Button } from '../../../ui/button'
+import { cn } from '../../../ui/cn'
+import { Input } from '../../../ui/input'
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'
+import { TableSkeleton } from '../../../ui/skeletons'
+import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
+import { toast } from '../../../ui/toaster'
+import { StudentImportDialog } from '../import/student-import-dialog'
+import { useImportStudents } from '../import/import-students'
+import { createImportPreview, NO_IMPORT } from '../import/import-preview'
+import type { ImportPreview } from '../import/import-preview'
+import { importable } from '../import/student-csv'
+import {
+  BalanceCell,
+  StatusBadge,
+  StudentActions,
+  StudentAttendanceBar,
+  StudentAvatar,
+  StudentCard,
+} from './student-cells'
+import { StudentDialog } from './student-dialog'
+import { exportStudentsCsv } from './student-export'
+import { filterStudents, gradeOptions, studentFigures } from './student-filters'
+import { EMPTY_STUDENT_FORM, formFromStudent, fullName, studentValues } from './student-model'
+import type { Student, StudentForm } from './student-model'
+import { useStudentInsights } from './use-student-insights'
+
+const STUDENT_KEYS = [['students']]
+
+function SummaryCard({ icon: Icon, label, value, gold }: { icon: LucideIcon; label: string; value: string; gold?: boolean }) {
+  return (
+    <div className="gradient-border gradient-border-glow card-soft rounded-2xl bg-card p-5">
+      <div className="flex items-center justify-between">
+        <p className="text-sm text-muted-foreground">{label}</p>
+        <Icon className={cn('size-5', gold ? 'text-gold' : 'text-primary')} />
+      </div>
+      <p className="mt-2 text-2xl font-semibold tabular-nums">{value}</p>
+    </div>
+  )
+}
+
+export function StudentsPage() {
+  const { t } = useTranslation()
+  const navigate = useNavigate()
+  const { data: profile } = useProfile()
+  const { data, isLoading } = useStudents()
+  const students = (data ?? []) as Student[]
+  const insights = useStudentInsights()
+  const save = useSaveRecord('students', STUDENT_KEYS)
+  const remove = useDeleteRecord('students', STUDENT_KEYS)
+  const importer = useImportStudents()
+
+  const [search, setSearch] = useState('')
+  const [grade, setGrade] = useState('all')
+  const [status, setStatus] = useState('all')
+  const [view, setView] = useState<'table' | 'cards'>('table')
+  const [dialogOpen, setDialogOpen] = useState(false)
+  const [editing, setEditing] = useState<Student | null>(null)
+  const [form, setForm] = useState<StudentForm>(EMPTY_STUDENT_FORM)
+  const [importOpen, setImportOpen] = useState(false)
+  const [imported, setImported] = useState<ImportPreview>(NO_IMPORT)
+  const chooseFile = useMemo(() => createImportPreview(setImported), [])
+
+  const filtered = useMemo(() => filterStudents(students, { search, grade, status }), [students, search, grade, status])
+  const grades = useMemo(() => gradeOptions(students), [students])
+  const figures = useMemo(() => studentFigures(students, insights), [students, insights])
+
+  const openAdd = () => {
+    setEditing(null)
+    setForm(EMPTY_STUDENT_FORM)
+    setDialogOpen(true)
+  }
+  const openEdit = (student: Student) => {
+    setEditing(student)
+    setForm(formFromStudent(student))
+    setDialogOpen(true)
+  }
+  const submit = () => {
+    const schoolId = profile?.school_id
+    if (!schoolId) return
+    save.mutate(
+      { id: editing?.id, values: studentValues(form, schoolId) },
+      {
+        onSuccess: () => {
+          toast.success(editing ? t('students.saved') : t('students.created'))
+          setDialogOpen(false)
+        },
+        onError: (error) => toast.error(errorText(error, t('students.saveError'))),
+      },
+    )
+  }
+  const confirmDelete = (student: Student) => {
+    if (!window.confirm(t('students.confirmDelete', { name: fullName(student) }))) return
+    remove.mutate(student.id, {
+      onSuccess: () => toast.success(t('students.deleted')),
+      onError: (error) => toast.error(errorText(error, t('students.deleteError'))),
+    })
+  }
+
+  const openImport = () => {
+    setImported(NO_IMPORT)
+    setImportOpen(true)
+  }
+  const confirmImport = () => {
+    const schoolId = profile?.school_id
+    const rows = imported.rows ?? []
+    if (!schoolId || !rows.some(importable)) return
+    importer.mutate(
+      { schoolId, rows },
+      {
+        onSuccess: (count) => {
+          toast.success(t('students.import.success', { count }))
+          setImportOpen(false)
+        },
+        onError: (error) => toast.error(errorText(error, t('students.import.error'))),
+      },
+    )
+  }
+
+  const cards = (
+    <div className={cn('grid gap-4 sm:grid-cols-2 lg:grid-cols-3', view === 'table' && 'lg:hidden')}>
+      {filtered.map((student) => (
+        <StudentCard
+          key={student.id}
+          student={student}
+          insight={insights.get(student.id)}
+          onEdit={openEdit}
+          onDelete={confirmDelete}
+        />
+      ))}
+    </div>
+  )
+
+  return (
+    <div className="space-y-6">
+      <section className="hero-surface card-premium relative overflow-hidden rounded-3xl p-6 text-white sm:p-8">
+        <div className="dot-grid pointer-events-none absolute inset-0 text-white/10" />
+        <div className="pointer-events-none absolute -right-16 -top-16 size-64 rounded-full bg-sky/30 blur-3xl" />
+        <div className="relative flex flex-col gap-6 lg:flex-row lg:items-end lg:justify-between">
+          <div className="space-y-2">
+            <p className="eyebrow text-white/70">{t('students.eyebrow')}</p>
+            <h1 className="display-face text-4xl">{t('students.title')}</h1>
+            <p className="text-white/80">{t('students.enrolled', { count: students.length })}</p>
+          </div>
+          <div className="flex flex-wrap gap-2">
+            <Button variant="ghost" className="hero-glass text-white" onClick={() => exportStudentsCsv(filtered, insights)}>
+              <Download className="size-4" />
+              {t('students.export')}
+            </Button>
+            <Button variant="ghost" className="hero-glass text-white" onClick={openImport}>
+              <Upload className="size-4" />
+              {t('students.import.action')}
+            </Button>
+            <Button onClick={openAdd}>
+              <Plus className="size-4" />
+              {t('students.add')}
+            </Button>
+          </div>
+        </div>
+      </section>
+
+      <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
+        <SummaryCard icon={Users} label={t('students.stats.total')} value={String(figures.total)} />
+        <SummaryCard icon={UserCheck} label={t('students.stats.active')} value={String(figures.active)} />
+        <SummaryCard icon={GraduationCap} label={t('students.stats.grades')} value={String(figures.grades)} />
+        <SummaryCard icon={Wallet} label={t('students.stats.outstanding')} value={formatMoney(figures.outstanding)} gold />
+      </div>
+
+      <div className="flex flex-col gap-3 sm:flex-row sm:items-center">
+        <Input
+          className="sm:max-w-xs"
+          placeholder={t('students.search')}
+          value={search}
+          onChange={(event) => setSearch(event.target.value)}
+        />
+        <Select value={grade} onValueChange={setGrade}>
+          <SelectTrigger className="sm:w-44" aria-label={t('students.grade')}>
+            <SelectValue placeholder={t('students.grade')} />
+          </SelectTrigger>
+          <SelectContent>
+            <SelectItem value="all">{t('students.allGrades')}</SelectItem>
+            {grades.map((option) => (
+              <SelectItem key={option} value={option}>
+                {option}
+              </SelectItem>
+            ))}
+          </SelectContent>
+        </Select>
+        <Select value={status} onValueChange={setStatus}>
+          <SelectTrigger className="sm:w-44" aria-label={t('students.status')}>
+            <SelectValue placeholder={t('students.status')} />
+          </SelectTrigger>
+          <SelectContent>
+            <SelectItem value="all">{t('students.allStatuses')}</SelectItem>
+            <SelectItem value="active">{t('students.active')}</SelectItem>
+            <SelectItem value="inactive">{t('students.inactive')}</SelectItem>
+          </SelectContent>
+        </Select>
+        <div className="ml-auto hidden gap-1 rounded-lg border p-1 lg:flex">
+          <Button
+            size="icon"
+            variant={view === 'table' ? 'secondary' : 'ghost'}
+            aria-label={t('students.viewTable')}
+            aria-pressed={view === 'table'}
+            onClick={() => setView('table')}
+          >
+            <Rows3 className="size-4" />
+          </Button>
+          <Button
+            size="icon"
+            variant={view === 'cards' ? 'secondary' : 'ghost'}
+            aria-label={t('students.viewCards')}
+            aria-pressed={view === 'cards'}
+            onClick={() => setView('cards')}
+          >
+            <LayoutGrid className="size-4" />
+          </Button>
+        </div>
+      </div>
+
+      {isLoading ? (
+        <TableSkeleton rows={8} columns={6} />
+      ) : filtered.length === 0 ? (
+        <div className="flex flex-col items-center gap-3 rounded-2xl border border-dashed px-6 py-12 text-center">
+          <p className="text-sm text-muted-foreground">{t('students.empty')}</p>
+          <Button variant="outline" onClick={openAdd}>
+            <Plus className="size-4" />
+            {t('students.add')}
+          </Button>
+        </div>
+      ) : (
+        <>
+          {cards}
+          {view === 'table' ? (
+            <div className="card-soft hidden overflow-hidden rounded-2xl border bg-card lg:block">
+              <Table>
+                <TableHeader>
+                  <TableRow>
+                    <TableHead>{t('students.name')}</TableHead>
+                    <TableHead>{t('students.grade')}</TableHead>
+                    <TableHead>{t('students.classesCol')}</TableHead>
+                    <TableHead>{t('students.attendanceCol')}</TableHead>
+                    <TableHead>{t('students.balanceCol')}</TableHead>
+                    <TableHead>{t('students.guardian')}</TableHead>
+                    <TableHead>{t('students.status')}</TableHead>
+                    <TableHead className="text-right">{t('common.actions')}</TableHead>
+                  </TableRow>
+                </TableHeader>
+                <TableBody>
+                  {filtered.map((student) => {
+                    const insight = insights.get(student.id)
+                    return (
+                      <TableRow
+                        key={student.id}
+                        className="cursor-pointer"
+                        onClick={() => void navigate({ to: '/students/$studentId', params: { studentId: student.id } })}
+                      >
+                        <TableCell>
+                          <div className="flex items-center gap-3">
+                            <StudentAvatar student={student} />
+                            <div className="min-w-0">
+                              <Link
+                                to="/students/$studentId"
+                                params={{ studentId: student.id }}
+                                className="font-medium hover:underline"
+                                onClick={(event) => event.stopPropagation()}
+                              >
+                                {fullName(student)}
+                              </Link>
+                              <p className="truncate text-xs text-muted-foreground">
+                                {student.email || student.phone || '—'}
+                              </p>
+                            </div>
+                          </div>
+                        </TableCell>
+                        <TableCell>{student.grade_level || '—'}</TableCell>
+                        <TableCell>{insight?.classes.length ? insight.classes.join(', ') : '—'}</TableCell>
+                        <TableCell>
+                          <StudentAttendanceBar rate={insight?.attendanceRate ?? null} />
+                        </TableCell>
+                        <TableCell>
+                          <BalanceCell balance={insight?.balance ?? 0} />
+                        </TableCell>
+                        <TableCell>{student.guardian_name || '—'}</TableCell>
+                        <TableCell>
+                          <StatusBadge status={student.status} />
+                        </TableCell>
+                        <TableCell onClick={(event) => event.stopPropagation()}>
+                          <StudentActions student={student} onEdit={openEdit} onDelete={confirmDelete} />
+                        </TableCell>
+                      </TableRow>
+                    )
+                  })}
+                </TableBody>
+              </Table>
+            </div>
+          ) : null}
+        </>
+      )}
+
+      <StudentDialog
+        open={dialogOpen}
+        onOpenChange={setDialogOpen}
+        editing={editing !== null}
+        form={form}
+        onChange={setForm}
+        onSubmit={submit}
+        saving={save.isPending}
+      />
+      <StudentImportDialog
+        open={importOpen}
+        onOpenChange={setImportOpen}
+        rows={imported.rows}
+        fileName={imported.fileName}
+        readError={imported.readError}
+        onFile={(file) => void chooseFile(file)}
+        onConfirm={confirmImport}
+        isPending={importer.isPending}
+      />
+    </div>
+  )
+}

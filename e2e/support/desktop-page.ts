@@ -1,0 +1,49 @@
+// Driving a page of the desktop host through WebDriver the way a user does: waiting for text or a
+// path, typing into React-controlled fields and pressing buttons by their label.
+import type { Session } from "./webdriver.ts";
+
+export async function waitFor(session: Session, script: string, what: string, timeoutMs = 30_000, ...args: unknown[]) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    if (await session.execute<boolean>(script, ...args)) return;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} (at ${await session.url()})`);
+    await new Promise((r) => setTimeout(r, 200));
+  }
+}
+
+export const hasText = (session: Session, text: string, timeoutMs?: number) =>
+  waitFor(session, "return document.body.innerText.includes(arguments[0])", `"${text}"`, timeoutMs, text);
+
+export const atPath = (session: Session, path: string, timeoutMs?: number) =>
+  waitFor(session, "return location.pathname === arguments[0]", path, timeoutMs, path);
+
+// Types into a React-controlled field the way a user's input event does.
+export function typeInto(session: Session, selector: string, value: string) {
+  return session.execute(
+    `const [selector, value] = arguments;
+     const input = document.querySelector(selector);
+     const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+     setter.call(input, value);
+     input.dispatchEvent(new Event("input", { bubbles: true }));`,
+    selector,
+    value,
+  );
+}
+
+export function clickButton(session: Session, name: string) {
+  return session.execute(
+    `const button = [...document.querySelectorAll("button")].find((b) => b.innerText.trim() === arguments[0]);
+     if (!button) throw new Error("no button " + arguments[0]);
+     button.click();`,
+    name,
+  );
+}
+
+/** Signs in on the page's sign-in form, which the host opens on first start. */
+export async function signInThroughForm(session: Session, email: string, password: string) {
+  await atPath(session, "/auth");
+  await waitFor(session, "return !!document.querySelector('#auth-email')", "the sign-in form");
+  await typeInto(session, "#auth-email", email);
+  await typeInto(session, "#auth-password", password);
+  await clickButton(session, "Sign In");
+}
