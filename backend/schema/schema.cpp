@@ -360,12 +360,13 @@ std::string Catalogue::ddl() const {
             sql << "CREATE TRIGGER IF NOT EXISTS \"" << t.name << "_touch\" AFTER UPDATE ON \"" << t.name
                 << "\" FOR EACH ROW WHEN NEW.updated_at IS OLD.updated_at BEGIN UPDATE \"" << t.name
                 << "\" SET updated_at = strftime('%Y-%m-%dT%H:%M:%f000+00:00', 'now') WHERE rowid = NEW.rowid; END;\n";
-        // A school's rows in id order (keyset pages) and by version (changes since a time); the
-        // first also serves every plain lookup by school, so the older one-column index goes.
+        // A school's rows in storage order (plain reads), in id order (keyset pages) and by
+        // version (changes since a time).
         if (t.schoolScoped)
-            sql << "DROP INDEX IF EXISTS \"" << t.name << "_school\";\nCREATE INDEX IF NOT EXISTS \"" << t.name
-                << "_school_id\" ON \"" << t.name << "\"(school_id, id);\nCREATE INDEX IF NOT EXISTS \"" << t.name
-                << "_school_changed\" ON \"" << t.name << "\"(school_id, updated_at);\n";
+            sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_school\" ON \"" << t.name
+                << "\"(school_id);\nCREATE INDEX IF NOT EXISTS \"" << t.name << "_school_id\" ON \"" << t.name
+                << "\"(school_id, id);\nCREATE INDEX IF NOT EXISTS \"" << t.name << "_school_changed\" ON \"" << t.name
+                << "\"(school_id, updated_at);\n";
         if (t.name == kDeletionFeed)
             sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_updated\" ON \"" << t.name << "\"(updated_at);\n";
         for (const auto& c : t.columns)

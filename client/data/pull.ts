@@ -136,18 +136,29 @@ async function fetchPage(
   }
 }
 
+/** A read started ahead of its use; its failure surfaces where it is awaited, or not at all when
+ * an earlier step failed first. */
+function early<T>(reading: Promise<T>): Promise<T> {
+  reading.catch(() => undefined)
+  return reading
+}
+
 /**
  * Walks every row (or only every id) of a kind by keyset pages, writing each page, the removals
- * in its id range and the resume cursor in one transaction.
+ * in its id range and the resume cursor in one transaction, in page order.
  */
 async function walkKind(walk: Walk, kind: MirroredTable, idsOnly: boolean): Promise<void> {
   const { state } = walk
   const resumed = !idsOnly && state.cursor?.kind === kind ? state.cursor : null
   const cursor: PullCursor = resumed ?? { kind, afterId: '', newest: null, startedAt: Date.now() }
+  const read = (afterId: string | null) => early(fetchPage(walk, kind, afterId, idsOnly ? { columns: 'id' } : {}))
+  let next = read(cursor.afterId || null)
   for (;;) {
-    const page = await fetchPage(walk, kind, cursor.afterId || null, idsOnly ? { columns: 'id' } : {})
+    const page = await next
     const ids = page.map((row) => String(row.id))
     const last = page.length < PULL_PAGE_SIZE ? null : (ids.at(-1) as string)
+    // The next page is read while this one is written: the key of the next is known already.
+    if (last !== null) next = read(last)
     const statements: Statement[] = []
     if (!idsOnly && page.length > 0) statements.push(upsertPage(kind, page))
     if (walk.mayRemove) statements.push(dropVanished(kind, cursor.afterId, last, ids))
@@ -182,8 +193,12 @@ async function pullChanges(walk: Walk, kind: MirroredTable, known: KindState): P
   const startedAt = Date.now()
   const since = sinceOf(known.newest)
   let newest = known.newest
-  for (let afterId: string | null = null; ; ) {
-    const versions = await fetchPage(walk, kind, afterId, { changedSince: since, columns: 'id,updated_at', size: VERSION_PAGE_SIZE })
+  const read = (afterId: string | null) =>
+    early(fetchPage(walk, kind, afterId, { changedSince: since, columns: 'id,updated_at', size: VERSION_PAGE_SIZE }))
+  let next = read(null)
+  for (;;) {
+    const versions = await next
+    if (versions.length === VERSION_PAGE_SIZE) next = read(String(versions.at(-1)?.id))
     for (const row of versions) newest = newer(newest, row.updated_at)
     const stale = await walk.db.select<{ id: string }>(
       `SELECT json_extract(value, '$.id') AS id FROM json_each(?) WHERE NOT EXISTS (SELECT 1 FROM ${kind} ` +
@@ -203,7 +218,6 @@ async function pullChanges(walk: Walk, kind: MirroredTable, known: KindState): P
       await inTransaction(walk.db, [stateStatement(walk.state)])
       return
     }
-    afterId = String(versions.at(-1)?.id)
   }
 }
 
