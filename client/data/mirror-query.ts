@@ -1,4 +1,3 @@
-import { fieldExpression } from './mirror-schema'
 import type { SqlValue } from './sql'
 
 export type DataRecord = Record<string, unknown>
@@ -16,6 +15,11 @@ export interface LocalQueryOptions {
 }
 
 const FIELD_NAME = /^[A-Za-z_][A-Za-z0-9_]*$/
+
+/** The expression a filter reads a field with; the mirror's indexes are built on this very text. */
+export function fieldExpression(field: string): string {
+  return `json_extract(data, '$.${field}')`
+}
 
 /** Field names go into a JSON path inside the statement, so they must be plain identifiers. */
 export function assertFieldName(name: string): void {

@@ -43,8 +43,7 @@ export function mirrorTableStatement(table: MirroredTable): string {
 
 /**
  * Fields the screens filter mirror reads by, per kind: each list is one expression index. The
- * expression must be written exactly as the filter writes it (see mirror-query.ts) for SQLite to
- * use it. The school is left out: a mirror holds one school, so every row would share the key.
+ * school is left out: a mirror holds one school, so every row would share the key.
  */
 export const MIRROR_INDEXES: Partial<Record<MirroredTable, readonly (readonly string[])[]>> = {
   students: [['profile_id']],
@@ -68,10 +67,9 @@ export const MIRROR_INDEXES: Partial<Record<MirroredTable, readonly (readonly st
   report_remarks: [['student_id', 'term_id']],
 }
 
-/** The indexed expression of a field; filters must use this very text. */
-export function fieldExpression(field: string): string {
-  return `json_extract(data, '$.${field}')`
-}
+// The same text as the filters' fieldExpression (mirror-query.ts): SQLite uses an expression index
+// only for an identical expression. Kept here too, as this module imports nothing.
+const indexedField = (field: string) => `json_extract(data, '$.${field}')`
 
 export function mirrorIndexStatements(): string[] {
   // The pull asks, for every page, which rows a pending change holds.
@@ -79,7 +77,7 @@ export function mirrorIndexStatements(): string[] {
   for (const table of MIRRORED_TABLES) {
     for (const fields of MIRROR_INDEXES[table] ?? []) {
       statements.push(
-        `CREATE INDEX IF NOT EXISTS ${table}_by_${fields.join('_')} ON ${table} (${fields.map(fieldExpression).join(', ')})`,
+        `CREATE INDEX IF NOT EXISTS ${table}_by_${fields.join('_')} ON ${table} (${fields.map(indexedField).join(', ')})`,
       )
     }
   }
