@@ -23,6 +23,7 @@
 #include "demo/demo_school.h"
 #include "http/server.h"
 #include "invites/invite_rules.h"
+#include "finance/ledger_rules.h"
 #include "rest/table_routes.h"
 #include "rest/table_service.h"
 #include "rpc/rpc_routes.h"
@@ -44,6 +45,7 @@ void prepareDatabase(db::Store& store) {
         server_ops::ServerOperations::createTables(db);
         audit::install(db, schema::catalogue());
         invites::install(db);
+        finance::install(db);
     });
 }
 
@@ -119,6 +121,7 @@ int demoSchool(std::vector<std::string> args) {
     if (const char* env = std::getenv("TALVO_DEMO_PASSWORD"); env && *env) options.password = env;
     else if (!s.demoPassword.empty()) options.password = s.demoPassword;
     if (options.password && options.password->size() < 8) throw std::invalid_argument("the demonstration password needs 8 characters or more");
+    options.storageDir = s.dataDir / "storage";
     db::Store store(s.databasePath());
     prepareDatabase(store);
     std::cout << demo::createSchool(store, options).dump(2) << std::endl;

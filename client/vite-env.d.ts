@@ -16,3 +16,8 @@ interface ImportMetaEnv {
   /** The web deployment's origin, used for links made inside the desktop shell. */
   readonly VITE_PUBLIC_WEB_ORIGIN?: string
 }
+
+interface ImportMetaEnv {
+  /** Where the download page's Windows installer lives (its path ends in "/Talvo-Lumenfold-Setup.exe"). */
+  readonly VITE_INSTALLER_URL?: string
+}

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "audit/audit_trail.h"
+#include "demo/communication_demo.h"
 #include "auth/passwords.h"
 #include "crypto/random.h"
+#include "demo/finance_demo.h"
+#include "demo/academics_demo.h"
+#include "demo/assessment_demo.h"
 #include "demo/students_demo.h"
 
 namespace talvo::demo {
@@ -229,6 +233,7 @@ json createSchool(db::Store& store, const Options& options) {
         std::vector<std::string> studentIds;
         std::vector<std::pair<std::string, std::string>> enrolled;  // student, class
         std::vector<std::pair<std::string, int>> classesOf;          // class id, homeroom teacher index
+        std::vector<TimetableClass> timetableClasses;
         for (int c = 0; c < shape.classes; ++c) {
             std::string name = "Form " + std::to_string(c / 2 + 1) + static_cast<char>('A' + c % 2);
             int homeroom = c % shape.teachers;
@@ -236,17 +241,12 @@ json createSchool(db::Store& store, const Options& options) {
                                                           {"room", "Room " + std::to_string(101 + c)},
                                                           {"teacher_id", teacherIds[homeroom]}});
             classesOf.emplace_back(classId, homeroom);
+            TimetableClass& timetable = timetableClasses.emplace_back(TimetableClass{classId, "Room " + std::to_string(101 + c), {}});
             for (std::size_t s = 0; s < subjectIds.size(); ++s) {
                 int teacher = static_cast<int>((c + s) % shape.teachers);
                 rows.insert("class_subjects", {{"school_id", schoolId}, {"class_id", classId}, {"subject_id", subjectIds[s]},
                                                {"teacher_id", teacherIds[teacher]}, {"coefficient", std::stod(kSubjects[s][2])}});
-                char start[6], end[6];
-                std::snprintf(start, sizeof start, "%02zu:00", 8 + s / 5 * 2 + (c % 2));
-                std::snprintf(end, sizeof end, "%02zu:00", 9 + s / 5 * 2 + (c % 2));
-                rows.insert("timetable_slots", {{"school_id", schoolId}, {"class_id", classId}, {"subject_id", subjectIds[s]},
-                                                {"teacher_id", teacherIds[teacher]}, {"term_id", terms[current].id},
-                                                {"day_of_week", static_cast<std::int64_t>(s % 5 + 1)}, {"start_time", start},
-                                                {"end_time", end}, {"room", "Room " + std::to_string(101 + c)}});
+                timetable.subjects.emplace_back(subjectIds[s], teacherIds[teacher]);
             }
             for (int k = 0; k < shape.studentsPerClass; ++k) {
                 int n = c * shape.studentsPerClass + k;
@@ -262,6 +262,9 @@ json createSchool(db::Store& store, const Options& options) {
                 rows.insert("enrollments", {{"school_id", schoolId}, {"student_id", id}, {"class_id", classId}});
             }
         }
+
+        insertWeekTimetable([&](const std::string& table, auto values) { return rows.insert(table, std::move(values)); },
+                            schoolId, terms[current].id, timetableClasses);
 
         // Family logins: two students with their own accounts, two parents linked to three children.
         auto studentName = [&](std::size_t i) {
@@ -319,25 +322,7 @@ json createSchool(db::Store& store, const Options& options) {
                     }
             }
 
-        // Fees of the current term, with part of them paid.
-        const std::pair<const char*, double> fees[] = {{"Tuition", 150000}, {"Registration", 25000}, {"Examination fee", 10000}};
-        const char* categories[] = {"tuition", "registration", "exam"};
-        std::vector<std::string> feeIds;
-        for (std::size_t f = 0; f < 3; ++f)
-            feeIds.push_back(rows.insert("fee_items", {{"school_id", schoolId}, {"name", fees[f].first}, {"category", categories[f]},
-                                                       {"amount", fees[f].second}, {"term_id", terms[current].id}}));
-        const char* methods[] = {"cash", "bank_transfer", "cash", "cheque"};
-        std::string paidAt = isoDate(terms[current].start) + "T12:00:00.000000+00:00";
-        for (std::size_t i = 0; i < studentIds.size(); ++i) {
-            for (std::size_t f = 0; f < 2; ++f)
-                rows.insert("student_fees", {{"school_id", schoolId}, {"student_id", studentIds[i]}, {"fee_item_id", feeIds[f]},
-                                             {"term_id", terms[current].id}, {"description", fees[f].first},
-                                             {"amount_due", fees[f].second}, {"discount_amount", i % 9 == 0 ? 15000.0 : 0.0}});
-            if (i % 3 != 2)
-                rows.insert("payments", {{"school_id", schoolId}, {"student_id", studentIds[i]}, {"term_id", terms[current].id},
-                                         {"amount", i % 3 == 0 ? 175000.0 : 100000.0}, {"method", methods[i % 4]},
-                                         {"paid_at", paidAt}, {"recorded_by", adminId}});
-        }
+        addFinance(db, store, {schoolId, adminId, terms[current].id, isoDate(terms[current].start), isoDate(t), studentIds, enrolled});
 
         rows.insert("announcements", {{"school_id", schoolId}, {"title", "Welcome to the new term"},
                                       {"body", "Classes resume on Monday at 7:30. Uniforms must be complete."},
@@ -347,6 +332,8 @@ json createSchool(db::Store& store, const Options& options) {
                                       {"body", "Please settle the term's fees at the bursary before the mid-term break."},
                                       {"category", "finance"}, {"audience", "role"}, {"target_role", "parent"},
                                       {"created_by", adminId}, {"published_at", now}});
+        addCommunication(db, now, schoolId, adminId, options.storageDir);
+        if (!options.large) addAssessmentTerm(db, now, schoolId);
         addInvitesAndDuplicates(db, {schoolId, adminId, studentIds, teacherIds});
         tx.commit();
 

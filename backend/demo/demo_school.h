@@ -4,6 +4,7 @@
 // term, enrolments, a week of attendance, marks and fees), or, for benchmarks, a large school
 // of about 2,000 students with a year of attendance and marks.
 #include <nlohmann/json.hpp>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,8 @@ struct Options {
     bool large = false;
     // One password for every account; generated per account when absent.
     std::optional<std::string> password;
+    // Where the storage service keeps objects; the school's library files are written there.
+    std::filesystem::path storageDir = "storage";
 };
 
 // Creates the school, or, when it exists already, keeps its records and sets the accounts'

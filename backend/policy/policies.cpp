@@ -76,6 +76,29 @@ std::string readWithinSchool(const Caller& c, const std::string& t) {
     return "0";
 }
 
+// Whom each role may write to. Teachers and parents meet over a child: a parent writes to the
+// teachers of their children's classes (or to the office), a teacher to the parents of their
+// students; administrators write to anyone of their school, answer a parent in the office thread
+// and write to platform support. Students send nothing.
+std::string messageInsertScope(const Caller& c) {
+    const std::string parentsOf = "(SELECT parent_profile_id FROM guardian_links WHERE school_id = ?2 AND student_id IN ";
+    if (c.is("admin"))
+        return "((@thread_type IS NULL AND @recipient_id IN (SELECT id FROM profiles WHERE school_id = ?2)) OR "
+               "(@thread_type = 'admin_parent' AND @recipient_id IN (SELECT id FROM profiles WHERE school_id = ?2 AND "
+               "role = 'parent')) OR (@thread_type = 'talvo_support' AND @recipient_id IS NULL))";
+    if (c.is("teacher"))
+        return "(@thread_type IS NULL AND @recipient_id IN " + parentsOf + kTeacherStudents + "))";
+    if (c.is("parent")) {
+        const std::string childTeachers =
+            "(SELECT profile_id FROM teachers WHERE school_id = ?2 AND profile_id IS NOT NULL AND id IN (SELECT teacher_id "
+            "FROM classes WHERE id IN " + ownClasses(c) + " UNION SELECT teacher_id FROM class_subjects WHERE class_id IN " +
+            ownClasses(c) + "))";
+        return "((@thread_type IS NULL AND @recipient_id IN " + childTeachers +
+               ") OR (@thread_type = 'admin_parent' AND @recipient_id IS NULL))";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string readPredicate(const Caller& c, const schema::Table& table, const std::string& alias) {
@@ -135,26 +158,35 @@ WriteRule writeRule(const Caller& c, const schema::Table& table, Operation op, c
     if (c.is("admin")) {
         if (t == "schools") scope = op == Operation::Update ? "1" : "";
         else if (t == "messages") {
-            if (op == Operation::Insert) scope = "1";
-            if (op == Operation::Update) scope = "@recipient_id = ?1";
+            if (op == Operation::Insert) scope = messageInsertScope(c);
+            // A parent's office messages have no recipient: they are the office's shared inbox,
+            // which any administrator marks read.
+            if (op == Operation::Update)
+                scope = "(@recipient_id = ?1 OR (@recipient_id IS NULL AND @thread_type = 'admin_parent'))";
         } else scope = "1";
     } else if (c.is("teacher")) {
-        if (t == "attendance" && op != Operation::Delete) scope = "@class_id IN " + kTeacherClasses;
+        // Attendance and marks only for students enrolled in the class the teacher teaches that
+        // the row names (directly, or through a gradebook assessment's class subject).
+        const std::string enrolledHere =
+            "@student_id IN (SELECT student_id FROM enrollments WHERE school_id = ?2 AND class_id = @class_id)";
+        if (t == "attendance" && op != Operation::Delete)
+            scope = "(@class_id IN " + kTeacherClasses + " AND " + enrolledHere + ")";
         if (t == "marks" && op != Operation::Delete)
-            scope = "(@class_id IN " + kTeacherClasses +
-                    " OR @assessment_id IN (SELECT x.id FROM assessments x JOIN class_subjects y ON y.id = "
-                    "x.class_subject_id WHERE y.class_id IN " + kTeacherClasses + "))";
+            scope = "((@class_id IN " + kTeacherClasses + " AND " + enrolledHere +
+                    ") OR @assessment_id IN (SELECT x.id FROM assessments x JOIN class_subjects y ON y.id = "
+                    "x.class_subject_id JOIN enrollments e ON e.class_id = y.class_id AND e.school_id = ?2 "
+                    "WHERE y.class_id IN " + kTeacherClasses + " AND e.student_id = @student_id))";
         if (t == "library_resources") {
             if (op == Operation::Insert) scope = "1";
             if (op == Operation::Delete) scope = "@uploaded_by = ?1";
         }
         if (t == "messages") {
-            if (op == Operation::Insert) scope = "(@thread_type IS NULL)";
+            if (op == Operation::Insert) scope = messageInsertScope(c);
             if (op == Operation::Update) scope = "@recipient_id = ?1";
         }
     } else if (c.is("parent")) {
         if (t == "messages") {
-            if (op == Operation::Insert) scope = "(@thread_type IS NULL OR @thread_type = 'admin_parent')";
+            if (op == Operation::Insert) scope = messageInsertScope(c);
             if (op == Operation::Update) scope = "@recipient_id = ?1";
         }
     } else if (c.is("student")) {

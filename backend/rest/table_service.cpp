@@ -6,6 +6,7 @@
 
 #include "audit/audit_trail.h"
 #include "crypto/random.h"
+#include "finance/ledger_rules.h"
 #include "policy/policies.h"
 #include "rest/api_error.h"
 #include "rest/query.h"
@@ -227,6 +228,16 @@ public:
     }
 
 private:
+    // Receipt numbers and invoice references: the school's next number, only for rows that take one.
+    void issueNumber(Record& record, const schema::Column& col) {
+        auto has = [&](const std::string& name) {
+            auto it = record.find(name);
+            return it != record.end() && std::holds_alternative<std::string>(it->second);
+        };
+        if (!has("school_id") || (!col.sequenceWhen.empty() && !has(col.sequenceWhen))) return;
+        record[col.name] = finance::nextNumber(db_, std::get<std::string>(record["school_id"]), table_.name, col.name, col.defaultValue);
+    }
+
     bool visible(std::int64_t rowid, const std::string& predicate) {
         std::vector<db::Value> binds{caller_.userId.empty() ? db::Value{} : db::Value{caller_.userId},
                                      caller_.schoolId.empty() ? db::Value{} : db::Value{caller_.schoolId}, rowid};
@@ -272,6 +283,7 @@ private:
                 case schema::Default::NewUuid: record[col.name] = crypto::randomUuid(); break;
                 case schema::Default::Now: record[col.name] = store_.now(); break;
                 case schema::Default::RandomCode: record[col.name] = crypto::randomCode(16); break;
+                case schema::Default::Sequence: issueNumber(record, col); break;
                 case schema::Default::Value: record[col.name] = schema::fromJson(col, json::parse(col.defaultValue)); break;
                 case schema::Default::None: break;
             }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "audit/audit_trail.h"
+#include "rpc/academic_procedures.h"
 #include "rest/api_error.h"
 
 namespace talvo::rpc {
@@ -42,6 +43,7 @@ json Procedures::call(const policy::Caller& caller, const std::string& name, con
         return nullptr;
     }
     if (name == "verify_student_code") return verifyStudentCode(textArgument(args, "_code", name));
+    if (auto result = callAcademicProcedure(store_, caller, name, args)) return *result;
     throw ApiError(404, "PGRST202", "Could not find the function public." + name + " in the schema cache");
 }
 

@@ -78,6 +78,15 @@ Column code(std::string name) {
     c.defaultKind = Default::RandomCode;
     return c;
 }
+// A per-school number ("RCP-000001") the backend issues on insert, when `when` is empty or set.
+Column issuedNumber(std::string name, std::string prefix, std::string when = "") {
+    Column c = col(std::move(name), Type::Text);
+    c.defaultKind = Default::Sequence;
+    c.defaultValue = std::move(prefix);
+    c.sequenceWhen = std::move(when);
+    c.backendOnly = true;
+    return c;
+}
 Column backendOnly(Column c) {
     c.backendOnly = true;
     return c;
@@ -212,9 +221,10 @@ std::vector<Table> buildTables() {
                       stamps()},
                      {{"student_id", "fee_item_id", "term_id"}}));
     t.push_back(make("invoices", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
-                                   withDefault(req("total", N), "0"), col("due_date", D), col("reference", T),
-                                   nowDefault("issued_at")},
-                                  stamps()}));
+                                   withDefault(req("total", N), "0"), col("due_date", D),
+                                   issuedNumber("reference", "INV-"), nowDefault("issued_at")},
+                                  stamps()},
+                                 {{"school_id", "reference"}}));
     t.push_back(make("invoice_items", {{id(), school(), ref("invoice_id", "invoices", true, "CASCADE"),
                                         ref("fee_item_id", "fee_items", false, "SET NULL"), col("description", T),
                                         withDefault(req("amount", N), "0")},
@@ -223,8 +233,10 @@ std::vector<Table> buildTables() {
                                    ref("term_id", "terms", false, "SET NULL"),
                                    ref("invoice_id", "invoices", false, "CASCADE"), req("amount", N), req("method", T),
                                    nowDefault("paid_at"), col("note", T), col("reference", T), col("payer_name", T),
-                                   col("receipt_number", T), actor(ref("recorded_by", "profiles", false, "SET NULL"))},
-                                  stamps()}));
+                                   issuedNumber("receipt_number", "RCP-", "invoice_id"),
+                                   actor(ref("recorded_by", "profiles", false, "SET NULL"))},
+                                  stamps()},
+                                 {{"school_id", "receipt_number"}}));
     t.push_back(make("guardians", {{id(), school(), req("full_name", T), col("email", T), col("phone", T)}, stamps()}));
     t.push_back(make("student_guardians", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
                                             ref("guardian_id", "guardians", true, "CASCADE"), col("relationship", T)},
@@ -270,7 +282,7 @@ std::vector<Table> buildTables() {
                                                 stamps()})));
     Table leads = backendTable(make("marketing_leads",
                                     {{id(), req("kind", T), req("email", T)},
-                                     texts({"full_name", "school_name", "phone", "source_path", "locale"}),
+                                     texts({"full_name", "school_name", "phone", "source_path", "locale", "message"}),
                                      stamps()}));
     leads.schoolScoped = false;
     t.push_back(leads);
@@ -373,6 +385,15 @@ std::string Catalogue::ddl() const {
             if (!c.references.empty() && c.name != "school_id")
                 sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_" << c.name << "\" ON \"" << t.name << "\"(\"" << c.name << "\");\n";
     }
+    // One current academic year and one current term per school. Data stored before the rule
+    // keeps the current row that readers already took (the first by start date), so the index
+    // can be created.
+    for (const std::string t : {"academic_years", "terms"})
+        sql << "UPDATE \"" << t << "\" SET is_current = 0 WHERE is_current = 1 AND EXISTS (SELECT 1 FROM \"" << t
+            << "\" o WHERE o.school_id = \"" << t << "\".school_id AND o.is_current = 1 AND (coalesce(o.start_date, '') < "
+            << "coalesce(\"" << t << "\".start_date, '') OR (coalesce(o.start_date, '') = coalesce(\"" << t
+            << "\".start_date, '') AND o.rowid < \"" << t << "\".rowid)));\n"
+            << "CREATE UNIQUE INDEX IF NOT EXISTS \"" << t << "_one_current\" ON \"" << t << "\"(school_id) WHERE is_current = 1;\n";
     // After every table exists, since a trigger names the feed.
     for (const auto& t : tables_)
         if (t.schoolScoped && t.name != kDeletionFeed) sql << tombstoneTrigger(t.name);

@@ -17,14 +17,15 @@ enum class Type { Uuid, Text, Int, Number, Bool, Date, Time, Timestamp };
 const char* typeName(Type type);
 
 // What the backend puts in a column when an insert leaves it out.
-enum class Default { None, NewUuid, Now, Value, RandomCode };
+enum class Default { None, NewUuid, Now, Value, RandomCode, Sequence };
 
 struct Column {
     std::string name;
     Type type = Type::Text;
     bool notNull = false;
     Default defaultKind = Default::None;
-    std::string defaultValue;     // JSON literal for Default::Value
+    std::string defaultValue;     // JSON literal for Default::Value; the prefix for Default::Sequence
+    std::string sequenceWhen;     // Default::Sequence: issue a number only when this column is set
     std::string references;       // target table of a foreign key, empty if none
     std::string onDelete;         // "CASCADE", "SET NULL" or empty
     bool backendOnly = false;     // clients may send it back unchanged, never change it

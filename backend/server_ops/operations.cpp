@@ -108,6 +108,7 @@ ServerOperations::ServerOperations(db::Store& store) : store_(store) {
         operations_[idOf(name)] = Operation{name, needsUser, run};
     };
     add("submitLead", false, [this](const OperationCaller&, const json& d) { return submitLead(d); });
+    add("sendContactMessage", false, [this](const OperationCaller&, const json& d) { return sendContactMessage(d); });
     add("recordPageView", false, [this, none](const OperationCaller& c, const json& d) { recordPageView(c, d); return none; });
     add("registerSchool", true, [this, none](const OperationCaller& c, const json& d) { registerSchool(*c.user, d); return none; });
     add("previewTeacherInvite", false, [this](const OperationCaller&, const json& d) { return previewInvite(Kind::Teacher, d); });
@@ -125,6 +126,9 @@ void ServerOperations::createTables(db::Database& db) {
 CREATE TABLE IF NOT EXISTS page_views (
   id TEXT PRIMARY KEY, path TEXT NOT NULL, referrer TEXT, locale TEXT, user_id TEXT, created_at TEXT NOT NULL);
 )sql");
+    // Data folders made before contact messages were kept lack their column.
+    if (db.query("SELECT 1 FROM pragma_table_info('marketing_leads') WHERE name = 'message'").empty())
+        db.exec("ALTER TABLE marketing_leads ADD COLUMN message TEXT");
 }
 
 const ServerOperations::Operation* ServerOperations::find(const std::string& id) const {
@@ -153,6 +157,27 @@ json ServerOperations::submitLead(const json& data) {
                  "updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?9)",
                  {crypto::randomUuid(), kind, email, orNull(fullName), orNull(schoolName), orNull(phone), orNull(sourcePath),
                   orNull(locale), now});
+    });
+    return {{"ok", true}};
+}
+
+// The contact form's message is kept with the leads (kind "contact"), where platform staff read it.
+json ServerOperations::sendContactMessage(const json& data) {
+    std::string name = trim(textArg(data, "name", false));
+    std::string email = trim(textArg(data, "email", false));
+    std::string message = trim(textArg(data, "message", false));
+    if (name.empty() || message.empty()) throw OperationError("Enter your name and your message.");
+    if (!plausibleEmail(email)) throw OperationError("Please enter a valid email address and try again.");
+    auto blankAsNull = [&](const char* field) {
+        std::string value = trim(textArg(data, field, false));
+        return value.empty() ? db::Value{} : db::Value{value};
+    };
+    store_.write([&](db::Database& db) {
+        std::string now = store_.now();
+        db.query("INSERT INTO marketing_leads (id, kind, email, full_name, school_name, phone, source_path, locale, message, "
+                 "created_at, updated_at) VALUES (?1, 'contact', ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?9)",
+                 {crypto::randomUuid(), email, name, blankAsNull("school"), blankAsNull("phone"), blankAsNull("sourcePath"),
+                  blankAsNull("locale"), message, now});
     });
     return {{"ok", true}};
 }

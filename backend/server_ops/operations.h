@@ -1,7 +1,7 @@
 #pragma once
-// The ten server operations of the web deployment, served at `/_serverFn/<id>`: the school
-// registration, the invite previews and sign-ups, the parent's code redemption, the lead forms
-// and the page-view reports. Each works on plain JSON arguments; a refusal is an
+// The server operations of the web deployment, served at `/_serverFn/<id>`: the school
+// registration, the invite previews and sign-ups, the parent's code redemption, the lead forms,
+// the contact form and the page-view reports. Each works on plain JSON arguments; a refusal is an
 // OperationError whose message is for the page.
 #include <functional>
 #include <map>
@@ -43,6 +43,7 @@ public:
     static std::string idOf(const std::string& name);
 
     nlohmann::json submitLead(const nlohmann::json& data);
+    nlohmann::json sendContactMessage(const nlohmann::json& data);
     void recordPageView(const OperationCaller& caller, const nlohmann::json& data);
     void registerSchool(const policy::Caller& user, const nlohmann::json& data);
     nlohmann::json previewInvite(invites::Kind kind, const nlohmann::json& data);

@@ -2,6 +2,9 @@
 
 #include "storage/multipart.h"
 
+#include <cctype>
+#include <set>
+
 namespace talvo::storage {
 
 using json = nlohmann::json;
@@ -14,9 +17,30 @@ void sendError(http::Response& res, int status, const std::string& error, const 
                      "application/json");
 }
 
-void sendObject(http::Response& res, const Download& d) {
+// Types a browser shows without running anything of the file's; everything else is saved.
+bool showsInline(const std::string& contentType) {
+    static const std::set<std::string> safe = {"application/pdf", "image/png", "image/jpeg", "image/gif",
+                                               "image/webp", "text/plain", "text/csv"};
+    std::string type = contentType.substr(0, contentType.find(';'));
+    for (auto& ch : type) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    while (!type.empty() && type.back() == ' ') type.pop_back();
+    return safe.count(type) > 0;
+}
+
+// The object name's last segment, reduced to characters that need no quoting in a header.
+std::string downloadName(const std::string& name) {
+    std::string base = name.substr(name.find_last_of('/') + 1);
+    for (auto& ch : base)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '.' && ch != '_' && ch != '-') ch = '_';
+    return base.empty() ? "download" : base;
+}
+
+void sendObject(http::Response& res, const Download& d, const std::string& name) {
     // Objects are served from the web deployment's origin: a stored page must never run as
-    // that origin, so every download is sandboxed and its type is taken as stated.
+    // that origin, so every download is sandboxed, its type is taken as stated, and any type
+    // outside a short list of passive ones is handed over as a file to save.
+    if (!showsInline(d.contentType))
+        res.setHeader("Content-Disposition", "attachment; filename=\"" + downloadName(name) + "\"");
     res.setHeader("Content-Security-Policy", "sandbox");
     res.setHeader("X-Content-Type-Options", "nosniff");
     res.setHeader("Cache-Control", "private, max-age=0");
@@ -88,15 +112,15 @@ void registerStorageRoutes(http::Server& server, StorageService& storage, auth::
     }));
     server.route("GET", signed_, handle(auth, [&storage](const policy::Caller&, const http::Request& req,
                                                           http::Response& res) {
-        sendObject(res, storage.downloadSigned(req.matches[1], req.matches[2], req.param("token")));
+        sendObject(res, storage.downloadSigned(req.matches[1], req.matches[2], req.param("token")), req.matches[2]);
     }, false));
     server.route("GET", R"(/storage/v1/object/authenticated/([a-z0-9-]+)/(.+))",
                  handle(auth, [&storage](const policy::Caller& caller, const http::Request& req, http::Response& res) {
-                     sendObject(res, storage.download(caller, req.matches[1], req.matches[2]));
+                     sendObject(res, storage.download(caller, req.matches[1], req.matches[2]), req.matches[2]);
                  }));
     server.route("GET", object, handle(auth, [&storage](const policy::Caller& caller, const http::Request& req,
                                                          http::Response& res) {
-        sendObject(res, storage.download(caller, req.matches[1], req.matches[2]));
+        sendObject(res, storage.download(caller, req.matches[1], req.matches[2]), req.matches[2]);
     }));
     for (const char* method : {"POST", "PUT"}) {
         bool replace = std::string(method) == "PUT";

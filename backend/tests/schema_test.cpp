@@ -91,3 +91,22 @@ TEST(Relations, ResolveEveryEmbedTheClientUsesToExactlyOneForeignKey) {
         EXPECT_EQ(relations[0].many, c.many) << c.from << " -> " << c.member;
     }
 }
+
+TEST_F(SchemaTest, KeepsOneCurrentTermPerSchoolAndMendsDataStoredBefore) {
+    auto term = [&](const char* id, const char* school, const char* start, int current) {
+        return inserts(std::string("INSERT INTO terms (id, school_id, name, start_date, is_current, created_at, updated_at) VALUES ('") +
+                       id + "', '" + school + "', 'T', '" + start + "', " + std::to_string(current) + ", 'x', 'x')");
+    };
+    // A folder from before the rule: two current terms in one school.
+    db.exec("DROP INDEX terms_one_current");
+    EXPECT_TRUE(term("late", "sc", "2027-01-05", 1));
+    EXPECT_TRUE(term("early", "sc", "2026-09-01", 1));
+    EXPECT_TRUE(term("other", "sc2", "2026-09-01", 1));
+    db.exec(schema::catalogue().ddl());
+    auto current = db.query("SELECT id FROM terms WHERE is_current = 1 ORDER BY id");
+    ASSERT_EQ(current.size(), 2u);
+    EXPECT_EQ(std::get<std::string>(current[0][0]), "early");
+    EXPECT_EQ(std::get<std::string>(current[1][0]), "other");
+    EXPECT_FALSE(term("again", "sc", "2027-04-15", 1));
+    EXPECT_TRUE(term("next", "sc", "2027-04-15", 0));
+}

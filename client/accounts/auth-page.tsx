@@ -5,6 +5,7 @@ import { ArrowLeft, CheckCircle2, ShieldCheck } from "lucide-react";
 import { BRAND_LOGO_URL } from "../core/brand/brand-images";
 import { AuthRoute } from "../core/routing/route-apis";
 import { LanguageSwitcher } from "../i18n/language-switcher";
+import { isDesktop } from "../data/desktop";
 import { HERO_IMAGE_URL } from "../site/images/hero-image";
 import { Button } from "../ui/button";
 import { FieldError } from "../ui/field-error";
@@ -23,14 +24,15 @@ import {
 } from "./auth-actions";
 import { PasswordInput } from "./password-input";
 
-export const REGISTRATION_STEPS = [
-  { label: "Create admin account" },
-  { label: "Register school" },
-  { label: "Go to dashboard" },
-] as const;
+/** The three steps of a new school's registration, shown here and on the onboarding page. */
+export function useRegistrationSteps(): Array<{ label: string }> {
+  const { t } = useTranslation();
+  return [{ label: t("auth.steps.account") }, { label: t("auth.steps.school") }, { label: t("auth.steps.dashboard") }];
+}
 
 function SidePanel() {
   const { t } = useTranslation();
+  const logo = <img src={BRAND_LOGO_URL} alt="Talvo Lumenfold logo" className="size-10" />;
   return (
     <aside className="relative hidden overflow-hidden bg-navy text-navy-foreground lg:flex lg:flex-col lg:justify-between lg:p-12">
       <img
@@ -42,9 +44,13 @@ function SidePanel() {
       <div className="absolute -left-16 top-24 size-64 rounded-full bg-sky/30 blur-3xl" />
       <div className="absolute -right-10 bottom-16 size-56 rounded-full bg-gold/25 blur-3xl" />
       <div className="relative space-y-8">
-        <Link to="/" className="inline-flex rounded-2xl bg-white p-2 shadow">
-          <img src={BRAND_LOGO_URL} alt="Talvo Lumenfold logo" className="size-10" />
-        </Link>
+        {isDesktop() ? (
+          <span className="inline-flex rounded-2xl bg-white p-2 shadow">{logo}</span>
+        ) : (
+          <Link to="/" className="inline-flex rounded-2xl bg-white p-2 shadow">
+            {logo}
+          </Link>
+        )}
         <span className="inline-flex rounded-full border border-navy-foreground/20 px-3 py-1 text-xs font-semibold">
           Talvo Lumenfold
         </span>
@@ -74,6 +80,7 @@ export function AuthPage() {
   const { t } = useTranslation();
   const navigate = useNavigate();
   const { mode } = AuthRoute.useSearch();
+  const registrationSteps = useRegistrationSteps();
   const [registering, setRegistering] = useState(mode === "signup");
   const [busy, setBusy] = useState(false);
   const [resetting, setResetting] = useState(false);
@@ -151,10 +158,15 @@ export function AuthPage() {
           <div className="absolute inset-0 bg-navy/85" />
         </div>
         <div className="relative flex items-center justify-between">
-          <Link to="/" className="inline-flex items-center gap-2 text-sm text-navy-foreground lg:text-muted-foreground">
-            <ArrowLeft className="size-4" />
-            {t("auth.backHome")}
-          </Link>
+          {/* Inside the desktop shell "/" is this page, so a way "home" would only come back here. */}
+          {isDesktop() ? (
+            <span />
+          ) : (
+            <Link to="/" className="inline-flex items-center gap-2 text-sm text-navy-foreground lg:text-muted-foreground">
+              <ArrowLeft className="size-4" />
+              {t("auth.backHome")}
+            </Link>
+          )}
           <LanguageSwitcher tone="dark" className="lg:hidden" />
           <LanguageSwitcher className="hidden lg:inline-flex" />
         </div>
@@ -170,7 +182,7 @@ export function AuthPage() {
             <p className="mt-2 text-sm text-muted-foreground">
               {registering ? t("auth.signupBody") : t("auth.signinBody")}
             </p>
-            {registering ? <StepIndicator steps={REGISTRATION_STEPS} current={0} className="mt-6" /> : null}
+            {registering ? <StepIndicator steps={registrationSteps} current={0} className="mt-6" /> : null}
 
             <form className="mt-6 space-y-4" onSubmit={onSubmit}>
               {registering ? (

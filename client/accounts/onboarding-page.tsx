@@ -22,7 +22,7 @@ import { useSignOut } from "../shell/sign-out";
 import { Button } from "../ui/button";
 import { StepIndicator } from "../ui/step-indicator";
 import campusPhoto from "./images/onboarding-campus.jpg";
-import { REGISTRATION_STEPS } from "./auth-page";
+import { useRegistrationSteps } from "./auth-page";
 
 const HIGHLIGHTS: ReadonlyArray<{ icon: LucideIcon; title: string; body: string }> = [
   {
@@ -86,6 +86,7 @@ function Features() {
 
 export function OnboardingPage() {
   const navigate = useNavigate();
+  const registrationSteps = useRegistrationSteps();
   const signOut = useSignOut();
   const { data: school } = useSchool();
   const completedAt = school?.onboarding_completed_at;
@@ -150,7 +151,7 @@ export function OnboardingPage() {
         </header>
         <div className="relative flex-1 overflow-y-auto px-6 pb-16">
           <div className="mx-auto max-w-2xl space-y-8">
-            <StepIndicator steps={REGISTRATION_STEPS} current={1} />
+            <StepIndicator steps={registrationSteps} current={1} />
             <div className="space-y-2">
               <h2 className="font-display text-3xl font-semibold">Tell us about your school</h2>
               <p className="text-muted-foreground">

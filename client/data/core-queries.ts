@@ -8,6 +8,7 @@ import { localGet, localQuery } from './local-store'
 import type { MirroredTable } from './mirror-schema'
 import type { DataRecord } from './mirror-query'
 import { enqueueWrite } from './outbox'
+import { readAllPages } from './paged-read'
 import { useProfile } from './profile'
 import { deleteLocal, deleteRemote, saveLocal, saveRemote } from './record-roads'
 import type { SaveInput } from './record-roads'
@@ -38,7 +39,15 @@ export function useStudents() {
     queryFn: () =>
       isDesktop()
         ? localQuery('students', { order: { column: 'last_name' } })
-        : remoteRows(backendClient.from('students').select('*').order('last_name', { ascending: true })),
+        : // Every page: the home's figures count the whole school.
+          readAllPages<DataRecord>((from, to, counted) =>
+            backendClient
+              .from('students')
+              .select('*', counted ? { count: 'exact' } : undefined)
+              .order('last_name', { ascending: true })
+              .order('id', { ascending: true })
+              .range(from, to),
+          ),
   })
 }
 

@@ -1,4 +1,4 @@
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
+import { useMutation, useQueries, useQuery, useQueryClient } from '@tanstack/react-query'
 import type { QueryKey } from '@tanstack/react-query'
 import { backendClient } from '../core/backend/backend-client'
 import { isDesktop } from './desktop'
@@ -8,6 +8,7 @@ import { localQuery } from './local-store'
 import type { MirroredTable } from './mirror-schema'
 import { keptFilterEntries } from './mirror-query'
 import type { DataRecord, FilterValue, QueryOrder } from './mirror-query'
+import { readAllPages } from './paged-read'
 import {
   deleteLocal,
   deleteRemote,
@@ -83,12 +84,13 @@ async function readTable<T extends DataRecord>(kind: string, options: TableQuery
     const records = await localQuery<T>(kind as MirroredTable, { eq: options.eq, order: options.order })
     return options.embeds ? embedLocal(records, options.embeds) : records
   }
-  let request = backendClient.from(kind).select(select)
-  for (const [column, value] of keptFilterEntries(options.eq)) request = request.eq(column, value)
-  if (options.order) request = request.order(options.order.column, { ascending: options.order.ascending ?? true })
-  const { data, error } = await request
-  if (error) throw new Error(error.message)
-  return (data ?? []) as unknown as T[]
+  // Paged and ordered by id after the caller's order, so pages never overlap or skip a row.
+  return readAllPages<T>((from, to, counted) => {
+    let request = backendClient.from(kind).select(select, counted ? { count: 'exact' } : undefined)
+    for (const [column, value] of keptFilterEntries(options.eq)) request = request.eq(column, value)
+    if (options.order) request = request.order(options.order.column, { ascending: options.order.ascending ?? true })
+    return request.order('id', { ascending: true }).range(from, to)
+  })
 }
 
 export function useTableQuery<T extends DataRecord = DataRecord>(kind: string, options: TableQueryOptions = {}) {
@@ -96,6 +98,17 @@ export function useTableQuery<T extends DataRecord = DataRecord>(kind: string, o
     queryKey: tableQueryKey(kind, options),
     queryFn: () => readTable<T>(kind, options),
     enabled: options.enabled ?? true,
+  })
+}
+
+/** Several reads of one kind at once (one per filter), each cached and invalidated like `useTableQuery`'s. */
+export function useTableQueries<T extends DataRecord = DataRecord>(kind: string, list: TableQueryOptions[]) {
+  return useQueries({
+    queries: list.map((options) => ({
+      queryKey: tableQueryKey(kind, options),
+      queryFn: () => readTable<T>(kind, options),
+      enabled: options.enabled ?? true,
+    })),
   })
 }
 

@@ -99,8 +99,8 @@ describe("translation catalogues", () => {
       "students", "onboarding", "consent", "leads", "pages", "app",
     ]);
     expect(Object.keys(tree.app ?? {})).toHaveLength(22);
-    expect(expected).toHaveLength(1103);
-    expect(texts(tree)).toHaveLength(1305);
+    expect(expected).toHaveLength(1121);
+    expect(texts(tree)).toHaveLength(1323);
   });
 
   it("lists have the same length, members and paragraph counts in both languages", () => {

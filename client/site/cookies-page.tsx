@@ -1,7 +1,7 @@
-import { PlaceholderPage } from '../core/placeholder-page'
+import { LegalPage } from './layout/page-kinds'
 
 export function CookiesPage() {
-  return <PlaceholderPage path="/cookies" />
+  return <LegalPage group="cookies" />
 }
 
 export const component = CookiesPage

@@ -1,7 +1,10 @@
-import { PlaceholderPage } from '../core/placeholder-page'
+import { Building2, Clock, Landmark, School, ShieldCheck, Users } from 'lucide-react'
+import { GridPage } from './layout/page-kinds'
+
+const ICONS = [School, Building2, Users, Clock, Landmark, ShieldCheck]
 
 export function ForSchoolsPage() {
-  return <PlaceholderPage path="/for-schools" />
+  return <GridPage group="forSchools" icons={ICONS} fallback={School} />
 }
 
 export const component = ForSchoolsPage

@@ -1,7 +1,10 @@
-import { PlaceholderPage } from '../core/placeholder-page'
+import { Download, Globe, Monitor, RefreshCw, Smartphone, Wifi } from 'lucide-react'
+import { GridPage } from './layout/page-kinds'
+
+const ICONS = [Smartphone, Monitor, Globe, Wifi, RefreshCw, Download]
 
 export function PlatformsPage() {
-  return <PlaceholderPage path="/platforms" />
+  return <GridPage group="platforms" icons={ICONS} fallback={Globe} />
 }
 
 export const component = PlatformsPage

@@ -1,7 +1,7 @@
-import { PlaceholderPage } from '../core/placeholder-page'
+import { LegalPage } from './layout/page-kinds'
 
 export function PrivacyPage() {
-  return <PlaceholderPage path="/privacy" />
+  return <LegalPage group="privacy" />
 }
 
 export const component = PrivacyPage

@@ -1,7 +1,10 @@
-import { PlaceholderPage } from '../core/placeholder-page'
+import { Database, Eye, FileCheck, KeyRound, Lock, ShieldCheck } from 'lucide-react'
+import { GridPage } from './layout/page-kinds'
+
+const ICONS = [Lock, ShieldCheck, KeyRound, Eye, Database, FileCheck]
 
 export function SecurityPage() {
-  return <PlaceholderPage path="/security" />
+  return <GridPage group="security" icons={ICONS} fallback={ShieldCheck} />
 }
 
 export const component = SecurityPage

@@ -1,7 +1,7 @@
-import { PlaceholderPage } from '../core/placeholder-page'
+import { LegalPage } from './layout/page-kinds'
 
 export function TermsPage() {
-  return <PlaceholderPage path="/terms" />
+  return <LegalPage group="terms" />
 }
 
 export const component = TermsPage

@@ -5,6 +5,7 @@ import { createHash } from 'node:crypto'
 
 export const SERVER_OPERATIONS = [
   'submitLead',
+  'sendContactMessage',
   'recordPageView',
   'registerSchool',
   'previewTeacherInvite',

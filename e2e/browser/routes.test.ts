@@ -14,6 +14,9 @@ import { startStaticSite, type StaticSite } from '../support/static-site.ts'
 // The language service's stored-choice key.
 const LANGUAGE_KEY = 'brisvane.language'
 
+// The about page's own heading, once its module has loaded.
+const ABOUT_HEADING = /We build tools for the people who run schools/
+
 const PUBLIC_TITLES: Record<string, string> = {
   '/about': 'About us — Talvo Lumenfold',
   '/auth': 'Sign in or register your school — Talvo Lumenfold',
@@ -243,7 +246,7 @@ describe('the document and the error page', () => {
     page.on('pageerror', (error) => errors.push(error.message))
     await page.goto(`${site.origin}/about`)
     await waitForTitle(page, PUBLIC_TITLES['/about']!)
-    await page.getByRole('heading', { name: PUBLIC_TITLES['/about'] }).waitFor()
+    await page.getByRole('heading', { level: 1, name: ABOUT_HEADING }).waitFor()
     assert.deepEqual(errors, [])
     await context.close()
   })
@@ -258,7 +261,7 @@ describe('the document and the error page', () => {
     await context.unroute(blocked)
     await page.getByRole('button', { name: 'Try again' }).click()
     await waitForTitle(page, PUBLIC_TITLES['/about']!)
-    await page.getByRole('heading', { name: PUBLIC_TITLES['/about'] }).waitFor()
+    await page.getByRole('heading', { level: 1, name: ABOUT_HEADING }).waitFor()
     await context.close()
   })
 })
@@ -290,8 +293,12 @@ describe('the session guard', () => {
     const context = await newContext({ session: revokedSession, offline: true })
     const page = await context.newPage()
     await page.goto(`${site.origin}/settings`)
-    await waitForTitle(page, SIGNED_IN_TITLES['/settings']!)
-    assert.equal(pathname(page), '/settings')
+    // Title and path read together: the layout's own user read may sign the revoked session out afterwards.
+    await page.waitForFunction(
+      (title) => document.title === title && location.pathname === '/settings',
+      SIGNED_IN_TITLES['/settings']!,
+      { timeout: 5000 },
+    )
     await context.close()
   })
 
@@ -335,7 +342,7 @@ describe('cookie consent and page views', () => {
       return pageViews.slice(before)
     }
     assert.deepEqual(await reportsAfter(1), [{ path: '/no-such-page', referrer: 'https://example.org/', locale: 'fr' }])
-    await page.getByRole('link', { name: 'Go home' }).click()
+    await page.getByRole('link', { name: "Retour à l'accueil" }).click()
     assert.deepEqual((await reportsAfter(2))[1], { path: '/', referrer: 'https://example.org/', locale: 'fr' })
     await page.evaluate(() => (location.hash = 'top'))
     await page.waitForTimeout(300)

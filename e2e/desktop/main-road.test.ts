@@ -4,7 +4,7 @@
 // manifest publishes.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { mkdtemp, rm } from "node:fs/promises";
 import { createServer, type Server } from "node:https";
 import { tmpdir } from "node:os";
@@ -14,7 +14,7 @@ import { after, before, test } from "node:test";
 import { promisify } from "node:util";
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
 import { freePort, repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
-import { atPath, clickButton, hasText, signInThroughForm, typeInto, waitFor } from "../support/desktop-page.ts";
+import { atPath, clickButton, hasText, mirrorCount as countInMirror, mirrorFile as mirrorOf, signInThroughForm, typeInto, waitFor } from "../support/desktop-page.ts";
 import { newSession, type Driver } from "../support/webdriver.ts";
 import type { Display } from "../support/xvfb.ts";
 
@@ -104,21 +104,8 @@ after(async () => {
   }
 });
 
-function mirrorFile(): string {
-  const folder = join(home.folder, "config", "org.talvo.lumenfold");
-  const file = readdirSync(folder).find((name) => /^talvo-local-.*\.db$/.test(name));
-  assert.ok(file, `a mirror database in ${folder}`);
-  return join(folder, file);
-}
-
-function mirrorCount(table: string): number {
-  const db = new DatabaseSync(mirrorFile(), { readOnly: true });
-  try {
-    return (db.prepare(`SELECT count(*) AS n FROM ${table}`).get() as { n: number }).n;
-  } finally {
-    db.close();
-  }
-}
+const mirrorFile = () => mirrorOf(home);
+const mirrorCount = (table: string) => countInMirror(home, table);
 
 test("signs in, fills the mirror, finishes the profile offline, pushes it when the backend returns, and offers the newer version", { timeout: 300_000 }, async () => {
   const admin = web.demoAccounts.find((account) => account.role === "admin")!;

@@ -84,3 +84,26 @@ test("a change made meanwhile on the backend to the same record ends in the conf
   const mirror = await inPage<Record<string, unknown>>(`return d.localGet("classes", input.id);`, { id: classId });
   assert.equal(mirror.room, "22", "the pull after the conflict brings the backend's version");
 });
+
+// The writes of the classes and timetable pages inside the shell: a new class and a period in it.
+test("a class and its period made while the backend is down reach it at the next sync", async () => {
+  await sync();
+
+  await backend.stop();
+  const ids = await inPage<{ classId: string; slotId: string }>(
+    `const classId = await d.saveLocal("classes", { values: { school_id: input.schoolId, name: "Form 4", room: "Room 4",
+       teacher_id: null, day_of_week: null, start_time: null, end_time: null } });
+     const slotId = await d.saveLocal("timetable_slots", { values: { school_id: input.schoolId, class_id: classId,
+       subject_id: null, teacher_id: null, term_id: null, day_of_week: 2, start_time: "10:00", end_time: "11:00", room: "Room 4" } });
+     return { classId, slotId };`,
+    { schoolId: school.schoolId },
+  );
+  const mirrored = await inPage<string[]>(`return (await d.localQuery("timetable_slots")).map((s) => s.class_id);`);
+  assert.deepEqual(mirrored, [ids.classId]);
+  await assert.rejects(sync());
+
+  await backend.start();
+  assert.deepEqual(await sync(), { pushed: 2, conflicts: 0, failed: 0 });
+  const { data: slot } = await school.client.from("timetable_slots").select("day_of_week, start_time, room, classes(name)").eq("id", ids.slotId).single();
+  assert.deepEqual(slot, { day_of_week: 2, start_time: "10:00:00", room: "Room 4", classes: { name: "Form 4" } });
+});

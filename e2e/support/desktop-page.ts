@@ -1,5 +1,11 @@
 // Driving a page of the desktop host through WebDriver the way a user does: waiting for text or a
-// path, typing into React-controlled fields and pressing buttons by their label.
+// path, typing into React-controlled fields and pressing buttons by their label; and reading the
+// signed-in account's local mirror.
+import assert from "node:assert/strict";
+import { readdirSync } from "node:fs";
+import { join } from "node:path";
+import { DatabaseSync } from "node:sqlite";
+import type { DesktopHome } from "./desktop-app.ts";
 import type { Session } from "./webdriver.ts";
 
 export async function waitFor(session: Session, script: string, what: string, timeoutMs = 30_000, ...args: unknown[]) {
@@ -46,4 +52,21 @@ export async function signInThroughForm(session: Session, email: string, passwor
   await typeInto(session, "#auth-email", email);
   await typeInto(session, "#auth-password", password);
   await clickButton(session, "Sign In");
+}
+
+/** The signed-in account's local mirror database in the host's configuration folder. */
+export function mirrorFile(home: DesktopHome): string {
+  const folder = join(home.folder, "config", "org.talvo.lumenfold");
+  const file = readdirSync(folder).find((name) => /^talvo-local-.*\.db$/.test(name));
+  assert.ok(file, `a mirror database in ${folder}`);
+  return join(folder, file);
+}
+
+export function mirrorCount(home: DesktopHome, table: string, where = "1"): number {
+  const db = new DatabaseSync(mirrorFile(home), { readOnly: true });
+  try {
+    return (db.prepare(`SELECT count(*) AS n FROM ${table} WHERE ${where}`).get() as { n: number }).n;
+  } finally {
+    db.close();
+  }
 }

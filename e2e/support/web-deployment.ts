@@ -3,7 +3,7 @@
 // and the backend then serves that build as the web deployment beside its own interfaces.
 import { spawn, execFile, type ChildProcess } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
-import { copyFile, mkdtemp, rm } from "node:fs/promises";
+import { copyFile, mkdir, mkdtemp, rm, writeFile } from "node:fs/promises";
 import { createServer, type AddressInfo } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -42,20 +42,41 @@ export async function buildClient(keys: BackendKeys, outDir: string, extraEnv: R
     VITE_SUPABASE_PUBLISHABLE_KEY: keys.anonKey,
     ...extraEnv,
   };
+  // The pre-rendering server bundle also gets a folder of its own, so suites building at the
+  // same time do not overwrite each other's; the framework's preview server reads the
+  // configuration file alone, so the folders are set in a file.
+  await mkdir(join(repoRoot, ".output"), { recursive: true });
+  const workDir = await mkdtemp(join(repoRoot, ".output", "e2e-web-"));
+  const configFile = join(workDir, "vite.config.mts");
+  await writeFile(
+    configFile,
+    `import project from ${JSON.stringify(join(repoRoot, "vite.config.ts"))}
+export default async (env) => {
+  const config = await project(env)
+  return {
+    ...config,
+    root: ${JSON.stringify(repoRoot)},
+    logLevel: "error",
+    build: { ...config.build, outDir: ${JSON.stringify(join(workDir, "output"))} },
+    environments: { ...config.environments, client: { build: { outDir: ${JSON.stringify(outDir)}, emptyOutDir: true } } },
+  }
+}
+`,
+  );
   const script = `
     const { createBuilder } = await import("vite");
-    const builder = await createBuilder({
-      configFile: "vite.config.ts",
-      logLevel: "error",
-      environments: { client: { build: { outDir: ${JSON.stringify(outDir)}, emptyOutDir: true } } },
-    });
+    const builder = await createBuilder({ configFile: ${JSON.stringify(configFile)} });
     await builder.buildApp();
   `;
-  await run(process.execPath, ["--input-type=module", "-e", script], {
-    cwd: repoRoot,
-    env,
-    maxBuffer: 64 * 1024 * 1024,
-  });
+  try {
+    await run(process.execPath, ["--input-type=module", "-e", script], {
+      cwd: repoRoot,
+      env,
+      maxBuffer: 64 * 1024 * 1024,
+    });
+  } finally {
+    await rm(workDir, { recursive: true, force: true });
+  }
   await copyFile(join(outDir, "_shell.html"), join(outDir, "index.html"));
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gobject_ptr.hpp"
+#include "handoff_signals.hpp"
 #include "private_origin.hpp"
 
 namespace talvo::platform {
@@ -34,6 +35,7 @@ MainWindow::MainWindow(const WindowSettings& settings, const Icon& icon, WebKitW
     g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
     // Asked by automation ending its session; pages cannot close a window they did not open.
     g_signal_connect_swapped(web_view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
+    open_new_windows_in_browser(web_view_);
 
     // The configured page is what the origin's root serves.
     webkit_web_view_load_uri(web_view_, (std::string(kPrivateOrigin) + "/").c_str());

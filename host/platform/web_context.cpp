@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "handoff_signals.hpp"
 #include "scheme_handler.hpp"
 
 namespace talvo::platform {
@@ -24,6 +25,7 @@ WebContext::WebContext(const AppContext& app, const AppFolders& folders) : app_(
     context_ = adopt(webkit_web_context_new_with_website_data_manager(data.get()));
 
     register_private_scheme(context_.get(), app_.pages);
+    save_downloads_to_user_folder(context_.get());
 
     automation_allowed_ = started_by_webdriver();
     if (automation_allowed_) {

@@ -56,7 +56,11 @@ test('created by one command, twice without error, with working accounts of ever
     const states = new Set(invites!.map((i) => (i.used_at ? 'used' : i.expires_at < now ? 'expired' : 'active')));
     assert.ok(states.has('active') && states.has('expired'), table);
   }
-  assert.equal(await count('attendance'), 40 * 5);
+  // A week of registers, and every school day of the current term so far stamped with the term.
+  assert.ok((await count('attendance'))! >= 40 * 5);
+  const { data: term } = await admin.from('terms').select('id').eq('is_current', true).single();
+  assert.ok((await count('attendance', ['term_id', term!.id]))! > 0);
+  assert.equal(await count('assessments'), 4 * 6 * 2); // two gradebook assessments per class subject
   assert.ok((await count('marks'))! > 0);
   assert.ok((await count('student_fees'))! > 0);
   assert.ok((await count('payments'))! > 0);

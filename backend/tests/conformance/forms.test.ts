@@ -104,11 +104,11 @@ test('every write of the screens', async () => {
   expectOk(await db.from('assessment_types').insert({ school_id: s.id, name: 'Test', weight: 0 }), 'assessment type');
   expectOk(await db.from('grade_bands').insert({ school_id: s.id, grade: 'B', min_score: 12, max_score: 15.99, remark: null }), 'grade band');
 
-  const invoice = (await db.from('invoices').insert({ school_id: s.id, student_id: s.childId, total: 30, due_date: '2026-02-01', reference: 'INV-123456' }).select('id').single());
+  const invoice = (await db.from('invoices').insert({ school_id: s.id, student_id: s.childId, total: 30, due_date: '2026-02-01' }).select('id').single());
   expectOk(invoice, 'invoice');
   const feeId = (await db.from('fee_items').select('id').limit(1).single()).data!.id;
   expectOk(await db.from('invoice_items').insert({ school_id: s.id, invoice_id: invoice.data!.id, fee_item_id: feeId, description: 'Tuition', amount: 30 }), 'invoice line');
-  expectOk(await db.from('payments').insert({ school_id: s.id, invoice_id: invoice.data!.id, student_id: s.childId, amount: 0, method: 'mobile money', payer_name: null, reference: null, receipt_number: 'RCP-000001' }), 'invoice ledger payment');
+  expectOk(await db.from('payments').insert({ school_id: s.id, invoice_id: invoice.data!.id, student_id: s.childId, amount: 5, method: 'mobile money', payer_name: null, reference: null }), 'invoice ledger payment');
   expectOk(await db.from('payments').insert({ school_id: s.id, student_id: s.childId, term_id: s.termId, amount: 3, method: 'bank_transfer', paid_at: '2026-02-01T11:00:00.000Z', note: null, recorded_by: s.admin.id }), 'term ledger payment');
   const paidAt = (await db.from('payments').select('paid_at').eq('invoice_id', invoice.data!.id).single()).data!.paid_at;
   assert.ok(paidAt, 'paid_at has a default');

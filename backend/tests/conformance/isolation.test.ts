@@ -26,7 +26,7 @@ function seedEverything(s: School) {
     row('report_remarks', { student_id: child, term_id: s.termId, teacher_remark: 'ok' });
     const fee = row('fee_items', { name: 'Fee', category: 'tuition', amount: 10 });
     row('student_fees', { student_id: child, fee_item_id: fee, term_id: s.termId, amount_due: 10 });
-    const invoice = row('invoices', { student_id: child, total: 10, reference: 'INV-000001' });
+    const invoice = row('invoices', { student_id: child, total: 10 });
     row('invoice_items', { invoice_id: invoice, fee_item_id: fee, amount: 10 });
     row('payments', { student_id: child, term_id: s.termId, amount: 5, method: 'cash', paid_at: '2026-01-05T12:00:00.000000+00:00' });
     row('marks', { student_id: child, class_id: s.classId, subject_id: s.subjectId, term_id: s.termId, score: 12, max_score: 20 });

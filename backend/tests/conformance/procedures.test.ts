@@ -117,18 +117,20 @@ describe('audit trail', () => {
     // Sending the row back unchanged (as a desktop push does) records nothing.
     const { data: stored } = await admin.from('students').select('*').eq('id', id).single();
     assert.equal((await admin.from('students').update(stored).eq('id', id)).error, null);
+    // Teachers mark only students enrolled in a class they teach.
+    assert.equal((await admin.from('enrollments').insert({ school_id: a.id, student_id: id, class_id: a.classId })).error, null);
     const upsert = await a.teacher.client.from('marks').upsert(
       { id: randomUUID(), school_id: a.id, student_id: id, class_id: a.classId, subject_id: a.subjectId, term_id: a.termId, score: 17, max_score: 20, recorded_by: a.teacher.id },
       { onConflict: 'student_id,subject_id,term_id,assessment_type_id' },
     );
     assert.equal(upsert.error, null);
-    assert.equal((await admin.from('payments').insert({ school_id: a.id, student_id: id, amount: 100, method: 'cash', receipt_number: 'RCP-000001' })).error, null);
+    assert.equal((await admin.from('payments').insert({ school_id: a.id, student_id: id, amount: 100, method: 'cash' })).error, null);
     assert.equal((await admin.from('subjects').insert({ school_id: a.id, name: 'Art' })).error, null);
     assert.equal((await admin.from('students').delete().eq('id', id)).error, null);
 
     const { data: log, error } = await admin.from('audit_log').select('*').eq('school_id', a.id).order('created_at', { ascending: false }).limit(200);
     assert.equal(error, null);
-    const mine = log!.filter((e) => /Audit Me|RCP-000001/.test(e.summary));
+    const mine = log!.filter((e) => /Audit Me|^Payment +of 100/.test(e.summary));
     const seen = mine.map((e) => [e.table_name, e.action, e.actor_id]).reverse();
     assert.deepEqual(seen.slice(0, 4), [
       ['students', 'insert', a.admin.id],

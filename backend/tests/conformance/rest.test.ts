@@ -335,15 +335,16 @@ describe('writes', () => {
 
   test('update by filter and delete by id; deleting a missing row succeeds', async () => {
     const db = s.admin.client;
-    ok(await s.parent.client.from('messages').insert({ school_id: s.id, sender_id: s.parent.id, recipient_id: s.admin.id, body: 'Hello' }));
-    ok(await s.parent.client.from('messages').insert({ school_id: s.id, sender_id: s.parent.id, recipient_id: s.admin.id, body: 'Again' }));
-    const unread = await db.from('messages').select('*', { count: 'exact', head: true }).eq('recipient_id', s.admin.id).is('read_at', null);
+    const teacher = s.teacher.client;
+    ok(await s.parent.client.from('messages').insert({ school_id: s.id, sender_id: s.parent.id, recipient_id: s.teacher.id, body: 'Hello' }));
+    ok(await s.parent.client.from('messages').insert({ school_id: s.id, sender_id: s.parent.id, recipient_id: s.teacher.id, body: 'Again' }));
+    const unread = await teacher.from('messages').select('*', { count: 'exact', head: true }).eq('recipient_id', s.teacher.id).is('read_at', null);
     assert.equal(unread.count, 2);
-    ok(await db.from('messages').update({ read_at: new Date().toISOString() }).eq('recipient_id', s.admin.id).is('read_at', null).eq('sender_id', s.parent.id));
-    const after = await db.from('messages').select('*', { count: 'exact', head: true }).eq('recipient_id', s.admin.id).is('read_at', null);
+    ok(await teacher.from('messages').update({ read_at: new Date().toISOString() }).eq('recipient_id', s.teacher.id).is('read_at', null).eq('sender_id', s.parent.id));
+    const after = await teacher.from('messages').select('*', { count: 'exact', head: true }).eq('recipient_id', s.teacher.id).is('read_at', null);
     assert.equal(after.count, 0);
-    const thread = ok<any[]>(await db.from('messages').select('*')
-      .or(`and(sender_id.eq.${s.admin.id},recipient_id.eq.${s.parent.id}),and(sender_id.eq.${s.parent.id},recipient_id.eq.${s.admin.id})`)
+    const thread = ok<any[]>(await teacher.from('messages').select('*')
+      .or(`and(sender_id.eq.${s.teacher.id},recipient_id.eq.${s.parent.id}),and(sender_id.eq.${s.parent.id},recipient_id.eq.${s.teacher.id})`)
       .order('created_at'));
     assert.deepEqual(thread.map((m) => m.body), ['Hello', 'Again']);
 

@@ -1,5 +1,5 @@
 // The web deployment in Chromium: the client build's document for every client route, and the
-// ten server operations called from the page in TanStack Start's wire form (seroval's JSON form
+// server operations called from the page in TanStack Start's wire form (seroval's JSON form
 // for the arguments, the reply rules of the server-function client), with their effects.
 import { test, before, after, describe } from 'node:test';
 import assert from 'node:assert/strict';
@@ -259,6 +259,18 @@ describe('leads and page views', () => {
     assert.deepEqual(rows.map((r) => ({ ...r })), [
       { kind: 'demo', email: 'head@school.example', full_name: 'Head Teacher', school_name: null, phone: '+237 600', source_path: '/', locale: 'fr' },
       { kind: 'newsletter', email: 'news@school.example', full_name: null, school_name: null, phone: null, source_path: '/about', locale: 'en' },
+    ]);
+  });
+
+  test('sendContactMessage keeps the message as a contact lead; a missing field or a bad address is refused', async () => {
+    const message = { name: ' Jane Mbeki ', school: '', email: ' jane@school.example ', phone: null, message: ' Can we see a demo? ', sourcePath: '/contact', locale: 'fr' };
+    assert.deepEqual(await call('sendContactMessage', message), { ok: true, value: { ok: true } });
+    expectFailure(await call('sendContactMessage', { ...message, message: '   ' }), 'Enter your name and your message.');
+    expectFailure(await call('sendContactMessage', { ...message, name: undefined }), 'Enter your name and your message.');
+    expectFailure(await call('sendContactMessage', { ...message, email: 'jane@school' }), /valid email address/);
+    const rows = backend.db().prepare("SELECT kind, email, full_name, school_name, phone, source_path, locale, message FROM marketing_leads WHERE kind = 'contact'").all();
+    assert.deepEqual(rows.map((r) => ({ ...r })), [
+      { kind: 'contact', email: 'jane@school.example', full_name: 'Jane Mbeki', school_name: null, phone: null, source_path: '/contact', locale: 'fr', message: 'Can we see a demo?' },
     ]);
   });
 

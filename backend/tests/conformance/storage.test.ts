@@ -89,6 +89,26 @@ describe('uploads and signed links', () => {
   });
 });
 
+test('library files are saved, not shown, unless their type is a passive one', async () => {
+  const files = a.teacher.client.storage.from('library-files');
+  const cases: Array<[string, string, string | null]> = [
+    ['page.html', 'text/html', 'attachment; filename="1-page.html"'],
+    ['drawing.svg', 'image/svg+xml', 'attachment; filename="1-drawing.svg"'],
+    ['notes.pdf', 'application/pdf', null],
+    ['list.txt', 'text/plain; charset=utf-8', null],
+  ];
+  for (const [name, type, disposition] of cases) {
+    const path = `${a.id}/1-${name}`;
+    assert.equal((await files.upload(path, new Blob(['<b>x</b>'], { type }), { contentType: type })).error, null);
+    const link = (await a.parent.client.storage.from('library-files').createSignedUrl(path, 600)).data!.signedUrl;
+    const res = await fetch(link);
+    assert.equal(res.status, 200);
+    assert.equal(res.headers.get('content-disposition'), disposition, name);
+    assert.equal(res.headers.get('content-security-policy'), 'sandbox');
+    await res.arrayBuffer();
+  }
+});
+
 describe('refusals', () => {
   test('paths are confined to the caller\'s school in every bucket', async () => {
     for (const bucket of ['school-logos', 'school-documents', 'library-files']) {

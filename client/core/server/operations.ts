@@ -18,6 +18,17 @@ export interface LeadSubmission {
   company: string
 }
 
+/** The contact form's message; kept with the leads as kind "contact". */
+export interface ContactMessage {
+  name: string
+  school: string | null
+  email: string
+  phone: string | null
+  message: string
+  sourcePath: string | null
+  locale: string
+}
+
 export interface PageView {
   path: string
   referrer: string | null
@@ -47,6 +58,10 @@ const accept = <T,>(data: T) => data
 
 export const submitLead = createServerFn({ method: 'POST' })
   .validator(accept<LeadSubmission>)
+  .handler(async (): Promise<{ ok: boolean }> => servedElsewhere())
+
+export const sendContactMessage = createServerFn({ method: 'POST' })
+  .validator(accept<ContactMessage>)
   .handler(async (): Promise<{ ok: boolean }> => servedElsewhere())
 
 export const recordPageView = createServerFn({ method: 'POST' })

@@ -1,7 +1,337 @@
-import { PlaceholderPage } from '../../core/placeholder-page'
+import { useMemo, useState, type FormEvent } from 'react'
+import { useTranslation } from 'react-i18next'
+import { Download, Pencil, Plus, Trash2 } from 'lucide-react'
+import { csvFileName, downloadText } from '../../data/csv'
+import type { DataRecord } from '../../data/mirror-query'
+import { useProfile, useRole } from '../../data/profile'
+import { useTableQuery, useTableSave } from '../../data/table-hooks'
+import { Badge } from '../../ui/badge'
+import { Button } from '../../ui/button'
+import { Card } from '../../ui/card'
+import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from '../../ui/dialog'
+import { Input } from '../../ui/input'
+import { Label } from '../../ui/label'
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
+import { TableSkeleton } from '../../ui/skeletons'
+import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
+import { toast } from '../../ui/toaster'
+import { useDeleteSubject, useSubjectCoverage } from './academic-hooks'
+import {
+  EmptyList,
+  PageHeading,
+  SearchField,
+  StatCard,
+  SwitchableList,
+  ViewToggle,
+  errorMessage,
+  type ListView,
+} from './page-parts'
+import { coverageOf, filterSubjects, normaliseCoefficient, subjectsCsv, type CoverageFilter } from './subject-coverage'
+
+interface SubjectDraft {
+  id?: string
+  name: string
+  code: string
+  coefficient: string
+}
+
+const COVERAGE_FILTERS: { value: CoverageFilter; key: string }[] = [
+  { value: 'all', key: 'app.subjects.coverageAll' },
+  { value: 'assigned', key: 'app.subjects.coverageAssigned' },
+  { value: 'unassigned', key: 'app.subjects.coverageUnassigned' },
+  { value: 'no-teacher', key: 'app.subjects.coverageNoTeacher' },
+]
+
+function ClassBadges({ names }: { names: string[] }) {
+  return (
+    <div className="flex flex-wrap gap-1">
+      {names.slice(0, 3).map((name, i) => (
+        <Badge key={`${name}-${i}`} variant="secondary">
+          {name}
+        </Badge>
+      ))}
+      {names.length > 3 ? <Badge variant="outline">+{names.length - 3}</Badge> : null}
+    </div>
+  )
+}
+
+function teacherSummary(names: string[]): string {
+  if (names.length === 0) return '—'
+  const shown = names.slice(0, 2).join(', ')
+  return names.length > 2 ? `${shown} +${names.length - 2}` : shown
+}
 
 export function SubjectsPage() {
-  return <PlaceholderPage path="/subjects" />
+  const { t } = useTranslation()
+  const { data: profile } = useProfile()
+  const { role } = useRole()
+  const isAdmin = role === 'admin'
+  const { data: subjects, isLoading } = useTableQuery('subjects', { order: { column: 'name' } })
+  const coverage = useSubjectCoverage()
+  const save = useTableSave('subjects')
+  const remove = useDeleteSubject()
+  const [search, setSearch] = useState('')
+  const [filter, setFilter] = useState<CoverageFilter>('all')
+  const [view, setView] = useState<ListView>('table')
+  const [draft, setDraft] = useState<SubjectDraft | null>(null)
+
+  const all = subjects ?? []
+  const filtered = useMemo(() => filterSubjects(all, coverage, search, filter), [all, coverage, search, filter])
+  const withClasses = all.filter((subject) => coverageOf(coverage, subject.id).classes > 0).length
+  const learners = all.reduce((sum, subject) => sum + coverageOf(coverage, subject.id).students, 0)
+  const teachersInvolved = new Set(all.flatMap((subject) => coverageOf(coverage, subject.id).teachers)).size
+
+  const openAdd = () => setDraft({ name: '', code: '', coefficient: '1' })
+  const openEdit = (subject: DataRecord) =>
+    setDraft({
+      id: String(subject.id),
+      name: String(subject.name ?? ''),
+      code: String(subject.code ?? ''),
+      coefficient: String(subject.coefficient ?? 1),
+    })
+  const submit = async (event: FormEvent) => {
+    event.preventDefault()
+    if (!draft || !profile?.school_id || !draft.name.trim()) return
+    try {
+      await save.mutateAsync({
+        id: draft.id,
+        values: {
+          school_id: profile.school_id,
+          name: draft.name.trim(),
+          code: draft.code.trim() || null,
+          coefficient: normaliseCoefficient(draft.coefficient),
+        },
+      })
+      toast.success(draft.id ? t('app.subjects.toastUpdated') : t('app.subjects.toastAdded'))
+      setDraft(null)
+    } catch (failure) {
+      toast.error(errorMessage(failure, 'Could not save subject'))
+    }
+  }
+  const destroy = async (subject: DataRecord) => {
+    if (!window.confirm(t('app.subjects.confirmDelete', { name: String(subject.name) }))) return
+    try {
+      await remove.mutateAsync(String(subject.id))
+      toast.success(t('app.subjects.toastDeleted'))
+    } catch (failure) {
+      toast.error(errorMessage(failure, 'Could not delete subject'))
+    }
+  }
+  const actions = (subject: DataRecord) => (
+    <div className="flex justify-end gap-1">
+      <Button
+        variant="ghost"
+        size="icon"
+        aria-label={t('app.subjects.editSubjectAria')}
+        onClick={() => openEdit(subject)}
+      >
+        <Pencil />
+      </Button>
+      <Button
+        variant="ghost"
+        size="icon"
+        aria-label={t('app.subjects.deleteSubjectAria')}
+        onClick={() => void destroy(subject)}
+      >
+        <Trash2 />
+      </Button>
+    </div>
+  )
+
+  return (
+    <div className="space-y-6">
+      <PageHeading
+        eyebrow={t('app.subjects.eyebrow')}
+        title={t('app.subjects.title')}
+        summary={t('app.subjects.summary', { count: all.length, withClasses, learners })}
+        actions={
+          <>
+            <Button
+              variant="outline"
+              onClick={() =>
+                downloadText(subjectsCsv(filtered, coverage), csvFileName('subjects'), 'text/csv;charset=utf-8;')
+              }
+            >
+              <Download />
+              {t('app.subjects.exportCsv')}
+            </Button>
+            {isAdmin ? (
+              <Button onClick={openAdd}>
+                <Plus />
+                {t('app.subjects.addSubject')}
+              </Button>
+            ) : null}
+          </>
+        }
+      />
+      <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
+        <StatCard label={t('app.subjects.statSubjects')} value={all.length} />
+        <StatCard label={t('app.subjects.statOnTimetable')} value={withClasses} />
+        <StatCard label={t('app.subjects.statTeachersInvolved')} value={teachersInvolved} />
+        <StatCard label={t('app.subjects.statNotAssigned')} value={all.length - withClasses} />
+      </div>
+      <div className="flex flex-wrap items-center gap-3">
+        <SearchField placeholder={t('app.subjects.searchPlaceholder')} value={search} onChange={setSearch} />
+        <Select value={filter} onValueChange={(value) => setFilter(value as CoverageFilter)}>
+          <SelectTrigger className="w-56" aria-label={t('app.subjects.coverage')}>
+            <SelectValue placeholder={t('app.subjects.coverage')} />
+          </SelectTrigger>
+          <SelectContent>
+            {COVERAGE_FILTERS.map((option) => (
+              <SelectItem key={option.value} value={option.value}>
+                {t(option.key)}
+              </SelectItem>
+            ))}
+          </SelectContent>
+        </Select>
+        <ViewToggle
+          view={view}
+          onChange={setView}
+          labels={{ table: t('app.subjects.tableView'), cards: t('app.subjects.cardView') }}
+        />
+      </div>
+      {isLoading ? (
+        <TableSkeleton rows={6} columns={4} />
+      ) : filtered.length === 0 ? (
+        <EmptyList
+          title={t('app.subjects.emptyTitle')}
+          description={t('app.subjects.emptyDescription')}
+          action={
+            isAdmin ? (
+              <Button variant="outline" onClick={openAdd}>
+                {t('app.subjects.addSubject')}
+              </Button>
+            ) : null
+          }
+        />
+      ) : (
+        <SwitchableList
+          view={view}
+          table={
+            <Table>
+              <TableHeader>
+                <TableRow>
+                  <TableHead>{t('app.subjects.colSubject')}</TableHead>
+                  <TableHead>{t('app.subjects.colCode')}</TableHead>
+                  <TableHead>{t('app.subjects.colCoefficient')}</TableHead>
+                  <TableHead>{t('app.subjects.colClasses')}</TableHead>
+                  <TableHead>{t('app.subjects.colTeachers')}</TableHead>
+                  <TableHead>{t('app.subjects.colLearners')}</TableHead>
+                  {isAdmin ? <TableHead className="text-right">{t('app.subjects.colActions')}</TableHead> : null}
+                </TableRow>
+              </TableHeader>
+              <TableBody>
+                {filtered.map((subject) => {
+                  const cover = coverageOf(coverage, subject.id)
+                  return (
+                    <TableRow key={String(subject.id)} data-testid="subject-row">
+                      <TableCell className="font-medium">{String(subject.name)}</TableCell>
+                      <TableCell>{subject.code ? String(subject.code) : '—'}</TableCell>
+                      <TableCell>{String(subject.coefficient ?? '')}</TableCell>
+                      <TableCell>
+                        {cover.classes === 0 ? (
+                          <span className="text-muted-foreground">{t('app.subjects.notAssigned')}</span>
+                        ) : (
+                          <ClassBadges names={cover.classNames} />
+                        )}
+                      </TableCell>
+                      <TableCell>{teacherSummary(cover.teachers)}</TableCell>
+                      <TableCell className="tabular-nums">{cover.students}</TableCell>
+                      {isAdmin ? <TableCell>{actions(subject)}</TableCell> : null}
+                    </TableRow>
+                  )
+                })}
+              </TableBody>
+            </Table>
+          }
+          cards={filtered.map((subject) => {
+            const cover = coverageOf(coverage, subject.id)
+            return (
+              <Card key={String(subject.id)} className="space-y-3 p-4">
+                <div className="flex items-start justify-between gap-2">
+                  <div>
+                    <p className="font-semibold">{String(subject.name)}</p>
+                    <p className="text-xs text-muted-foreground">
+                      {subject.code ? `${String(subject.code)} · ` : ''}
+                      {t('app.subjects.cardCoefficient', { value: subject.coefficient })}
+                    </p>
+                  </div>
+                  {isAdmin ? actions(subject) : null}
+                </div>
+                <div className="grid grid-cols-3 gap-2 text-center">
+                  {[
+                    [t('app.subjects.cardClasses'), cover.classes],
+                    [t('app.subjects.cardTeachers'), cover.teachers.length],
+                    [t('app.subjects.cardLearners'), cover.students],
+                  ].map(([label, value]) => (
+                    <div key={String(label)} className="rounded-md bg-muted/50 p-2">
+                      <p className="text-lg font-bold tabular-nums">{value}</p>
+                      <p className="text-xs text-muted-foreground">{label}</p>
+                    </div>
+                  ))}
+                </div>
+                {cover.classes === 0 ? (
+                  <p className="text-xs text-muted-foreground">{t('app.subjects.notAssignedToClassYet')}</p>
+                ) : (
+                  <ClassBadges names={cover.classNames} />
+                )}
+              </Card>
+            )
+          })}
+        />
+      )}
+      <Dialog open={draft !== null} onOpenChange={(open) => (open ? undefined : setDraft(null))}>
+        <DialogContent>
+          <DialogHeader>
+            <DialogTitle>
+              {draft?.id ? t('app.subjects.editDialogTitle') : t('app.subjects.addDialogTitle')}
+            </DialogTitle>
+          </DialogHeader>
+          {draft ? (
+            <form className="space-y-4" onSubmit={(event) => void submit(event)}>
+              <div className="space-y-1.5">
+                <Label htmlFor="subject-name">{t('app.subjects.name')}</Label>
+                <Input
+                  id="subject-name"
+                  required
+                  placeholder={t('app.subjects.namePlaceholder')}
+                  value={draft.name}
+                  onChange={(event) => setDraft({ ...draft, name: event.target.value })}
+                />
+              </div>
+              <div className="grid gap-4 sm:grid-cols-2">
+                <div className="space-y-1.5">
+                  <Label htmlFor="subject-code">{t('app.subjects.code')}</Label>
+                  <Input
+                    id="subject-code"
+                    placeholder={t('app.subjects.codePlaceholder')}
+                    value={draft.code}
+                    onChange={(event) => setDraft({ ...draft, code: event.target.value })}
+                  />
+                </div>
+                <div className="space-y-1.5">
+                  <Label htmlFor="subject-coefficient">{t('app.subjects.coefficient')}</Label>
+                  <Input
+                    id="subject-coefficient"
+                    type="number"
+                    min={0}
+                    step={0.5}
+                    value={draft.coefficient}
+                    onChange={(event) => setDraft({ ...draft, coefficient: event.target.value })}
+                  />
+                </div>
+              </div>
+              <DialogFooter>
+                <Button type="submit" disabled={save.isPending}>
+                  {draft.id ? t('app.subjects.saveChanges') : t('app.subjects.addSubject')}
+                </Button>
+              </DialogFooter>
+            </form>
+          ) : null}
+        </DialogContent>
+      </Dialog>
+    </div>
+  )
 }
 
 export const component = SubjectsPage

@@ -1,7 +1,90 @@
-import { PlaceholderPage } from '../../core/placeholder-page'
+import { useTranslation } from 'react-i18next'
+import { formatMoney } from '../../data/format'
+import { useProfile } from '../../data/profile'
+import { Tabs, TabsContent, TabsList, TabsTrigger } from '../../ui/tabs'
+import { FeeItemsTab } from './fee-items-tab'
+import { FinanceHero, StatCard } from './finance-hero'
+import { useAllPayments, useFeeItems, useInvoices } from './finance-queries'
+import { InvoicePaymentsTab } from './invoice-payments-tab'
+import { InvoicesTab } from './invoices-tab'
+import { financeFigures } from './ledger-figures'
 
+/** The invoice ledger: fee items, invoices and the payments against them. */
 export function FinancePage() {
-  return <PlaceholderPage path="/finance" />
+  const { t } = useTranslation()
+  const { data: profile } = useProfile()
+  const schoolId = profile?.school_id ?? null
+  const { data: feeItems = [] } = useFeeItems()
+  const { data: invoices = [] } = useInvoices()
+  const { data: payments = [] } = useAllPayments()
+  const figures = financeFigures(invoices, payments)
+
+  return (
+    <div className="space-y-6">
+      <FinanceHero
+        eyebrow={t('app.finance.eyebrow')}
+        title={t('app.finance.title')}
+        line={t('app.finance.summary', {
+          feeCount: feeItems.length,
+          invoiceCount: invoices.length,
+          unpaid: figures.unpaid,
+        })}
+        aside={
+          <div className="hero-glass w-56 rounded-2xl p-4">
+            <p className="text-xs text-white/70">{t('app.finance.collectionRate')}</p>
+            <p className="text-3xl font-semibold tabular-nums" data-testid="collection-rate">
+              {figures.rate}%
+            </p>
+            <div className="mt-2 h-2 overflow-hidden rounded-full bg-white/20">
+              <div className="gold-surface h-full rounded-full" style={{ width: `${Math.min(figures.rate, 100)}%` }} />
+            </div>
+          </div>
+        }
+      />
+      <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
+        <StatCard
+          testId="finance-billed"
+          label={t('app.finance.stats.totalBilled')}
+          value={formatMoney(figures.billed)}
+          hint={t('app.finance.stats.invoicesIssued', { count: invoices.length })}
+        />
+        <StatCard
+          testId="finance-collected"
+          label={t('app.finance.stats.collected')}
+          value={formatMoney(figures.collected)}
+          hint={t('app.finance.stats.paymentsRecorded', { count: figures.paymentCount })}
+        />
+        <StatCard
+          testId="finance-outstanding"
+          label={t('app.finance.stats.outstanding')}
+          value={formatMoney(figures.outstanding)}
+          hint={t('app.finance.stats.toFollowUp', { count: figures.unpaid })}
+        />
+        <StatCard
+          testId="finance-fee-items"
+          label={t('app.finance.stats.feeItems')}
+          value={feeItems.length}
+          hint={t('app.finance.stats.activeCharges')}
+        />
+      </div>
+      <Tabs defaultValue="structure" className="space-y-4">
+        <TabsList>
+          <TabsTrigger value="structure">{t('app.finance.tabs.structure')}</TabsTrigger>
+          <TabsTrigger value="invoices">{t('app.finance.tabs.invoices')}</TabsTrigger>
+          <TabsTrigger value="payments">{t('app.finance.tabs.payments')}</TabsTrigger>
+        </TabsList>
+        <TabsContent value="structure" forceMount className="data-[state=inactive]:hidden">
+          <FeeItemsTab schoolId={schoolId} items={feeItems} />
+        </TabsContent>
+        <TabsContent value="invoices" forceMount className="data-[state=inactive]:hidden">
+          <InvoicesTab schoolId={schoolId} items={feeItems} invoices={invoices} payments={payments} />
+        </TabsContent>
+        <TabsContent value="payments" forceMount className="data-[state=inactive]:hidden">
+          <InvoicePaymentsTab schoolId={schoolId} invoices={invoices} payments={payments} />
+        </TabsContent>
+      </Tabs>
+    </div>
+  )
 }
 
 export const component = FinancePage

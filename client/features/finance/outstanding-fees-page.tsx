@@ -1,7 +1,163 @@
-import { PlaceholderPage } from '../../core/placeholder-page'
+import { useState } from 'react'
+import { Link } from '@tanstack/react-router'
+import { Download } from 'lucide-react'
+import { useTranslation } from 'react-i18next'
+import { csvFileName, downloadText } from '../../data/csv'
+import { formatMoney } from '../../data/format'
+import { Badge } from '../../ui/badge'
+import { Button } from '../../ui/button'
+import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
+import { Input } from '../../ui/input'
+import { TableSkeleton } from '../../ui/skeletons'
+import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
+import { FinanceHero, StatCard } from './finance-hero'
+import { useCurrentTerm, useOutstandingByTerm } from './finance-queries'
+import { ChoiceField } from './form-fields'
+import { balancesCsv, balancesEmptyKey, filterBalances, outstandingFigures } from './ledger-figures'
+import type { BalanceFilter } from './ledger-figures'
 
+const CARD_TITLES: Record<BalanceFilter, string> = {
+  outstanding: 'app.fees.cardTitle.outstanding',
+  paid: 'app.fees.cardTitle.settled',
+  all: 'app.fees.cardTitle.all',
+}
+
+/** The current term's balances per student. */
 export function OutstandingFeesPage() {
-  return <PlaceholderPage path="/fees" />
+  const { t } = useTranslation()
+  const { term } = useCurrentTerm()
+  const { rows, isLoading } = useOutstandingByTerm(term ? String(term.id) : null)
+  const [filter, setFilter] = useState<BalanceFilter>('outstanding')
+  const [search, setSearch] = useState('')
+  const figures = outstandingFigures(rows)
+  const shown = filterBalances(rows, filter, search)
+
+  const line = [
+    term ? String(term.name ?? '') : t('app.fees.setTermHint'),
+    t('app.fees.owingCount', { count: figures.debtors }),
+    ...(figures.pct === null ? [] : [t('app.fees.collectedPct', { pct: figures.pct })]),
+  ].join(' · ')
+
+  const exportCsv = () => {
+    const header = ['student', 'level', 'billed', 'paid', 'outstanding'].map((k) => t(`app.fees.csv.${k}`))
+    downloadText(balancesCsv(header, shown), csvFileName('fees'), 'text/csv;charset=utf-8;')
+  }
+
+  return (
+    <div className="space-y-6">
+      <FinanceHero
+        eyebrow={t('app.fees.eyebrow')}
+        title={t('app.fees.title')}
+        line={line}
+        aside={
+          <div className="flex items-end gap-3 text-foreground">
+            <div className="w-40 text-white">
+              <ChoiceField
+                id="fees-filter"
+                label={t('app.fees.show')}
+                value={filter}
+                onChange={(value) => setFilter(value as BalanceFilter)}
+                choices={(['outstanding', 'paid', 'all'] as const).map((f) => ({
+                  value: f,
+                  label: t(`app.fees.filter.${f}`),
+                }))}
+              />
+            </div>
+            <Button variant="secondary" disabled={shown.length === 0} onClick={exportCsv}>
+              <Download />
+              {t('app.fees.exportCsv')}
+            </Button>
+          </div>
+        }
+      />
+      <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
+        <StatCard
+          testId="fees-billed"
+          label={t('app.fees.stats.totalBilled')}
+          value={formatMoney(figures.billed)}
+          hint={t('app.fees.stats.invoicedHint', { count: rows.length })}
+        />
+        <StatCard
+          testId="fees-collected"
+          label={t('app.fees.stats.collected')}
+          value={formatMoney(figures.collected)}
+          hint={
+            figures.pct === null
+              ? t('app.fees.stats.nothingBilled')
+              : t('app.fees.stats.pctOfBilled', { pct: figures.pct })
+          }
+        />
+        <StatCard
+          testId="fees-outstanding"
+          label={t('app.fees.stats.outstanding')}
+          value={formatMoney(figures.owed)}
+          hint={t('app.fees.stats.toFollowUp', { count: figures.debtors })}
+        />
+        <StatCard
+          testId="fees-settled"
+          label={t('app.fees.stats.fullyPaid')}
+          value={figures.settled}
+          hint={t('app.fees.stats.noBalance')}
+        />
+      </div>
+      <Card>
+        <CardHeader className="flex flex-row items-center justify-between gap-4 space-y-0">
+          <CardTitle>{t(CARD_TITLES[filter])}</CardTitle>
+          <Input
+            className="max-w-xs"
+            value={search}
+            placeholder={t('app.fees.searchPlaceholder')}
+            aria-label={t('app.fees.searchPlaceholder')}
+            onChange={(e) => setSearch(e.target.value)}
+          />
+        </CardHeader>
+        <CardContent>
+          {isLoading ? (
+            <TableSkeleton rows={6} columns={5} />
+          ) : shown.length === 0 ? (
+            <p className="py-8 text-center text-sm text-muted-foreground">{t(balancesEmptyKey(rows.length, filter))}</p>
+          ) : (
+            <Table>
+              <TableHeader>
+                <TableRow>
+                  <TableHead>{t('app.fees.table.student')}</TableHead>
+                  <TableHead>{t('app.fees.table.level')}</TableHead>
+                  <TableHead className="text-right">{t('app.fees.table.billed')}</TableHead>
+                  <TableHead className="text-right">{t('app.fees.table.paid')}</TableHead>
+                  <TableHead className="text-right">{t('app.fees.table.outstanding')}</TableHead>
+                </TableRow>
+              </TableHeader>
+              <TableBody>
+                {shown.map((row) => (
+                  <TableRow key={row.studentId}>
+                    <TableCell>
+                      <Link
+                        to="/students/$studentId"
+                        params={{ studentId: row.studentId }}
+                        className="font-medium hover:underline"
+                      >
+                        {row.name}
+                      </Link>
+                    </TableCell>
+                    <TableCell>{row.grade ? <Badge variant="secondary">{row.grade}</Badge> : '—'}</TableCell>
+                    <TableCell className="text-right tabular-nums">{formatMoney(row.billed)}</TableCell>
+                    <TableCell className="text-right tabular-nums">{formatMoney(row.paid)}</TableCell>
+                    <TableCell className="text-right tabular-nums">
+                      {row.balance > 0 ? (
+                        formatMoney(row.balance)
+                      ) : (
+                        <span className="text-muted-foreground">{t('app.fees.settled')}</span>
+                      )}
+                    </TableCell>
+                  </TableRow>
+                ))}
+              </TableBody>
+            </Table>
+          )}
+        </CardContent>
+      </Card>
+    </div>
+  )
 }
 
 export const component = OutstandingFeesPage

@@ -1,0 +1,27 @@
+#pragma once
+// The demonstration school's weekly timetable: every class gets a full week of periods.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/sqlite.h"
+
+namespace talvo::demo {
+
+// Inserts one row into a table and returns its id.
+using RowWriter = std::function<std::string(const std::string& table, std::vector<std::pair<std::string, db::Value>> values)>;
+
+struct TimetableClass {
+    std::string id;
+    std::string room;
+    std::vector<std::pair<std::string, std::string>> subjects;  // subject id, its teacher in this class
+};
+
+// Five periods a day, Monday to Friday, subjects in turn with their class teacher, in the class's
+// own room. Class c's teacher for subject s is teacher (c + s) of the school, so shifting every
+// class through the subjects in the same order never puts one teacher in two rooms at once.
+void insertWeekTimetable(const RowWriter& insert, const std::string& schoolId, const std::string& termId,
+                         const std::vector<TimetableClass>& classes);
+
+}  // namespace talvo::demo

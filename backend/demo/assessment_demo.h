@@ -1,0 +1,13 @@
+#pragma once
+// A term of registers and gradebook marks for the demonstration school, on top of what
+// demo_school.cpp creates (a week of attendance and per-term marks): attendance for every school
+// day of the current term so far, and two gradebook assessments with marks for every class subject.
+#include <string>
+
+#include "db/sqlite.h"
+
+namespace talvo::demo {
+
+void addAssessmentTerm(db::Database& db, const std::string& now, const std::string& schoolId);
+
+}  // namespace talvo::demo

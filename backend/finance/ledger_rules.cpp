@@ -1,0 +1,47 @@
+#include "finance/ledger_rules.h"
+
+#include <cstdio>
+
+namespace talvo::finance {
+
+void install(db::Database& db) {
+    // RAISE(ABORT) reaches the client as the request's error message.
+    db.exec(R"sql(
+CREATE TABLE IF NOT EXISTS number_sequences (school_id TEXT NOT NULL, sequence TEXT NOT NULL, last INTEGER NOT NULL,
+                                             PRIMARY KEY (school_id, sequence));
+DROP TRIGGER IF EXISTS payments_amount_insert;
+CREATE TRIGGER payments_amount_insert BEFORE INSERT ON payments WHEN NOT (NEW.amount > 0)
+BEGIN SELECT RAISE(ABORT, 'A payment amount must be greater than 0'); END;
+DROP TRIGGER IF EXISTS payments_amount_update;
+CREATE TRIGGER payments_amount_update BEFORE UPDATE OF amount ON payments WHEN NOT (NEW.amount > 0)
+BEGIN SELECT RAISE(ABORT, 'A payment amount must be greater than 0'); END;
+DROP TRIGGER IF EXISTS student_fees_discount_insert;
+CREATE TRIGGER student_fees_discount_insert BEFORE INSERT ON student_fees
+WHEN NEW.discount_amount IS NOT NULL AND (NEW.discount_amount < 0 OR NEW.discount_amount > NEW.amount_due)
+BEGIN SELECT RAISE(ABORT, 'A discount must lie between 0 and the amount due'); END;
+DROP TRIGGER IF EXISTS student_fees_discount_update;
+CREATE TRIGGER student_fees_discount_update BEFORE UPDATE OF discount_amount, amount_due ON student_fees
+WHEN NEW.discount_amount IS NOT NULL AND (NEW.discount_amount < 0 OR NEW.discount_amount > NEW.amount_due)
+BEGIN SELECT RAISE(ABORT, 'A discount must lie between 0 and the amount due'); END;
+)sql");
+}
+
+std::string nextNumber(db::Database& db, const std::string& schoolId, const std::string& table, const std::string& column,
+                       const std::string& prefix) {
+    // Numbers already in the table (written before the sequence existed, or imported) are skipped.
+    for (;;) {
+        auto rows = db.query(
+            "INSERT INTO number_sequences (school_id, sequence, last) VALUES (?1, ?2, 1) "
+            "ON CONFLICT (school_id, sequence) DO UPDATE SET last = last + 1 RETURNING last",
+            {schoolId, table + "." + column});
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%06lld", static_cast<long long>(std::get<std::int64_t>(rows.at(0).at(0))));
+        std::string number = prefix + digits;
+        if (db.query("SELECT 1 FROM \"" + table + "\" WHERE school_id = ?1 AND \"" + column + "\" = ?2 LIMIT 1",
+                     {schoolId, number})
+                .empty())
+            return number;
+    }
+}
+
+}  // namespace talvo::finance

@@ -1,0 +1,72 @@
+import { useMemo } from 'react'
+import { useMutation, useQueryClient } from '@tanstack/react-query'
+import { isDesktop } from '../../data/desktop'
+import { deleteLocal, deleteRemote } from '../../data/record-roads'
+import { useTableQuery } from '../../data/table-hooks'
+import { buildClassInsights } from './class-insights'
+import { removeClassDependents, removeSubjectDependents } from './mirror-cascade'
+import { buildSubjectCoverage } from './subject-coverage'
+
+export function useSubjectCoverage() {
+  const classSubjects = useTableQuery('class_subjects', {
+    select: 'subject_id, class_id, coefficient, classes(name), teachers(full_name)',
+    embeds: [
+      { key: 'classes', table: 'classes', cardinality: 'one', localKey: 'class_id', select: ['name'] },
+      { key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id', select: ['full_name'] },
+    ],
+  })
+  const enrollments = useTableQuery('enrollments', { select: 'class_id' })
+  return useMemo(
+    () => buildSubjectCoverage(classSubjects.data ?? [], enrollments.data ?? []),
+    [classSubjects.data, enrollments.data],
+  )
+}
+
+export function useClassInsights() {
+  const enrollments = useTableQuery('enrollments', { select: 'class_id' })
+  const attendance = useTableQuery('attendance', { select: 'class_id, status' })
+  const classSubjects = useTableQuery('class_subjects', {
+    select: 'class_id, subjects(name)',
+    embeds: [{ key: 'subjects', table: 'subjects', cardinality: 'one', localKey: 'subject_id', select: ['name'] }],
+  })
+  return useMemo(
+    () => buildClassInsights(enrollments.data ?? [], attendance.data ?? [], classSubjects.data ?? []),
+    [enrollments.data, attendance.data, classSubjects.data],
+  )
+}
+
+const CLASS_DEPENDENT_KEYS = [
+  'classes',
+  'enrollments',
+  'roster',
+  'student-classes',
+  'class_subjects',
+  'timetable_slots',
+  'attendance',
+]
+const SUBJECT_DEPENDENT_KEYS = ['subjects', 'class_subjects', 'timetable_slots']
+
+/** Deletes the record; inside the desktop shell its dependents leave the mirror too. */
+export function useCascadingDelete(
+  kind: 'classes' | 'subjects' | 'academic_years',
+  removeDependents: (id: string) => Promise<void>,
+  keys: string[],
+) {
+  const queryClient = useQueryClient()
+  return useMutation({
+    mutationFn: async (id: string) => {
+      if (!isDesktop()) return deleteRemote(kind, id)
+      await deleteLocal(kind, id)
+      await removeDependents(id)
+    },
+    onSuccess: () => Promise.all(keys.map((key) => queryClient.invalidateQueries({ queryKey: [key] }))),
+  })
+}
+
+export function useDeleteClass() {
+  return useCascadingDelete('classes', removeClassDependents, CLASS_DEPENDENT_KEYS)
+}
+
+export function useDeleteSubject() {
+  return useCascadingDelete('subjects', removeSubjectDependents, SUBJECT_DEPENDENT_KEYS)
+}

@@ -1,0 +1,166 @@
+import { useState, type FormEvent } from 'react'
+import { useTranslation } from 'react-i18next'
+import { DAY_NAMES, useSaveRecord, useTeachers } from '../../data/core-queries'
+import type { DataRecord } from '../../data/mirror-query'
+import { useProfile } from '../../data/profile'
+import { Button } from '../../ui/button'
+import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from '../../ui/dialog'
+import { Input } from '../../ui/input'
+import { Label } from '../../ui/label'
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
+import { toast } from '../../ui/toaster'
+import { TeacherItems } from './page-parts'
+import { toHHMM } from './timetable-rules'
+
+const NONE = 'none'
+
+interface ClassDraft {
+  name: string
+  teacher: string
+  room: string
+  day: string
+  start: string
+  end: string
+}
+
+function draftOf(klass: DataRecord | null): ClassDraft {
+  if (!klass) return { name: '', teacher: NONE, room: '', day: NONE, start: '', end: '' }
+  return {
+    name: String(klass.name ?? ''),
+    teacher: klass.teacher_id ? String(klass.teacher_id) : NONE,
+    room: String(klass.room ?? ''),
+    day: klass.day_of_week === null || klass.day_of_week === undefined ? NONE : String(klass.day_of_week),
+    start: toHHMM(klass.start_time as string | null),
+    end: toHHMM(klass.end_time as string | null),
+  }
+}
+
+/** Add (klass null) or edit a class; `open` false hides it. */
+export function ClassDialog({
+  open,
+  klass,
+  onClose,
+}: {
+  open: boolean
+  klass: DataRecord | null
+  onClose: () => void
+}) {
+  const { t } = useTranslation()
+  const { data: profile } = useProfile()
+  const { data: teachers } = useTeachers()
+  const save = useSaveRecord('classes', [['classes']])
+  const [draft, setDraft] = useState<ClassDraft>(() => draftOf(klass))
+  const [shownFor, setShownFor] = useState<unknown>(undefined)
+  // Refill the form whenever the dialog opens for another class (or for a new one).
+  const openKey = open ? (klass?.id ?? 'new') : undefined
+  if (openKey !== shownFor) {
+    setShownFor(openKey)
+    if (open) setDraft(draftOf(klass))
+  }
+
+  const submit = async (event: FormEvent) => {
+    event.preventDefault()
+    if (!profile?.school_id || !draft.name.trim()) return
+    try {
+      await save.mutateAsync({
+        id: klass ? String(klass.id) : undefined,
+        values: {
+          school_id: profile.school_id,
+          name: draft.name.trim(),
+          room: draft.room.trim() || null,
+          teacher_id: draft.teacher === NONE ? null : draft.teacher,
+          day_of_week: draft.day === NONE ? null : Number(draft.day),
+          start_time: draft.start || null,
+          end_time: draft.end || null,
+        },
+      })
+      toast.success(klass ? t('app.classes.toastUpdated') : t('app.classes.toastAdded'))
+      onClose()
+    } catch (failure) {
+      toast.error(failure instanceof Error && failure.message ? failure.message : t('app.classes.toastSaveError'))
+    }
+  }
+
+  return (
+    <Dialog open={open} onOpenChange={(next) => (next ? undefined : onClose())}>
+      <DialogContent>
+        <DialogHeader>
+          <DialogTitle>{klass ? t('app.classes.editDialogTitle') : t('app.classes.addDialogTitle')}</DialogTitle>
+        </DialogHeader>
+        <form className="space-y-4" onSubmit={(event) => void submit(event)}>
+          <div className="space-y-1.5">
+            <Label htmlFor="class-name">{t('app.classes.className')}</Label>
+            <Input
+              id="class-name"
+              required
+              value={draft.name}
+              onChange={(event) => setDraft({ ...draft, name: event.target.value })}
+            />
+          </div>
+          <div className="grid gap-4 sm:grid-cols-2">
+            <div className="space-y-1.5">
+              <Label>{t('app.classes.homeroomTeacher')}</Label>
+              <Select value={draft.teacher} onValueChange={(teacher) => setDraft({ ...draft, teacher })}>
+                <SelectTrigger aria-label={t('app.classes.homeroomTeacher')}>
+                  <SelectValue />
+                </SelectTrigger>
+                <SelectContent>
+                  <TeacherItems teachers={teachers} noneValue={NONE} noneLabel={t('app.classes.unassigned')} />
+                </SelectContent>
+              </Select>
+            </div>
+            <div className="space-y-1.5">
+              <Label htmlFor="class-room">{t('app.classes.room')}</Label>
+              <Input
+                id="class-room"
+                value={draft.room}
+                onChange={(event) => setDraft({ ...draft, room: event.target.value })}
+              />
+            </div>
+            <div className="space-y-1.5">
+              <Label>{t('app.classes.day')}</Label>
+              <Select value={draft.day} onValueChange={(day) => setDraft({ ...draft, day })}>
+                <SelectTrigger aria-label={t('app.classes.day')}>
+                  <SelectValue />
+                </SelectTrigger>
+                <SelectContent>
+                  <SelectItem value={NONE}>{t('app.classes.noFixedDay')}</SelectItem>
+                  {DAY_NAMES.map((name, day) => (
+                    <SelectItem key={name} value={String(day)}>
+                      {name}
+                    </SelectItem>
+                  ))}
+                </SelectContent>
+              </Select>
+            </div>
+            <div className="grid grid-cols-2 gap-2">
+              <div className="space-y-1.5">
+                <Label htmlFor="class-start">{t('app.classes.start')}</Label>
+                <Input
+                  id="class-start"
+                  type="time"
+                  value={draft.start}
+                  onChange={(event) => setDraft({ ...draft, start: event.target.value })}
+                />
+              </div>
+              <div className="space-y-1.5">
+                <Label htmlFor="class-end">{t('app.classes.end')}</Label>
+                <Input
+                  id="class-end"
+                  type="time"
+                  value={draft.end}
+                  onChange={(event) => setDraft({ ...draft, end: event.target.value })}
+                />
+              </div>
+            </div>
+          </div>
+          <DialogFooter>
+            <Button type="submit" disabled={save.isPending}>
+              {klass ? t('app.classes.saveChanges') : t('app.classes.addClass')}
+            </Button>
+          </DialogFooter>
+        </form>
+      </DialogContent>
+    </Dialog>
+  )
+}

@@ -1,0 +1,117 @@
+import { useState } from 'react'
+import { useTranslation } from 'react-i18next'
+import { Link } from '@tanstack/react-router'
+import { X } from 'lucide-react'
+import { useEnrollment, useRoster, useStudents } from '../../data/core-queries'
+import type { DataRecord } from '../../data/mirror-query'
+import { Button } from '../../ui/button'
+import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
+import { toast } from '../../ui/toaster'
+import { errorMessage } from './page-parts'
+
+export function ClassRosterCard({
+  classId,
+  schoolId,
+  isAdmin,
+}: {
+  classId: string
+  schoolId: string | null
+  isAdmin: boolean
+}) {
+  const { t } = useTranslation()
+  const { data: roster } = useRoster(classId)
+  const { data: students } = useStudents()
+  const { enroll, unenroll } = useEnrollment()
+  const [studentId, setStudentId] = useState('')
+
+  const rows = roster ?? []
+  const enrolled = new Set(rows.map((row) => String((row.students as DataRecord | null)?.id ?? row.student_id)))
+  const available = (students ?? []).filter((student) => !enrolled.has(String(student.id)))
+
+  const add = async () => {
+    if (!studentId || !schoolId) return
+    try {
+      await enroll.mutateAsync({ school_id: schoolId, student_id: studentId, class_id: classId })
+      setStudentId('')
+      toast.success(t('app.classDetail.toastStudentEnrolled'))
+    } catch (failure) {
+      toast.error(errorMessage(failure, t('app.classDetail.toastEnrollError')))
+    }
+  }
+
+  return (
+    <Card data-testid="roster">
+      <CardHeader>
+        <CardTitle className="text-base">{t('app.classDetail.roster', { count: rows.length })}</CardTitle>
+      </CardHeader>
+      <CardContent className="space-y-2">
+        {rows.length === 0 ? (
+          <p className="text-sm text-muted-foreground">{t('app.classDetail.noStudentsEnrolled')}</p>
+        ) : null}
+        {rows.map((row) => {
+          const student = row.students as DataRecord | null
+          if (!student) return null
+          const name = `${String(student.first_name ?? '')} ${String(student.last_name ?? '')}`
+          return (
+            <div
+              key={String(row.id)}
+              className="flex items-center justify-between gap-2 rounded-md border px-3 py-2 text-sm"
+              data-testid="roster-row"
+            >
+              <span>
+                {isAdmin ? (
+                  <Link
+                    to="/students/$studentId"
+                    params={{ studentId: String(student.id) }}
+                    className="font-medium hover:underline"
+                  >
+                    {name}
+                  </Link>
+                ) : (
+                  <span className="font-medium">{name}</span>
+                )}
+                <span className="ml-2 text-muted-foreground">
+                  {student.grade_level ? String(student.grade_level) : '—'}
+                </span>
+              </span>
+              {isAdmin ? (
+                <Button
+                  variant="ghost"
+                  size="icon"
+                  aria-label={t('app.classDetail.removeStudentAria')}
+                  onClick={() =>
+                    unenroll
+                      .mutateAsync(String(row.id))
+                      .catch((failure) => toast.error(errorMessage(failure, 'Could not remove student')))
+                  }
+                >
+                  <X />
+                </Button>
+              ) : null}
+            </div>
+          )
+        })}
+        {isAdmin ? (
+          <div className="flex gap-2 border-t pt-3">
+            <Select value={studentId} onValueChange={setStudentId}>
+              <SelectTrigger aria-label={t('app.classDetail.addStudentPlaceholder')}>
+                <SelectValue placeholder={t('app.classDetail.addStudentPlaceholder')} />
+              </SelectTrigger>
+              <SelectContent>
+                {available.map((student) => (
+                  <SelectItem key={String(student.id)} value={String(student.id)}>
+                    {`${String(student.first_name ?? '')} ${String(student.last_name ?? '')}`}
+                  </SelectItem>
+                ))}
+              </SelectContent>
+            </Select>
+            <Button disabled={!studentId || enroll.isPending} onClick={() => void add()}>
+              {t('app.classDetail.enroll')}
+            </Button>
+          </div>
+        ) : null}
+      </CardContent>
+    </Card>
+  )
+}

@@ -1,0 +1,160 @@
+import { useState } from 'react'
+import { useTranslation } from 'react-i18next'
+import { X } from 'lucide-react'
+import { useTeachers } from '../../data/core-queries'
+import { useTableDelete, useTableQuery, useTableSave } from '../../data/table-hooks'
+import { Button } from '../../ui/button'
+import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
+import { toast } from '../../ui/toaster'
+import { TeacherItems, errorMessage } from './page-parts'
+import { normaliseCoefficient } from './subject-coverage'
+
+const NONE = 'none'
+
+export function ClassSubjectsCard({
+  classId,
+  schoolId,
+  canManage,
+}: {
+  classId: string
+  schoolId: string | null
+  canManage: boolean
+}) {
+  const { t } = useTranslation()
+  const { data: subjects } = useTableQuery('subjects', { order: { column: 'name' } })
+  const { data: teachers } = useTeachers()
+  const { data: rows } = useTableQuery('class_subjects', {
+    select: '*, subjects(name, code), teachers(full_name)',
+    eq: { class_id: classId },
+    embeds: [
+      { key: 'subjects', table: 'subjects', cardinality: 'one', localKey: 'subject_id', select: ['name', 'code'] },
+      { key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id', select: ['full_name'] },
+    ],
+  })
+  const save = useTableSave('class_subjects')
+  const remove = useTableDelete('class_subjects')
+  const [subjectId, setSubjectId] = useState('')
+  const [teacherId, setTeacherId] = useState(NONE)
+
+  const assigned = rows ?? []
+  const taken = new Set(assigned.map((row) => String(row.subject_id)))
+  const available = (subjects ?? []).filter((subject) => !taken.has(String(subject.id)))
+
+  const failed = (failure: unknown) => toast.error(errorMessage(failure, 'Could not save'))
+  const assign = async () => {
+    const subject = available.find((row) => String(row.id) === subjectId)
+    if (!schoolId || !subject) return
+    try {
+      await save.mutateAsync({
+        values: {
+          school_id: schoolId,
+          class_id: classId,
+          subject_id: subjectId,
+          teacher_id: teacherId === NONE ? null : teacherId,
+          coefficient: normaliseCoefficient(subject.coefficient),
+        },
+      })
+      setSubjectId('')
+      setTeacherId(NONE)
+      toast.success(t('app.classDetail.toastSubjectAssigned'))
+    } catch (failure) {
+      failed(failure)
+    }
+  }
+  const changeTeacher = async (id: string, value: string) => {
+    try {
+      await save.mutateAsync({ id, values: { teacher_id: value === NONE ? null : value } })
+      toast.success(t('app.classDetail.toastSubjectTeacherUpdated'))
+    } catch (failure) {
+      failed(failure)
+    }
+  }
+  const teacherOptions = (
+    <TeacherItems teachers={teachers} noneValue={NONE} noneLabel={t('app.classDetail.noSubjectTeacher')} />
+  )
+
+  return (
+    <Card data-testid="class-subjects">
+      <CardHeader>
+        <CardTitle className="text-base">{t('app.classDetail.subjectsInClass', { count: assigned.length })}</CardTitle>
+      </CardHeader>
+      <CardContent className="space-y-3">
+        {assigned.length === 0 ? (
+          <p className="text-sm text-muted-foreground">{t('app.classDetail.noSubjectsAssigned')}</p>
+        ) : null}
+        {assigned.map((row) => {
+          const subject = row.subjects as { name?: string; code?: string | null } | null
+          const teacher = row.teachers as { full_name?: string } | null
+          return (
+            <div
+              key={String(row.id)}
+              className="flex flex-wrap items-center justify-between gap-3 rounded-lg border p-3"
+              data-testid="class-subject"
+            >
+              <div>
+                <p className="font-medium">
+                  {subject?.name ?? ''}
+                  {subject?.code ? ` · ${subject.code}` : ''}
+                </p>
+                <p className="text-xs text-muted-foreground">
+                  {t('app.classDetail.coefficient', { value: row.coefficient })}
+                </p>
+              </div>
+              {canManage ? (
+                <div className="flex items-center gap-2">
+                  <Select
+                    value={row.teacher_id ? String(row.teacher_id) : NONE}
+                    onValueChange={(value) => void changeTeacher(String(row.id), value)}
+                  >
+                    <SelectTrigger className="w-52" aria-label={t('app.classDetail.subjectTeacherPlaceholder')}>
+                      <SelectValue placeholder={t('app.classDetail.subjectTeacherPlaceholder')} />
+                    </SelectTrigger>
+                    <SelectContent>{teacherOptions}</SelectContent>
+                  </Select>
+                  <Button
+                    variant="ghost"
+                    size="icon"
+                    aria-label={t('app.classDetail.removeSubjectAria')}
+                    onClick={() => remove.mutateAsync(String(row.id)).catch(failed)}
+                  >
+                    <X />
+                  </Button>
+                </div>
+              ) : (
+                <span className="text-sm text-muted-foreground">
+                  {teacher?.full_name ?? t('app.classDetail.noSubjectTeacher')}
+                </span>
+              )}
+            </div>
+          )
+        })}
+        {canManage ? (
+          <div className="flex flex-wrap items-center gap-2 border-t pt-3">
+            <Select value={subjectId} onValueChange={setSubjectId}>
+              <SelectTrigger className="w-52" aria-label={t('app.classDetail.addSubjectPlaceholder')}>
+                <SelectValue placeholder={t('app.classDetail.addSubjectPlaceholder')} />
+              </SelectTrigger>
+              <SelectContent>
+                {available.map((subject) => (
+                  <SelectItem key={String(subject.id)} value={String(subject.id)}>
+                    {String(subject.name)}
+                  </SelectItem>
+                ))}
+              </SelectContent>
+            </Select>
+            <Select value={teacherId} onValueChange={setTeacherId}>
+              <SelectTrigger className="w-52" aria-label={t('app.classDetail.subjectTeacherPlaceholder')}>
+                <SelectValue />
+              </SelectTrigger>
+              <SelectContent>{teacherOptions}</SelectContent>
+            </Select>
+            <Button disabled={!subjectId || save.isPending} onClick={() => void assign()}>
+              {t('app.classDetail.assign')}
+            </Button>
+          </div>
+        ) : null}
+      </CardContent>
+    </Card>
+  )
+}

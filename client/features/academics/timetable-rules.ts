@@ -1,0 +1,82 @@
+/** Weekly periods: the clash check every save passes, and the week's column order. */
+
+export interface TimetableSlot {
+  id: string
+  school_id?: string
+  class_id: string
+  subject_id: string | null
+  teacher_id: string | null
+  term_id: string | null
+  day_of_week: number
+  start_time: string
+  end_time: string
+  room: string | null
+  classes?: { id: string; name: string } | null
+  subjects?: { id: string; name: string } | null
+  teachers?: { id: string; full_name: string } | null
+}
+
+export interface SlotForm {
+  id?: string
+  class_id: string
+  subject_id: string | null
+  teacher_id: string | null
+  term_id: string | null
+  day_of_week: number
+  start_time: string
+  end_time: string
+  room: string
+}
+
+/** Monday first, Sunday last. */
+export const WEEK_ORDER = [1, 2, 3, 4, 5, 6, 0] as const
+
+export function toHHMM(time: string | null | undefined): string {
+  return time ? time.slice(0, 5) : ''
+}
+
+/** Zero-padded 24-hour texts compare correctly as text; periods that only touch do not overlap. */
+export function slotsOverlap(startA: string, endA: string, startB: string, endB: string): boolean {
+  return toHHMM(startA) < toHHMM(endB) && toHHMM(endA) > toHHMM(startB)
+}
+
+const roomKey = (room: string | null | undefined) => (room ?? '').trim().toLowerCase()
+
+/** The first clash (class, then teacher, then room) against every period of the school, or null. */
+export function validateSlot(slots: readonly TimetableSlot[], form: SlotForm): string | null {
+  if (!(toHHMM(form.end_time) > toHHMM(form.start_time))) return 'The end time must be after the start time.'
+  const candidates = slots.filter(
+    (slot) =>
+      slot.id !== form.id &&
+      Number(slot.day_of_week) === Number(form.day_of_week) &&
+      slotsOverlap(form.start_time, form.end_time, slot.start_time, slot.end_time),
+  )
+  const times = (slot: TimetableSlot) => ` from ${toHHMM(slot.start_time)} to ${toHHMM(slot.end_time)}.`
+  const sameClass = candidates.find((slot) => slot.class_id === form.class_id)
+  if (sameClass) {
+    return `Class conflict: ${sameClass.classes?.name ?? 'this class'} already has ${sameClass.subjects?.name ?? 'a period'}${times(sameClass)}`
+  }
+  if (form.teacher_id) {
+    const sameTeacher = candidates.find((slot) => slot.teacher_id === form.teacher_id)
+    if (sameTeacher) {
+      return `Teacher conflict: ${sameTeacher.teachers?.full_name ?? 'this teacher'} is already teaching ${sameTeacher.classes?.name ?? 'another class'}${times(sameTeacher)}`
+    }
+  }
+  const room = roomKey(form.room)
+  if (room) {
+    const sameRoom = candidates.find((slot) => roomKey(slot.room) === room)
+    if (sameRoom) {
+      return `Room conflict: ${sameRoom.room ?? ''} is taken by ${sameRoom.classes?.name ?? 'another class'}${times(sameRoom)}`
+    }
+  }
+  return null
+}
+
+/** Ordered by weekday, then by the HH:MM start. */
+export function sortSlots<T extends TimetableSlot>(slots: readonly T[]): T[] {
+  return [...slots].sort(
+    (a, b) =>
+      Number(a.day_of_week) - Number(b.day_of_week) ||
+      (toHHMM(a.start_time) < toHHMM(b.start_time) ? -1 : toHHMM(a.start_time) > toHHMM(b.start_time) ? 1 : 0),
+  )
+}

@@ -1,0 +1,184 @@
+// Attendance figures: tallies, the four rate formulas, recent days, the rows a save writes
+// and the register CSV. Pure, so every screen computes them the same way.
+import { csvText } from '../../../data/csv'
+import type { DataRecord } from '../../../data/mirror-query'
+import { parseLocalDate } from '../../../data/local-date'
+import { wholePercent } from '../../../data/rounding'
+
+export const ATTENDANCE_STATUSES = ['present', 'absent', 'late', 'excused'] as const
+export type AttendanceStatus = (typeof ATTENDANCE_STATUSES)[number]
+
+export function isAttendanceStatus(value: unknown): value is AttendanceStatus {
+  return (ATTENDANCE_STATUSES as readonly unknown[]).includes(value)
+}
+
+export interface AttendanceTally {
+  present: number
+  absent: number
+  late: number
+  excused: number
+  total: number
+}
+
+export const emptyTally = (): AttendanceTally => ({ present: 0, absent: 0, late: 0, excused: 0, total: 0 })
+
+/** An unknown status counts only in `total`. */
+export function tallyStatuses(statuses: Iterable<unknown>): AttendanceTally {
+  const tally = emptyTally()
+  for (const status of statuses) {
+    if (isAttendanceStatus(status)) tally[status] += 1
+    tally.total += 1
+  }
+  return tally
+}
+
+export const tallyRecords = (records: readonly DataRecord[]) => tallyStatuses(records.map((record) => record.status))
+
+// The four rates; each a whole percent, or null when there is nothing to count.
+/** Formula 1, (present + late) / all: the report card's term attendance. */
+export const attendedRate = (t: AttendanceTally) => wholePercent(t.present + t.late, t.total)
+/** Formula 2, (present + late + excused) / all: the register's figures, bars and CSV. */
+export const tallyRate = (t: AttendanceTally) => wholePercent(t.present + t.late + t.excused, t.total)
+/** Formula 4, present / all: the report batches. */
+export const presentRate = (t: AttendanceTally) => wholePercent(t.present, t.total)
+
+/** Formula 3, (present + late) / the records that are not excused; only excused records give 100. */
+export function termPresentRate(records: readonly DataRecord[]): number | null {
+  const tally = tallyRecords(records)
+  if (tally.total === 0) return null
+  const counted = tally.total - tally.excused
+  return counted === 0 ? 100 : wholePercent(tally.present + tally.late, counted)
+}
+
+export interface RecentDay {
+  date: string
+  tally: AttendanceTally
+  rate: number | null
+}
+
+/** The `limit` most recent dates (text order) of the records, oldest first. */
+export function recentDays(records: readonly DataRecord[], limit = 14): RecentDay[] {
+  const byDate = new Map<string, unknown[]>()
+  for (const record of records) {
+    const date = String(record.date ?? '')
+    if (!date) continue
+    const statuses = byDate.get(date) ?? []
+    statuses.push(record.status)
+    byDate.set(date, statuses)
+  }
+  return [...byDate.keys()]
+    .sort()
+    .slice(-limit)
+    .map((date) => {
+      const tally = tallyStatuses(byDate.get(date) ?? [])
+      return { date, tally, rate: tallyRate(tally) }
+    })
+}
+
+export function tallyByStudent(records: readonly DataRecord[]): Map<string, AttendanceTally> {
+  const statuses = new Map<string, unknown[]>()
+  for (const record of records) {
+    const id = String(record.student_id)
+    const list = statuses.get(id) ?? []
+    list.push(record.status)
+    statuses.set(id, list)
+  }
+  return new Map([...statuses].map(([id, list]) => [id, tallyStatuses(list)]))
+}
+
+/** Student id → stored status of one day's records. */
+export function storedStatuses(records: readonly DataRecord[] | undefined): Record<string, string> {
+  const map: Record<string, string> = {}
+  for (const record of records ?? []) map[String(record.student_id)] = String(record.status)
+  return map
+}
+
+export interface Student extends DataRecord {
+  id: string
+  first_name?: string | null
+  last_name?: string | null
+}
+
+export const fullName = (student: Student) => `${student.first_name ?? ''} ${student.last_name ?? ''}`.trim()
+
+/** The students of a roster read (enrolments with their student embedded); missing students are skipped. */
+export function rosterStudents(enrolments: readonly DataRecord[] | undefined): Student[] {
+  const students: Student[] = []
+  for (const row of enrolments ?? []) {
+    const student = row.students as Student | null | undefined
+    if (student && student.id) students.push(student)
+  }
+  return students
+}
+
+/** By last name and first name, locale-aware. */
+export function sortByName(students: readonly Student[]): Student[] {
+  const key = (s: Student) => `${s.last_name ?? ''} ${s.first_name ?? ''}`
+  return [...students].sort((a, b) => key(a).localeCompare(key(b)))
+}
+
+export function matchesSearch(student: Student, search: string): boolean {
+  return fullName(student).toLowerCase().includes(search.trim().toLowerCase())
+}
+
+/**
+ * The register writes one row per roster student, an unmarked student as present, stamped with
+ * the current term so term figures and report cards count it (no term: the stored term stays).
+ */
+export function registerRows(
+  roster: readonly Student[],
+  statuses: Readonly<Record<string, string>>,
+  base: { school_id: string; class_id: string; date: string; term_id: string | null },
+): DataRecord[] {
+  const { term_id, ...rest } = base
+  return roster.map((student) => ({
+    ...rest,
+    ...(term_id ? { term_id } : {}),
+    student_id: student.id,
+    status: statuses[student.id] ?? 'present',
+  }))
+}
+
+/** The class panel writes only the students it marked, with its term and marker. */
+export function panelRows(
+  roster: readonly Student[],
+  statuses: Readonly<Record<string, string>>,
+  base: { school_id: string; class_id: string; date: string; term_id: string | null; marked_by: string },
+): DataRecord[] {
+  return roster
+    .filter((student) => statuses[student.id])
+    .map((student) => ({ ...base, student_id: student.id, status: statuses[student.id] }))
+}
+
+export const ATTENDANCE_CSV_HEADER = [
+  'Student',
+  'Status',
+  'Days marked',
+  'Present',
+  'Absent',
+  'Late',
+  'Excused',
+  'Attendance %',
+] as const
+
+export function attendanceCsv(
+  roster: readonly Student[],
+  statuses: Readonly<Record<string, string>>,
+  tallies: ReadonlyMap<string, AttendanceTally>,
+  className: string,
+  date: string,
+): { text: string; fileName: string } {
+  const rows = roster.map((student) => {
+    const t = tallies.get(student.id) ?? emptyTally()
+    return [fullName(student), statuses[student.id] ?? '', t.total, t.present, t.absent, t.late, t.excused, tallyRate(t)]
+  })
+  const slug = className.replace(/\s+/g, '-').toLowerCase()
+  return { text: csvText(ATTENDANCE_CSV_HEADER, rows), fileName: `attendance-${slug}-${date}.csv` }
+}
+
+/** A short local date ("Mon, 2 Mar"); text that is not a calendar day is shown unchanged. */
+export function formatRegisterDay(day: string, locale?: string): string {
+  const date = parseLocalDate(day)
+  if (!date) return day
+  return date.toLocaleDateString(locale, { weekday: 'short', day: 'numeric', month: 'short' })
+}

@@ -1,0 +1,61 @@
+import { useTranslation } from 'react-i18next'
+import type { EmbedSpec } from '../../../data/embed-local'
+import { useTableQuery } from '../../../data/table-hooks'
+import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
+import { useCurrentTerm } from '../grading/grading-hooks'
+import { StatCard } from '../stat-card'
+import { termPresentRate } from './attendance-model'
+import { StatusBadge } from './status-ui'
+
+const CLASS_NAME: EmbedSpec[] = [
+  { key: 'classes', table: 'classes', cardinality: 'one', localKey: 'class_id', select: ['name'] },
+]
+
+/** One student's attendance, newest first, with the current term's rate. */
+export function StudentAttendanceHistory({ studentId }: { studentId: string }) {
+  const { t } = useTranslation()
+  const term = useCurrentTerm()
+  const { data: records = [] } = useTableQuery('attendance', {
+    select: '*, classes(name)',
+    embeds: CLASS_NAME,
+    eq: { student_id: studentId },
+    order: { column: 'date', ascending: false },
+    enabled: Boolean(studentId),
+  })
+  const termRate = term ? termPresentRate(records.filter((r) => r.term_id === term.id)) : null
+  return (
+    <div className="space-y-4">
+      <div className="grid gap-4 sm:grid-cols-3">
+        <StatCard label={t('app.attendance.stats.attendanceTerm')} value={termRate === null ? '—' : `${termRate}%`} />
+        <StatCard label={t('app.attendance.stats.recordsLogged')} value={records.length} />
+        <StatCard
+          label={t('app.attendance.stats.currentTerm')}
+          value={term ? String(term.name) : t('app.attendance.notSet')}
+        />
+      </div>
+      <Card>
+        <CardHeader>
+          <CardTitle>{t('app.attendance.history')}</CardTitle>
+        </CardHeader>
+        <CardContent>
+          {records.length === 0 ? (
+            <p className="text-sm text-muted-foreground">{t('app.attendance.noHistoryRecorded')}</p>
+          ) : (
+            <ul className="divide-y">
+              {records.map((record) => {
+                const klass = record.classes as { name?: string } | null | undefined
+                return (
+                  <li key={String(record.id)} className="flex items-center justify-between gap-3 py-2 text-sm">
+                    <span className="tabular-nums">{String(record.date)}</span>
+                    <span className="flex-1 text-muted-foreground">{klass?.name ?? '—'}</span>
+                    <StatusBadge status={String(record.status)} />
+                  </li>
+                )
+              })}
+            </ul>
+          )}
+        </CardContent>
+      </Card>
+    </div>
+  )
+}

@@ -1,0 +1,52 @@
+import { useMemo } from 'react'
+import { useTableQuery } from '../../../data/table-hooks'
+import type { DataRecord } from '../../../data/mirror-query'
+import type { GradeBand, GradingData } from './grades'
+
+export interface GradingSetup {
+  types: DataRecord[]
+  /** Highest `min_score` first, the order `bandFor` expects. */
+  bands: (DataRecord & GradeBand)[]
+  term: DataRecord | null
+}
+
+const NO_ROWS: DataRecord[] = []
+
+/** Assessment types, oldest first: the order every select of them uses. */
+export function useAssessmentTypes() {
+  return useTableQuery('assessment_types', { order: { column: 'created_at', ascending: true } })
+}
+
+export function useGradeBands() {
+  return useTableQuery<DataRecord & GradeBand>('grade_bands', { order: { column: 'min_score', ascending: false } })
+}
+
+/** The term whose `is_current` is true (the same boolean filter answers on the mirror and the backend). */
+export function useCurrentTerm(): DataRecord | null {
+  const { data } = useTableQuery('terms', { eq: { is_current: true } })
+  return data?.[0] ?? null
+}
+
+export function useGradingData(): GradingData {
+  const assessments = useTableQuery('assessments', { select: 'id, class_subject_id, term_id, max_score, weight' })
+  const links = useTableQuery('class_subjects', { select: 'id, class_id, subject_id, coefficient' })
+  const types = useAssessmentTypes()
+  const isLoading = assessments.isLoading || links.isLoading || types.isLoading
+  // One object per change of the reads, so callers can memoise on it.
+  return useMemo(
+    () => ({
+      assessments: assessments.data ?? NO_ROWS,
+      links: links.data ?? NO_ROWS,
+      types: types.data ?? NO_ROWS,
+      isLoading,
+    }),
+    [assessments.data, links.data, types.data, isLoading],
+  )
+}
+
+export function useGradingSetup(): GradingSetup {
+  const types = useAssessmentTypes()
+  const bands = useGradeBands()
+  const term = useCurrentTerm()
+  return { types: types.data ?? NO_ROWS, bands: bands.data ?? [], term }
+}

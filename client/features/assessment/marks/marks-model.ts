@@ -1,0 +1,96 @@
+// The per-term marks panels: what the class panel seeds and shows, what the student panel shows.
+import type { DataRecord } from '../../../data/mirror-query'
+import type { Student } from '../attendance/attendance-model'
+import type { MarkEntry } from '../grading/grades'
+import { inTerm, numberOr, overallAverage, subjectAverage } from '../grading/grades'
+
+export interface MarkSelection {
+  termId: string
+  subjectId: string
+  typeId: string
+}
+
+/** The stored per-term marks of one selection, whatever the class (the key has no class). */
+export function selectionMarks(marks: readonly DataRecord[], { termId, subjectId, typeId }: MarkSelection): DataRecord[] {
+  return marks.filter(
+    (mark) => mark.term_id === termId && mark.subject_id === subjectId && mark.assessment_type_id === typeId,
+  )
+}
+
+export function storedScores(marks: readonly DataRecord[]): Record<string, string> {
+  const map: Record<string, string> = {}
+  for (const mark of marks) map[String(mark.student_id)] = mark.score == null ? '' : String(mark.score)
+  return map
+}
+
+/**
+ * Where "Out of" starts: the maximum most of the selection's stored marks were given out of
+ * (the first such on a tie), so re-saving them with one late mark keeps their maximum; 20 when
+ * nothing is stored yet.
+ */
+export function seededOutOf(marks: readonly DataRecord[]): string {
+  const counts = new Map<string, number>()
+  for (const mark of marks) {
+    if (mark.score == null || mark.max_score == null) continue
+    const key = String(Number(mark.max_score))
+    counts.set(key, (counts.get(key) ?? 0) + 1)
+  }
+  let best = '20'
+  let most = 0
+  for (const [key, count] of counts)
+    if (count > most) {
+      best = key
+      most = count
+    }
+  return best
+}
+
+export interface OverallRow {
+  student: Student
+  overall: number | null
+}
+
+/** Each student's coefficient-weighted average over the class's subjects, best first, without one last. */
+export function classOverallRows(
+  roster: readonly Student[],
+  links: readonly DataRecord[],
+  entries: readonly MarkEntry[],
+  classId: string,
+  termId: string,
+): OverallRow[] {
+  const kept = entries.filter((entry) => entry.classId === classId && inTerm(entry, termId))
+  return roster
+    .map((student) => ({
+      student,
+      overall: overallAverage(
+        links.map((link) => ({
+          coefficient: numberOr(link.coefficient, 1),
+          average: subjectAverage(kept, { studentId: student.id, subjectId: String(link.subject_id), termId }),
+        })),
+      ),
+    }))
+    .sort((a, b) => (b.overall ?? -Infinity) - (a.overall ?? -Infinity) || 0)
+}
+
+export interface SubjectLine {
+  subjectId: string
+  coefficient: number
+  average: number | null
+}
+
+/** One student's subjects in order of first appearance, each with the coefficient of its first link in the school. */
+export function studentSubjectLines(
+  entries: readonly MarkEntry[],
+  studentId: string,
+  termId: string,
+  links: readonly DataRecord[],
+): { lines: SubjectLine[]; overall: number | null } {
+  const kept = entries.filter((entry) => entry.studentId === studentId && inTerm(entry, termId))
+  const subjectIds = [...new Set(kept.flatMap((entry) => (entry.subjectId ? [entry.subjectId] : [])))]
+  const lines = subjectIds.map((subjectId) => ({
+    subjectId,
+    coefficient: numberOr(links.find((link) => link.subject_id === subjectId)?.coefficient ?? 1, 1),
+    average: subjectAverage(kept, { studentId, subjectId, termId }),
+  }))
+  return { lines, overall: overallAverage(lines) }
+}

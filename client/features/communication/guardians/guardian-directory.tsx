@@ -1,0 +1,190 @@
+import { useState } from 'react'
+import { useTranslation } from 'react-i18next'
+import { Trash2 } from 'lucide-react'
+import { useStudents } from '../../../data/core-queries'
+import type { EmbedSpec } from '../../../data/embed-local'
+import type { DataRecord } from '../../../data/mirror-query'
+import { useTableDelete, useTableQuery, useTableSave } from '../../../data/table-hooks'
+import { Button } from '../../../ui/button'
+import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
+import { EmptyState } from '../../../ui/empty-state'
+import { Input } from '../../../ui/input'
+import { Label } from '../../../ui/label'
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'
+import { toast } from '../../../ui/toaster'
+import { contactLine, guardianValues } from './guardian-model'
+import { errorMessage } from '../error-message'
+
+const LINK_EMBEDS: EmbedSpec[] = [
+  { key: 'students', table: 'students', cardinality: 'one', localKey: 'student_id', select: ['first_name', 'last_name'] },
+  { key: 'guardians', table: 'guardians', cardinality: 'one', localKey: 'guardian_id', select: ['full_name'] },
+]
+
+const EMPTY_GUARDIAN = { full_name: '', email: '', phone: '' }
+
+function name(record: unknown, ...fields: string[]): string {
+  if (!record || typeof record !== 'object') return ''
+  return fields.map((field) => String((record as DataRecord)[field] ?? '')).join(' ').trim()
+}
+
+export function GuardianDirectory({ schoolId }: { schoolId: string | null | undefined }) {
+  const { t } = useTranslation()
+  const { data: guardians = [] } = useTableQuery('guardians', { order: { column: 'full_name' } })
+  const { data: links = [] } = useTableQuery('student_guardians', {
+    select: '*, students(first_name, last_name), guardians(full_name)',
+    embeds: LINK_EMBEDS,
+  })
+  const { data: students = [] } = useStudents()
+  const saveGuardian = useTableSave('guardians')
+  const deleteGuardian = useTableDelete('guardians')
+  const saveLink = useTableSave('student_guardians')
+  const deleteLink = useTableDelete('student_guardians')
+  const [guardian, setGuardian] = useState(EMPTY_GUARDIAN)
+  const [link, setLink] = useState({ student_id: '', guardian_id: '', relationship: 'Parent' })
+  const onError = { onError: (error: unknown) => toast.error(errorMessage(error)) }
+
+  const addGuardian = () => {
+    const values = guardianValues(guardian, schoolId)
+    if (!values) return
+    saveGuardian.mutate(
+      { values },
+      {
+        ...onError,
+        onSuccess: () => {
+          setGuardian(EMPTY_GUARDIAN)
+          toast.success(t('app.communication.toast.guardianAdded'))
+        },
+      },
+    )
+  }
+
+  const addLink = () => {
+    if (!schoolId || !link.student_id || !link.guardian_id) return
+    saveLink.mutate(
+      { values: { school_id: schoolId, ...link } },
+      { ...onError, onSuccess: () => toast.success(t('app.communication.toast.guardianLinked')) },
+    )
+  }
+
+  return (
+    <div className="grid gap-6 lg:grid-cols-2">
+      <Card>
+        <CardHeader>
+          <CardTitle>{t('app.communication.guardianDirectory')}</CardTitle>
+        </CardHeader>
+        <CardContent className="space-y-4">
+          <form
+            className="grid gap-3 sm:grid-cols-2"
+            onSubmit={(event) => {
+              event.preventDefault()
+              addGuardian()
+            }}
+          >
+            <div className="space-y-1 sm:col-span-2">
+              <Label htmlFor="guardian-name">{t('app.communication.form.fullName')}</Label>
+              <Input id="guardian-name" value={guardian.full_name} onChange={(e) => setGuardian({ ...guardian, full_name: e.target.value })} />
+            </div>
+            <div className="space-y-1">
+              <Label htmlFor="guardian-email">{t('app.communication.form.email')}</Label>
+              <Input id="guardian-email" type="email" value={guardian.email} onChange={(e) => setGuardian({ ...guardian, email: e.target.value })} />
+            </div>
+            <div className="space-y-1">
+              <Label htmlFor="guardian-phone">{t('app.communication.form.phone')}</Label>
+              <Input id="guardian-phone" value={guardian.phone} onChange={(e) => setGuardian({ ...guardian, phone: e.target.value })} />
+            </div>
+            <Button type="submit" className="sm:col-span-2" disabled={saveGuardian.isPending}>
+              {t('app.communication.form.add')}
+            </Button>
+          </form>
+          {guardians.length === 0 ? (
+            <EmptyState title={t('app.communication.empty.noGuardians')} />
+          ) : (
+            <ul className="divide-y" data-testid="guardian-list">
+              {guardians.map((g) => (
+                <li key={String(g.id)} className="flex items-center gap-3 py-2">
+                  <div className="min-w-0 flex-1">
+                    <p className="text-sm font-medium">{String(g.full_name ?? '')}</p>
+                    <p className="text-xs text-muted-foreground">{contactLine(g) ?? t('app.communication.noContactDetails')}</p>
+                  </div>
+                  <Button variant="ghost" size="icon" aria-label={t('common.delete')} onClick={() => deleteGuardian.mutate(String(g.id), onError)}>
+                    <Trash2 className="h-4 w-4" />
+                  </Button>
+                </li>
+              ))}
+            </ul>
+          )}
+        </CardContent>
+      </Card>
+
+      <Card>
+        <CardHeader>
+          <CardTitle>{t('app.communication.linkedToStudents')}</CardTitle>
+        </CardHeader>
+        <CardContent className="space-y-4">
+          <form
+            className="grid gap-3 sm:grid-cols-2"
+            onSubmit={(event) => {
+              event.preventDefault()
+              addLink()
+            }}
+          >
+            <div className="space-y-1">
+              <Label>{t('app.communication.form.student')}</Label>
+              <Select value={link.student_id} onValueChange={(value) => setLink({ ...link, student_id: value })}>
+                <SelectTrigger aria-label={t('app.communication.form.student')}>
+                  <SelectValue placeholder={t('app.communication.form.select')} />
+                </SelectTrigger>
+                <SelectContent>
+                  {students.map((s) => (
+                    <SelectItem key={String(s.id)} value={String(s.id)}>
+                      {name(s, 'first_name', 'last_name')}
+                    </SelectItem>
+                  ))}
+                </SelectContent>
+              </Select>
+            </div>
+            <div className="space-y-1">
+              <Label>{t('app.communication.form.guardian')}</Label>
+              <Select value={link.guardian_id} onValueChange={(value) => setLink({ ...link, guardian_id: value })}>
+                <SelectTrigger aria-label={t('app.communication.form.guardian')}>
+                  <SelectValue placeholder={t('app.communication.form.select')} />
+                </SelectTrigger>
+                <SelectContent>
+                  {guardians.map((g) => (
+                    <SelectItem key={String(g.id)} value={String(g.id)}>
+                      {String(g.full_name ?? '')}
+                    </SelectItem>
+                  ))}
+                </SelectContent>
+              </Select>
+            </div>
+            <div className="space-y-1 sm:col-span-2">
+              <Label htmlFor="guardian-relationship">{t('app.communication.form.relationship')}</Label>
+              <Input id="guardian-relationship" value={link.relationship} onChange={(e) => setLink({ ...link, relationship: e.target.value })} />
+            </div>
+            <Button type="submit" className="sm:col-span-2" disabled={saveLink.isPending}>
+              {t('app.communication.form.link')}
+            </Button>
+          </form>
+          {links.length === 0 ? (
+            <EmptyState title={t('app.communication.empty.noLinks')} />
+          ) : (
+            <ul className="divide-y" data-testid="guardian-links">
+              {links.map((l) => (
+                <li key={String(l.id)} className="flex items-center gap-3 py-2">
+                  <p className="min-w-0 flex-1 text-sm">
+                    <span className="font-semibold">{name(l.guardians, 'full_name')}</span> — {String(l.relationship ?? '')}{' '}
+                    {t('app.communication.of')} {name(l.students, 'first_name', 'last_name')}
+                  </p>
+                  <Button variant="ghost" size="icon" aria-label={t('common.delete')} onClick={() => deleteLink.mutate(String(l.id), onError)}>
+                    <Trash2 className="h-4 w-4" />
+                  </Button>
+                </li>
+              ))}
+            </ul>
+          )}
+        </CardContent>
+      </Card>
+    </div>
+  )
+}

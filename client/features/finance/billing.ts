@@ -1,0 +1,106 @@
+// Billing one fee item: a charge of the item's term for every target student, once.
+import { backendClient } from '../../core/backend/backend-client'
+import { isDesktop } from '../../data/desktop'
+import { localQuery } from '../../data/local-store'
+import type { DataRecord } from '../../data/mirror-query'
+import { enqueueWrite } from '../../data/outbox'
+import { amountOf } from './fee-math'
+
+export type BillingOutcome =
+  { kind: 'busy' } | { kind: 'no-term' } | { kind: 'no-targets' } | { kind: 'billed'; created: number; already: number }
+
+/** The item's own term, else the term current now; null means billing must not run. */
+export function billingTerm(item: DataRecord, currentTermId: string | null | undefined): string | null {
+  const termId = item.term_id ?? currentTermId
+  return termId ? String(termId) : null
+}
+
+export function distinctIds(ids: readonly unknown[]): string[] {
+  return [...new Set(ids.filter((id) => id !== null && id !== undefined && id !== '').map(String))]
+}
+
+export function chargeFor(item: DataRecord, schoolId: string, studentId: string, termId: string): DataRecord {
+  return {
+    school_id: schoolId,
+    student_id: studentId,
+    fee_item_id: String(item.id),
+    term_id: termId,
+    description: String(item.name ?? ''),
+    amount_due: amountOf(item.amount),
+  }
+}
+
+async function remoteRows(request: PromiseLike<{ data: unknown; error: { message: string } | null }>) {
+  const { data, error } = await request
+  if (error) throw new Error(error.message)
+  return (data ?? []) as DataRecord[]
+}
+
+/** A class item bills every student enrolled in the class, whatever their status; an every-class item bills active students. */
+async function targetIds(item: DataRecord): Promise<string[]> {
+  if (item.class_id) {
+    const classId = String(item.class_id)
+    const enrolments = isDesktop()
+      ? await localQuery('enrollments', { eq: { class_id: classId } })
+      : await remoteRows(backendClient.from('enrollments').select('student_id').eq('class_id', classId))
+    return distinctIds(enrolments.map((row) => row.student_id))
+  }
+  const students = isDesktop()
+    ? await localQuery('students', { eq: { status: 'active' } })
+    : await remoteRows(backendClient.from('students').select('id').eq('status', 'active'))
+  return distinctIds(students.map((row) => row.id))
+}
+
+/** Mirror road: skip students already charged for the item in the term; each append is seen by the next check. */
+export async function billLocal(charges: readonly DataRecord[]): Promise<number> {
+  let created = 0
+  for (const charge of charges) {
+    const [existing] = await localQuery('student_fees', {
+      eq: {
+        student_id: charge.student_id as string,
+        fee_item_id: charge.fee_item_id as string,
+        term_id: charge.term_id as string,
+      },
+    })
+    if (existing) continue
+    const id = crypto.randomUUID()
+    await enqueueWrite('student_fees', 'insert', id, { id, ...charge }, null)
+    created += 1
+  }
+  return created
+}
+
+/** Backend road: one upsert that leaves existing charges as they are; only new rows come back. */
+async function billRemote(charges: readonly DataRecord[]): Promise<number> {
+  const created = await remoteRows(
+    backendClient
+      .from('student_fees')
+      .upsert([...charges], { onConflict: 'student_id,fee_item_id,term_id', ignoreDuplicates: true })
+      .select('id'),
+  )
+  return created.length
+}
+
+// Items whose billing runs in this window: a second click or card cannot start another run.
+const inFlight = new Set<string>()
+
+export async function billFeeItem(
+  item: DataRecord,
+  schoolId: string,
+  currentTermId: string | null | undefined,
+): Promise<BillingOutcome> {
+  const itemId = String(item.id)
+  if (inFlight.has(itemId)) return { kind: 'busy' }
+  inFlight.add(itemId)
+  try {
+    const termId = billingTerm(item, currentTermId)
+    if (!termId) return { kind: 'no-term' }
+    const targets = await targetIds(item)
+    if (targets.length === 0) return { kind: 'no-targets' }
+    const charges = targets.map((studentId) => chargeFor(item, schoolId, studentId, termId))
+    const created = isDesktop() ? await billLocal(charges) : await billRemote(charges)
+    return { kind: 'billed', created, already: targets.length - created }
+  } finally {
+    inFlight.delete(itemId)
+  }
+}

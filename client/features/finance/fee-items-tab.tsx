@@ -1,0 +1,123 @@
+import { useState } from 'react'
+import type { FormEvent } from 'react'
+import { useTranslation } from 'react-i18next'
+import { useClasses } from '../../data/core-queries'
+import { formatMoney } from '../../data/format'
+import type { DataRecord } from '../../data/mirror-query'
+import { useTableDelete, useTableSave } from '../../data/table-hooks'
+import { Badge } from '../../ui/badge'
+import { Button } from '../../ui/button'
+import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
+import { EmptyState } from '../../ui/empty-state'
+import { toast } from '../../ui/toaster'
+import { FINANCE_FEE_CATEGORIES, amountOf, parseAmount } from './fee-math'
+import { ChoiceField, DeleteButton, TextField, errorText } from './form-fields'
+
+const ALL_CLASSES = '__all'
+
+/** The finance page's fee items: added without a term, so they bill into the term current at billing time. */
+export function FeeItemsTab({ schoolId, items }: { schoolId: string | null; items: DataRecord[] }) {
+  const { t } = useTranslation()
+  const { data: classes = [] } = useClasses()
+  const save = useTableSave('fee_items')
+  const remove = useTableDelete('fee_items')
+  const [name, setName] = useState('')
+  const [category, setCategory] = useState('tuition')
+  const [amount, setAmount] = useState('')
+  const [classId, setClassId] = useState(ALL_CLASSES)
+
+  const add = (event: FormEvent) => {
+    event.preventDefault()
+    if (!schoolId || !name.trim()) return
+    const values = {
+      school_id: schoolId,
+      name: name.trim(),
+      category,
+      amount: parseAmount(amount) ?? 0,
+      class_id: classId === ALL_CLASSES ? null : classId,
+    }
+    save.mutate(
+      { values },
+      {
+        onSuccess: () => {
+          setName('')
+          setAmount('')
+          toast.success(t('app.finance.feeItems.added'))
+        },
+        onError: (error) => toast.error(errorText(error)),
+      },
+    )
+  }
+
+  return (
+    <Card>
+      <CardHeader>
+        <CardTitle>{t('app.finance.feeItems.title')}</CardTitle>
+      </CardHeader>
+      <CardContent className="space-y-6">
+        <form onSubmit={add} className="grid gap-3 md:grid-cols-5 md:items-end">
+          <TextField
+            id="finance-fee-name"
+            label={t('app.finance.feeItems.name')}
+            value={name}
+            placeholder={t('app.finance.feeItems.namePlaceholder')}
+            onChange={setName}
+          />
+          <ChoiceField
+            id="finance-fee-category"
+            label={t('app.finance.feeItems.category')}
+            value={category}
+            onChange={setCategory}
+            choices={FINANCE_FEE_CATEGORIES.map((c) => ({ value: c, label: c }))}
+          />
+          <TextField
+            id="finance-fee-amount"
+            label={t('app.finance.feeItems.amount')}
+            type="number"
+            value={amount}
+            onChange={setAmount}
+          />
+          <ChoiceField
+            id="finance-fee-class"
+            label={t('app.finance.feeItems.appliesTo')}
+            value={classId}
+            onChange={setClassId}
+            choices={[
+              { value: ALL_CLASSES, label: t('app.finance.feeItems.allClasses') },
+              ...classes.map((c) => ({ value: String(c.id), label: String(c.name ?? '') })),
+            ]}
+          />
+          <Button type="submit" disabled={save.isPending}>
+            {t('app.finance.feeItems.add')}
+          </Button>
+        </form>
+        {items.length === 0 ? (
+          <EmptyState title={t('app.finance.feeItems.emptyTitle')} hint={t('app.finance.feeItems.emptyHint')} />
+        ) : (
+          <ul className="divide-y rounded-lg border">
+            {items.map((item) => {
+              const id = String(item.id)
+              const klass = item.classes as { name?: string } | null
+              return (
+                <li key={id} className="flex items-center justify-between gap-4 px-4 py-3">
+                  <div>
+                    <p className="font-medium">
+                      {String(item.name ?? '')} <Badge variant="secondary">{String(item.category ?? '')}</Badge>
+                    </p>
+                    <p className="text-xs text-muted-foreground">
+                      {klass?.name ?? t('app.finance.feeItems.allClasses')}
+                    </p>
+                  </div>
+                  <div className="flex items-center gap-2">
+                    <span className="tabular-nums">{formatMoney(amountOf(item.amount))}</span>
+                    <DeleteButton label={t('app.fees.structure.deleteAria')} onDelete={() => remove.mutateAsync(id)} />
+                  </div>
+                </li>
+              )
+            })}
+          </ul>
+        )}
+      </CardContent>
+    </Card>
+  )
+}

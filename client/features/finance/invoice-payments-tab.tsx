@@ -1,0 +1,165 @@
+import { useState } from 'react'
+import type { FormEvent } from 'react'
+import { Link } from '@tanstack/react-router'
+import { Download } from 'lucide-react'
+import { useTranslation } from 'react-i18next'
+import { csvFileName, downloadText } from '../../data/csv'
+import { formatMoney } from '../../data/format'
+import type { DataRecord } from '../../data/mirror-query'
+import { useTableSave } from '../../data/table-hooks'
+import { Button } from '../../ui/button'
+import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
+import { EmptyState } from '../../ui/empty-state'
+import { toast } from '../../ui/toaster'
+import { INVOICE_PAYMENT_METHODS, amountOf, paymentDate, studentName, validPaymentAmount } from './fee-math'
+import { ChoiceField, TextField, errorText } from './form-fields'
+import { paymentsCsv } from './ledger-figures'
+
+export function InvoicePaymentsTab({
+  schoolId,
+  invoices,
+  payments,
+}: {
+  schoolId: string | null
+  invoices: DataRecord[]
+  payments: DataRecord[]
+}) {
+  const { t } = useTranslation()
+  const save = useTableSave('payments')
+  const [invoiceId, setInvoiceId] = useState('')
+  const [amount, setAmount] = useState('')
+  const [method, setMethod] = useState<string>('cash')
+  const [payer, setPayer] = useState('')
+
+  const record = (event: FormEvent) => {
+    event.preventDefault()
+    const invoice = invoices.find((candidate) => String(candidate.id) === invoiceId)
+    if (!schoolId || !invoice) return
+    const value = validPaymentAmount(amount)
+    if (value === null) {
+      toast.error(t('app.payments.enterAmount'))
+      return
+    }
+    // The receipt number is issued by the backend; the time is set here so offline receipts date at once.
+    const values = {
+      school_id: schoolId,
+      invoice_id: String(invoice.id),
+      student_id: String(invoice.student_id),
+      amount: value,
+      method,
+      payer_name: payer.trim() || null,
+      reference: null,
+      paid_at: new Date().toISOString(),
+    }
+    save.mutate(
+      { values },
+      {
+        onSuccess: () => {
+          setAmount('')
+          setPayer('')
+          toast.success(t('app.finance.payments.recorded'))
+        },
+        onError: (error) => toast.error(errorText(error)),
+      },
+    )
+  }
+
+  const exportCsv = () => {
+    const header = ['receipt', 'student', 'method', 'amount', 'paidAt'].map((k) => t(`app.finance.payments.csv.${k}`))
+    downloadText(paymentsCsv(header, payments), csvFileName('payments'), 'text/csv;charset=utf-8;')
+  }
+
+  return (
+    <div className="space-y-6">
+      <Card>
+        <CardHeader>
+          <CardTitle>{t('app.finance.payments.recordTitle')}</CardTitle>
+        </CardHeader>
+        <CardContent>
+          <form onSubmit={record} className="grid gap-3 md:grid-cols-5 md:items-end">
+            <ChoiceField
+              id="invoice-payment-invoice"
+              label={t('app.finance.payments.invoice')}
+              value={invoiceId}
+              onChange={setInvoiceId}
+              placeholder={t('app.finance.payments.selectInvoice')}
+              choices={invoices.map((invoice) => ({
+                value: String(invoice.id),
+                label: `${studentName(invoice.students as DataRecord | null, '')} — ${String(invoice.reference ?? '—')}`,
+              }))}
+            />
+            <TextField
+              id="invoice-payment-amount"
+              label={t('app.finance.payments.amount')}
+              type="number"
+              value={amount}
+              onChange={setAmount}
+            />
+            <ChoiceField
+              id="invoice-payment-method"
+              label={t('app.finance.payments.method')}
+              value={method}
+              onChange={setMethod}
+              choices={INVOICE_PAYMENT_METHODS.map((m) => ({ value: m, label: m }))}
+            />
+            <TextField
+              id="invoice-payment-payer"
+              label={t('app.finance.payments.payer')}
+              value={payer}
+              onChange={setPayer}
+            />
+            <Button type="submit" disabled={save.isPending}>
+              {t('app.finance.payments.record')}
+            </Button>
+          </form>
+        </CardContent>
+      </Card>
+      <Card>
+        <CardHeader className="flex flex-row items-center justify-between gap-4 space-y-0">
+          <CardTitle>{t('app.finance.payments.receiptsTitle')}</CardTitle>
+          <Button variant="outline" size="sm" disabled={payments.length === 0} onClick={exportCsv}>
+            <Download />
+            {t('app.finance.payments.exportCsv')}
+          </Button>
+        </CardHeader>
+        <CardContent>
+          {payments.length === 0 ? (
+            <EmptyState title={t('app.finance.payments.emptyTitle')} />
+          ) : (
+            <ul className="divide-y rounded-lg border" data-testid="receipt-list">
+              {payments.map((payment) => {
+                const id = String(payment.id)
+                return (
+                  <li
+                    key={id}
+                    className="flex items-center justify-between gap-4 px-4 py-3"
+                    data-receipt={String(payment.receipt_number ?? '')}
+                  >
+                    <div>
+                      <p className="font-medium">{studentName(payment.students as DataRecord | null, '')}</p>
+                      <p className="text-xs text-muted-foreground">
+                        {[
+                          String(payment.receipt_number ?? ''),
+                          String(payment.method ?? ''),
+                          paymentDate(payment),
+                        ].join(' · ')}
+                      </p>
+                    </div>
+                    <div className="flex items-center gap-3">
+                      <span className="tabular-nums">{formatMoney(amountOf(payment.amount))}</span>
+                      <Button asChild size="sm" variant="outline">
+                        <Link to="/receipts/$paymentId" params={{ paymentId: id }}>
+                          {t('app.finance.payments.receipt')}
+                        </Link>
+                      </Button>
+                    </div>
+                  </li>
+                )
+              })}
+            </ul>
+          )}
+        </CardContent>
+      </Card>
+    </div>
+  )
+}

@@ -1,0 +1,147 @@
+// Figures, filters and exports of the outstanding-fees page, the finance page and the receipt.
+import { csvText } from '../../data/csv'
+import type { DataRecord } from '../../data/mirror-query'
+import { wholePercent } from '../../data/rounding'
+import { amountOf, paymentTime, studentName, sumPaid } from './fee-math'
+import type { OutstandingRow, PaymentLike } from './fee-math'
+
+// ---- /fees: the current term's balances per student ----
+
+export type BalanceFilter = 'outstanding' | 'paid' | 'all'
+
+export function outstandingFigures(rows: readonly OutstandingRow[]) {
+  const billed = rows.reduce((sum, row) => sum + row.billed, 0)
+  const collected = rows.reduce((sum, row) => sum + row.paid, 0)
+  const owed = rows.reduce((sum, row) => sum + Math.max(row.balance, 0), 0)
+  const debtors = rows.filter((row) => row.balance > 0).length
+  return { billed, collected, owed, debtors, settled: rows.length - debtors, pct: wholePercent(collected, billed) }
+}
+
+export function filterBalances(
+  rows: readonly OutstandingRow[],
+  filter: BalanceFilter,
+  search: string,
+): OutstandingRow[] {
+  const needle = search.trim().toLowerCase()
+  return rows.filter(
+    (row) =>
+      (filter === 'all' || (filter === 'outstanding' ? row.balance > 0 : row.balance <= 0)) &&
+      (needle === '' || row.name.toLowerCase().includes(needle)),
+  )
+}
+
+/** Which empty text the list shows: it follows the filter, not the search. */
+export function balancesEmptyKey(totalRows: number, filter: BalanceFilter): string {
+  if (totalRows === 0) return 'app.fees.empty.noneBilled'
+  return filter === 'outstanding' ? 'app.fees.empty.allPaid' : 'app.fees.empty.noMatch'
+}
+
+export function balancesCsv(header: readonly string[], rows: readonly OutstandingRow[]): string {
+  return csvText(
+    header,
+    rows.map((row) => [row.name, row.grade ?? '', row.billed, row.paid, row.balance]),
+  )
+}
+
+// ---- /finance: the invoice ledger ----
+
+export type InvoiceStatus = 'paid' | 'part-paid' | 'unpaid'
+
+export interface InvoiceStanding {
+  paid: number
+  balance: number
+  status: InvoiceStatus
+}
+
+/** Invoice-ledger payments only: term-ledger payments never count against an invoice. */
+export function isInvoicePayment(payment: DataRecord): boolean {
+  return payment.invoice_id !== null && payment.invoice_id !== undefined && payment.invoice_id !== ''
+}
+
+export function invoicePayments<P extends DataRecord>(payments: readonly P[]): P[] {
+  return payments.filter(isInvoicePayment)
+}
+
+export function invoiceStanding(invoice: DataRecord, payments: readonly DataRecord[]): InvoiceStanding {
+  const paid = sumPaid(payments.filter((payment) => payment.invoice_id === invoice.id))
+  const balance = amountOf(invoice.total) - paid
+  const status: InvoiceStatus = balance <= 0 ? 'paid' : paid > 0 ? 'part-paid' : 'unpaid'
+  return { paid, balance, status }
+}
+
+/** Billed, collected and outstanding over invoices and their own payments; the rate may pass 100 only by overpayment. */
+export function financeFigures(invoices: readonly DataRecord[], payments: readonly DataRecord[]) {
+  const ledgerPayments = invoicePayments(payments)
+  const billed = invoices.reduce((sum, invoice) => sum + amountOf(invoice.total), 0)
+  const collected = sumPaid(ledgerPayments)
+  const unpaid = invoices.filter((invoice) => invoiceStanding(invoice, ledgerPayments).balance > 0).length
+  return {
+    billed,
+    collected,
+    outstanding: Math.max(billed - collected, 0),
+    rate: wholePercent(collected, billed) ?? 0,
+    unpaid,
+    paymentCount: ledgerPayments.length,
+  }
+}
+
+export type InvoiceFilter = 'all' | 'unpaid' | 'paid'
+
+export function filterInvoices(
+  invoices: readonly DataRecord[],
+  payments: readonly DataRecord[],
+  filter: InvoiceFilter,
+  search: string,
+): DataRecord[] {
+  const needle = search.trim().toLowerCase()
+  return invoices.filter((invoice) => {
+    const { balance } = invoiceStanding(invoice, payments)
+    if (filter === 'unpaid' && !(balance > 0)) return false
+    if (filter === 'paid' && !(balance <= 0)) return false
+    const student = invoice.students as { first_name?: string | null; last_name?: string | null } | null | undefined
+    const text = `${student?.first_name ?? ''} ${student?.last_name ?? ''} ${String(invoice.reference ?? '')}`
+    return text.toLowerCase().includes(needle)
+  })
+}
+
+/** The UTC calendar day of a timestamp, or empty. */
+function utcDay(value: unknown): string {
+  if (typeof value !== 'string' || value === '') return ''
+  const time = Date.parse(value)
+  return Number.isNaN(time) ? '' : new Date(time).toISOString().slice(0, 10)
+}
+
+export function paymentsCsv(header: readonly string[], payments: readonly DataRecord[]): string {
+  return csvText(
+    header,
+    payments.map((payment) => [
+      payment.receipt_number ?? '',
+      studentName(payment.students as DataRecord | null, ''),
+      payment.method ?? '',
+      amountOf(payment.amount),
+      utcDay(payment.paid_at),
+    ]),
+  )
+}
+
+// ---- The receipt ----
+
+export interface ReceiptFigures {
+  billed: number
+  paidToDate: number
+  balanceAfter: number
+}
+
+/**
+ * What a receipt states: the ledger's billed total, and everything paid in the same ledger up
+ * to this payment's time (this payment and any of the same time included).
+ */
+export function receiptFigures(
+  payment: PaymentLike,
+  billed: number,
+  ledgerPayments: readonly PaymentLike[],
+): ReceiptFigures {
+  const time = paymentTime(payment)
+  const paidToDate = sumPaid(ledgerPayments.filter((other) => paymentTime(other) <= time))
+  return { billed, paidToDate, balanceAfter: billed - paidToDate }
+}

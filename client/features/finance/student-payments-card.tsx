@@ -1,0 +1,177 @@
+import { useState } from 'react'
+import type { FormEvent } from 'react'
+import { Link } from '@tanstack/react-router'
+import { useTranslation } from 'react-i18next'
+import { formatMoney } from '../../data/format'
+import { todayLocal } from '../../data/local-date'
+import { useProfile } from '../../data/profile'
+import { useTableDelete, useTableSave } from '../../data/table-hooks'
+import { Badge } from '../../ui/badge'
+import { Button } from '../../ui/button'
+import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
+import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
+import { toast } from '../../ui/toaster'
+import {
+  PAYMENT_METHODS,
+  PAYMENT_METHOD_LABELS,
+  amountOf,
+  methodLabel,
+  noonLocalIso,
+  paymentDate,
+  validPaymentAmount,
+} from './fee-math'
+import { useCurrentTerm, useStudentLedger } from './finance-queries'
+import { ChoiceField, DeleteButton, FigureRow, TextField, errorText } from './form-fields'
+
+const emptyForm = () => ({ amount: '', method: 'cash', date: todayLocal(), note: '' })
+
+/** One student's term-ledger payments in the current term; read-only for parents. */
+export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId: string; readOnly?: boolean }) {
+  const { t } = useTranslation()
+  const { term } = useCurrentTerm()
+  const { data: profile } = useProfile()
+  const termId = term ? String(term.id) : null
+  const ledger = useStudentLedger(studentId, termId)
+  const save = useTableSave('payments')
+  const remove = useTableDelete('payments')
+  const [open, setOpen] = useState(false)
+  const [form, setForm] = useState(emptyForm)
+
+  if (!term) return null
+
+  const record = (event: FormEvent) => {
+    event.preventDefault()
+    if (!profile?.school_id || !termId) return
+    const amount = validPaymentAmount(form.amount)
+    const paidAt = noonLocalIso(form.date)
+    if (amount === null || !paidAt) {
+      toast.error(t('app.payments.enterAmount'))
+      return
+    }
+    const values = {
+      school_id: profile.school_id,
+      student_id: studentId,
+      term_id: termId,
+      amount,
+      method: form.method,
+      paid_at: paidAt,
+      note: form.note.trim() || null,
+      recorded_by: profile.id,
+    }
+    save.mutate(
+      { values },
+      {
+        onSuccess: () => {
+          setForm(emptyForm())
+          setOpen(false)
+          toast.success(t('app.payments.recorded'))
+        },
+        onError: (error) => toast.error(errorText(error)),
+      },
+    )
+  }
+
+  const newestFirst = [...ledger.payments].reverse()
+
+  return (
+    <Card data-testid="student-payments-card">
+      <CardHeader className="flex flex-row items-center justify-between gap-4 space-y-0">
+        <CardTitle>{t('app.payments.title', { term: String(term.name ?? '') })}</CardTitle>
+        {readOnly ? null : (
+          <Button size="sm" variant={open ? 'outline' : 'default'} onClick={() => setOpen(!open)}>
+            {open ? t('app.payments.cancel') : t('app.payments.recordPayment')}
+          </Button>
+        )}
+      </CardHeader>
+      <CardContent className="space-y-6">
+        <FigureRow
+          figures={[
+            { label: t('app.payments.totalBilled'), value: formatMoney(ledger.billed) },
+            { label: t('app.payments.totalPaid'), value: formatMoney(ledger.paid) },
+            { label: t('app.payments.outstandingBalance'), value: formatMoney(Math.max(ledger.balance, 0)) },
+          ]}
+        />
+        {open && !readOnly ? (
+          <form onSubmit={record} className="grid gap-3 md:grid-cols-5 md:items-end">
+            <TextField
+              id="payment-amount"
+              label={t('app.payments.amount')}
+              type="number"
+              step="0.01"
+              value={form.amount}
+              onChange={(amount) => setForm({ ...form, amount })}
+            />
+            <ChoiceField
+              id="payment-method"
+              label={t('app.payments.method')}
+              value={form.method}
+              onChange={(method) => setForm({ ...form, method })}
+              choices={PAYMENT_METHODS.map((m) => ({ value: m, label: PAYMENT_METHOD_LABELS[m] }))}
+            />
+            <TextField
+              id="payment-date"
+              label={t('app.payments.date')}
+              type="date"
+              value={form.date}
+              onChange={(date) => setForm({ ...form, date })}
+            />
+            <TextField
+              id="payment-note"
+              label={t('app.payments.note')}
+              value={form.note}
+              placeholder={t('app.payments.notePlaceholder')}
+              onChange={(note) => setForm({ ...form, note })}
+            />
+            <Button type="submit" disabled={save.isPending}>
+              {t('app.payments.savePayment')}
+            </Button>
+          </form>
+        ) : null}
+        {newestFirst.length === 0 ? (
+          <p className="text-sm text-muted-foreground">{t('app.payments.empty')}</p>
+        ) : (
+          <Table>
+            <TableHeader>
+              <TableRow>
+                <TableHead>{t('app.payments.table.date')}</TableHead>
+                <TableHead>{t('app.payments.table.receipt')}</TableHead>
+                <TableHead>{t('app.payments.table.method')}</TableHead>
+                <TableHead>{t('app.payments.table.note')}</TableHead>
+                <TableHead className="text-right">{t('app.payments.table.amount')}</TableHead>
+                <TableHead className="text-right">{t('app.payments.table.actions')}</TableHead>
+              </TableRow>
+            </TableHeader>
+            <TableBody>
+              {newestFirst.map((payment) => {
+                const id = String(payment.id)
+                return (
+                  <TableRow key={id}>
+                    <TableCell>{paymentDate(payment)}</TableCell>
+                    <TableCell>{(payment.receipt_number as string | null) || '—'}</TableCell>
+                    <TableCell>
+                      <Badge variant="secondary">{methodLabel(payment.method)}</Badge>
+                    </TableCell>
+                    <TableCell>
+                      {(payment.note as string | null) || (payment.reference as string | null) || '—'}
+                    </TableCell>
+                    <TableCell className="text-right tabular-nums">{formatMoney(amountOf(payment.amount))}</TableCell>
+                    <TableCell className="space-x-2 text-right">
+                      <Button asChild size="sm" variant="outline">
+                        <Link to="/receipts/$paymentId" params={{ paymentId: id }}>
+                          {t('app.payments.receipt')}
+                        </Link>
+                      </Button>
+                      {readOnly ? null : (
+                        <DeleteButton label={t('app.payments.deleteAria')} onDelete={() => remove.mutateAsync(id)} />
+                      )}
+                    </TableCell>
+                  </TableRow>
+                )
+              })}
+            </TableBody>
+          </Table>
+        )}
+      </CardContent>
+    </Card>
+  )
+}

@@ -1,0 +1,34 @@
+import { useState } from 'react'
+import type { DataRecord } from '../../data/mirror-query'
+import { useTableDelete, useTableSave } from '../../data/table-hooks'
+import { toast } from '../../ui/toaster'
+
+export const showError = (failure: unknown) => toast.error(failure instanceof Error ? failure.message : String(failure))
+
+/** Add-or-edit state of a settings list: the form's draft and the row being edited, if any. */
+export function useRowEditor<D>(kind: string, empty: D, messages: { added: string; updated: string }) {
+  const save = useTableSave(kind)
+  const remove = useTableDelete(kind)
+  const [draft, setDraft] = useState<D>(empty)
+  const [editingId, setEditingId] = useState<string | null>(null)
+
+  const reset = () => {
+    setDraft(empty)
+    setEditingId(null)
+  }
+  const submit = async (values: DataRecord) => {
+    try {
+      await save.mutateAsync({ id: editingId ?? undefined, values })
+      toast.success(editingId ? messages.updated : messages.added)
+      reset()
+    } catch (failure) {
+      showError(failure)
+    }
+  }
+  const edit = (id: string, next: D) => {
+    setEditingId(id)
+    setDraft(next)
+  }
+  const destroy = (id: string) => remove.mutateAsync(id).catch(showError)
+  return { draft, setDraft, editingId, reset, submit, edit, destroy, saving: save.isPending }
+}
