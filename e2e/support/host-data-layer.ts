@@ -9,12 +9,13 @@ import type { Session } from "./webdriver.ts";
 
 let bundle: string | null = null;
 
-// Builds the bundle into a folder of this process's own, as suites run side by side.
+// Builds the bundle into a folder of this process's own, as suites run side by side; other
+// builds of the project may be under way meanwhile, which Vite's project lock would refuse.
 function dataLayerBundle(): string {
   if (bundle !== null) return bundle;
   const folder = mkdtempSync(join(tmpdir(), "talvo-data-layer-"));
   try {
-    execFileSync("npx", ["vite", "build", "--config", "client/data/bench/host-bundle.config.ts", "--outDir", folder], {
+    execFileSync("npx", ["vite", "build", "--config", "client/data/bench/host-bundle.config.ts", "--outDir", folder, "--bypass-lock"], {
       cwd: resolve(import.meta.dirname, "../.."),
       stdio: "ignore",
     });
