@@ -49,7 +49,7 @@ describe("homes, student profile and teachers in Chromium", { timeout: 600_000 }
   }
 
   it("shows the administrator the school's real counts, fees and latest news", async () => {
-    const [students, classes, teachers] = await Promise.all(["students", "classes", "teachers"].map(backendCount));
+    const [students, classes, teachers] = await Promise.all([backendCount("students"), backendCount("classes"), backendCount("teachers")]);
     assert.ok(students > 0 && classes > 0 && teachers > 0);
     await admin.getByText("School overview").waitFor();
     await admin.getByTestId("count-students").getByText(String(students), { exact: true }).waitFor();
