@@ -1,7 +1,9 @@
 // talvo-backend: the local stand-in for the hosted backend.
 //
 //   talvo-backend [serve] [--data DIR] [--listen HOST:PORT] [--email-confirmation on|off]
-//                 [--site-url URL] [--client-origin ORIGIN]...
+//                 [--site-url URL] [--client-origin ORIGIN]... [--rate-limits on|off]
+//                 [--rate-limit KIND=PER_MINUTE]... [--max-connections N]
+//                 [--request-timeout SECONDS] [--idle-timeout SECONDS]
 //   talvo-backend keys [same flags]          prints {"url", "anon_key"} for the client build
 //   talvo-backend staff add EMAIL [flags]    records an account as platform staff
 //   talvo-backend demo [--large] [flags]     creates the demonstration school, prints its accounts
@@ -24,6 +26,7 @@
 #include "http/server.h"
 #include "invites/invite_rules.h"
 #include "finance/ledger_rules.h"
+#include "limits/rate_limiter.h"
 #include "rest/table_routes.h"
 #include "rest/table_service.h"
 #include "rpc/rpc_routes.h"
@@ -72,15 +75,16 @@ int serve(const std::vector<std::string>& args) {
     rpc::Procedures procedures(store, schema::catalogue());
     storage::StorageService storage(store, s);
     server_ops::ServerOperations operations(store);
+    limits::RateLimiter limiter(s.rateLimits);
 
     // The routing table: the backend's surfaces, then the web deployment's files for every
     // other path (registered last, since the first matching route answers).
-    auth::registerRoutes(server, auth);
-    rpc::registerRpcRoutes(server, procedures, auth);
+    auth::registerRoutes(server, auth, limiter);
+    rpc::registerRpcRoutes(server, procedures, auth, limiter);
     rest::registerTableRoutes(server, tables, auth);
     storage::registerStorageRoutes(server, storage, auth);
-    server_ops::registerServerOperationRoutes(server, operations, auth);
-    if (!s.webRoot.empty()) web::registerStaticSite(server, s.webRoot);
+    server_ops::registerServerOperationRoutes(server, operations, auth, limiter);
+    if (!s.webRoot.empty()) web::registerStaticSite(server, s.webRoot, url);
 
     std::thread([&server, signals] {
         int received = 0;
@@ -153,6 +157,14 @@ Flags (each also read from settings.json in the data folder):
   --access-token-ttl SECONDS      lifetime of access tokens (default 3600, at least 30)
   --max-upload-bytes N            largest stored file (default 10 MiB)
   --web-root DIR                  serve this client build as the web deployment
+  --rate-limit KIND=PER_MINUTE    attempts per minute from one client address (repeatable); kinds:
+                                  sign_in 30, sign_up 10, recovery 5, invite_preview 30,
+                                  verification 30, anonymous_write 30 (the defaults; 0 = no limit)
+  --rate-limits off               no per-client limits (for test suites; a later --rate-limit
+                                  turns one kind back on)
+  --max-connections N             open connections at most (default 10000)
+  --request-timeout SECONDS       time for a request's line and headers to arrive (default 10)
+  --idle-timeout SECONDS          time a connection may wait without a request (default 15)
 
 Environment:
   TALVO_DEMO_PASSWORD             password of the demonstration accounts (else generated and printed)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every test: native unit tests, client unit tests, then the suites that run
+# Runs every test: native unit tests, the fuzzing targets briefly, client unit tests, then the suites that run
 # from Node (backend conformance, browser and desktop end-to-end), each of which
 # starts and stops the programs it needs.
 set -euo pipefail
@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/build.sh
 
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+# The fuzzing targets, each for a short fixed number of runs (scripts/fuzz.sh --time N runs longer).
+scripts/fuzz.sh
 npm test
 npx --no-install node --test \
   backend/tests/conformance/*.test.ts \

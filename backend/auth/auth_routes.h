@@ -1,10 +1,11 @@
 #pragma once
 #include "auth/auth_service.h"
 #include "http/server.h"
+#include "limits/rate_limiter.h"
 
 namespace talvo::auth {
 
 // Registers `/auth/v1/…` on the server.
-void registerRoutes(http::Server& server, AuthService& service);
+void registerRoutes(http::Server& server, AuthService& service, limits::RateLimiter& limiter);
 
 }  // namespace talvo::auth

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "auth/jwt.h"
 #include "crypto/random.h"
@@ -29,7 +31,6 @@ struct AuthService::Account {
 namespace {
 
 constexpr long long kLinkLifetimeSeconds = 24 * 3600;
-constexpr std::size_t kMinPasswordLength = 6;
 
 long long nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -66,8 +67,8 @@ std::string passwordOf(const json& body) {
 }
 
 void checkPasswordStrength(const std::string& password) {
-    if (password.size() < kMinPasswordLength) {
-        AuthError e(422, "weak_password", "Password should be at least " + std::to_string(kMinPasswordLength) + " characters.");
+    if (std::string problem = passwordProblem(password); !problem.empty()) {
+        AuthError e(422, "weak_password", problem);
         e.extra = {{"weak_password", {{"reasons", {"length"}}, {"message", e.what()}}}};
         throw e;
     }
@@ -85,6 +86,37 @@ std::string originOf(const std::string& url) {
     std::string origin = url.substr(0, end);
     for (auto& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return origin;
+}
+
+// A redirect target parsed and written again: scheme, a plain host and port (no user part),
+// then the path, query and fragment with anything unsafe in a header or a URL percent-encoded.
+// Control characters refuse the whole target, so a Location header can never be split.
+std::optional<std::string> cleanRedirect(const std::string& url) {
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f) return std::nullopt;
+    auto scheme = url.find("://");
+    if (scheme == std::string::npos || scheme == 0) return std::nullopt;
+    for (std::size_t i = 0; i < scheme; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(url[i])) && url[i] != '+' && url[i] != '-' && url[i] != '.')
+            return std::nullopt;
+    auto end = url.find_first_of("/?#", scheme + 3);
+    std::string authority = url.substr(scheme + 3, end == std::string::npos ? std::string::npos : end - scheme - 3);
+    if (authority.empty()) return std::nullopt;
+    for (unsigned char c : authority)
+        if (!std::isalnum(c) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']') return std::nullopt;
+    std::string out = url.substr(0, scheme + 3) + authority;
+    static const char* hex = "0123456789ABCDEF";
+    for (std::size_t i = end == std::string::npos ? url.size() : end; i < url.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        if (c >= 0x80 || c == ' ' || std::strchr("\"<>\\^`{|}", c)) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 std::string formEncode(const std::string& s) {
@@ -226,11 +258,12 @@ void AuthService::sendLink(db::Database& db, const Account& account, const std::
 std::string AuthService::allowedRedirect(const std::string& requested) const {
     std::string fallback = settings_.siteUrl.empty() ? publicUrl_ : settings_.siteUrl;
     if (requested.empty()) return fallback;
-    std::string origin = originOf(requested);
-    if (origin.empty()) return fallback;
-    if (origin == originOf(publicUrl_) || origin == originOf(fallback)) return requested;
+    std::optional<std::string> clean = cleanRedirect(requested);
+    if (!clean) return fallback;
+    std::string origin = originOf(*clean);
+    if (origin == originOf(publicUrl_) || origin == originOf(fallback)) return *clean;
     for (const auto& allowed : settings_.clientOrigins)
-        if (originOf(allowed) == origin) return requested;
+        if (originOf(allowed) == origin) return *clean;
     return fallback;
 }
 
@@ -369,10 +402,14 @@ AuthReply AuthService::updateUser(const std::string& bearer, const json& body) {
     }
     return store_.write([&](db::Database& db) {
         db::Transaction tx(db);
-        auto account = authenticated(db, bearer).first;
+        auto [account, sessionId] = authenticated(db, bearer);
         if (body.contains("data") && body["data"].is_object())
             for (const auto& [k, v] : body["data"].items()) account.metadata[k] = v;
-        if (!hash.empty()) account.passwordHash = hash;
+        if (!hash.empty()) {
+            account.passwordHash = hash;
+            // A new password ends every other session of the account (a stolen one included).
+            db.query("DELETE FROM auth_sessions WHERE user_id = ?1 AND id <> ?2", {account.id, sessionId});
+        }
         account.updatedAt = store_.now();
         db.query("UPDATE auth_users SET password_hash = ?1, user_metadata = ?2, updated_at = ?3 WHERE id = ?4",
                  {account.passwordHash, account.metadata.dump(), account.updatedAt, account.id});
@@ -442,8 +479,7 @@ AuthReply AuthService::verifyLink(const std::string& token, const std::string& t
             return out;
         });
         // The session travels in the fragment, where the client library picks it up.
-        std::string target = redirectTo.empty() ? r.redirectTo : allowedRedirect(redirectTo);
-        if (target.empty()) target = allowedRedirect("");
+        std::string target = allowedRedirect(redirectTo.empty() ? r.redirectTo : redirectTo);
         const json& s = r.session;
         reply.location = target + "#access_token=" + s["access_token"].get<std::string>() +
                          "&expires_at=" + std::to_string(s["expires_at"].get<long long>()) +

@@ -6,6 +6,13 @@
 
 namespace talvo::auth {
 
+std::string passwordProblem(const std::string& password) {
+    if (password.size() < 8) return "Password should be at least 8 characters.";
+    if (password.find_first_not_of(" \t\r\n") == std::string::npos) return "Password should not be only spaces.";
+    if (password.size() > 1024) return "Password should be at most 1024 characters.";
+    return {};
+}
+
 std::string hashPassword(const std::string& password) {
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,

@@ -73,6 +73,33 @@ std::multimap<std::string, std::string> parseQueryString(const std::string& quer
     return params;
 }
 
+bool validUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t extra;
+        unsigned min;
+        unsigned cp;
+        if ((c & 0xE0) == 0xC0) extra = 1, min = 0x80, cp = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0) extra = 2, min = 0x800, cp = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0) extra = 3, min = 0x10000, cp = c & 0x07;
+        else return false;
+        if (i + extra >= text.size()) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            unsigned char n = static_cast<unsigned char>(text[i + k]);
+            if ((n & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (n & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
 const char* statusText(int status) {
     switch (status) {
         case 100: return "Continue";
@@ -96,6 +123,7 @@ const char* statusText(int status) {
         case 414: return "URI Too Long";
         case 416: return "Range Not Satisfiable";
         case 422: return "Unprocessable Entity";
+        case 429: return "Too Many Requests";
         case 431: return "Request Header Fields Too Large";
         case 500: return "Internal Server Error";
         case 501: return "Not Implemented";

@@ -2,6 +2,7 @@
 // One HTTP request and its reply, as handlers see them.
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talvo::http {
@@ -19,6 +20,7 @@ struct Request {
     Headers headers;
     std::string body;
     std::vector<std::string> matches;              // groups of the route's pattern; [0] = whole path
+    std::string remoteAddress;                     // the peer's IP address, for per-client limits
 
     std::string header(const std::string& name) const;
     bool hasHeader(const std::string& name) const { return headers.count(name) > 0; }
@@ -41,5 +43,7 @@ struct Response {
 std::multimap<std::string, std::string> parseQueryString(const std::string& query);
 std::string percentDecode(const std::string& text, bool plusIsSpace);
 const char* statusText(int status);
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool validUtf8(std::string_view text);
 
 }  // namespace talvo::http

@@ -1,37 +1,37 @@
 #include "http/server.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <sys/resource.h>
 
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <thread>
 
 namespace talvo::http {
 
-namespace {
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace bhttp = boost::beast::http;
+using tcp = net::ip::tcp;
+using BeastRequest = bhttp::request<bhttp::string_body>;
+using BeastResponse = bhttp::response<bhttp::string_body>;
 
-constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
-// Routes match paths with std::regex, whose matcher recurses once per character: a very long
-// path would exhaust the worker's stack and end the process.
-constexpr std::size_t kMaxTargetBytes = 8 * 1024;
-constexpr std::size_t kMaxConnections = 512;
-constexpr int kIdleSeconds = 5;
+namespace {
 
 std::string lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t");
-    auto e = s.find_last_not_of(" \t\r");
-    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
 }
 
 // http://localhost:<any port> and http://127.0.0.1:<any port>: local development servers.
@@ -48,144 +48,383 @@ bool isLoopbackOrigin(const std::string& origin) {
 
 const char* kExposed = "Content-Range, Content-Location, Content-Profile, Location, Preference-Applied, X-Supabase-Api-Version";
 
-Response errorResponse(int status, const std::string& code, const std::string& message) {
-    Response r;
-    r.status = status;
-    r.setContent(nlohmann::json{{"code", code}, {"message", message}, {"details", nullptr}, {"hint", nullptr}}.dump(),
-                 "application/json");
-    return r;
+// The reply to a request that could not be read, from the parser's error; 0 = close silently
+// (the peer left, or sent nothing within the time allowed).
+int statusForReadError(const beast::error_code& ec) {
+    if (ec == bhttp::error::body_limit) return 413;
+    if (ec == bhttp::error::header_limit) return 431;
+    if (ec == bhttp::error::end_of_stream || ec == beast::error::timeout || ec == net::error::operation_aborted ||
+        ec == net::error::eof || ec == net::error::connection_reset || ec == bhttp::error::partial_message)
+        return 0;
+    if (&ec.category() == &bhttp::make_error_code(bhttp::error::bad_target).category()) return 400;
+    return 0;
 }
 
-// Reads what the peer sent so far; false when the connection is over (closed, idle, stopped).
-bool readMore(int fd, std::string& buffer) {
-    char chunk[65536];
-    ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-    if (n <= 0) return false;
-    buffer.append(chunk, static_cast<std::size_t>(n));
-    return true;
+std::string messageForStatus(int status) {
+    switch (status) {
+        case 413: return "Request body too large";
+        case 414: return "Request URI is too long";
+        case 431: return "Request headers are too large";
+        default: return "Malformed request";
+    }
 }
 
-bool sendAll(int fd, const std::string& data) {
-    std::size_t sent = 0;
-    while (sent < data.size()) {
-        ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += static_cast<std::size_t>(n);
+// The handlers' view of a request Beast has read, or why it is refused.
+ParsedRequest decodeRequest(BeastRequest& in, const RequestLimits& limits) {
+    ParsedRequest out;
+    std::string_view target(in.target().data(), in.target().size());
+    if (target.size() > limits.maxTargetBytes) {
+        out.status = 414;
+        out.message = messageForStatus(414);
+        return out;
     }
-    return true;
-}
-
-// Why a request could not be read; the connection closes after the reply.
-struct ReadFailure {
-    int status;
-    std::string message;
-};
-
-// Reads one request from the connection. Returns false when the peer is gone.
-bool readRequest(int fd, std::string& buffer, Request& req, std::size_t maxBody, ReadFailure& failure) {
-    std::size_t headerEnd;
-    while ((headerEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
-        if (buffer.size() > kMaxHeaderBytes) {
-            failure = {431, "Request headers are too large"};
-            return true;
-        }
-        if (!readMore(fd, buffer)) return false;
-    }
-    std::string head = buffer.substr(0, headerEnd);
-    buffer.erase(0, headerEnd + 4);
-
-    auto lineEnd = head.find("\r\n");
-    std::string requestLine = head.substr(0, lineEnd);
-    auto sp1 = requestLine.find(' ');
-    auto sp2 = requestLine.rfind(' ');
-    if (sp1 == std::string::npos || sp2 == sp1 || requestLine.compare(sp2 + 1, 5, "HTTP/") != 0) {
-        failure = {400, "Malformed request line"};
-        return true;
-    }
-    req.method = requestLine.substr(0, sp1);
-    std::string target = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
-    if (target.size() > kMaxTargetBytes) {
-        failure = {414, "Request URI is too long"};
-        return true;
-    }
-    std::string version = requestLine.substr(sp2 + 1);
+    Request req;
+    req.method = std::string(in.method_string());
     auto q = target.find('?');
-    req.path = percentDecode(target.substr(0, q), false);
-    if (q != std::string::npos) req.params = parseQueryString(target.substr(q + 1));
-
-    std::size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
-    while (pos < head.size()) {
-        auto end = head.find("\r\n", pos);
-        std::string line = head.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        pos = end == std::string::npos ? head.size() : end + 2;
-        auto colon = line.find(':');
-        if (colon == std::string::npos || colon == 0) {
-            failure = {400, "Malformed header line"};
-            return true;
-        }
-        req.headers.emplace(line.substr(0, colon), trim(line.substr(colon + 1)));
+    req.path = percentDecode(std::string(target.substr(0, q)), false);
+    if (q != std::string_view::npos) req.params = parseQueryString(std::string(target.substr(q + 1)));
+    bool utf8 = validUtf8(req.path);
+    for (const auto& [k, v] : req.params) utf8 = utf8 && validUtf8(k) && validUtf8(v);
+    if (!utf8) {
+        out.status = 400;
+        out.message = "The request address is not valid UTF-8";
+        return out;
     }
-    if (version == "HTTP/1.0" && lower(req.header("Connection")) != "keep-alive") req.headers.emplace("Connection", "close");
-
-    bool chunked = lower(req.header("Transfer-Encoding")).find("chunked") != std::string::npos;
-    std::size_t length = 0;
-    if (!chunked && req.hasHeader("Content-Length")) {
-        const std::string value = req.header("Content-Length");
-        if (value.empty() || value.size() > 15 || value.find_first_not_of("0123456789") != std::string::npos) {
-            failure = {400, "Malformed Content-Length"};
-            return true;
-        }
-        length = std::stoull(value);
-    }
-    if (length > maxBody) {
-        failure = {413, "Request body too large"};
-        return true;
-    }
-    if ((length > 0 || chunked) && lower(req.header("Expect")) == "100-continue" && buffer.empty())
-        sendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n");
-
-    if (!chunked) {
-        while (buffer.size() < length)
-            if (!readMore(fd, buffer)) return false;
-        req.body = buffer.substr(0, length);
-        buffer.erase(0, length);
-        return true;
-    }
-    while (true) {
-        std::size_t sizeEnd;
-        while ((sizeEnd = buffer.find("\r\n")) == std::string::npos)
-            if (!readMore(fd, buffer)) return false;
-        std::size_t size = 0;
-        try {
-            size = std::stoull(buffer.substr(0, sizeEnd), nullptr, 16);
-        } catch (const std::logic_error&) {
-            failure = {400, "Malformed chunk"};
-            return true;
-        }
-        if (req.body.size() + size > maxBody) {
-            failure = {413, "Request body too large"};
-            return true;
-        }
-        while (buffer.size() < sizeEnd + 2 + size + 2)
-            if (!readMore(fd, buffer)) return false;
-        req.body.append(buffer, sizeEnd + 2, size);
-        buffer.erase(0, sizeEnd + 2 + size + 2);
-        if (size == 0) return true;  // trailers are not used by any client here
-    }
+    for (const auto& field : in) req.headers.emplace(std::string(field.name_string()), std::string(field.value()));
+    req.body = std::move(in.body());
+    out.request = std::move(req);
+    return out;
 }
 
-std::string serialize(const Request& req, const Response& res, bool keepAlive) {
-    std::string out = "HTTP/1.1 " + std::to_string(res.status) + " " + statusText(res.status) + "\r\n";
-    for (const auto& [k, v] : res.headers) out += k + ": " + v + "\r\n";
+// The address per-client limits count by: an IPv6 client by its /64 network, since one machine
+// commonly holds a whole /64.
+std::string clientKey(net::ip::address address) {
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+        address = net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6());
+    if (!address.is_v6()) return address.to_string();
+    auto bytes = address.to_v6().to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return net::ip::address_v6(bytes).to_string() + "/64";
+}
+
+bool headerSafe(const std::string& text) {
+    return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
+// The reply on the wire. A header that would split the reply is a fault of ours: the reply
+// becomes a 500 instead.
+std::shared_ptr<BeastResponse> toBeast(Response res, bool head, bool keepAlive) {
+    for (const auto& [k, v] : res.headers) {
+        if (!headerSafe(k) || !headerSafe(v)) {
+            std::cerr << "refusing to send header " << k << " with a line break" << std::endl;
+            res = errorResponse(500, "PGRST500", "Internal server error");
+            break;
+        }
+    }
+    auto out = std::make_shared<BeastResponse>();
+    out->version(11);
+    out->result(static_cast<unsigned>(res.status));
+    out->reason(statusText(res.status));
+    for (const auto& [k, v] : res.headers) out->insert(k, v);
+    out->keep_alive(keepAlive);
     bool bodyless = res.status == 204 || res.status == 304 || res.status < 200;
-    if (!bodyless) out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n";
-    if (!keepAlive) out += "Connection: close\r\n";
-    out += "\r\n";
-    if (!bodyless && req.method != "HEAD") out += res.body;
+    if (bodyless) return out;
+    if (head) {
+        out->content_length(res.body.size());
+        return out;
+    }
+    out->body() = std::move(res.body);
+    out->prepare_payload();
     return out;
 }
 
 }  // namespace
+
+Response errorResponse(int status, const std::string& code, const std::string& message) {
+    Response r;
+    r.status = status;
+    r.setContent(nlohmann::json{{"code", code}, {"message", message}, {"details", nullptr}, {"hint", nullptr}}.dump(
+                     -1, ' ', false, nlohmann::json::error_handler_t::replace),
+                 "application/json");
+    return r;
+}
+
+ParsedRequest parseRequest(std::string_view raw, const RequestLimits& limits) {
+    bhttp::request_parser<bhttp::string_body> parser;
+    parser.header_limit(static_cast<std::uint32_t>(limits.maxHeaderBytes));
+    parser.body_limit(limits.maxBodyBytes);
+    parser.eager(true);
+    beast::error_code ec;
+    while (!raw.empty() && !parser.is_done()) {
+        std::size_t used = parser.put(net::buffer(raw.data(), raw.size()), ec);
+        if (ec == bhttp::error::need_more) {
+            ec = {};
+            if (used == 0) break;
+        }
+        if (ec) break;
+        raw.remove_prefix(used);
+    }
+    ParsedRequest out;
+    if (ec || !parser.is_done()) {
+        out.status = ec ? statusForReadError(ec) : 0;
+        if (ec && out.status == 0) out.status = 400;
+        out.message = out.status ? messageForStatus(out.status) : "The request is incomplete";
+        return out;
+    }
+    BeastRequest message = parser.release();
+    return decodeRequest(message, limits);
+}
+
+// The running server: the listening socket, the connections and the threads.
+struct Server::Impl {
+    class Session;
+
+    Impl(Server& owner, const settings::Settings& s)
+        : server(owner),
+          settings(s),
+          limits{64 * 1024, 8 * 1024, s.maxBodyBytes},
+          acceptor(net::make_strand(io)) {}
+
+    void accept();
+    void sessionStarted(const std::shared_ptr<Session>& session);
+    void sessionEnded(Session* session);
+    void markIdle(Session* session, bool idle);
+    void resumeAccept();
+    // Makes room for a new connection by closing the longest-idle one; false when none is idle.
+    bool evictIdle();
+
+    Server& server;
+    const settings::Settings& settings;
+    RequestLimits limits;
+    std::size_t maxConnections = 0;
+
+    // Declared before the sockets: connections still queued when the server is destroyed
+    // unregister themselves here.
+    std::mutex mutex;  // guards the members up to `io`
+    bool stopping = false;
+    bool acceptPaused = false;
+    std::map<Session*, std::weak_ptr<Session>> sessions;
+    struct Idle {
+        Session* session;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::map<unsigned long long, Idle> idleSince;  // idle connections, oldest first
+    std::map<Session*, unsigned long long> idleKey;
+    unsigned long long idleCounter = 0;
+
+    net::io_context io;
+    tcp::acceptor acceptor;
+    net::steady_timer acceptRetry{acceptor.get_executor()};
+};
+
+class Server::Impl::Session : public std::enable_shared_from_this<Server::Impl::Session> {
+public:
+    Session(Impl& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {}
+    ~Session() { server_.sessionEnded(this); }
+
+    void start() {
+        beast::error_code ec;
+        stream_.socket().set_option(tcp::no_delay(true), ec);
+        auto endpoint = stream_.socket().remote_endpoint(ec);
+        if (!ec) remote_ = clientKey(endpoint.address());
+        waitForRequest();
+    }
+
+    // Runs on the connection's strand.
+    void close() {
+        beast::error_code ec;
+        stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
+        stream_.socket().close(ec);
+    }
+
+    net::any_io_executor executor() { return stream_.get_executor(); }
+
+private:
+    // Between requests the connection is idle: it may wait a while, and is the first to go
+    // when the server is full.
+    void waitForRequest() {
+        if (buffer_.size() > 0) return readHeader();
+        server_.markIdle(this, true);
+        stream_.expires_after(std::chrono::seconds(server_.settings.idleTimeoutSeconds));
+        stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+            self->server_.markIdle(self.get(), false);
+            if (ec) return self->close();
+            self->buffer_.commit(n);
+            self->readHeader();
+        });
+    }
+
+    // The request line and headers must arrive within the request time, however they trickle.
+    void readHeader() {
+        parser_.emplace();
+        parser_->header_limit(static_cast<std::uint32_t>(server_.limits.maxHeaderBytes));
+        parser_->body_limit(server_.limits.maxBodyBytes);
+        stream_.expires_after(std::chrono::seconds(server_.settings.requestTimeoutSeconds));
+        bhttp::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec) return self->refuse(statusForReadError(ec));
+            if (self->parser_->get().target().size() > self->server_.limits.maxTargetBytes) return self->refuse(414);
+            if (beast::iequals(self->parser_->get()[bhttp::field::expect], "100-continue") && !self->parser_->is_done())
+                return self->sendContinue();
+            self->readBody();
+        });
+    }
+
+    void sendContinue() {
+        auto reply = std::make_shared<bhttp::response<bhttp::empty_body>>(bhttp::status::continue_, 11);
+        bhttp::async_write(stream_, *reply, [self = shared_from_this(), reply](beast::error_code ec, std::size_t) {
+            if (ec) return self->close();
+            self->readBody();
+        });
+    }
+
+    void readBody() {
+        if (parser_->is_done()) return dispatch();
+        stream_.expires_after(std::chrono::seconds(server_.settings.bodyTimeoutSeconds));
+        bhttp::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec) return self->refuse(statusForReadError(ec));
+            self->dispatch();
+        });
+    }
+
+    // The handler runs here, on one of the server's threads: it may block on the database while
+    // the other threads keep serving the other connections.
+    void dispatch() {
+        stream_.expires_never();
+        BeastRequest message = parser_->release();
+        bool keepAlive = message.keep_alive();
+        head_ = message.method() == bhttp::verb::head;
+        ParsedRequest parsed = decodeRequest(message, server_.limits);
+        if (!parsed.request) return refuse(parsed.status, parsed.message);
+        parsed.request->remoteAddress = remote_;
+        send(server_.server.answer(*parsed.request), keepAlive);
+    }
+
+    void send(Response res, bool keepAlive) {
+        {
+            std::lock_guard<std::mutex> lock(server_.mutex);
+            if (server_.stopping) keepAlive = false;
+        }
+        auto reply = toBeast(std::move(res), head_, keepAlive);
+        stream_.expires_after(std::chrono::seconds(server_.settings.bodyTimeoutSeconds));
+        bhttp::async_write(stream_, *reply, [self = shared_from_this(), reply, keepAlive](beast::error_code ec, std::size_t) {
+            if (ec || !keepAlive) return self->finish(ec);
+            self->waitForRequest();
+        });
+    }
+
+    // A request that cannot be served gets its error reply, then the connection closes.
+    void refuse(int status, const std::string& message = {}) {
+        if (status == 0) return close();
+        head_ = false;
+        send(errorResponse(status, status == 413 ? "PGRST413" : "PGRST000", message.empty() ? messageForStatus(status) : message),
+             false);
+    }
+
+    // After the last reply, read what the peer is still sending for a short while before
+    // closing, so it receives the reply instead of a reset connection.
+    void finish(beast::error_code ec) {
+        if (ec) return close();
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+        drain(0);
+    }
+
+    void drain(std::size_t drained) {
+        if (drained > server_.limits.maxBodyBytes) return close();
+        stream_.expires_after(std::chrono::seconds(2));
+        buffer_.clear();
+        stream_.async_read_some(buffer_.prepare(65536), [self = shared_from_this(), drained](beast::error_code ec, std::size_t n) {
+            if (ec) return self->close();
+            self->drain(drained + n);
+        });
+    }
+
+    Impl& server_;
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
+    std::string remote_;
+    bool head_ = false;
+};
+
+void Server::Impl::accept() {
+    acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+        if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
+        if (!ec) {
+            auto session = std::make_shared<Session>(*this, std::move(socket));
+            sessionStarted(session);
+            session->start();
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stopping) return;
+        // When full, new connections wait in the listening queue until a connection ends or
+        // one has been idle long enough to be closed.
+        if (sessions.size() >= maxConnections && !evictIdle()) {
+            acceptPaused = true;
+            acceptRetry.expires_after(std::chrono::milliseconds(250));
+            acceptRetry.async_wait([this](beast::error_code ec) {
+                if (!ec) resumeAccept();
+            });
+            return;
+        }
+        net::dispatch(acceptor.get_executor(), [this] { accept(); });
+    });
+}
+
+void Server::Impl::sessionStarted(const std::shared_ptr<Session>& session) {
+    std::lock_guard<std::mutex> lock(mutex);
+    sessions.emplace(session.get(), session);
+}
+
+void Server::Impl::sessionEnded(Session* session) {
+    std::lock_guard<std::mutex> lock(mutex);
+    sessions.erase(session);
+    if (auto it = idleKey.find(session); it != idleKey.end()) {
+        idleSince.erase(it->second);
+        idleKey.erase(it);
+    }
+    if (acceptPaused && !stopping) net::post(acceptor.get_executor(), [this] { resumeAccept(); });
+}
+
+void Server::Impl::resumeAccept() {
+    // Runs on the acceptor's strand.
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!acceptPaused || stopping) return;
+        acceptPaused = false;
+    }
+    acceptRetry.cancel();
+    accept();
+}
+
+void Server::Impl::markIdle(Session* session, bool idle) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (idle) {
+        idleKey[session] = ++idleCounter;
+        idleSince[idleCounter] = {session, std::chrono::steady_clock::now()};
+    } else if (auto it = idleKey.find(session); it != idleKey.end()) {
+        idleSince.erase(it->second);
+        idleKey.erase(it);
+    }
+}
+
+bool Server::Impl::evictIdle() {
+    // Called with the mutex held.
+    // A connection counts as idle after a second without a request: one accepted a moment ago
+    // may have its request waiting to be read.
+    const auto settled = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    while (!idleSince.empty() && idleSince.begin()->second.since <= settled) {
+        Session* oldest = idleSince.begin()->second.session;
+        idleSince.erase(idleSince.begin());
+        idleKey.erase(oldest);
+        auto found = sessions.find(oldest);
+        if (found == sessions.end()) continue;
+        if (auto session = found->second.lock()) {
+            net::post(session->executor(), [session] { session->close(); });
+            return true;
+        }
+    }
+    return false;
+}
 
 Server::Server(const settings::Settings& settings) : settings_(settings) {
     for (const auto& o : settings.clientOrigins) origins_.push_back(lower(o));
@@ -196,9 +435,7 @@ Server::Server(const settings::Settings& settings) : settings_(settings) {
     }
 }
 
-Server::~Server() {
-    if (listenFd_ >= 0) ::close(listenFd_);
-}
+Server::~Server() = default;
 
 bool Server::originAllowed(const std::string& origin) const {
     std::string o = lower(origin);
@@ -262,90 +499,58 @@ Response Server::answer(Request& req) const {
 }
 
 int Server::bind() {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    std::string port = std::to_string(settings_.port);
-    if (::getaddrinfo(settings_.host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
-        throw std::runtime_error("cannot resolve listening address " + settings_.host);
-    std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> guard(found, ::freeaddrinfo);
-    int fd = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
-    int yes = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    if (fd < 0 || ::bind(fd, found->ai_addr, found->ai_addrlen) != 0 || ::listen(fd, 128) != 0) {
-        if (fd >= 0) ::close(fd);
-        throw std::runtime_error("cannot listen on " + settings_.host + ":" + port);
+    impl_ = std::make_unique<Impl>(*this, settings_);
+    // Each connection is a descriptor: allow as many as the system lets this process have.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+        ::getrlimit(RLIMIT_NOFILE, &files);
     }
-    sockaddr_storage bound{};
-    socklen_t len = sizeof bound;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &len);
-    listenFd_ = fd;
-    return bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
-                                       : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    std::size_t descriptors = files.rlim_cur > 256 ? static_cast<std::size_t>(files.rlim_cur) - 128 : 128;
+    impl_->maxConnections = std::min(settings_.maxConnections, descriptors);
+
+    tcp::resolver resolver(impl_->io);
+    beast::error_code ec;
+    auto found = resolver.resolve(settings_.host, std::to_string(settings_.port),
+                                  tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+    if (ec || found.empty()) throw std::runtime_error("cannot resolve listening address " + settings_.host);
+    tcp::endpoint endpoint = found.begin()->endpoint();
+    auto& acceptor = impl_->acceptor;
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec) acceptor.set_option(net::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(net::socket_base::max_listen_connections, ec);
+    if (ec) throw std::runtime_error("cannot listen on " + settings_.host + ":" + std::to_string(settings_.port));
+    return acceptor.local_endpoint().port();
 }
 
 void Server::run() {
-    while (!stopping_) {
-        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (stopping_) break;
-            continue;
-        }
-        std::lock_guard<std::mutex> lock(connectionsMutex_);
-        if (connections_.size() >= kMaxConnections) {
-            ::close(fd);
-            continue;
-        }
-        connections_.insert(fd);
-        std::thread([this, fd] { serveConnection(fd); }).detach();
-    }
-    std::unique_lock<std::mutex> lock(connectionsMutex_);
-    connectionsDone_.wait(lock, [&] { return connections_.empty(); });
+    if (!impl_) throw std::logic_error("Server::run before bind");
+    net::dispatch(impl_->acceptor.get_executor(), [this] { impl_->accept(); });
+    // Handlers block on the database, so several threads serve the connections.
+    const unsigned count = std::max(8u, 2 * std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < count; ++i) threads.emplace_back([this] { impl_->io.run(); });
+    impl_->io.run();
+    for (auto& t : threads) t.join();
 }
 
 void Server::stop() {
-    stopping_ = true;
-    if (listenFd_ >= 0) ::shutdown(listenFd_, SHUT_RDWR);
-    std::lock_guard<std::mutex> lock(connectionsMutex_);
-    for (int fd : connections_) ::shutdown(fd, SHUT_RDWR);
-}
-
-void Server::serveConnection(int fd) {
-    int yes = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    timeval idle{kIdleSeconds, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &idle, sizeof idle);
-    std::string buffer;
-    while (!stopping_) {
-        Request req;
-        ReadFailure failure{0, {}};
-        if (!readRequest(fd, buffer, req, settings_.maxBodyBytes, failure)) break;
-        if (failure.status) {
-            Response res = errorResponse(failure.status, failure.status == 413 ? "PGRST413" : "PGRST000", failure.message);
-            sendAll(fd, serialize(req, res, false));
-            // Read what the peer is still sending before closing, so it receives the reply
-            // instead of a reset connection.
-            ::shutdown(fd, SHUT_WR);
-            std::size_t drained = 0;
-            while (drained < 4 * settings_.maxBodyBytes && readMore(fd, buffer)) {
-                drained += buffer.size();
-                buffer.clear();
-            }
-            break;
-        }
-        bool keepAlive = lower(req.header("Connection")) != "close";
-        Response res = answer(req);
-        if (!sendAll(fd, serialize(req, res, keepAlive)) || !keepAlive) break;
-    }
+    if (!impl_) return;
+    std::vector<std::shared_ptr<Impl::Session>> open;
     {
-        // Leave the set before closing, so stop() never shuts down a reused descriptor.
-        std::lock_guard<std::mutex> lock(connectionsMutex_);
-        connections_.erase(fd);
-        if (connections_.empty()) connectionsDone_.notify_all();
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        if (impl_->stopping) return;
+        impl_->stopping = true;
+        for (auto& [_, weak] : impl_->sessions)
+            if (auto s = weak.lock()) open.push_back(std::move(s));
     }
-    ::close(fd);
+    net::post(impl_->acceptor.get_executor(), [this] {
+        beast::error_code ec;
+        impl_->acceptor.close(ec);
+    });
+    for (auto& session : open) net::post(session->executor(), [session] { session->close(); });
 }
 
 }  // namespace talvo::http

@@ -1,14 +1,14 @@
 #pragma once
-// A small HTTP/1.1 server on POSIX sockets: keep-alive, Content-Length and chunked request
-// bodies, a body-size limit, CORS for the client's origins and JSON error bodies. One thread
-// per connection, which suits a local stand-in. Surfaces register their routes on it.
-#include <atomic>
-#include <condition_variable>
+// The HTTP/1.1 front on Boost.Beast: asynchronous connections (thousands of idle ones cost
+// little), Beast's own header, body and chunk limits, a bounded time for each request to
+// arrive, and a pool of threads so one slow handler never stalls the other connections.
+// Adds CORS for the client's origins and JSON error bodies. Surfaces register their routes on it.
 #include <functional>
-#include <mutex>
+#include <memory>
+#include <optional>
 #include <regex>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "http/message.h"
@@ -17,6 +17,25 @@
 namespace talvo::http {
 
 using Handler = std::function<void(const Request&, Response&)>;
+
+// Limits of one request, from the settings.
+struct RequestLimits {
+    std::size_t maxHeaderBytes = 64 * 1024;
+    // Routes match paths with std::regex, whose matcher recurses once per character.
+    std::size_t maxTargetBytes = 8 * 1024;
+    std::size_t maxBodyBytes = 16 * 1024 * 1024;
+};
+
+// A request read from raw bytes, or the status and message of why it cannot be served.
+struct ParsedRequest {
+    std::optional<Request> request;
+    int status = 0;
+    std::string message;
+};
+
+// Reads one complete request from `raw` with the server's parser and limits (used by tests and
+// fuzzing; the server reads from sockets with the same parser and the same decoding).
+ParsedRequest parseRequest(std::string_view raw, const RequestLimits& limits);
 
 class Server {
 public:
@@ -32,11 +51,14 @@ public:
     int bind();
     // Serves until stop(); returns once every connection is closed.
     void run();
+    // Safe to call from any thread.
     void stop();
 
     bool originAllowed(const std::string& origin) const;
     // Answers one parsed request (routing, CORS, errors); exposed for tests.
     Response answer(Request& request) const;
+
+    struct Impl;
 
 private:
     struct Route {
@@ -44,16 +66,14 @@ private:
         std::regex pattern;
         Handler handler;
     };
-    void serveConnection(int fd);
 
     const settings::Settings& settings_;
     std::vector<Route> routes_;
     std::vector<std::string> origins_;
-    int listenFd_ = -1;
-    std::atomic<bool> stopping_{false};
-    std::mutex connectionsMutex_;
-    std::condition_variable connectionsDone_;
-    std::set<int> connections_;
+    std::unique_ptr<Impl> impl_;
 };
+
+// An error body in the table interface's form.
+Response errorResponse(int status, const std::string& code, const std::string& message);
 
 }  // namespace talvo::http

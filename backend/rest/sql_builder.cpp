@@ -66,6 +66,13 @@ const Column& SqlBuilder::column(const Table& table, const std::string& name) co
     return *c;
 }
 
+std::string SqlBuilder::visibleColumn(const Table& table, const Column& c, const std::string& alias) const {
+    std::string expr = alias + "." + quoted(c.name);
+    // A column the caller sees as null is null everywhere: in the reply, filters, order and counts.
+    if (auto cond = policy::columnCondition(caller_, table, c.name, alias)) expr = "(CASE WHEN " + *cond + " THEN " + expr + " END)";
+    return expr;
+}
+
 std::string SqlBuilder::objectExpression(const Table& table, const std::vector<SelectItem>& items,
                                          const std::string& alias, std::vector<db::Value>& binds) {
     std::string args;
@@ -74,9 +81,7 @@ std::string SqlBuilder::objectExpression(const Table& table, const std::vector<S
         args += bindValue(binds, key) + ", " + expr;
     };
     auto columnExpr = [&](const Column& c) {
-        std::string expr = alias + "." + quoted(c.name);
-        if (auto cond = policy::columnCondition(caller_, table, c.name, alias))
-            expr = "CASE WHEN " + *cond + " THEN " + expr + " END";
+        std::string expr = visibleColumn(table, c, alias);
         if (c.type == schema::Type::Bool)
             expr = "json(CASE WHEN (" + expr + ") IS NULL THEN NULL WHEN (" + expr + ") THEN 'true' ELSE 'false' END)";
         return expr;
@@ -128,7 +133,7 @@ std::string SqlBuilder::condition(const Table& table, const Logic& node, const s
     if (node.kind == Logic::Kind::Leaf) {
         const Condition& c = node.leaf;
         const Column& col = column(table, c.column);
-        std::string lhs = alias + "." + quoted(col.name);
+        std::string lhs = visibleColumn(table, col, alias);
         try {
             if (c.op == "is") {
                 if (c.value == "null" || c.value == "unknown") sql = lhs + " IS NULL";
@@ -175,7 +180,7 @@ Sql SqlBuilder::selectRows(const Table& table, const Query& query) {
     std::string order;
     for (const auto& o : query.order) {
         const Column& c = column(table, o.column);
-        order += alias + "." + quoted(c.name) + (o.ascending ? " ASC" : " DESC") + nullsClause(o.ascending, o.nullsFirst) + ", ";
+        order += visibleColumn(table, c, alias) + (o.ascending ? " ASC" : " DESC") + nullsClause(o.ascending, o.nullsFirst) + ", ";
     }
     sql.text = "SELECT " + object + " FROM " + quoted(table.name) + " AS " + alias + " WHERE " +
                policy::readPredicate(caller_, table, alias) + " AND " + where + " ORDER BY " + order + alias + ".rowid";
@@ -191,7 +196,9 @@ Sql SqlBuilder::countRows(const Table& table, const Query& query) {
     sql.binds = callerBinds();
     std::string alias = nextAlias();
     std::string where = condition(table, query.where, alias, sql.binds);
-    sql.text = "SELECT count(*) FROM " + quoted(table.name) + " AS " + alias + " WHERE " +
+    // The caller's values are selected too, so the statement has both parameters even when the
+    // policy uses neither (a caller who sees nothing) and binding them cannot fail.
+    sql.text = "SELECT count(*), ?1, ?2 FROM " + quoted(table.name) + " AS " + alias + " WHERE " +
                policy::readPredicate(caller_, table, alias) + " AND " + where;
     return sql;
 }

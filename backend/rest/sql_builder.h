@@ -41,6 +41,8 @@ private:
     std::vector<db::Value> callerBinds() const;
     std::string nextAlias();
     const schema::Column& column(const schema::Table& table, const std::string& name) const;
+    // The column as the caller may see it: null where a policy hides it.
+    std::string visibleColumn(const schema::Table& table, const schema::Column& c, const std::string& alias) const;
 
     const policy::Caller& caller_;
     const schema::Catalogue& catalogue_;

@@ -7,6 +7,7 @@
 #include "audit/audit_trail.h"
 #include "crypto/random.h"
 #include "finance/ledger_rules.h"
+#include "http/json_body.h"
 #include "policy/policies.h"
 #include "rest/api_error.h"
 #include "rest/query.h"
@@ -28,7 +29,7 @@ std::string errorBody(const std::string& code, const std::string& message, const
                  {"message", message},
                  {"details", details.empty() ? json(nullptr) : json(details)},
                  {"hint", hint.empty() ? json(nullptr) : json(hint)}};
-    return body.dump();
+    return body.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 namespace {
@@ -316,12 +317,8 @@ private:
 
 // The records of an insert body, each limited to the request's columns.
 std::vector<Record> parseRecords(const Table& table, const std::string& body, const Query& query) {
-    json parsed;
-    try {
-        parsed = json::parse(body);
-    } catch (const json::exception&) {
-        throw ApiError(400, "PGRST102", "Empty or invalid json");
-    }
+    json parsed = http::parseJsonBody(body);
+    if (parsed.is_discarded()) throw ApiError(400, "PGRST102", "Empty or invalid json");
     std::vector<json> objects;
     if (parsed.is_object()) objects.push_back(parsed);
     else if (parsed.is_array()) {

@@ -1,5 +1,6 @@
 #include "rpc/rpc_routes.h"
 
+#include "http/json_body.h"
 #include "rest/api_error.h"
 #include "rest/table_service.h"
 
@@ -7,17 +8,23 @@ namespace talvo::rpc {
 
 using json = nlohmann::json;
 
-void registerRpcRoutes(http::Server& server, Procedures& procedures, auth::AuthService& auth) {
-    server.route("POST", R"(/rest/v1/rpc/([A-Za-z0-9_]+))", [&procedures, &auth](const http::Request& req,
-                                                                                   http::Response& res) {
+void registerRpcRoutes(http::Server& server, Procedures& procedures, auth::AuthService& auth,
+                       limits::RateLimiter& limiter) {
+    server.route("POST", R"(/rest/v1/rpc/([A-Za-z0-9_]+))", [&procedures, &auth, &limiter](const http::Request& req,
+                                                                                             http::Response& res) {
         try {
             policy::Caller caller = auth.caller(req.header("apikey"), req.header("Authorization"));
-            json args = json::parse(req.body.empty() ? "{}" : req.body, nullptr, false);
+            if (req.matches[1] == "verify_student_code") limiter.require("verification", req.remoteAddress);
+            json args = req.body.empty() ? json::object() : http::parseJsonBody(req.body);
             if (args.is_discarded()) throw rest::ApiError(400, "PGRST102", "Empty or invalid json");
             res.setContent(procedures.call(caller, req.matches[1], args).dump(), "application/json; charset=utf-8");
         } catch (const rest::ApiError& e) {
             res.status = e.status;
             res.setContent(rest::errorBody(e.code, e.what(), e.details, e.hint), "application/json; charset=utf-8");
+        } catch (const limits::TooManyAttempts& e) {
+            res.status = 429;
+            res.setHeader("Retry-After", std::to_string(e.retryAfter));
+            res.setContent(rest::errorBody("PGRST429", e.what(), "", ""), "application/json; charset=utf-8");
         } catch (const auth::CallerError& e) {
             res.status = 401;
             res.setContent(rest::errorBody(e.expired ? "PGRST303" : "PGRST301", e.what(), "", ""),

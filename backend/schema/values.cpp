@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <regex>
+#include <cstdint>
 
 namespace talvo::schema {
 
@@ -13,10 +13,59 @@ namespace {
     throw ValueError(std::string("invalid input syntax for type ") + typeName(c.type) + ": \"" + text + "\"");
 }
 
-bool isUuid(const std::string& s) {
-    static const std::regex re("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$");
-    return std::regex_match(s, re);
+// Values are read by small linear scanners: no regular expression (libstdc++'s recurses once
+// per character) and no step that grows with anything but the text's length.
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
 }
+
+bool isHex(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool isUuid(const std::string& s) {
+    if (s.size() != 36) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? s[i] != '-' : !isHex(s[i])) return false;
+    }
+    return true;
+}
+
+// A cursor over a value's text.
+struct Scanner {
+    const std::string& s;
+    std::size_t pos = 0;
+
+    bool done() const { return pos == s.size(); }
+    bool peek(char c) const { return pos < s.size() && s[pos] == c; }
+    bool take(char c) {
+        if (!peek(c)) return false;
+        ++pos;
+        return true;
+    }
+    // Exactly `n` digits as a number, or -1.
+    int digits(std::size_t n) {
+        if (pos + n > s.size()) return -1;
+        int v = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!isDigit(s[pos + i])) return -1;
+            v = v * 10 + (s[pos + i] - '0');
+        }
+        pos += n;
+        return v;
+    }
+    // One or more digits, at most `max`; returns them, or empty.
+    std::string run(std::size_t max) {
+        std::size_t start = pos;
+        while (pos < s.size() && isDigit(s[pos]) && pos - start < max) ++pos;
+        if (pos < s.size() && isDigit(s[pos])) return {};  // longer than allowed
+        return s.substr(start, pos - start);
+    }
+};
+
+// Longer texts are never a date, time or timestamp, whatever follows.
+constexpr std::size_t kMaxDateTimeText = 64;
 
 long long daysFromCivil(long long y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -47,20 +96,49 @@ bool validDate(int y, int m, int d) {
     return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
 }
 
+// YYYY-MM-DD
+bool scanDate(Scanner& in, int& y, int& m, int& d) {
+    y = in.digits(4);
+    if (y < 0 || !in.take('-')) return false;
+    m = in.digits(2);
+    if (m < 0 || !in.take('-')) return false;
+    d = in.digits(2);
+    return d >= 0;
+}
+
+// HH:MM[:SS[.fraction]], the fraction 1 to 9 digits.
+bool scanTime(Scanner& in, int& h, int& mi, int& sec, std::string& fraction, bool& hasSeconds) {
+    h = in.digits(2);
+    if (h < 0 || !in.take(':')) return false;
+    mi = in.digits(2);
+    if (mi < 0) return false;
+    sec = 0;
+    hasSeconds = in.take(':');
+    if (!hasSeconds) return true;
+    sec = in.digits(2);
+    if (sec < 0) return false;
+    if (in.take('.')) {
+        fraction = in.run(9);
+        if (fraction.empty()) return false;
+    }
+    return true;
+}
+
 std::string normalizeDate(const Column& c, const std::string& s) {
-    static const std::regex re("^(\\d{4})-(\\d{2})-(\\d{2})$");
-    std::smatch m;
-    if (!std::regex_match(s, m, re) || !validDate(std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]))) invalid(c, s);
+    Scanner in{s};
+    int y, m, d;
+    if (s.size() != 10 || !scanDate(in, y, m, d) || !in.done() || !validDate(y, m, d)) invalid(c, s);
     return s;
 }
 
 std::string normalizeTime(const Column& c, const std::string& s) {
-    static const std::regex re("^(\\d{2}):(\\d{2})(?::(\\d{2})(\\.\\d+)?)?$");
-    std::smatch m;
-    if (!std::regex_match(s, m, re) || std::stoi(m[1]) > 23 || std::stoi(m[2]) > 59 ||
-        (m[3].matched && std::stoi(m[3]) > 59))
-        invalid(c, s);
-    return m[1].str() + ":" + m[2].str() + ":" + (m[3].matched ? m[3].str() : "00");
+    if (s.size() > kMaxDateTimeText) invalid(c, s);
+    Scanner in{s};
+    int h, mi, sec;
+    std::string fraction;
+    bool hasSeconds = false;
+    if (!scanTime(in, h, mi, sec, fraction, hasSeconds) || !in.done() || h > 23 || mi > 59 || sec > 59) invalid(c, s);
+    return s.substr(0, 5) + ":" + (hasSeconds ? s.substr(6, 2) : "00");
 }
 
 db::Value parseNumber(const Column& c, const std::string& s) {
@@ -97,31 +175,40 @@ std::string formatMicros(long long micros) {
 }
 
 std::string normalizeTimestamp(const std::string& s) {
-    static const std::regex re(
-        "^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,9}))?)?)?\\s*(Z|z|[+-]\\d{2}(?::?\\d{2})?)?$");
-    std::smatch m;
-    if (!std::regex_match(s, m, re))
-        throw ValueError("invalid input syntax for type timestamp with time zone: \"" + s + "\"");
-    int y = std::stoi(m[1]), mo = std::stoi(m[2]), d = std::stoi(m[3]);
-    int hh = m[4].matched ? std::stoi(m[4]) : 0, mi = m[5].matched ? std::stoi(m[5]) : 0;
-    int ss = m[6].matched ? std::stoi(m[6]) : 0;
+    auto bad = [&] { return ValueError("invalid input syntax for type timestamp with time zone: \"" + s + "\""); };
+    if (s.size() > kMaxDateTimeText) throw bad();
+    Scanner in{s};
+    int y, mo, d, hh = 0, mi = 0, ss = 0;
+    std::string fraction;
+    if (!scanDate(in, y, mo, d)) throw bad();
+    if ((in.peek('T') || in.peek(' ')) && in.pos + 1 < s.size() && isDigit(s[in.pos + 1])) {
+        ++in.pos;
+        bool hasSeconds = false;
+        if (!scanTime(in, hh, mi, ss, fraction, hasSeconds)) throw bad();
+    }
+    while (in.take(' ') || in.take('\t')) {
+    }
+    long long offsetSecs = 0;
+    if (in.take('Z') || in.take('z')) {
+    } else if (in.peek('+') || in.peek('-')) {
+        int sign = in.take('-') ? -1 : (in.take('+'), 1);
+        int oh = in.digits(2), om = 0;
+        if (oh < 0) throw bad();
+        if (!in.done()) {
+            in.take(':');
+            om = in.digits(2);
+            if (om < 0) throw bad();
+        }
+        offsetSecs = sign * (oh * 3600LL + om * 60LL);
+    }
+    if (!in.done()) throw bad();
     if (!validDate(y, mo, d) || hh > 23 || mi > 59 || ss > 60)
         throw ValueError("date/time field value out of range: \"" + s + "\"");
     long long frac = 0;
-    if (m[7].matched) {
-        std::string f = m[7].str().substr(0, 6);
+    if (!fraction.empty()) {
+        std::string f = fraction.substr(0, 6);
         while (f.size() < 6) f += '0';
         frac = std::stoll(f);
-    }
-    long long offsetSecs = 0;
-    if (m[8].matched && m[8].str() != "Z" && m[8].str() != "z") {
-        std::string o = m[8].str();
-        int sign = o[0] == '-' ? -1 : 1;
-        std::string digits;
-        for (char ch : o.substr(1))
-            if (ch != ':') digits += ch;
-        int oh = std::stoi(digits.substr(0, 2)), om = digits.size() > 2 ? std::stoi(digits.substr(2, 2)) : 0;
-        offsetSecs = sign * (oh * 3600 + om * 60);
     }
     long long secs = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + hh * 3600 + mi * 60 + ss - offsetSecs;
     return formatMicros(secs * 1000000 + frac);
@@ -159,6 +246,8 @@ db::Value fromJson(const Column& c, const nlohmann::json& v) {
     if (v.is_null()) return std::monostate{};
     switch (c.type) {
         case Type::Int:
+            // An unsigned number past the signed range would wrap to a negative one.
+            if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) invalid(c, v.dump());
             if (v.is_number_integer()) return v.get<std::int64_t>();
             if (v.is_number_float()) {
                 double d = v.get<double>();

@@ -50,7 +50,9 @@ bool plausibleEmail(const std::string& email) {
            email.size() <= 254;
 }
 
-constexpr std::size_t kMinPassword = 8;
+// Anonymous fields are bounded so a caller cannot fill the database or the logs.
+constexpr std::size_t kMaxCode = 64;
+constexpr std::size_t kMaxName = 120;
 
 // A confirmed login that can sign in at once: the invite stands in for the e-mail check.
 std::string createAccount(db::Database& db, const std::string& email, const std::string& passwordHash,
@@ -168,6 +170,11 @@ json ServerOperations::sendContactMessage(const json& data) {
     std::string message = trim(textArg(data, "message", false));
     if (name.empty() || message.empty()) throw OperationError("Enter your name and your message.");
     if (!plausibleEmail(email)) throw OperationError("Please enter a valid email address and try again.");
+    // Anonymous fields are bounded, as the lead forms' are.
+    if (name.size() > kMaxName || message.size() > 5000 || textArg(data, "school", false).size() > 160 ||
+        textArg(data, "phone", false).size() > 40 || textArg(data, "sourcePath", false).size() > 2048 ||
+        textArg(data, "locale", false).size() > 16)
+        throw OperationError("A field is too long.");
     auto blankAsNull = [&](const char* field) {
         std::string value = trim(textArg(data, field, false));
         return value.empty() ? db::Value{} : db::Value{value};
@@ -222,6 +229,7 @@ void ServerOperations::registerSchool(const policy::Caller& user, const json& da
 
 json ServerOperations::previewInvite(Kind kind, const json& data) {
     std::string code = textArg(data, "code");
+    if (code.size() > kMaxCode) throw OperationError("This invite code is not valid.");
     auto invite = store_.write([&](db::Database& db) { return withInvite([&] { return invites::findUsable(db, kind, code, store_.now()); }); });
     return {{kind == Kind::Teacher ? "teacherName" : "studentName", invite.targetName}};
 }
@@ -232,7 +240,9 @@ void ServerOperations::signup(Kind kind, const json& data) {
     std::string password = textArg(data, "password");
     std::string parentName = kind == Kind::Parent ? trim(textArg(data, "fullName", false)) : "";
     if (!plausibleEmail(email)) throw OperationError("Enter a valid email address.");
-    if (password.size() < kMinPassword) throw OperationError("Password should be at least 8 characters.");
+    if (std::string problem = auth::passwordProblem(password); !problem.empty()) throw OperationError(problem);
+    if (code.size() > kMaxCode) throw OperationError("This invite code is not valid.");
+    if (parentName.size() > kMaxName) throw OperationError("The name is too long.");
     // Hashing is slow on purpose; do it before taking the database.
     std::string hash = auth::hashPassword(password);
     store_.write([&](db::Database& db) {

@@ -1,5 +1,7 @@
 #include "server_ops/seroval.h"
 
+#include "http/json_body.h"
+
 namespace talvo::server_ops {
 
 using json = nlohmann::json;
@@ -13,22 +15,30 @@ constexpr int kMaxDepth = 32;
 
 struct Undefined {};
 
+// A member of an object, or null when `value` is no object or lacks it. (The const operator[] of
+// nlohmann::json reads past the end on a missing key, so outside input never meets it.)
+const json* member(const json& value, const char* key) {
+    if (!value.is_object()) return nullptr;
+    auto it = value.find(key);
+    return it == value.end() ? nullptr : &*it;
+}
+
 // Decodes one node; `present` is false for undefined.
 json decodeNode(const json& node, int depth, bool& present) {
     present = true;
     if (depth > kMaxDepth) throw SerovalError("The arguments are nested too deeply");
-    if (!node.is_object() || !node.contains("t") || !node["t"].is_number_integer())
-        throw SerovalError("The arguments are not in the serialised form");
-    int type = node["t"].get<int>();
-    switch (type) {
+    const json* t = member(node, "t");
+    if (!t || !t->is_number_integer()) throw SerovalError("The arguments are not in the serialised form");
+    const json* s = member(node, "s");
+    switch (t->get<int>()) {
         case kString:
-            if (!node.contains("s") || !node["s"].is_string()) throw SerovalError("A text argument is malformed");
-            return unescapeString(node["s"].get<std::string>());
+            if (!s || !s->is_string()) throw SerovalError("A text argument is malformed");
+            return unescapeString(s->get<std::string>());
         case kNumber:
-            if (!node.contains("s") || !node["s"].is_number()) throw SerovalError("A number argument is malformed");
-            return node["s"];
+            if (!s || !s->is_number()) throw SerovalError("A number argument is malformed");
+            return *s;
         case kConstant: {
-            int c = node.value("s", -1);
+            int c = s && s->is_number_integer() ? s->get<int>() : -1;
             if (c == kNull) return nullptr;
             if (c == kTrue) return true;
             if (c == kFalse) return false;
@@ -40,23 +50,27 @@ json decodeNode(const json& node, int depth, bool& present) {
         }
         case kObject:
         case kNullObject: {
-            const json& p = node.contains("p") ? node["p"] : json();
             json out = json::object();
-            if (p.is_null()) return out;
-            if (!p.is_object() || !p["k"].is_array() || !p["v"].is_array() || p["k"].size() != p["v"].size())
+            const json* p = member(node, "p");
+            if (!p || p->is_null()) return out;
+            const json* keys = member(*p, "k");
+            const json* values = member(*p, "v");
+            if (!keys || !values || !keys->is_array() || !values->is_array() || keys->size() != values->size())
                 throw SerovalError("An object argument is malformed");
-            for (std::size_t i = 0; i < p["k"].size(); ++i) {
-                if (!p["k"][i].is_string()) throw SerovalError("An object argument is malformed");
+            for (std::size_t i = 0; i < keys->size(); ++i) {
+                const json& key = (*keys)[i];
+                if (!key.is_string()) throw SerovalError("An object argument is malformed");
                 bool has = true;
-                json value = decodeNode(p["v"][i], depth + 1, has);
-                if (has) out[unescapeString(p["k"][i].get<std::string>())] = std::move(value);
+                json value = decodeNode((*values)[i], depth + 1, has);
+                if (has) out[unescapeString(key.get<std::string>())] = std::move(value);
             }
             return out;
         }
         case kArray: {
             json out = json::array();
-            if (!node.contains("a") || !node["a"].is_array()) throw SerovalError("A list argument is malformed");
-            for (const auto& item : node["a"]) {
+            const json* items = member(node, "a");
+            if (!items || !items->is_array()) throw SerovalError("A list argument is malformed");
+            for (const auto& item : *items) {
                 bool has = true;
                 json value = item.is_null() ? json(nullptr) : decodeNode(item, depth + 1, has);
                 out.push_back(has ? value : json(nullptr));
@@ -152,14 +166,14 @@ std::string unescapeString(const std::string& text) {
 }
 
 json decodeRequestData(const std::string& body) {
-    json parsed = json::parse(body, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("t"))
-        throw SerovalError("The request body is not in the serialised form");
+    json parsed = http::parseJsonBody(body);
+    const json* top = member(parsed, "t");
+    if (!top) throw SerovalError("The request body is not in the serialised form");
     bool present = true;
-    json root = decodeNode(parsed["t"], 0, present);
+    json root = decodeNode(*top, 0, present);
+    const json* data = member(root, "data");
     if (!root.is_object()) throw SerovalError("The request body is not in the serialised form");
-    if (!root.contains("data")) return json::object();
-    return root["data"];
+    return data ? *data : json::object();
 }
 
 std::string encodeResult(const json& result) {

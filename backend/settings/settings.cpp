@@ -44,6 +44,18 @@ void parseListen(Settings& s, const std::string& value) {
     }
 }
 
+// "--rate-limit sign_in=60": one kind's attempts per minute.
+void parseRateLimit(Settings& s, const std::string& value) {
+    auto eq = value.find('=');
+    std::string kind = value.substr(0, eq);
+    if (eq == std::string::npos || !s.rateLimits.count(kind))
+        throw std::invalid_argument("--rate-limit expects KIND=PER_MINUTE with a known kind, got \"" + value + "\"");
+    std::string number = value.substr(eq + 1);
+    if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+        throw std::invalid_argument("--rate-limit has a bad number: \"" + value + "\"");
+    s.rateLimits[kind] = std::stoi(number);
+}
+
 bool parseSwitch(const std::string& flag, const std::string& value) {
     if (value == "on" || value == "true") return true;
     if (value == "off" || value == "false") return false;
@@ -117,6 +129,15 @@ Settings load(const std::vector<std::string>& args) {
         s.maxBodyBytes = file.value("max_body_bytes", s.maxBodyBytes);
         s.maxUploadBytes = file.value("max_upload_bytes", s.maxUploadBytes);
         s.demoPassword = file.value("demo_password", s.demoPassword);
+        s.maxConnections = file.value("max_connections", s.maxConnections);
+        s.idleTimeoutSeconds = file.value("idle_timeout_seconds", s.idleTimeoutSeconds);
+        s.requestTimeoutSeconds = file.value("request_timeout_seconds", s.requestTimeoutSeconds);
+        s.bodyTimeoutSeconds = file.value("body_timeout_seconds", s.bodyTimeoutSeconds);
+        if (file.contains("rate_limits"))
+            for (const auto& [kind, perMinute] : file["rate_limits"].items()) {
+                if (!s.rateLimits.count(kind)) throw std::invalid_argument("settings.json: unknown rate limit " + kind);
+                s.rateLimits[kind] = perMinute.get<int>();
+            }
         if (file.contains("web_root")) s.webRoot = file["web_root"].get<std::string>();
     } catch (const json::exception& e) {
         throw std::invalid_argument("settings.json: " + std::string(e.what()));
@@ -130,10 +151,23 @@ Settings load(const std::vector<std::string>& args) {
         else if (flag == "--access-token-ttl") s.accessTokenTtl = std::stoll(value);
         else if (flag == "--max-upload-bytes") s.maxUploadBytes = std::stoull(value);
         else if (flag == "--web-root") s.webRoot = value;
+        else if (flag == "--rate-limit") parseRateLimit(s, value);
+        else if (flag == "--max-connections") s.maxConnections = std::stoull(value);
+        else if (flag == "--request-timeout") s.requestTimeoutSeconds = std::stoi(value);
+        else if (flag == "--idle-timeout") s.idleTimeoutSeconds = std::stoi(value);
+        else if (flag == "--rate-limits") {
+            // Test suites sign in many times from one address; they turn the limits off.
+            if (!parseSwitch(flag, value))
+                for (auto& [_, perMinute] : s.rateLimits) perMinute = 0;
+        }
         else throw UsageError("unknown flag " + flag);
     }
     // An upload travels in one request body, with room for the multipart framing.
     s.maxBodyBytes = std::max(s.maxBodyBytes, s.maxUploadBytes + 64 * 1024);
+    for (const auto& [kind, perMinute] : s.rateLimits)
+        if (perMinute < 0) throw std::invalid_argument("rate limit " + kind + " must not be negative");
+    if (s.maxConnections < 1 || s.idleTimeoutSeconds < 1 || s.requestTimeoutSeconds < 1 || s.bodyTimeoutSeconds < 1)
+        throw std::invalid_argument("connection limits and timeouts must be positive");
     if (s.accessTokenTtl < 30) throw std::invalid_argument("access token lifetime must be at least 30 seconds");
     loadSecret(s);
     return s;

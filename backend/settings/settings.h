@@ -2,6 +2,7 @@
 // The backend's settings: command-line flags over `settings.json` in the data folder, plus the
 // token-signing secret, created at first start in `secrets.json` (readable by the owner only).
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +20,17 @@ struct Settings {
     long long accessTokenTtl = 3600;
     std::size_t maxBodyBytes = 16 * 1024 * 1024;
     std::size_t maxUploadBytes = 10 * 1024 * 1024;  // largest storage object
+    // Connections: idle ones close after idleTimeoutSeconds; a request's line and headers must
+    // arrive within requestTimeoutSeconds, its body within bodyTimeoutSeconds.
+    std::size_t maxConnections = 10000;
+    int idleTimeoutSeconds = 15;
+    int requestTimeoutSeconds = 10;
+    int bodyTimeoutSeconds = 60;
+    // Attempts per minute from one client address, by kind (see limits/rate_limiter.h); 0 = no limit.
+    std::map<std::string, int> rateLimits = {
+        {"sign_in", 30}, {"sign_up", 10}, {"recovery", 5},
+        {"invite_preview", 30}, {"verification", 30}, {"anonymous_write", 30},
+    };
     std::string demoPassword;               // settings.json only: the demonstration accounts' password
     std::filesystem::path webRoot;          // the client build served as the web deployment; empty = none
     std::string jwtSecret;
@@ -39,7 +51,8 @@ struct UsageError : std::invalid_argument {
 // ~/.local/share/talvo-lumenfold/backend (never the current folder).
 std::filesystem::path defaultDataDir();
 
-// Reads flags (--data, --listen, --email-confirmation on|off, --site-url, --client-origin …)
+// Reads flags (--data, --listen, --email-confirmation on|off, --site-url, --client-origin,
+// --rate-limits off, --rate-limit KIND=PER_MINUTE …)
 // and the files in the data folder, creating the folder and the secret when missing.
 // Throws UsageError for an unknown flag or a missing value, std::invalid_argument for a bad value.
 Settings load(const std::vector<std::string>& args);

@@ -1,5 +1,6 @@
 #include "storage/storage_routes.h"
 
+#include "http/json_body.h"
 #include "storage/multipart.h"
 
 #include <cctype>
@@ -65,7 +66,7 @@ http::Handler handle(auth::AuthService& auth, std::function<void(const policy::C
 }
 
 json parseBody(const http::Request& req) {
-    json body = json::parse(req.body.empty() ? "{}" : req.body, nullptr, false);
+    json body = req.body.empty() ? json::object() : http::parseJsonBody(req.body);
     if (!body.is_object()) throw StorageError(400, "InvalidRequest", "The request body must be a JSON object");
     return body;
 }
@@ -107,8 +108,10 @@ void registerStorageRoutes(http::Server& server, StorageService& storage, auth::
         json body = parseBody(req);
         if (!body.contains("expiresIn") || !body["expiresIn"].is_number())
             throw StorageError(400, "InvalidRequest", "expiresIn is required");
-        res.setContent(storage.sign(caller, req.matches[1], req.matches[2], body["expiresIn"].get<long long>()).dump(),
-                        "application/json");
+        // Read as a double first: a huge number must not overflow the conversion.
+        double expiresIn = body["expiresIn"].get<double>();
+        long long seconds = expiresIn >= 1 ? static_cast<long long>(std::min(expiresIn, 1e12)) : 0;
+        res.setContent(storage.sign(caller, req.matches[1], req.matches[2], seconds).dump(), "application/json");
     }));
     server.route("GET", signed_, handle(auth, [&storage](const policy::Caller&, const http::Request& req,
                                                           http::Response& res) {

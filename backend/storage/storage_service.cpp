@@ -9,6 +9,7 @@
 
 #include "auth/jwt.h"
 #include "crypto/random.h"
+#include "http/message.h"
 
 namespace talvo::storage {
 
@@ -16,6 +17,9 @@ using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Signed links live at most a year, however long they are asked for.
+constexpr long long kMaxSignedLinkSeconds = 365LL * 24 * 3600;
 
 enum class Access { Read, Write, Remove };
 
@@ -94,6 +98,8 @@ void checkObjectName(const std::string& name) {
     if (name.empty() || name.size() > 1024 || name.front() == '/' || name.back() == '/') throw invalid();
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7f || c == '\\') throw invalid();
+    // A name that is not UTF-8 could be stored but never listed or removed again.
+    if (!http::validUtf8(name)) throw invalid();
     std::size_t start = 0;
     while (start <= name.size()) {
         auto slash = name.find('/', start);
@@ -172,6 +178,7 @@ json StorageService::sign(const policy::Caller& caller, const std::string& bucke
                           long long expiresIn) {
     authorize(caller, bucket, name, Access::Read);
     if (expiresIn < 1) throw StorageError(400, "InvalidRequest", "expiresIn must be a positive number of seconds");
+    expiresIn = std::min(expiresIn, kMaxSignedLinkSeconds);
     bool exists = store_.read([&](db::Database& db) {
         return !db.query("SELECT 1 FROM storage_objects WHERE bucket = ?1 AND name = ?2", {bucket, name}).empty();
     });

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "http/server.h"
+#include "web/static_site.h"
 
 using namespace talvo;
 using namespace talvo::http;
@@ -44,4 +45,54 @@ TEST(Routing, MatchesPathsMethodsAndOrigins) {
     EXPECT_EQ(call("GET", "/rest/v1/x", "talvo://localhost").headers.count("Access-Control-Allow-Origin"), 1u);
     for (const char* foreign : {"https://evil.example", "http://localhost.evil.example", "http://127.0.0.1:80x", "null"})
         EXPECT_EQ(call("GET", "/rest/v1/x", foreign).headers.count("Access-Control-Allow-Origin"), 0u) << foreign;
+}
+
+// Documents allow their own inline scripts by hash and nothing else inline; framing only by
+// the same origin.
+TEST(DocumentPolicy, HashesInlineScriptsOnly) {
+    std::string html = "<html><script>alert(1)</script><script type=\"module\" src=\"/a.js\"></script>"
+                       "<script data-x=\"\">b()</script></html>";
+    std::string policy = web::documentPolicy(html, "http://127.0.0.1:9");
+    // sha256("alert(1)") and sha256("b()"), base64.
+    EXPECT_NE(policy.find("script-src 'self' 'sha256-bhHHL3z2vDgxUt0W3dWQOrprscmda2Y5pLsLg4GF+pI=' 'sha256-"), std::string::npos)
+        << policy;
+    auto scripts = policy.substr(policy.find("script-src"), policy.find(';', policy.find("script-src")) - policy.find("script-src"));
+    EXPECT_EQ(scripts.find("unsafe"), std::string::npos) << scripts;
+    EXPECT_NE(policy.find("connect-src 'self' http://127.0.0.1:9"), std::string::npos);
+    EXPECT_NE(policy.find("frame-ancestors 'self'"), std::string::npos);
+}
+
+// Requests as the server reads them off the wire: Beast's parser with our limits and decoding.
+TEST(RequestParsing, DecodesRequestsAndRefusesMalformedOnes) {
+    RequestLimits limits;
+    limits.maxBodyBytes = 1024;
+    auto ok = parseRequest("POST /rest/v1/x?a=%C3%A9&b=1 HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
+                           "3\r\nabc\r\n0\r\n\r\n",
+                           limits);
+    ASSERT_TRUE(ok.request);
+    EXPECT_EQ(ok.request->path, "/rest/v1/x");
+    EXPECT_EQ(ok.request->param("a"), "\xC3\xA9");
+    EXPECT_EQ(ok.request->body, "abc");
+
+    struct Case {
+        std::string raw;
+        int status;
+    } cases[] = {
+        // A negative chunk size once wrapped past the body limit.
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n-100\r\nx", 400},
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nfffffffffffffffff\r\n", 400},  // overflows
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n401\r\n", 413},
+        {"POST / HTTP/1.1\r\nContent-Length: 2000\r\n\r\n", 413},
+        {"POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", 400},
+        {"GET / HTTP/1.1\r\nX: " + std::string(70000, 'a') + "\r\n\r\n", 431},
+        {"GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", 414},
+        {"GET /?q=%FF HTTP/1.1\r\n\r\n", 400},
+        {"GET /%C0%AF HTTP/1.1\r\n\r\n", 400},
+        {"NOT A REQUEST\r\n\r\n", 400},
+    };
+    for (const auto& c : cases) {
+        auto parsed = parseRequest(c.raw, limits);
+        EXPECT_FALSE(parsed.request) << c.raw.substr(0, 60);
+        EXPECT_EQ(parsed.status, c.status) << c.raw.substr(0, 60);
+    }
 }

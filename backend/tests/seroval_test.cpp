@@ -22,7 +22,11 @@ TEST(Seroval, DecodesFlatArgumentsWithEscapesNullsAndUndefined) {
 TEST(Seroval, RefusesBodiesOutsideTheForm) {
     for (const char* body : {"", "nonsense", "{}", R"({"t":{"t":1,"s":"x"}})",
                              R"({"t":{"t":10,"i":0,"p":{"k":["data"],"v":[{"t":12,"i":1}]},"o":0},"f":127,"m":[]})",
-                             R"({"t":{"t":10,"i":0,"p":{"k":["data","extra"],"v":[{"t":1,"s":"x"}]},"o":0},"f":127,"m":[]})"})
+                             R"({"t":{"t":10,"i":0,"p":{"k":["data","extra"],"v":[{"t":1,"s":"x"}]},"o":0},"f":127,"m":[]})",
+                             // Missing members once read past the end of the object (found by fuzzing).
+                             R"({"t":{"t":10,"i":0,"p":{"k":["data"]}}})", R"({"t":{"t":10,"i":0,"p":{"v":[]}}})",
+                             R"({"t":{"t":10,"p":{"k":["data"],"v":[{"t":9}]}}})", R"({"t":{"t":2,"s":"x"}})",
+                             R"({"t":{"t":10,"p":{"k":["data"],"v":[{"t":1}]}}})"})
         EXPECT_THROW(decodeRequestData(body), SerovalError) << body;
 }
 

@@ -141,6 +141,34 @@ TEST_F(SqlBuilderTest, OutputsBooleansAsJsonAndMasksOtherChildrenForFamilies) {
     EXPECT_EQ(std::get<std::string>(db.query(students.text, students.binds)[0][0]), "{\"first_name\":\"A\",\"email\":null}");
 }
 
+// A hidden column must not leak through the rows or the count a filter, an or/not tree or an
+// order selects: a student once read another child's code by prefix search.
+TEST_F(SqlBuilderTest, HiddenColumnsTakeNoPartInFiltersOrderOrCounts) {
+    db.exec("INSERT INTO schools (id, name, created_at, updated_at) VALUES ('22222222-2222-4222-8222-222222222222', 's', 'x', 'x');"
+            "INSERT INTO students (id, school_id, first_name, last_name, status, email, created_at, updated_at) VALUES "
+            "('44444444-4444-4444-8444-444444444444', '22222222-2222-4222-8222-222222222222', 'A', 'B', 'active', 'secret@x', 'x', 'x'),"
+            "('55555555-5555-4555-8555-555555555555', '22222222-2222-4222-8222-222222222222', 'C', 'D', 'active', 'zz@x', 'x', 'x');");
+    policy::Caller student = admin();
+    student.role = "student";  // linked to neither row
+    SqlBuilder builder(student, schema::catalogue());
+    const auto& table = *schema::catalogue().table("students");
+    auto count = [&](std::multimap<std::string, std::string> params) {
+        Sql sql = builder.countRows(table, parseQuery(params));
+        return std::get<std::int64_t>(db.query(sql.text, sql.binds)[0][0]);
+    };
+    EXPECT_EQ(count({}), 2);
+    EXPECT_EQ(count({{"email", "like.secret*"}}), 0);
+    EXPECT_EQ(count({{"or", "(email.eq.secret@x,first_name.eq.nobody)"}}), 0);
+    EXPECT_EQ(count({{"email", "not.is.null"}}), 0);
+    EXPECT_EQ(count({{"email", "is.null"}}), 2);
+
+    // Ordering by the hidden column leaves storage order.
+    Sql ordered = builder.selectRows(table, parseQuery({{"select", "first_name"}, {"order", "email.desc"}}));
+    auto rows = db.query(ordered.text, ordered.binds);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::get<std::string>(rows[0][0]), "{\"first_name\":\"A\"}");
+}
+
 TEST_F(SqlBuilderTest, EveryPolicyIsValidSqlForEveryRoleAndTable) {
     for (const char* role : {"admin", "teacher", "parent", "student", "", "janitor"}) {
         for (bool staff : {false, true}) {
@@ -161,6 +189,20 @@ TEST_F(SqlBuilderTest, EveryPolicyIsValidSqlForEveryRoleAndTable) {
                     run(rule.rowsCheck);
                 }
             }
+        }
+    }
+}
+
+// Found by fuzzing: an account without a role asking for an exact count once got a 500, as the
+// count statement had no parameters for the caller's values.
+TEST_F(SqlBuilderTest, CountsRunForCallersWhoSeeNothing) {
+    for (const char* role : {"", "janitor"}) {
+        policy::Caller c = admin();
+        c.role = role;
+        SqlBuilder builder(c, schema::catalogue());
+        for (const auto& table : schema::catalogue().tables()) {
+            Sql sql = builder.countRows(table, parseQuery({}));
+            EXPECT_NO_THROW(db.query(sql.text, sql.binds)) << role << " " << table.name;
         }
     }
 }

@@ -16,6 +16,7 @@ TEST(StorageNames, AcceptsSchoolPaths) {
 
 TEST(StorageNames, RefusesEscapesAndOddNames) {
     for (const std::string& name : std::vector<std::string>{"", "/abs", "s/", "s//x", "s/./x", "s/../x", "..", "s/a\\b", std::string("s/a\nb"),
-                                   std::string("s/a\0b", 5), std::string(1025, 'a')})
+                                   std::string("s/a\0b", 5), std::string(1025, 'a'),
+                                   std::string("s/\xff\xfe.png"), std::string("s/\xc0\xaf")})
         EXPECT_THROW(checkObjectName(name), StorageError) << name;
 }

@@ -56,3 +56,25 @@ TEST(ColumnValues, AcceptTheirTypeAndRefuseOthers) {
     };
     for (const auto& b : bad) EXPECT_THROW(fromJson(column(b.type), b.value), ValueError) << b.value.dump();
 }
+
+// Values from outside are read in time linear in their length, whatever they hold: these once
+// ended the process (the old reader recursed once per character).
+TEST(ColumnValues, LongAndOutOfRangeInputIsRefusedQuickly) {
+    const std::string longDate = "2020-01-01" + std::string(30000, ' ') + "x";
+    const std::string longTime = "12:00:00." + std::string(100000, '1');
+    EXPECT_THROW(fromJson(column(Type::Timestamp), longDate), ValueError);
+    EXPECT_THROW(fromJson(column(Type::Date), longDate), ValueError);
+    EXPECT_THROW(fromJson(column(Type::Time), longTime), ValueError);
+    EXPECT_THROW(fromJson(column(Type::Uuid), std::string(100000, 'a')), ValueError);
+    // 2^64 - 1 once wrapped to -1.
+    EXPECT_THROW(fromJson(column(Type::Int), nlohmann::json::parse("18446744073709551615")), ValueError);
+    EXPECT_THROW(fromJson(column(Type::Int), "18446744073709551615"), ValueError);
+    EXPECT_EQ(fromJson(column(Type::Int), nlohmann::json::parse("9223372036854775807")),
+              db::Value{std::int64_t{9223372036854775807}});
+
+    EXPECT_EQ(fromJson(column(Type::Time), "12:00:00.123456789"), db::Value{std::string("12:00:00")});
+    EXPECT_EQ(normalizeTimestamp("2026-03-02 +01:00"), "2026-03-01T23:00:00.000000+00:00");
+    EXPECT_EQ(normalizeTimestamp("2026-03-02T12:00 Z"), "2026-03-02T12:00:00.000000+00:00");
+    for (const char* bad : {"2026-03-02T", "2026-03-02T12", "2026-03-02T12:00:00.", "2026-03-02+1", "2026-03-02T12:00:00+01:3"})
+        EXPECT_THROW(normalizeTimestamp(bad), ValueError) << bad;
+}

@@ -1,5 +1,7 @@
 #include "web/static_site.h"
 
+#include <sodium.h>
+
 #include <fstream>
 #include <map>
 
@@ -30,6 +32,39 @@ bool readFile(const fs::path& file, std::string& out) {
     return true;
 }
 
+// 'sha256-…' sources for each inline <script> (one without src) of the document.
+std::string inlineScriptHashes(const std::string& html) {
+    std::string sources;
+    std::size_t pos = 0;
+    while ((pos = html.find("<script", pos)) != std::string::npos) {
+        auto tagEnd = html.find('>', pos);
+        if (tagEnd == std::string::npos) break;
+        auto close = html.find("</script>", tagEnd);
+        if (close == std::string::npos) break;
+        std::string tag = html.substr(pos, tagEnd - pos);
+        if (tag.find(" src=") == std::string::npos) {
+            unsigned char digest[crypto_hash_sha256_BYTES];
+            crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(html.data() + tagEnd + 1), close - tagEnd - 1);
+            char encoded[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
+            sodium_bin2base64(encoded, sizeof encoded, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
+            sources += " 'sha256-" + std::string(encoded) + "'";
+        }
+        pos = close + 9;
+    }
+    return sources;
+}
+
+bool isHtml(const std::string& type) { return type.rfind("text/html", 0) == 0; }
+
+void sendDocument(http::Response& res, std::string body, const std::string& type, const std::string& backendUrl) {
+    if (isHtml(type)) {
+        res.setHeader("Content-Security-Policy", documentPolicy(body, backendUrl));
+        res.setHeader("X-Frame-Options", "SAMEORIGIN");
+        res.setHeader("X-Content-Type-Options", "nosniff");
+    }
+    res.setContent(std::move(body), type);
+}
+
 bool isBackendPath(const std::string& path) {
     for (const char* prefix : {"/rest/", "/auth/", "/storage/", "/_serverFn/"})
         if (path.rfind(prefix, 0) == 0) return true;
@@ -38,11 +73,18 @@ bool isBackendPath(const std::string& path) {
 
 }  // namespace
 
-void registerStaticSite(http::Server& server, const fs::path& rootDir) {
+std::string documentPolicy(const std::string& html, const std::string& backendUrl) {
+    std::string backend = backendUrl.empty() ? "" : " " + backendUrl;
+    return "default-src 'self'; script-src 'self'" + inlineScriptHashes(html) +
+           "; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:" + backend + "; font-src 'self' data:; connect-src 'self'" +
+           backend + "; object-src 'none'; base-uri 'self'; form-action 'self'; frame-ancestors 'self'";
+}
+
+void registerStaticSite(http::Server& server, const fs::path& rootDir, const std::string& backendUrl) {
     fs::path root = fs::weakly_canonical(rootDir);
     if (!fs::is_regular_file(root / "index.html"))
         throw std::invalid_argument("the web root " + root.string() + " holds no index.html (build the client first)");
-    server.route("GET", R"(/.*)", [root](const http::Request& req, http::Response& res) {
+    server.route("GET", R"(/.*)", [root, backendUrl](const http::Request& req, http::Response& res) {
         if (isBackendPath(req.path)) {
             res.status = 404;
             res.setContent(R"({"code":"PGRST125","message":"Invalid path specified in request URL","details":null,"hint":null})",
@@ -58,7 +100,7 @@ void registerStaticSite(http::Server& server, const fs::path& rootDir) {
         if (inside && fs::is_regular_file(wanted, error) && readFile(wanted, body)) {
             bool hashed = req.path.rfind("/assets/", 0) == 0;
             res.setHeader("Cache-Control", hashed ? "public, max-age=31536000, immutable" : "no-cache");
-            res.setContent(body, contentTypeOf(wanted));
+            sendDocument(res, std::move(body), contentTypeOf(wanted), backendUrl);
             return;
         }
         // A missing file (a name with an extension) is a 404; any other path is a client route.
@@ -69,7 +111,7 @@ void registerStaticSite(http::Server& server, const fs::path& rootDir) {
             return;
         }
         res.setHeader("Cache-Control", "no-cache");
-        res.setContent(body, "text/html; charset=utf-8");
+        sendDocument(res, std::move(body), "text/html; charset=utf-8", backendUrl);
     });
 }
 

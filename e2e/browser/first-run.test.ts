@@ -17,7 +17,9 @@ describe("first run in Chromium", { timeout: 600_000 }, () => {
   let browser: Browser;
 
   before(async () => {
-    [web, browser] = await Promise.all([startWebDeployment({ demoPassword: DEMO_PASSWORD }), launchChromium()]);
+    // One after the other, so a failed start never leaves a browser that `after` cannot close.
+    web = await startWebDeployment({ demoPassword: DEMO_PASSWORD });
+    browser = await launchChromium();
   });
 
   after(async () => {

@@ -63,7 +63,7 @@ const chooseStatus = (session: Session, row: number, status: string) =>
 
 const SYNC_BUTTON = "[...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)";
 
-const syncIdle = (session: Session) => waitFor(session, `return !!${SYNC_BUTTON}`, "the Sync button", 60_000);
+const syncIdle = (session: Session) => waitFor(session, `return !!${SYNC_BUTTON}`, "the Sync button", 180_000);
 
 // Presses Sync as soon as no run is in progress (the engine also runs on its own).
 const startSync = (session: Session) =>

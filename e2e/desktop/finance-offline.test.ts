@@ -3,6 +3,7 @@
 // reaches the backend with the time it was recorded and comes back with its receipt number.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
+import { existsSync, readdirSync } from "node:fs";
 import { join } from "node:path";
 import { DatabaseSync } from "node:sqlite";
 import { after, before, test } from "node:test";
@@ -58,6 +59,20 @@ function backendRow(sql: string, ...values: string[]) {
   }
 }
 
+function lastFullSync(): string | undefined {
+  const folder = join(home.folder, "config", "org.talvo.lumenfold");
+  const file = existsSync(folder) ? readdirSync(folder).find((name) => /^talvo-local-.*\.db$/.test(name)) : undefined;
+  if (!file) return undefined;
+  const db = new DatabaseSync(join(folder, file), { readOnly: true });
+  try {
+    return (db.prepare("SELECT value FROM sync_meta WHERE key = 'last_full_sync'").get() as { value?: string } | undefined)?.value;
+  } catch {
+    return undefined; // the mirror's tables are not made yet
+  } finally {
+    db.close();
+  }
+}
+
 test("an invoice payment recorded offline shows its date and receipt at once and reaches the backend at the next sync", { timeout: 300_000 }, async () => {
   const admin = web.demoAccounts.find((account) => account.role === "admin")!;
   const invoice = backendRow(
@@ -67,8 +82,12 @@ test("an invoice payment recorded offline shows its date and receipt at once and
   try {
     await signInThroughForm(session, admin.email, admin.password);
     await waitFor(session, "return location.pathname === '/dashboard'", "the dashboard", 60_000);
-    // The first sync has filled the mirror once the Sync button is free again.
-    await waitFor(session, "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)", "the first sync", 60_000);
+    // The backend goes down only once the first sync has finished: a pull still finishing
+    // could prune the offline write from the mirror again.
+    const syncIdle = "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)";
+    for (const deadline = Date.now() + 60_000; !lastFullSync() && Date.now() < deadline; ) await new Promise((r) => setTimeout(r, 250));
+    assert.ok(lastFullSync(), "the first sync finished");
+    await waitFor(session, syncIdle, "the first sync", 60_000);
 
     await web.pause();
     await session.navigate("talvo://localhost/finance");

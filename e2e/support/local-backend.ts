@@ -18,7 +18,8 @@ export type LocalBackend = {
 
 export async function startLocalBackend(): Promise<LocalBackend> {
   const dataDir = await mkdtemp(join(tmpdir(), 'talvo-backend-'))
-  const child = spawn(backendBinary, ['--data', dataDir, '--listen', '127.0.0.1:0'], {
+  // Suites sign in many times from one address: the per-client limits are off.
+  const child = spawn(backendBinary, ['--data', dataDir, '--listen', '127.0.0.1:0', '--rate-limits', 'off'], {
     stdio: ['ignore', 'pipe', 'inherit'],
   })
   // Its first line of output names its address and public key.

@@ -124,6 +124,11 @@ export interface DeploymentOptions {
   demoPassword?: string;
   /** Runs on the data folder before the server starts (to shape the stored records). */
   prepare?: (dataDir: string) => void | Promise<void>;
+  /**
+   * Per-client attempt limits as the backend's flags (e.g. ["invite_preview=2"]). Suites sign in
+   * many times from one address, so every limit is off unless named here.
+   */
+  rateLimits?: string[];
 }
 
 export interface DemoAccount {
@@ -150,6 +155,9 @@ export async function startWebDeployment(options: DeploymentOptions = {}): Promi
     "--email-confirmation",
     options.emailConfirmation ? "on" : "off",
     ...(options.clientOrigins ?? []).flatMap((origin) => ["--client-origin", origin]),
+    "--rate-limits",
+    "off",
+    ...(options.rateLimits ?? []).flatMap((limit) => ["--rate-limit", limit]),
   ];
   let demoAccounts: DemoAccount[] = [];
   if (options.demoPassword) {

@@ -100,6 +100,18 @@ ProxyChoice choose_proxy(std::string_view url, const std::optional<std::string>&
     return {*proxy, env_or_lower(getenv, "NO_PROXY").value_or("")};
 }
 
+namespace {
+
+bool starts_with_https(std::string_view url) {
+    constexpr std::string_view scheme = "https://";
+    if (url.size() < scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 HttpResponseHead http_get(const HttpRequest& request, const ChunkHandler& on_chunk) {
     init_curl_once();
     std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
@@ -121,7 +133,8 @@ HttpResponseHead http_get(const HttpRequest& request, const ChunkHandler& on_chu
     set(h, CURLOPT_HTTPHEADER, header_list.get());
     set(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     set(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    set(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A download that starts on https stays on https: a redirect must not downgrade it.
+    set(h, CURLOPT_REDIR_PROTOCOLS_STR, starts_with_https(request.url) ? "https" : "http,https");
     set(h, CURLOPT_FOLLOWLOCATION, 1L);
     set(h, CURLOPT_MAXREDIRS, 10L);
     set(h, CURLOPT_NOSIGNAL, 1L);  // safe on worker threads

@@ -13,6 +13,20 @@ struct DatabaseCloser {
 };
 using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
 
+// Statements reach only the opened database: attaching another file (VACUUM INTO attaches
+// its target too), detaching and loading extensions are refused whatever the page sends.
+int confine(void*, int action, const char* first, const char*, const char*, const char*) {
+    switch (action) {
+        case SQLITE_ATTACH:
+            // Plain VACUUM attaches an unnamed temporary database; any named file is refused.
+            return first && *first ? SQLITE_DENY : SQLITE_OK;
+        case SQLITE_DETACH: return SQLITE_DENY;
+        case SQLITE_FUNCTION:
+            return first && sqlite3_stricmp(first, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
+        default: return SQLITE_OK;
+    }
+}
+
 Database open_database(const std::filesystem::path& file, const ConnectionSettings& settings) {
     sqlite3* raw = nullptr;
     int result = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -27,6 +41,8 @@ Database open_database(const std::filesystem::path& file, const ConnectionSettin
     if (sqlite3_exec(db.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
         throw_last_error(db.get());
     }
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_set_authorizer(db.get(), confine, nullptr);
     return db;
 }
 

@@ -11,7 +11,17 @@ std::filesystem::path database_file(std::string_view connection_string, const st
     if (colon == std::string_view::npos || connection_string.substr(0, colon) != "sqlite") {
         throw std::runtime_error("invalid connection url: " + std::string(connection_string));
     }
-    return folder / std::filesystem::path(connection_string.substr(colon + 1));
+    // Pages name a plain file in the application's folder: no path, no parent, no hidden file,
+    // so a page can never open or create a database anywhere else.
+    auto name = connection_string.substr(colon + 1);
+    bool plain = !name.empty() && name.size() <= 255 && name.front() != '.';
+    for (char c : name) {
+        bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+                       c == '_';
+        plain = plain && allowed;
+    }
+    if (!plain) throw std::runtime_error("invalid database name: " + std::string(connection_string));
+    return folder / std::filesystem::path(name);
 }
 
 SqlService::SqlService(std::filesystem::path folder, PoolSettings settings)

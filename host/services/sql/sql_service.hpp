@@ -15,8 +15,9 @@
 
 namespace talvo::sql {
 
-// The file a "sqlite:" connection string names: the rest of the string within `folder`, or the
-// rest itself when it is an absolute path. Other strings fail with "invalid connection url: …".
+// The file a "sqlite:" connection string names: the rest of the string, a plain file name
+// (letters, digits, ".", "-", "_"; not starting with "."), within `folder`. Other schemes fail
+// with "invalid connection url: …", other names with "invalid database name: …".
 std::filesystem::path database_file(std::string_view connection_string, const std::filesystem::path& folder);
 
 // The pages' SQL databases, by the connection string they were loaded with.

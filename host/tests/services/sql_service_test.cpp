@@ -17,12 +17,16 @@ std::string error_of(const std::function<void()>& action) {
     return "(no error)";
 }
 
-TEST(ConnectionString, NamesAFileInTheFolderOrAnAbsolutePath) {
+TEST(ConnectionString, NamesAPlainFileInTheFolder) {
     EXPECT_EQ(database_file("sqlite:talvo-local.db", "/cfg/app"), "/cfg/app/talvo-local.db");
-    EXPECT_EQ(database_file("sqlite:/var/data/x.db", "/cfg/app"), "/var/data/x.db");
-    EXPECT_EQ(database_file("sqlite:a:b.db", "/cfg"), "/cfg/a:b.db");
+    EXPECT_EQ(database_file("sqlite:talvo-local-0b7c_9.db", "/cfg/app"), "/cfg/app/talvo-local-0b7c_9.db");
     for (const char* bad : {"talvo-local.db", "postgres://x", "SQLITE:x.db", ":x.db"}) {
         EXPECT_EQ(error_of([&] { database_file(bad, "/cfg"); }), std::string("invalid connection url: ") + bad);
+    }
+    // A page once opened any file: absolute paths, parents, hidden files, odd characters.
+    for (const char* bad : {"sqlite:/etc/x.db", "sqlite:../../x.db", "sqlite:sub/x.db", "sqlite:..", "sqlite:.hidden",
+                            "sqlite:", "sqlite:a:b.db", "sqlite:x\\y.db", "sqlite:file:x.db?mode=ro"}) {
+        EXPECT_EQ(error_of([&] { database_file(bad, "/cfg"); }), std::string("invalid database name: ") + bad);
     }
 }
 
@@ -43,6 +47,21 @@ TEST_F(SqlServiceTest, LoadCreatesTheFolderAndANewDatabaseInWalMode) {
     service.execute(db, "CREATE TABLE kept (id TEXT)", Json::array());
     service.load(db);  // a reload opens the same file again
     EXPECT_EQ(service.select(db, "SELECT name FROM sqlite_master", Json::array()), Json::parse(R"([{"name":"kept"}])"));
+}
+
+// Statements stay inside the opened database: a page once attached and wrote any file.
+TEST_F(SqlServiceTest, RefusesToReachOtherFiles) {
+    service.load(db);
+    service.execute(db, "CREATE TABLE kept (id TEXT)", Json::array());
+    const auto outside = (temp.path() / "outside.db").string();
+    for (const std::string& statement : {"ATTACH DATABASE '" + outside + "' AS other", "VACUUM INTO '" + outside + "'",
+                                         std::string("SELECT load_extension('/tmp/x.so')"), std::string("DETACH DATABASE main")}) {
+        EXPECT_NE(error_of([&] { service.execute(db, statement, Json::array()); }).find("authoriz"), std::string::npos)
+            << statement;
+    }
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    // Compacting the database in place still works.
+    EXPECT_NO_THROW(service.execute(db, "VACUUM", Json::array()));
 }
 
 TEST_F(SqlServiceTest, WritesAndReadsTypedRowsInColumnOrder) {
@@ -75,7 +94,7 @@ TEST_F(SqlServiceTest, ReportsErrorsAsThePagesSeeThem) {
     EXPECT_EQ(error_of([&] { service.execute("sqlite:other.db", "SELECT 1", empty); }), "database sqlite:other.db not loaded");
     EXPECT_EQ(error_of([&] { service.load("mysql:x"); }), "invalid connection url: mysql:x");
     EXPECT_EQ(error_of([&] { service.load("sqlite:/nonexistent-folder/x.db"); }),
-              "error returned from database: (code: 14) unable to open database file");
+              "invalid database name: sqlite:/nonexistent-folder/x.db");
 }
 
 TEST_F(SqlServiceTest, WaitsForADatabaseLockedByAnotherConnection) {

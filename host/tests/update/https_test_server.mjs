@@ -4,6 +4,7 @@
 // closes, so it never outlives the test that started it.
 //   /status/<code>          answers that status with an empty body
 //   /redirect/<n>/<path>    redirects n times, then to /<path>
+//   /to-http/<path>         redirects to http:// on the same port, then /<path>
 //   /chunked/<path>         serves the file without a Content-Length
 //   /delay/<ms>/<path>      waits, then redirects to /<path>
 //   /<path>                 serves the file under the root folder, else 404
@@ -33,6 +34,10 @@ const server = createServer({ cert: readFileSync(cert), key: readFileSync(key) }
   if ((match = path.match(/^\/redirect\/(\d+)\/(.*)$/))) {
     const left = Number(match[1]);
     res.writeHead(302, { Location: left > 1 ? `/redirect/${left - 1}/${match[2]}` : `/${match[2]}` });
+    return res.end();
+  }
+  if ((match = path.match(/^\/to-http\/(.*)$/))) {
+    res.writeHead(302, { Location: `http://127.0.0.1:${server.address().port}/${match[1]}` });
     return res.end();
   }
   if ((match = path.match(/^\/delay\/(\d+)\/(.*)$/))) {

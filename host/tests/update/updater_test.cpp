@@ -243,6 +243,11 @@ TEST_F(Updater, RedirectsAreFollowedAtMostTenTimes) {
     EXPECT_NO_THROW(download(config({}), *info, {}, [](const DownloadEvent&) {}));
     info->download_url = server_->url("/redirect/11/hop.exe");
     EXPECT_THROW(download(config({}), *info, {}, [](const DownloadEvent&) {}), UpdateError);
+    // An https download once followed a redirect to plain http.
+    info->download_url = server_->url("/to-http/hop.exe");
+    EXPECT_THROW(download(config({}), *info, {}, [](const DownloadEvent&) {}), UpdateError);
+    EXPECT_EQ(check_error(config({server_->url("/to-http/hop.json")})),
+              "Unsupported protocol: Protocol \"http\" not supported or disabled in libcurl");
 }
 
 // What the page's download-and-install would start, with the launcher recorded

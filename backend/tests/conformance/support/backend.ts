@@ -24,7 +24,9 @@ export interface Backend {
 
 export async function startBackend(extraArgs: string[] = []): Promise<Backend> {
   const dataDir = mkdtempSync(join(tmpdir(), 'talvo-backend-'));
-  const child = spawn(backendBinary, ['--data', dataDir, '--listen', '127.0.0.1:0', ...extraArgs], {
+  // Tests sign in many times from one address: the per-client limits are off unless a test names
+  // one in `extraArgs` ("--rate-limit", "sign_in=3").
+  const child = spawn(backendBinary, ['--data', dataDir, '--listen', '127.0.0.1:0', '--rate-limits', 'off', ...extraArgs], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const first = await new Promise<string>((resolveLine, reject) => {
