@@ -87,7 +87,7 @@ describe("homes, student profile and teachers in Chromium", { timeout: 600_000 }
     await admin.goto(`${web.url}/students`);
     await admin.locator("tbody tr").first().getByRole("link").first().click();
     await admin.waitForURL(/\/students\/[^/]+$/);
-    const name = (await admin.getByRole("heading", { level: 1 }).innerText()).trim();
+    const name = (await admin.getByTestId("student-name").innerText()).trim();
     for (const tab of ["Attendance", "Grades", "Fees", "Overview"]) await admin.getByRole("tab", { name: tab }).click();
     await admin.getByText("Contact information").waitFor();
 

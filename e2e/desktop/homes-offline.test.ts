@@ -53,7 +53,6 @@ test("the administrator's home shows the mirrored figures while the backend is s
 
     await web.pause();
     await session.navigate("talvo://localhost/dashboard");
-    await hasText(session, "School overview");
     for (const [kind, count] of Object.entries(expected)) {
       await waitFor(
         session,

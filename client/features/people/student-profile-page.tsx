@@ -134,7 +134,7 @@ export function StudentProfilePage() {
       </Link>
       <div className="flex flex-wrap items-start justify-between gap-4">
         <div className="space-y-2">
-          <h1 className="text-2xl font-semibold">
+          <h1 className="text-2xl font-semibold" data-testid="student-name">
             {String(student.first_name ?? '')} {String(student.last_name ?? '')}
           </h1>
           <Badge variant={active ? 'default' : 'secondary'}>{active ? t('students.active') : t('students.inactive')}</Badge>
