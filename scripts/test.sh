@@ -14,3 +14,5 @@ npx --no-install node --test \
   backend/tests/conformance/*.test.ts \
   e2e/browser/*.test.ts \
   e2e/desktop/*.test.ts
+# The benchmarks in their quick mode, so they keep working (figures are not checked).
+TALVO_BENCH_BUILT=1 scripts/bench.sh --quick

@@ -68,6 +68,11 @@ std::string Statement::text(int index) const {
     return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
 }
 
+void Statement::appendText(int index, std::string& out) const {
+    const unsigned char* p = sqlite3_column_text(stmt_, index);
+    if (p) out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
+}
+
 std::int64_t Statement::integer(int index) const { return sqlite3_column_int64(stmt_, index); }
 
 bool Statement::isNull(int index) const { return sqlite3_column_type(stmt_, index) == SQLITE_NULL; }

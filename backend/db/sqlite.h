@@ -39,6 +39,8 @@ public:
     int columnCount() const;
     Value column(int index) const;
     std::string text(int index) const;
+    // Appends the column's text to `out`, without a copy of its own.
+    void appendText(int index, std::string& out) const;
     std::int64_t integer(int index) const;
     bool isNull(int index) const;
 

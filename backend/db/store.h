@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "db/sqlite.h"
@@ -15,7 +17,9 @@ namespace talvo::db {
 
 class Store {
 public:
-    explicit Store(const std::string& path, std::size_t readers = 4);
+    // One reading connection per core (at least four), so concurrent large reads run side by side.
+    explicit Store(const std::string& path, std::size_t readers = defaultReaders());
+    static std::size_t defaultReaders() { return std::max<std::size_t>(4, std::thread::hardware_concurrency()); }
 
     // Runs `work` with the writing connection while no other write is under way.
     template <class Work>

@@ -40,6 +40,8 @@ std::string readWithinSchool(const Caller& c, const std::string& t) {
         if (t == "marketing_leads") return "0";
         return "1";
     }
+    // The deletion feed names only ids; each member's mirror needs it.
+    if (t == schema::kDeletionFeed) return "1";
     static const std::set<std::string> everyRole = {"teachers", "subjects", "class_subjects", "assessment_types",
                                                     "assessments", "grade_bands", "terms", "academic_years",
                                                     "enrollments", "marks", "library_resources", "schools"};

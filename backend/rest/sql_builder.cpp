@@ -83,7 +83,8 @@ std::string SqlBuilder::objectExpression(const Table& table, const std::vector<S
     auto columnExpr = [&](const Column& c) {
         std::string expr = visibleColumn(table, c, alias);
         if (c.type == schema::Type::Bool)
-            expr = "json(CASE WHEN (" + expr + ") IS NULL THEN NULL WHEN (" + expr + ") THEN 'true' ELSE 'false' END)";
+            // json('true') is a constant, computed once per statement rather than parsed per row.
+            expr = "(CASE WHEN (" + expr + ") IS NULL THEN NULL WHEN (" + expr + ") THEN json('true') ELSE json('false') END)";
         return expr;
     };
     for (const auto& item : items) {

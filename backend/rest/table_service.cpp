@@ -447,14 +447,19 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
 
     if (request.method == "GET" || request.method == "HEAD") {
         if (!request.range.empty() && !query.limit && !query.offset) applyRange(query, request.range);
-        std::vector<std::string> rows;
+        // Rows go straight into the JSON array of the body: a large page is copied once.
+        std::string body = "[";
+        std::size_t rowCount = 0;
         std::optional<long long> total;
         store_.read([&](db::Database& db) {
             SqlBuilder builder(caller, catalogue_);
             Sql sql = builder.selectRows(*table, query);
             db::Statement st = db.prepare(sql.text);
             st.bindAll(sql.binds);
-            while (st.step()) rows.push_back(st.text(0));
+            while (st.step()) {
+                if (rowCount++ > 0) body += ',';
+                st.appendText(0, body);
+            }
             if (prefer.count) {
                 Sql count = builder.countRows(*table, query);
                 total = std::get<std::int64_t>(db.query(count.text, count.binds)[0][0]);
@@ -462,20 +467,21 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
         });
         long long offset = query.offset.value_or(0);
         // Nothing found from the first row on: the total is known to be zero.
-        if (!total && rows.empty() && offset == 0) total = 0;
+        if (!total && rowCount == 0 && offset == 0) total = 0;
         std::string totalText = total ? std::to_string(*total) : "*";
         if (total && offset > 0 && offset >= *total && *total > 0)
             throw ApiError(416, "PGRST103", "Requested range not satisfiable",
                            "An offset of " + std::to_string(offset) + " was requested, but there are only " + totalText + " rows.");
         response.headers["Content-Range"] =
-            rows.empty() ? "*/" + totalText
-                         : std::to_string(offset) + "-" + std::to_string(offset + static_cast<long long>(rows.size()) - 1) + "/" + totalText;
+            rowCount == 0 ? "*/" + totalText
+                          : std::to_string(offset) + "-" + std::to_string(offset + static_cast<long long>(rowCount) - 1) + "/" + totalText;
         if (single) {
-            if (rows.size() != 1) throw notOneRow(rows.size());
+            if (rowCount != 1) throw notOneRow(rowCount);
             response.headers["Content-Type"] = "application/vnd.pgrst.object+json; charset=utf-8";
-            response.body = rows[0];
+            response.body = body.substr(1);
         } else {
-            response.body = joinArray(rows);
+            body += ']';
+            response.body = std::move(body);
         }
         return response;
     }

@@ -286,7 +286,30 @@ std::vector<Table> buildTables() {
                                      stamps()}));
     leads.schoolScoped = false;
     t.push_back(leads);
+    // The deletion feed: triggers write one row per deleted record of every school-scoped table,
+    // so the desktop mirror learns deletions without listing every id. No key to schools: a
+    // tombstone may outlive the school's rows it names.
+    t.push_back(backendTable(make(kDeletionFeed, {{id(), req("school_id", U), req("table_name", T), req("row_id", U)}, stamps()})));
     return t;
+}
+
+// A version-4 UUID made by SQLite itself, for rows that triggers write.
+const char* kSqlUuid =
+    "lower(hex(randomblob(4))) || '-' || lower(hex(randomblob(2))) || '-4' || substr(lower(hex(randomblob(2))), 2) || "
+    "'-' || substr('89ab', 1 + abs(random()) % 4, 1) || substr(lower(hex(randomblob(2))), 2) || '-' || "
+    "lower(hex(randomblob(6)))";
+const char* kSqlNow = "strftime('%Y-%m-%dT%H:%M:%f000+00:00', 'now')";
+
+// Tombstones of a deleted row; those older than the feed keeps are dropped as new ones come.
+std::string tombstoneTrigger(const std::string& table) {
+    std::ostringstream sql;
+    sql << "CREATE TRIGGER IF NOT EXISTS \"" << table << "_tombstone\" AFTER DELETE ON \"" << table
+        << "\" FOR EACH ROW BEGIN INSERT INTO " << kDeletionFeed
+        << " (id, school_id, table_name, row_id, created_at, updated_at) VALUES (" << kSqlUuid << ", OLD.school_id, '"
+        << table << "', OLD.id, " << kSqlNow << ", " << kSqlNow << "); DELETE FROM " << kDeletionFeed
+        << " WHERE updated_at < strftime('%Y-%m-%dT%H:%M:%f000+00:00', 'now', '-" << kDeletionFeedDays
+        << " days'); END;\n";
+    return sql.str();
 }
 
 std::string sqlType(Type type) {
@@ -349,7 +372,15 @@ std::string Catalogue::ddl() const {
             sql << "CREATE TRIGGER IF NOT EXISTS \"" << t.name << "_touch\" AFTER UPDATE ON \"" << t.name
                 << "\" FOR EACH ROW WHEN NEW.updated_at IS OLD.updated_at BEGIN UPDATE \"" << t.name
                 << "\" SET updated_at = strftime('%Y-%m-%dT%H:%M:%f000+00:00', 'now') WHERE rowid = NEW.rowid; END;\n";
-        if (t.schoolScoped) sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_school\" ON \"" << t.name << "\"(school_id);\n";
+        // A school's rows in storage order (plain reads), in id order (keyset pages) and by
+        // version (changes since a time).
+        if (t.schoolScoped)
+            sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_school\" ON \"" << t.name
+                << "\"(school_id);\nCREATE INDEX IF NOT EXISTS \"" << t.name << "_school_id\" ON \"" << t.name
+                << "\"(school_id, id);\nCREATE INDEX IF NOT EXISTS \"" << t.name << "_school_changed\" ON \"" << t.name
+                << "\"(school_id, updated_at);\n";
+        if (t.name == kDeletionFeed)
+            sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_updated\" ON \"" << t.name << "\"(updated_at);\n";
         for (const auto& c : t.columns)
             if (!c.references.empty() && c.name != "school_id")
                 sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_" << c.name << "\" ON \"" << t.name << "\"(\"" << c.name << "\");\n";
@@ -363,6 +394,9 @@ std::string Catalogue::ddl() const {
             << "coalesce(\"" << t << "\".start_date, '') OR (coalesce(o.start_date, '') = coalesce(\"" << t
             << "\".start_date, '') AND o.rowid < \"" << t << "\".rowid)));\n"
             << "CREATE UNIQUE INDEX IF NOT EXISTS \"" << t << "_one_current\" ON \"" << t << "\"(school_id) WHERE is_current = 1;\n";
+    // After every table exists, since a trigger names the feed.
+    for (const auto& t : tables_)
+        if (t.schoolScoped && t.name != kDeletionFeed) sql << tombstoneTrigger(t.name);
     return sql.str();
 }
 

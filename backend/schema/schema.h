@@ -7,6 +7,11 @@
 
 namespace talvo::schema {
 
+// The feed of deleted records (table_name, row_id, school_id; updated_at is the time of deletion),
+// kept this many days.
+inline constexpr const char* kDeletionFeed = "deleted_records";
+inline constexpr int kDeletionFeedDays = 30;
+
 enum class Type { Uuid, Text, Int, Number, Bool, Date, Time, Timestamp };
 
 const char* typeName(Type type);

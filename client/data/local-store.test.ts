@@ -4,6 +4,7 @@ import { join } from 'node:path'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createSqlServiceDouble } from './testing/sql-service-double'
 import type { SqlServiceDouble } from './testing/sql-service-double'
+import { buildFilterClause } from './mirror-query'
 
 type Store = typeof import('./local-store')
 
@@ -61,6 +62,28 @@ describe('localQuery filters', () => {
     expect(await ids(eq)).toEqual(expected)
   })
 
+  it.each([
+    ['attendance', { class_id: 'c1', date: '2026-03-02' }, 'attendance_by_class_id_date'],
+    ['marks', { student_id: 's1', term_id: 't1' }, 'marks_by_student_id_term_id'],
+    ['class_subjects', { class_id: 'c1' }, 'class_subjects_by_class_id'],
+  ] as const)('reads %s through its index', async (table, eq, index) => {
+    const db = await store.getLocalDb()
+    const { clause, values } = buildFilterClause(eq)
+    const plan = await db.select<{ detail: string }>(`EXPLAIN QUERY PLAN SELECT data FROM ${table} ${clause}`, values)
+    expect(plan.map((step) => step.detail).join(' ')).toContain(`USING INDEX ${index}`)
+  })
+
+  it('serves a boolean filter from an index without losing its rule', async () => {
+    const db = await store.getLocalDb()
+    await db.execute("CREATE INDEX terms_by_is_current ON terms (json_extract(data, '$.is_current'))")
+    await store.localUpsert('terms', { id: 't5', is_current: 1 })
+    const { clause, values } = buildFilterClause({ is_current: true })
+    const plan = await db.select<{ detail: string }>(`EXPLAIN QUERY PLAN SELECT data FROM terms ${clause}`, values)
+    expect(plan.map((step) => step.detail).join(' ')).toContain('USING INDEX terms_by_is_current')
+    expect(await ids({ is_current: true })).toEqual(['t1'])
+    expect(await ids({ is_current: 'true' })).toEqual(['t1'])
+  })
+
   it('rejects a field name that is not a plain identifier', async () => {
     await expect(store.localQuery('terms', { eq: { "name') OR 1=1 --": 'x' } })).rejects.toThrow('Invalid field name')
   })
@@ -113,9 +136,10 @@ describe('primary-key operations', () => {
 })
 
 describe('opening', () => {
-  it('creates the 26 mirror tables and the bookkeeping tables in order', async () => {
+  it('creates the 26 mirror tables and the bookkeeping tables in order, in one call', async () => {
     await store.getLocalDb()
-    const creates = service.statements.map((s) => s.query).filter((q) => q.startsWith('CREATE TABLE'))
+    expect(service.statements).toHaveLength(1)
+    const creates = (service.statements[0]?.query ?? '').split(';\n').filter((q) => q.startsWith('CREATE TABLE'))
     expect(creates).toHaveLength(29)
     expect(creates[0]).toBe('CREATE TABLE IF NOT EXISTS schools (id TEXT PRIMARY KEY, data TEXT NOT NULL)')
     expect(creates.slice(26).map((q) => q.split(' ')[5])).toEqual(['outbox', 'conflict_log', 'sync_meta'])

@@ -2,12 +2,13 @@ import {
   BOOKKEEPING_TABLE_STATEMENTS,
   MIRRORED_TABLES,
   assertMirroredTable,
+  mirrorIndexStatements,
   mirrorTableStatement,
 } from './mirror-schema'
 import type { MirroredTable } from './mirror-schema'
 import { buildFilterClause, sortRecords } from './mirror-query'
 import type { DataRecord, LocalQueryOptions } from './mirror-query'
-import type { SqlDatabase, SqlOpener } from './sql'
+import type { SqlDatabase, SqlOpener, SqlValue } from './sql'
 import { sessionUserId } from './backend'
 
 // One database file per account keeps accounts apart: another account signing in on this machine
@@ -44,8 +45,9 @@ export function localAccount(): string | null {
 
 async function openFor(accountId: string): Promise<SqlDatabase> {
   const db = await opener(localDbUrl(accountId))
-  for (const table of MIRRORED_TABLES) await db.execute(mirrorTableStatement(table))
-  for (const statement of BOOKKEEPING_TABLE_STATEMENTS) await db.execute(statement)
+  // One call creates everything: a bridge round trip per statement would slow every start.
+  const statements = [...MIRRORED_TABLES.map(mirrorTableStatement), ...BOOKKEEPING_TABLE_STATEMENTS, ...mirrorIndexStatements()]
+  await db.execute(statements.join(';\n'))
   return db
 }
 
@@ -65,17 +67,35 @@ export async function getLocalDb(): Promise<SqlDatabase> {
   return opening
 }
 
-export async function upsertRow(db: SqlDatabase, table: MirroredTable, record: DataRecord): Promise<void> {
+/** One statement of a call, with its positional values. */
+export interface Statement {
+  sql: string
+  values: SqlValue[]
+}
+
+export function upsertStatement(table: MirroredTable, record: DataRecord): Statement {
   assertMirroredTable(table)
-  await db.execute(`INSERT OR REPLACE INTO ${table} (id, data) VALUES (?, ?)`, [
-    record.id as string,
-    JSON.stringify(record),
-  ])
+  return { sql: `INSERT OR REPLACE INTO ${table} (id, data) VALUES (?, ?)`, values: [record.id as string, JSON.stringify(record)] }
+}
+
+export function deleteStatement(table: MirroredTable, id: string): Statement {
+  assertMirroredTable(table)
+  return { sql: `DELETE FROM ${table} WHERE id = ?`, values: [id] }
+}
+
+/** Runs statements in one call and one transaction: all of them take effect, or none. */
+export async function inTransaction(db: SqlDatabase, statements: Statement[]): Promise<void> {
+  await db.execute(`BEGIN IMMEDIATE;\n${statements.map((statement) => statement.sql).join(';\n')};\nCOMMIT`, statements.flatMap((statement) => statement.values))
+}
+
+export async function upsertRow(db: SqlDatabase, table: MirroredTable, record: DataRecord): Promise<void> {
+  const { sql, values } = upsertStatement(table, record)
+  await db.execute(sql, values)
 }
 
 export async function deleteRow(db: SqlDatabase, table: MirroredTable, id: string): Promise<void> {
-  assertMirroredTable(table)
-  await db.execute(`DELETE FROM ${table} WHERE id = ?`, [id])
+  const { sql, values } = deleteStatement(table, id)
+  await db.execute(sql, values)
 }
 
 export async function localUpsert(table: MirroredTable, record: DataRecord): Promise<void> {

@@ -16,6 +16,11 @@ export interface LocalQueryOptions {
 
 const FIELD_NAME = /^[A-Za-z_][A-Za-z0-9_]*$/
 
+/** The expression a filter reads a field with; the mirror's indexes are built on this very text. */
+export function fieldExpression(field: string): string {
+  return `json_extract(data, '$.${field}')`
+}
+
 /** Field names go into a JSON path inside the statement, so they must be plain identifiers. */
 export function assertFieldName(name: string): void {
   if (!FIELD_NAME.test(name)) throw new Error(`Invalid field name: ${name}`)
@@ -32,21 +37,27 @@ export function keptFilterEntries(eq: Record<string, FilterValue> | undefined): 
 }
 
 /**
- * WHERE clause and values for the kept filters. A boolean field matches its boolean or its text
- * ("true"/"false"), as the backend's equality filter does on a boolean column; the bound boolean
- * arrives as that text, which a plain comparison with json_extract's 1 or 0 would never match.
+ * WHERE clause and values for the kept filters, in a form the mirror's expression indexes serve.
+ * A boolean field matches its boolean or its text ("true"/"false"), as the backend's equality
+ * filter does on a boolean column: json_extract gives 1 or 0 for a JSON boolean, so such a filter
+ * looks up both the text and the number and then keeps only booleans and texts (a numeric 1 is
+ * not a true).
  */
 export function buildFilterClause(eq: Record<string, FilterValue> | undefined): { clause: string; values: SqlValue[] } {
   const conditions: string[] = []
   const values: SqlValue[] = []
   for (const [column, value] of keptFilterEntries(eq)) {
     assertFieldName(column)
-    const path = `'$.${column}'`
-    conditions.push(
-      `(json_extract(data, ${path}) = ? OR ` +
-        `(json_type(data, ${path}) IN ('true', 'false') AND json_type(data, ${path}) = ?))`,
-    )
-    values.push(value, value)
+    const field = fieldExpression(column)
+    const truth = value === true || value === 'true' ? 'true' : value === false || value === 'false' ? 'false' : null
+    if (truth === null) {
+      conditions.push(`${field} = ?`)
+      values.push(value)
+    } else {
+      conditions.push(
+        `${field} IN ('${truth}', ${truth === 'true' ? 1 : 0}) AND json_type(data, '$.${column}') IN ('${truth}', 'text')`,
+      )
+    }
   }
   return { clause: conditions.length ? `WHERE ${conditions.join(' AND ')}` : '', values }
 }

@@ -41,6 +41,49 @@ export function mirrorTableStatement(table: MirroredTable): string {
   return `CREATE TABLE IF NOT EXISTS ${table} (id TEXT PRIMARY KEY, data TEXT NOT NULL)`
 }
 
+/**
+ * Fields the screens filter mirror reads by, per kind: each list is one expression index. The
+ * school is left out: a mirror holds one school, so every row would share the key.
+ */
+export const MIRROR_INDEXES: Partial<Record<MirroredTable, readonly (readonly string[])[]>> = {
+  students: [['profile_id']],
+  teachers: [['profile_id']],
+  classes: [['teacher_id']],
+  class_subjects: [['class_id'], ['teacher_id']],
+  terms: [['academic_year_id']],
+  enrollments: [['class_id'], ['student_id']],
+  attendance: [['class_id', 'date'], ['student_id', 'date']],
+  assessments: [['class_subject_id'], ['term_id']],
+  marks: [['assessment_id'], ['student_id', 'term_id'], ['class_id', 'term_id']],
+  announcements: [['class_id']],
+  fee_items: [['class_id'], ['term_id']],
+  student_fees: [['student_id'], ['term_id']],
+  invoices: [['student_id']],
+  invoice_items: [['invoice_id']],
+  payments: [['student_id'], ['invoice_id'], ['term_id']],
+  student_guardians: [['student_id'], ['guardian_id']],
+  guardian_links: [['parent_profile_id'], ['student_id']],
+  timetable_slots: [['class_id'], ['teacher_id'], ['term_id']],
+  report_remarks: [['student_id', 'term_id']],
+}
+
+// The same text as the filters' fieldExpression (mirror-query.ts): SQLite uses an expression index
+// only for an identical expression. Kept here too, as this module imports nothing.
+const indexedField = (field: string) => `json_extract(data, '$.${field}')`
+
+export function mirrorIndexStatements(): string[] {
+  // The pull asks, for every page, which rows a pending change holds.
+  const statements = ['CREATE INDEX IF NOT EXISTS outbox_by_row ON outbox (table_name, row_id)']
+  for (const table of MIRRORED_TABLES) {
+    for (const fields of MIRROR_INDEXES[table] ?? []) {
+      statements.push(
+        `CREATE INDEX IF NOT EXISTS ${table}_by_${fields.join('_')} ON ${table} (${fields.map(indexedField).join(', ')})`,
+      )
+    }
+  }
+  return statements
+}
+
 export const BOOKKEEPING_TABLE_STATEMENTS = [
   'CREATE TABLE IF NOT EXISTS outbox (id TEXT PRIMARY KEY, table_name TEXT NOT NULL, row_id TEXT NOT NULL, ' +
     'op TEXT NOT NULL, payload TEXT NOT NULL, base_updated_at TEXT, created_at TEXT NOT NULL, ' +

@@ -1,10 +1,11 @@
 import type { SupabaseClient } from '@supabase/supabase-js'
 import { backendClient } from '../core/backend/backend-client'
-import { deleteRow, getLocalDb, upsertRow } from './local-store'
+import { deleteStatement, getLocalDb, inTransaction, upsertStatement } from './local-store'
+import type { Statement } from './local-store'
 import { assertMirroredTable } from './mirror-schema'
 import type { MirroredTable } from './mirror-schema'
 import type { DataRecord } from './mirror-query'
-import { deleteRecord, insertRecord, isNoReply, readRecord, updateRecord } from './record-calls'
+import { BackendCallError, deleteRecord, insertRecord, isNoReply, readRecord, updateRecord } from './record-calls'
 import type { SqlDatabase } from './sql'
 
 export type OutboxOp = 'insert' | 'update' | 'delete'
@@ -41,7 +42,10 @@ function errorMessage(error: unknown): string {
   return error instanceof Error ? error.message : String(error)
 }
 
-/** Applies a write to the mirror at once and queues it for the next push. */
+/**
+ * Applies a write to the mirror at once and queues it for the next push. Both commit together in
+ * one transaction: a killed process never leaves a local change without its outbox entry.
+ */
 export async function enqueueWrite(
   table: MirroredTable,
   op: OutboxOp,
@@ -50,69 +54,113 @@ export async function enqueueWrite(
   baseUpdatedAt: string | null,
 ): Promise<void> {
   const db = await getLocalDb()
-  if (op === 'delete') await deleteRow(db, table, rowId)
-  else if (record) await upsertRow(db, table, record)
-  await db.execute(
-    'INSERT INTO outbox (id, table_name, row_id, op, payload, base_updated_at, created_at, attempts) ' +
+  const statements: Statement[] = []
+  if (op === 'delete') statements.push(deleteStatement(table, rowId))
+  else if (record) statements.push(upsertStatement(table, record))
+  statements.push({
+    sql:
+      'INSERT INTO outbox (id, table_name, row_id, op, payload, base_updated_at, created_at, attempts) ' +
       'VALUES (?, ?, ?, ?, ?, ?, ?, 0)',
-    [crypto.randomUUID(), table, rowId, op, record ? JSON.stringify(record) : '{}', baseUpdatedAt, nowIso()],
-  )
+    values: [crypto.randomUUID(), table, rowId, op, record ? JSON.stringify(record) : '{}', baseUpdatedAt, nowIso()],
+  })
+  await inTransaction(db, statements)
 }
 
-async function writeConflict(db: SqlDatabase, entry: OutboxEntry, serverPayload: string): Promise<void> {
-  await db.execute(
-    'INSERT INTO conflict_log (id, table_name, row_id, local_payload, server_payload, detected_at) ' +
+function conflictStatement(entry: OutboxEntry, serverPayload: string): Statement {
+  return {
+    sql:
+      'INSERT INTO conflict_log (id, table_name, row_id, local_payload, server_payload, detected_at) ' +
       'VALUES (?, ?, ?, ?, ?, ?)',
-    [crypto.randomUUID(), entry.table_name, entry.row_id, entry.payload, serverPayload, nowIso()],
-  )
+    values: [crypto.randomUUID(), entry.table_name, entry.row_id, entry.payload, serverPayload, nowIso()],
+  }
 }
 
-async function dropEntry(db: SqlDatabase, entry: OutboxEntry): Promise<void> {
-  await db.execute('DELETE FROM outbox WHERE id = ?', [entry.id])
+function dropStatement(entry: OutboxEntry): Statement {
+  return { sql: 'DELETE FROM outbox WHERE id = ?', values: [entry.id] }
 }
 
 function isEmptyText(value: unknown): boolean {
   return value === null || value === undefined || value === ''
 }
 
-/** Sends one entry; the stored row the backend returns replaces the mirror copy. Returns its version. */
-async function applyOutboxEntry(db: SqlDatabase, client: SupabaseClient, entry: OutboxEntry): Promise<unknown> {
-  const table = entry.table_name as MirroredTable
-  assertMirroredTable(table)
-  if (entry.op === 'delete') {
-    await deleteRecord(client, table, entry.row_id)
-    return null
+// Versions are the backend's to set: they never tell whether a change already landed.
+const VERSION_FIELDS = new Set(['created_at', 'updated_at'])
+
+function sameValue(stored: unknown, sent: unknown): boolean {
+  if (JSON.stringify(stored) === JSON.stringify(sent)) return true
+  if (typeof stored === 'number' && typeof sent === 'string') return sent.trim() !== '' && Number(sent) === stored
+  // The backend writes times in its own notation ("…+00:00" for "…Z").
+  if (typeof stored === 'string' && typeof sent === 'string' && stored.includes('T') && sent.includes('T')) {
+    const [a, b] = [Date.parse(stored), Date.parse(sent)]
+    return !Number.isNaN(a) && a === b
   }
-  const values = JSON.parse(entry.payload) as DataRecord
-  const stored =
-    entry.op === 'insert'
-      ? await insertRecord(client, table, values)
-      : await updateRecord(client, table, entry.row_id, values)
-  if (!stored) return null
-  await upsertRow(db, table, stored)
-  return stored.updated_at
+  return false
+}
+
+/**
+ * Whether the backend's record already holds every value the entry sends: then the entry reached
+ * it before (a push killed between the send and the outbox delete) and counts as pushed. Members
+ * the backend does not have are not columns and are left out of the comparison.
+ */
+export function holdsSentValues(stored: DataRecord, sent: DataRecord): boolean {
+  return Object.entries(sent).every(
+    ([field, value]) => VERSION_FIELDS.has(field) || !(field in stored) || sameValue(stored[field], value),
+  )
 }
 
 type EntryOutcome = 'pushed' | 'conflict'
 
-/** Version check, then the send; `base` is the version the edit started from, after rebasing. */
+/** Sends an insert; an id that already holds the sent record counts as pushed. */
+async function sendInsert(client: SupabaseClient, entry: OutboxEntry, values: DataRecord): Promise<DataRecord | null> {
+  try {
+    return await insertRecord(client, entry.table_name, values)
+  } catch (error) {
+    if (isNoReply(error)) throw error
+    const current = await readRecord(client, entry.table_name, entry.row_id)
+    if (current && holdsSentValues(current, values)) return current
+    throw error
+  }
+}
+
+/**
+ * Sends one entry. An update with a base version is one conditional request (filtered on that
+ * `updated_at`), so a change made on the backend in between is never overwritten; when it updates
+ * nothing, the backend's record tells a change that already landed from a conflict.
+ */
 async function pushEntry(
   db: SqlDatabase,
   client: SupabaseClient,
   entry: OutboxEntry,
   base: string | null,
 ): Promise<{ outcome: EntryOutcome; version?: unknown }> {
-  if (entry.op !== 'insert' && base !== null) {
-    const current = await readRecord(client, entry.table_name, entry.row_id)
-    if (current && !isEmptyText(current.updated_at) && String(current.updated_at) !== base) {
-      await writeConflict(db, entry, JSON.stringify(current))
-      await dropEntry(db, entry)
-      return { outcome: 'conflict' }
+  const table = entry.table_name as MirroredTable
+  assertMirroredTable(table)
+  if (entry.op === 'delete') {
+    await deleteRecord(client, table, entry.row_id)
+    await inTransaction(db, [dropStatement(entry)])
+    return { outcome: 'pushed' }
+  }
+  const values = JSON.parse(entry.payload) as DataRecord
+  let stored: DataRecord | null
+  if (entry.op === 'insert') stored = await sendInsert(client, entry, values)
+  else {
+    stored = await updateRecord(client, table, entry.row_id, values, base)
+    if (!stored) {
+      const current = await readRecord(client, table, entry.row_id)
+      if (!current) throw new BackendCallError(`No ${table} record with id ${entry.row_id} was updated`, false)
+      if (holdsSentValues(current, values)) stored = current
+      else if (base === null || isEmptyText(current.updated_at)) {
+        stored = await updateRecord(client, table, entry.row_id, values)
+        if (!stored) throw new BackendCallError(`No ${table} record with id ${entry.row_id} was updated`, false)
+      } else {
+        await inTransaction(db, [conflictStatement(entry, JSON.stringify(current)), dropStatement(entry)])
+        return { outcome: 'conflict' }
+      }
     }
   }
-  const version = await applyOutboxEntry(db, client, entry)
-  await dropEntry(db, entry)
-  return { outcome: 'pushed', version }
+  // The stored row replaces the mirror copy in the same transaction that retires the entry.
+  await inTransaction(db, [...(stored ? [upsertStatement(table, stored)] : []), dropStatement(entry)])
+  return { outcome: 'pushed', version: stored?.updated_at }
 }
 
 /** A refused attempt counts; the fifth gives the change up into the conflict log. */
@@ -123,8 +171,7 @@ async function recordRefusal(db: SqlDatabase, entry: OutboxEntry, message: strin
     return 'failed'
   }
   const marker: PushFailureMarker = { __push_failed__: true, op: entry.op, error: message }
-  await writeConflict(db, entry, JSON.stringify(marker))
-  await dropEntry(db, entry)
+  await inTransaction(db, [conflictStatement(entry, JSON.stringify(marker)), dropStatement(entry)])
   return 'conflict'
 }
 

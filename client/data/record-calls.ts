@@ -40,28 +40,47 @@ export async function insertRecord(
   return rows?.[0] ?? null
 }
 
+/**
+ * Updates the record with `id`; with a `version`, only while the backend still holds that
+ * `updated_at`, so the check and the write are one request. Null when no row was updated.
+ */
 export async function updateRecord(
   client: SupabaseClient,
   table: string,
   id: string,
   values: DataRecord,
-): Promise<DataRecord> {
-  const rows = unwrap<DataRecord[]>(await client.from(table).update(values).eq('id', id).select('*'))
-  if (!rows?.[0]) throw new BackendCallError(`No ${table} record with id ${id} was updated`, false)
-  return rows[0]
+  version: string | null = null,
+): Promise<DataRecord | null> {
+  let request = client.from(table).update(values).eq('id', id)
+  if (version !== null) request = request.eq('updated_at', version)
+  const rows = unwrap<DataRecord[]>(await request.select('*'))
+  return rows?.[0] ?? null
 }
 
 export async function deleteRecord(client: SupabaseClient, table: string, id: string): Promise<void> {
   unwrap(await client.from(table).delete().eq('id', id))
 }
 
+/**
+ * One page of a kind's rows in the scope, ordered by `id` and starting after `afterId` (keyset
+ * paging: a row deleted between two pages never shifts another out of the result). `changedSince`
+ * limits the page to rows updated at or after that time; `columns` narrows what comes back.
+ */
 export async function readPage(
   client: SupabaseClient,
   table: string,
-  scopeColumn: string,
-  scopeValue: string,
-  from: number,
-  to: number,
+  scope: { column: string; value: string },
+  afterId: string | null,
+  size: number,
+  options: { changedSince?: string | null; columns?: string; ids?: string[] } = {},
 ): Promise<DataRecord[]> {
-  return unwrap<DataRecord[]>(await client.from(table).select('*').eq(scopeColumn, scopeValue).range(from, to)) ?? []
+  let request = client
+    .from(table)
+    .select(options.columns ?? '*')
+    .eq(scope.column, scope.value)
+  if (afterId !== null) request = request.gt('id', afterId)
+  if (options.changedSince) request = request.gte('updated_at', options.changedSince)
+  if (options.ids) request = request.in('id', options.ids)
+  const result = await request.order('id', { ascending: true }).limit(size)
+  return unwrap<DataRecord[]>(result as unknown as CallResult<DataRecord[]>) ?? []
 }

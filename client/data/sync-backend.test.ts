@@ -169,8 +169,8 @@ describe.skipIf(!existsSync(backendBinary))('push and pull against the local bac
     await pullAll(school.schoolId, undefined, client)
     const pages = requests
       .filter((url) => url.includes('/rest/v1/students'))
-      .map((url) => new URL(url).searchParams.get('offset'))
-    expect(pages).toEqual(['0', '1000', '2000'])
+      .map((url) => new URL(url).searchParams.get('id')?.slice(0, 3) ?? null)
+    expect(pages).toEqual([null, 'gt.', 'gt.'])
     const students = await localQuery('students', { order: { column: 'first_name' } })
     expect(students).toHaveLength(2500)
 
@@ -185,6 +185,28 @@ describe.skipIf(!existsSync(backendBinary))('push and pull against the local bac
     expect(await localGet('students', String(held?.id))).toMatchObject({ last_name: 'Held' })
     expect(await localQuery('students')).toHaveLength(2499)
   }, 60_000)
+
+  it("learns cascaded deletions from the school's own deletion feed", async () => {
+    const classId = backend.insert('classes', { school_id: school.schoolId, name: 'Form 9' })
+    const studentId = backend.insert('students', { school_id: school.schoolId, first_name: 'Ada', last_name: 'L', status: 'active' })
+    const enrollmentId = backend.insert('enrollments', { school_id: school.schoolId, student_id: studentId, class_id: classId })
+    await pull()
+    expect(await localGet('enrollments', enrollmentId)).not.toBeNull()
+
+    const other = await createSchoolAdmin(backend, 'Other feed school')
+    const { error } = await school.client.from('students').delete().eq('id', studentId)
+    expect(error).toBeNull()
+    await other.client.from('students').insert({ school_id: other.schoolId, first_name: 'X', last_name: 'Y' })
+    const theirs = (await other.client.from('deleted_records').select('table_name, row_id')).data
+    expect(theirs).toEqual([])
+
+    await pull()
+    expect(await localGet('students', studentId)).toBeNull()
+    expect(await localGet('enrollments', enrollmentId)).toBeNull()
+    expect(await localGet('classes', classId)).not.toBeNull()
+    const { error: refused } = await school.client.from('deleted_records').delete().eq('row_id', studentId)
+    expect(refused).not.toBeNull()
+  })
 
   it("keeps another account's store apart and its pending changes for its return", async () => {
     const first = school

@@ -1,8 +1,15 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createSyncEngine, syncSuccessText } from './sync-engine'
 import type { PushResult } from './outbox'
+import type { SyncProgress } from './sync-engine'
 
-function setup(options: { desktop?: boolean; push?: () => Promise<PushResult>; pull?: () => Promise<void> } = {}) {
+function setup(
+  options: {
+    desktop?: boolean
+    push?: () => Promise<PushResult>
+    pull?: (onProgress: (progress: SyncProgress) => void) => Promise<void>
+  } = {},
+) {
   const events = new EventTarget()
   const calls = { push: 0, pull: [] as string[], invalidate: 0, success: [] as string[], error: [] as string[] }
   const engine = createSyncEngine({
@@ -11,9 +18,9 @@ function setup(options: { desktop?: boolean; push?: () => Promise<PushResult>; p
       calls.push += 1
       return options.push ? options.push() : { pushed: 0, conflicts: 0, failed: 0 }
     },
-    pull: async (school) => {
+    pull: async (school, onProgress) => {
       calls.pull.push(school)
-      await options.pull?.()
+      await options.pull?.(onProgress)
     },
     invalidateAll: () => void (calls.invalidate += 1),
     notifySuccess: (text) => calls.success.push(text),
@@ -57,6 +64,25 @@ describe('sync engine', () => {
     expect(calls.success).toEqual([])
     detachA()
     detachB()
+  })
+
+  it('shows the progress of a long run, and its interval ticks start no second run', async () => {
+    let release: () => void = () => undefined
+    const { engine, calls } = setup({
+      pull: (onProgress) => {
+        onProgress({ done: 11, total: 26, rows: 42_000 })
+        return new Promise<void>((resolve) => (release = resolve))
+      },
+    })
+    const detach = engine.attach('school-1')
+    await vi.advanceTimersByTimeAsync(3500)
+    expect(engine.getProgress()).toEqual({ done: 11, total: 26, rows: 42_000 })
+    expect(calls.push).toBe(1)
+    release()
+    await vi.advanceTimersByTimeAsync(0)
+    expect(engine.getStatus()).toBe('idle')
+    expect(engine.getProgress()).toBeNull()
+    detach()
   })
 
   it('runs on the interval and on `online` while a button with a school is mounted, and again on return', async () => {

@@ -4,10 +4,17 @@ export type SyncStatus = 'idle' | 'syncing' | 'error'
 
 export const SYNC_INTERVAL_MS = 60_000
 
+/** How far the pull of a run has come: kinds done of all, and rows written so far. */
+export interface SyncProgress {
+  done: number
+  total: number
+  rows: number
+}
+
 export interface SyncEngineDeps {
   isDesktop(): boolean
   push(): Promise<PushResult>
-  pull(schoolId: string): Promise<void>
+  pull(schoolId: string, onProgress: (progress: SyncProgress) => void): Promise<void>
   invalidateAll(): Promise<void> | void
   notifySuccess(text: string): void
   notifyError(text: string): void
@@ -18,6 +25,8 @@ export interface SyncEngineDeps {
 
 export interface SyncEngine {
   getStatus(): SyncStatus
+  /** The running pull's progress; null when no run is pulling. */
+  getProgress(): SyncProgress | null
   subscribe(listener: () => void): () => void
   /** A Sync button mounts (with the school id once the profile is known); returns its unmount. */
   attach(schoolId: string | null): () => void
@@ -33,15 +42,21 @@ export function syncSuccessText(result: PushResult): string | null {
 /** One engine per window: every button and trigger share its status and its one run at a time. */
 export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
   let status: SyncStatus = 'idle'
+  let progress: SyncProgress | null = null
   let running = false
   let schoolId: string | null = null
   let stopTriggers: (() => void) | null = null
   const listeners = new Set<() => void>()
   const attached = new Map<symbol, string | null>()
 
+  function notify(): void {
+    for (const listener of listeners) listener()
+  }
+
   function setStatus(next: SyncStatus): void {
     status = next
-    for (const listener of listeners) listener()
+    if (next !== 'syncing') progress = null
+    notify()
   }
 
   async function run(manual: boolean): Promise<void> {
@@ -51,7 +66,10 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
     setStatus('syncing')
     try {
       const result = await deps.push()
-      await deps.pull(school)
+      await deps.pull(school, (next) => {
+        progress = next
+        notify()
+      })
       running = false
       setStatus('idle')
       await deps.invalidateAll()
@@ -88,6 +106,7 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
 
   return {
     getStatus: () => status,
+    getProgress: () => progress,
     subscribe(listener) {
       listeners.add(listener)
       return () => listeners.delete(listener)

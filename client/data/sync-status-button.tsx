@@ -5,7 +5,7 @@ import { isDesktop } from './desktop'
 import { useDesktopSync } from './desktop-sync'
 
 export function SyncStatusButton({ schoolId }: { schoolId?: string | null }) {
-  const { status, syncNow } = useDesktopSync(schoolId)
+  const { status, progress, syncNow } = useDesktopSync(schoolId)
   const conflicts = useConflictCount()
   if (!isDesktop()) return null
   const syncing = status === 'syncing'
@@ -19,6 +19,11 @@ export function SyncStatusButton({ schoolId }: { schoolId?: string | null }) {
       >
         <RefreshCw className={cn('size-3', syncing && 'animate-spin')} />
         {syncing ? 'Syncing…' : 'Sync'}
+        {syncing && progress ? (
+          <span className="tabular-nums" title={`${progress.rows.toLocaleString()} rows`}>
+            {progress.done}/{progress.total}
+          </span>
+        ) : null}
       </button>
       {conflicts > 0 ? (
         <span className="inline-flex items-center gap-1 text-amber-600" title="Sync conflicts">

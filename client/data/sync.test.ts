@@ -3,10 +3,11 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { createClient } from '@supabase/supabase-js'
 import type { SupabaseClient } from '@supabase/supabase-js'
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { bindLocalAccount, getLocalDb, localGet, localQuery, localUpsert, setSqlOpener } from './local-store'
 import { enqueueWrite, pushOutbox } from './outbox'
-import { pullAll } from './pull'
+import { FEED_COVERS_MS, pullAll } from './pull'
+import { MIRRORED_TABLES } from './mirror-schema'
 import { createSqlServiceDouble } from './testing/sql-service-double'
 import { startTableServer } from './testing/table-server'
 import type { Row, TableServer } from './testing/table-server'
@@ -97,6 +98,7 @@ describe('pushOutbox', () => {
       { id: 'c2', name: 'B', room: '2', school_id: SCHOOL },
     ])
     await pullAll(SCHOOL, undefined, client)
+    const bases = { c1: backend.row('classes', 'c1')?.updated_at, c2: backend.row('classes', 'c2')?.updated_at }
     await editOffline('classes', 'c1', { room: '10' })
     await editOffline('classes', 'c2', { room: '20' })
     const elsewhere = backend.touch('classes', 'c2', { room: '22' })
@@ -104,7 +106,12 @@ describe('pushOutbox', () => {
     expect(await pushOutbox(client)).toEqual({ pushed: 1, conflicts: 1, failed: 0 })
     expect(backend.row('classes', 'c1')?.room).toBe('10')
     expect(backend.row('classes', 'c2')).toEqual(elsewhere)
-    expect(writes()).toEqual(['PATCH classes'])
+    // Each update is one request, conditional on the version it was based on; nothing else writes.
+    expect(writes()).toEqual(['PATCH classes', 'PATCH classes'])
+    expect(backend.requests.filter((r) => r.method === 'PATCH').map((r) => r.query.get('updated_at'))).toEqual([
+      `eq.${bases.c1}`,
+      `eq.${bases.c2}`,
+    ])
     const [conflict] = await conflicts()
     expect(conflict?.row_id).toBe('c2')
     expect(conflict?.local.room).toBe('20')
@@ -161,6 +168,43 @@ describe('pushOutbox', () => {
     expect(await conflicts()).toEqual([])
   })
 
+  it('counts an entry already sent before a killed push as pushed, never as a conflict', async () => {
+    backend.seed('classes', [{ id: 'c1', name: 'A', room: '1', school_id: SCHOOL }])
+    await pullAll(SCHOOL, undefined, client)
+    await enqueueWrite('students', 'insert', 's1', { id: 's1', first_name: 'Ana', school_id: SCHOOL }, null)
+    await editOffline('classes', 'c1', { room: '2', starts_at: '2026-03-01T08:00:00Z' })
+    const db = await getLocalDb()
+    const queued = await db.select<Record<string, string | number | null>>('SELECT * FROM outbox')
+    expect(await pushOutbox(client)).toEqual({ pushed: 2, conflicts: 0, failed: 0 })
+    // The process died before the outbox deletes committed: the entries are there again.
+    for (const entry of queued) {
+      await db.execute(
+        'INSERT INTO outbox (id, table_name, row_id, op, payload, base_updated_at, created_at, attempts) VALUES (?, ?, ?, ?, ?, ?, ?, ?)',
+        [entry.id, entry.table_name, entry.row_id, entry.op, entry.payload, entry.base_updated_at, entry.created_at, entry.attempts] as (string | number | null)[],
+      )
+    }
+    expect(await pushOutbox(client)).toEqual({ pushed: 2, conflicts: 0, failed: 0 })
+    expect(await outbox()).toEqual([])
+    expect(await conflicts()).toEqual([])
+    expect(backend.row('classes', 'c1')?.room).toBe('2')
+    expect(await localGet('students', 's1')).toEqual(backend.row('students', 's1'))
+  })
+
+  it('writes a local change and its outbox entry together or not at all', async () => {
+    await enqueueWrite('students', 'insert', 's1', { id: 's1' }, null)
+    const db = await getLocalDb()
+    const [taken] = await db.select<{ id: `${string}-${string}-${string}-${string}-${string}` }>('SELECT id FROM outbox')
+    // The outbox row cannot be written (its id is taken): the mirror change must not stay either.
+    const uuid = vi.spyOn(crypto, 'randomUUID').mockReturnValue(taken?.id ?? 'a-b-c-d-e')
+    try {
+      await expect(enqueueWrite('students', 'insert', 's2', { id: 's2' }, null)).rejects.toMatch(/UNIQUE/)
+    } finally {
+      uuid.mockRestore()
+    }
+    expect(await localGet('students', 's2')).toBeNull()
+    expect(await outbox()).toHaveLength(1)
+  })
+
   it('rebases later edits of a pushed record so two offline edits never conflict', async () => {
     backend.seed('classes', [{ id: 'c1', name: 'A', room: '1', school_id: SCHOOL }])
     await pullAll(SCHOOL, undefined, client)
@@ -196,18 +240,21 @@ describe('pullAll', () => {
     await pullAll(SCHOOL, (kind, done, total) => seen.push(`${kind} ${done}/${total}`), client)
 
     const pages = (table: string) =>
-      backend.requests.filter((r) => r.table === table).map((r) => [r.query.get('offset'), r.query.get('limit')])
+      backend.requests
+        .filter((r) => r.table === table)
+        .map((r) => [r.query.get('id'), r.query.get('order'), r.query.get('limit')])
+    const ids = [...Array(2500).keys()].map((i) => `s${i}`).sort()
     expect(pages('students')).toEqual([
-      ['0', '1000'],
-      ['1000', '1000'],
-      ['2000', '1000'],
+      [null, 'id.asc', '1000'],
+      [`gt.${ids[999]}`, 'id.asc', '1000'],
+      [`gt.${ids[1999]}`, 'id.asc', '1000'],
     ])
     expect(pages('teachers')).toHaveLength(2)
     expect(backend.requests.find((r) => r.table === 'schools')?.query.get('id')).toBe(`eq.${SCHOOL}`)
     expect(backend.requests.find((r) => r.table === 'students')?.query.get('school_id')).toBe(`eq.${SCHOOL}`)
     expect(await localQuery('students')).toHaveLength(2500)
     expect(await localGet('schools', 'other')).toBeNull()
-    expect(seen[0]).toBe('schools 1/26')
+    expect(seen).toContain('schools 1/26')
     expect(seen.at(-1)).toBe('report_remarks 26/26')
     const db = await getLocalDb()
     const [meta] = await db.select<{ value: string }>("SELECT value FROM sync_meta WHERE key = 'last_full_sync'")
@@ -218,8 +265,8 @@ describe('pullAll', () => {
     backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
     backend.seed('students', students(3))
     await pullAll(SCHOOL, undefined, client)
-    backend.tables.get('students')?.delete('s0')
-    backend.tables.get('students')?.delete('s1')
+    backend.remove('students', 's0')
+    backend.remove('students', 's1')
     await editOffline('students', 's1', { last_name: 'Kept' })
     await enqueueWrite('students', 'insert', 'new', { id: 'new', school_id: SCHOOL }, null)
     backend.refuse = (request) => (request.method !== 'GET' ? 'not now' : null)
@@ -246,7 +293,92 @@ describe('pullAll', () => {
     )
     expect(await localGet('schools', SCHOOL)).toMatchObject({ name: 'Lumen' })
     const db = await getLocalDb()
-    expect(await db.select('SELECT * FROM sync_meta')).toEqual([])
+    expect(await db.select("SELECT * FROM sync_meta WHERE key = 'last_full_sync'")).toEqual([])
+  })
+
+  it('pages by id, so a row deleted between two pages shifts no other row out', async () => {
+    backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
+    backend.seed('students', students(2500))
+    const firstPageRow = [...Array(2500).keys()].map((i) => `s${i}`).sort()[10] as string
+    backend.refuse = (request) => {
+      if (request.table === 'students' && request.query.get('id')?.startsWith('gt.')) backend.remove('students', firstPageRow)
+      return null
+    }
+    await pullAll(SCHOOL, undefined, client)
+    backend.refuse = null
+    expect(await localQuery('students')).toHaveLength(2500)
+    // The next run learns the deletion from the backend's feed.
+    await pullAll(SCHOOL, undefined, client)
+    expect(await localQuery('students')).toHaveLength(2499)
+    expect(await localGet('students', firstPageRow)).toBeNull()
+  })
+
+  it('resumes an interrupted first pull where it stopped', async () => {
+    backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
+    backend.seed('students', students(2500))
+    let studentPages = 0
+    backend.refuse = (request) => (request.table === 'students' && ++studentPages === 3 ? 'connection reset' : null)
+    await expect(pullAll(SCHOOL, undefined, client)).rejects.toThrow('Sync failed on students: connection reset')
+    expect(await localQuery('students')).toHaveLength(2000)
+
+    backend.refuse = null
+    backend.requests.length = 0
+    await pullAll(SCHOOL, undefined, client)
+    const studentRequests = backend.requests.filter((r) => r.table === 'students')
+    expect(studentRequests).toHaveLength(1)
+    expect(studentRequests[0]?.query.get('id')).toMatch(/^gt\./)
+    expect(await localQuery('students')).toHaveLength(2500)
+    expect(backend.requests.filter((r) => r.table === 'profiles')).toHaveLength(1)
+  })
+
+  it('brings only changed and deleted rows across every kind, keeping pending changes', async () => {
+    backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
+    const kinds = MIRRORED_TABLES.filter((kind) => kind !== 'schools')
+    for (const kind of kinds) {
+      backend.seed(kind, ['a', 'b', 'c', 'd'].map((n) => ({ id: `${kind}-${n}`, school_id: SCHOOL, note: n })))
+    }
+    await pullAll(SCHOOL, undefined, client)
+    for (const kind of kinds) {
+      backend.touch(kind, `${kind}-a`, { note: 'changed' })
+      backend.remove(kind, `${kind}-b`)
+      backend.remove(kind, `${kind}-c`)
+      backend.seed(kind, [{ id: `${kind}-new`, school_id: SCHOOL, note: 'new' }])
+    }
+    // A record deleted on the backend while its offline edit waits stays, with the edit.
+    await enqueueWrite('students', 'update', 'students-c', { id: 'students-c', school_id: SCHOOL, note: 'mine' }, 'x')
+    backend.touch('schools', SCHOOL, { name: 'Lumen Academy' })
+    backend.requests.length = 0
+
+    await pullAll(SCHOOL, undefined, client)
+    for (const kind of kinds) {
+      const expected = [`${kind}-a`, `${kind}-d`, `${kind}-new`, ...(kind === 'students' ? ['students-c'] : [])]
+      const rows = await localQuery(kind)
+      expect(rows.map((row) => row.id).sort(), kind).toEqual(expected.sort())
+      expect(rows.find((row) => row.id === `${kind}-a`)?.note, kind).toBe('changed')
+    }
+    expect((await localGet('students', 'students-c'))?.note).toBe('mine')
+    expect((await localGet('schools', SCHOOL))?.name).toBe('Lumen Academy')
+    // Only changed rows came whole: by id, after a read of versions since the last run.
+    const whole = backend.requests.filter((r) => r.table === 'classes' && r.query.get('select') === '*')
+    expect(whole.map((r) => r.query.get('id'))).toEqual(['in.(classes-a,classes-new)'])
+    expect(backend.requests.find((r) => r.table === 'classes')?.query.get('updated_at')).toMatch(/^gte\./)
+  })
+
+  it('reconciles ids when the deletion feed cannot reach back to the last run', async () => {
+    backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
+    backend.seed('students', students(3))
+    await pullAll(SCHOOL, undefined, client)
+    backend.remove('students', 's0')
+    backend.tables.get('deleted_records')?.clear()
+    await enqueueWrite('students', 'insert', 'pending', { id: 'pending', school_id: SCHOOL }, null)
+    vi.useFakeTimers({ toFake: ['Date'] })
+    try {
+      vi.setSystemTime(Date.now() + FEED_COVERS_MS + 60_000)
+      await pullAll(SCHOOL, undefined, client)
+    } finally {
+      vi.useRealTimers()
+    }
+    expect((await localQuery('students')).map((row) => row.id).sort()).toEqual(['pending', 's1', 's2'])
   })
 })
 

@@ -2,16 +2,13 @@
 // keeps its mirror in the shell's SQL service and talks to the local backend, which is stopped and
 // started again. The page's sign-in form, Sync button and /sync-conflicts screen are not driven here.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { readFileSync } from "node:fs";
-import { resolve } from "node:path";
 import { after, before, test } from "node:test";
 import { createSchoolAdmin, startLocalBackend, type LocalBackend, type SchoolAdmin } from "../../client/data/testing/local-backend.ts";
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
+import { inPage as _inPage, startDataLayer, syncInPage } from "../support/host-data-layer.ts";
 import { newSession, type Driver, type Session } from "../support/webdriver.ts";
 import type { Display } from "../support/xvfb.ts";
 
-const root = resolve(import.meta.dirname, "../..");
 let backend: LocalBackend;
 let school: SchoolAdmin;
 let display: Display;
@@ -20,12 +17,10 @@ let driver: Driver;
 let session: Session;
 
 before(async () => {
-  execFileSync("npx", ["vite", "build", "--config", "client/data/bench/host-bundle.config.ts"], { cwd: root, stdio: "ignore" });
   backend = await startLocalBackend(["--client-origin", "talvo://localhost"]);
   school = await createSchoolAdmin(backend, "Offline Road School");
   ({ display, home, driver } = await startDesktopRig());
   session = await newSession(driver, home.launcher);
-  await session.execute(readFileSync(resolve(root, "build/sync-bench/host-entry.js"), "utf8"));
 });
 
 after(async () => {
@@ -34,27 +29,8 @@ after(async () => {
   await backend?.close();
 });
 
-// Runs `body` in the page with `d` (the data layer) and `input`; its result or error comes back.
-async function inPage<T>(body: string, input: unknown = {}): Promise<T> {
-  const outcome = await session.executeAsync<{ ok: boolean; value?: T; error?: string }>(
-    `const [input, done] = arguments;
-     const d = window.__talvoData;
-     (async () => { ${body} })().then(
-       (value) => done({ ok: true, value }),
-       (error) => done({ ok: false, error: String((error && error.message) || error) }));`,
-    input,
-  );
-  if (!outcome.ok) throw new Error(outcome.error);
-  return outcome.value as T;
-}
-
-const sync = () =>
-  inPage<{ pushed: number; conflicts: number; failed: number }>(
-    `const result = await d.pushOutbox(window.__client);
-     await d.pullAll(input.schoolId, undefined, window.__client);
-     return result;`,
-    { schoolId: school.schoolId },
-  );
+const inPage = <T>(body: string, input: unknown = {}) => _inPage<T>(session, body, input);
+const sync = () => syncInPage(session, school.schoolId);
 
 async function stored(table: string, id: string) {
   const { data } = await school.client.from(table).select("*").eq("id", id).maybeSingle();
@@ -63,14 +39,7 @@ async function stored(table: string, id: string) {
 
 test("an edit made while the backend is down shows at once and reaches the backend at the next sync", async () => {
   const classId = backend.insert("classes", { school_id: school.schoolId, name: "Form 1", room: "1" });
-  await inPage(
-    `const client = d.createClient(input.url, input.key, { auth: { persistSession: false, autoRefreshToken: false } });
-     const { data, error } = await client.auth.signInWithPassword({ email: input.email, password: input.password });
-     if (error) throw error;
-     window.__client = client;
-     d.bindLocalAccount(data.user.id);`,
-    { url: backend.url, key: backend.anonKey, email: school.email, password: school.password },
-  );
+  await startDataLayer(session, backend, school);
   assert.deepEqual(await sync(), { pushed: 0, conflicts: 0, failed: 0 });
   const mirrored = await inPage<string[]>(`return (await d.localQuery("classes")).map((c) => c.name);`);
   assert.deepEqual(mirrored, ["Form 1"]);

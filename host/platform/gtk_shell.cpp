@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +19,7 @@
 #include "page_cookies.hpp"
 #include "page_scripts.hpp"
 #include "private_origin.hpp"
+#include "rendering_policy.hpp"
 #include "web_context.hpp"
 
 namespace talvo::platform {
@@ -51,11 +54,31 @@ std::optional<std::string> bundle_type() {
     return std::string(update::to_string(*kind));
 }
 
+std::optional<std::string> environment(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// Without a GPU the page is drawn without compositing, which spares the software shader
+// compiling of every fresh start. Set before the page's first paint: the window has only asked
+// for its page so far.
+void choose_rendering(WebKitWebView* view) {
+    if (software_rendering(environment)) {
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
+}
+
 }  // namespace
 
 void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHook& setup) {
     if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
     const AppFolders folders = app_folders(context.settings.identifier);
+    // With a GPU, compiled shaders stay in the application's cache folder so later starts reuse
+    // them. Set before the web processes start, which inherit it; a value the user set is kept.
+    std::error_code no_cache;  // without the folder, shaders are simply not kept
+    std::filesystem::create_directories(folders.cache / "shaders", no_cache);
+    g_setenv("MESA_SHADER_CACHE_DIR", (folders.cache / "shaders").c_str(), FALSE);
     bridge::Bridge bridge(grants::access_grants(), std::string(kPrivateOrigin));
     bridge::start_builtin_modules(bridge.router(),
                                   {context.settings.product_name, context.settings.version,
@@ -87,6 +110,7 @@ void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHoo
                                                   context.default_icon, web.get(),
                                                   scripts.content_manager(),
                                                   web.automation_allowed(), [] { gtk_main_quit(); });
+            choose_rendering(window->web_view());
             bridge_connection.attach(window->widget(), window->web_view());
             setup();
         } catch (const std::exception& e) {

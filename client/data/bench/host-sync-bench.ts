@@ -1,19 +1,61 @@
 // Benchmark of the desktop sync through the real desktop host: the data layer's sync code runs in
 // the host's page and writes the mirror through the shell's SQL service, against the local
-// backend's large demonstration school. Not a test.
+// backend's large demonstration school. Each figure comes with its reference from the same run:
+// the same rows bulk-loaded into SQLite in one transaction, and the same attendance read from a
+// table with real columns and an index on them. Not a test.
 //   npm run bench:sync:host        (TALVO_BENCH_SCHOOL=regular for the small school)
-import { execFileSync } from "node:child_process";
-import { readFileSync } from "node:fs";
-import { resolve } from "node:path";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { DatabaseSync } from "node:sqlite";
+import { report } from "../../../bench/report.ts";
 import { MIRRORED_TABLES } from "../mirror-schema.ts";
-import { backendBinary, startLocalBackend } from "../testing/local-backend.ts";
+import { loadDemoSchool, startLocalBackend } from "../testing/local-backend.ts";
 import { makeDesktopHome } from "../../../e2e/support/desktop-app.ts";
 import { newSession, startWebKitWebDriver } from "../../../e2e/support/webdriver.ts";
 import { startXvfb } from "../../../e2e/support/xvfb.ts";
 
-const PASSWORD = "benchmark password 1";
 const large = (process.env.TALVO_BENCH_SCHOOL ?? "large") === "large";
 const bundle = readFileSync(resolve(import.meta.dirname, "../../../build/sync-bench/host-entry.js"), "utf8");
+
+// The reference figures: the school's rows bulk-loaded into a fresh SQLite file in one transaction,
+// and the class-and-day read from a table with real columns and an index on them.
+function referenceTimes(schoolId: string, classId: string, date: string): { bulkMs: number; readMs: number } {
+  const folder = mkdtempSync(join(tmpdir(), "talvo-bench-reference-"));
+  const target = new DatabaseSync(join(folder, "reference.db"));
+  try {
+    target.exec("PRAGMA journal_mode = WAL");
+    const rowsOf = (kind: string) =>
+      backend.query(`SELECT * FROM "${kind}" WHERE ${kind === "schools" ? "id" : "school_id"} = ?`, schoolId);
+    let bulkMs = 0;
+    for (const kind of MIRRORED_TABLES) {
+      const rows = rowsOf(kind);
+      target.exec(`CREATE TABLE "${kind}" (id TEXT PRIMARY KEY, data TEXT NOT NULL)`);
+      const start = performance.now();
+      target.exec("BEGIN");
+      const insert = target.prepare(`INSERT INTO "${kind}" (id, data) VALUES (?, ?)`);
+      for (const row of rows) insert.run(String(row.id), JSON.stringify(row));
+      target.exec("COMMIT");
+      bulkMs += performance.now() - start;
+    }
+    target.exec("CREATE TABLE attendance_columns (id TEXT PRIMARY KEY, class_id TEXT, date TEXT, student_id TEXT, data TEXT)");
+    target.exec("BEGIN");
+    const insert = target.prepare("INSERT INTO attendance_columns VALUES (?, ?, ?, ?, ?)");
+    for (const row of rowsOf("attendance")) {
+      insert.run(String(row.id), String(row.class_id), String(row.date), String(row.student_id), JSON.stringify(row));
+    }
+    target.exec("COMMIT");
+    target.exec("CREATE INDEX attendance_columns_class_date ON attendance_columns (class_id, date)");
+    const reads = 10;
+    const read = target.prepare("SELECT data FROM attendance_columns WHERE class_id = ? AND date = ? ORDER BY student_id");
+    const start = performance.now();
+    for (let i = 0; i < reads; i += 1) read.all(classId, date).map((row) => JSON.parse(String(row.data)));
+    return { bulkMs, readMs: (performance.now() - start) / reads };
+  } finally {
+    target.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
 
 type Outcome = { ok: true; result: { firstMs: number; resyncMs: number; readMs: number; matched: number } } | { ok: false; error: string };
 
@@ -22,23 +64,17 @@ const display = await startXvfb();
 const home = await makeDesktopHome(display.name);
 const driver = await startWebKitWebDriver(home.env);
 try {
-  const output = execFileSync(backendBinary, ["demo", ...(large ? ["--large"] : []), "--data", backend.dataDir], {
-    env: { ...process.env, TALVO_DEMO_PASSWORD: PASSWORD },
-    maxBuffer: 64 * 1024 * 1024,
-  });
-  const demo = JSON.parse(output.toString()) as { school_id: string; accounts: { role: string; email: string }[] };
-  const admin = demo.accounts.find((account) => account.role === "admin");
-  if (!admin) throw new Error("the demonstration school has no administrator");
+  const demo = loadDemoSchool(backend, large);
   let rows = 0;
   for (const kind of MIRRORED_TABLES) {
-    const [count] = backend.query(`SELECT count(*) AS n FROM "${kind}" WHERE ${kind === "schools" ? "id" : "school_id"} = ?`, demo.school_id);
+    const [count] = backend.query(`SELECT count(*) AS n FROM "${kind}" WHERE ${kind === "schools" ? "id" : "school_id"} = ?`, demo.schoolId);
     rows += Number(count?.n ?? 0);
   }
   const [busiest] = backend.query(
     "SELECT class_id, date, count(*) AS n FROM attendance WHERE school_id = ? GROUP BY class_id, date ORDER BY n DESC LIMIT 1",
-    demo.school_id,
+    demo.schoolId,
   );
-  const [attendance] = backend.query("SELECT count(*) AS n FROM attendance WHERE school_id = ?", demo.school_id);
+  const [attendance] = backend.query("SELECT count(*) AS n FROM attendance WHERE school_id = ?", demo.schoolId);
 
   const session = await newSession(driver, home.launcher);
   try {
@@ -51,29 +87,34 @@ try {
       {
         url: backend.url,
         anonKey: backend.anonKey,
-        email: admin.email,
-        password: PASSWORD,
-        schoolId: demo.school_id,
+        email: demo.adminEmail,
+        password: demo.password,
+        schoolId: demo.schoolId,
         classId: String(busiest?.class_id),
         date: String(busiest?.date),
       },
     );
-    const rate = (ms: number) => Math.round((rows * 1000) / ms);
     let outcome: Outcome | null = null;
-    let firstShown = false;
     while (!outcome) {
-      await new Promise((done) => setTimeout(done, 2000));
+      await new Promise((done) => setTimeout(done, 1000));
       outcome = await session.execute<Outcome | null>("return window.__talvoBenchOutcome");
-      const firstMs = await session.execute<number | null>("return window.__talvoBenchFirstMs ?? null");
-      if (firstMs !== null && !firstShown) {
-        firstShown = true;
-        console.log(`first sync into an empty mirror (through the host): ${rows} rows in ${firstMs.toFixed(0)} ms (${rate(firstMs)} rows/s)`);
-      }
     }
     if (!outcome.ok) throw new Error(outcome.error);
-    const { resyncMs, readMs, matched } = outcome.result;
-    console.log(`unchanged re-sync (through the host): ${rows} rows in ${resyncMs.toFixed(0)} ms (${rate(resyncMs)} rows/s)`);
-    console.log(`filtered mirror read (one class, one day): ${matched} of ${Number(attendance?.n)} attendance rows in ${readMs.toFixed(1)} ms`);
+    const { firstMs, resyncMs, readMs, matched } = outcome.result;
+    const reference = referenceTimes(demo.schoolId, String(busiest?.class_id), String(busiest?.date));
+    report({
+      measure: `first sync through the host (${rows} rows)`,
+      value: firstMs / 1000,
+      unit: "s",
+      reference: { label: "bulk load into SQLite", value: reference.bulkMs / 1000 },
+    });
+    report({ measure: "unchanged re-sync through the host (target < 5 s)", value: resyncMs / 1000, unit: "s" });
+    report({
+      measure: `class-and-day attendance read (${matched} of ${Number(attendance?.n)} rows)`,
+      value: readMs,
+      unit: "ms",
+      reference: { label: "indexed columns", value: reference.readMs },
+    });
   } finally {
     await session.close();
   }

@@ -3,7 +3,6 @@
 // on one day. The mirror runs on the SQL service double (node:sqlite, the same statements and
 // value rules as the shell's SQL service).
 //   npm run bench:sync          (TALVO_BENCH_SCHOOL=regular for the small demonstration school)
-import { execFileSync } from 'node:child_process'
 import { mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
@@ -13,21 +12,15 @@ import { bindLocalAccount, localQuery, setSqlOpener } from '../local-store'
 import { MIRRORED_TABLES } from '../mirror-schema'
 import { pushOutbox } from '../outbox'
 import { pullAll } from '../pull'
-import { backendBinary, startLocalBackend } from '../testing/local-backend'
+import { loadDemoSchool, startLocalBackend } from '../testing/local-backend'
 import type { LocalBackend } from '../testing/local-backend'
 import { createSqlServiceDouble } from '../testing/sql-service-double'
 
-const PASSWORD = 'benchmark password 1'
 const large = (process.env.TALVO_BENCH_SCHOOL ?? 'large') === 'large'
 
 const folder = mkdtempSync(join(tmpdir(), 'talvo-bench-'))
 const service = createSqlServiceDouble(folder)
 let backend: LocalBackend
-
-interface DemoSchool {
-  school_id: string
-  accounts: { role: string; email: string }[]
-}
 
 async function timed(label: string, rows: number, action: () => Promise<unknown>): Promise<void> {
   const start = performance.now()
@@ -48,32 +41,26 @@ afterAll(async () => {
 })
 
 it('measures the desktop sync', async () => {
-  const output = execFileSync(backendBinary, ['demo', ...(large ? ['--large'] : []), '--data', backend.dataDir], {
-    env: { ...process.env, TALVO_DEMO_PASSWORD: PASSWORD },
-    maxBuffer: 64 * 1024 * 1024,
-  })
-  const demo = JSON.parse(output.toString()) as DemoSchool
-  const admin = demo.accounts.find((account) => account.role === 'admin')
-  if (!admin) throw new Error('the demonstration school has no administrator')
-  const client = await backend.signedIn(admin.email, PASSWORD)
+  const demo = loadDemoSchool(backend, large)
+  const client = await backend.signedIn(demo.adminEmail, demo.password)
   const { data: session } = await client.auth.getUser()
   bindLocalAccount(session.user?.id ?? '')
 
   let rows = 0
   for (const kind of MIRRORED_TABLES) {
     const column = kind === 'schools' ? 'id' : 'school_id'
-    const [count] = backend.query(`SELECT count(*) AS n FROM "${kind}" WHERE ${column} = ?`, demo.school_id)
+    const [count] = backend.query(`SELECT count(*) AS n FROM "${kind}" WHERE ${column} = ?`, demo.schoolId)
     rows += Number(count?.n ?? 0)
   }
   const [busiest] = backend.query(
     'SELECT class_id, date, count(*) AS n FROM attendance WHERE school_id = ? GROUP BY class_id, date ORDER BY n DESC LIMIT 1',
-    demo.school_id,
+    demo.schoolId,
   )
-  const [attendanceCount] = backend.query('SELECT count(*) AS n FROM attendance WHERE school_id = ?', demo.school_id)
+  const [attendanceCount] = backend.query('SELECT count(*) AS n FROM attendance WHERE school_id = ?', demo.schoolId)
 
   const sync = async () => {
     await pushOutbox(client)
-    await pullAll(demo.school_id, undefined, client)
+    await pullAll(demo.schoolId, undefined, client)
   }
   await timed('first sync into an empty mirror', rows, sync)
   await timed('unchanged re-sync', rows, sync)

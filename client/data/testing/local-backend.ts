@@ -1,7 +1,7 @@
 // Runs the built local backend for data-layer tests: a fresh data folder, a fixed loopback port
 // once chosen (so the backend can be stopped and started again at the same address), and an
 // administrator of one school signed in through supabase-js.
-import { spawn } from 'node:child_process'
+import { execFileSync, spawn } from 'node:child_process'
 import type { ChildProcess } from 'node:child_process'
 import { randomUUID } from 'node:crypto'
 import { mkdtempSync, rmSync } from 'node:fs'
@@ -88,7 +88,8 @@ export async function startLocalBackend(args: string[] = []): Promise<LocalBacke
       rmSync(dataDir, { recursive: true, force: true })
     },
     insert(table, row) {
-      const now = new Date().toISOString()
+      // In the backend's own notation, as every row it writes carries.
+      const now = new Date().toISOString().replace('Z', '000+00:00')
       const record: Record<string, unknown> = { id: randomUUID(), created_at: now, updated_at: now, ...row }
       const columns = Object.keys(record)
       db()
@@ -134,4 +135,23 @@ export async function createSchoolAdmin(backend: LocalBackend, name: string): Pr
     school_id: schoolId,
   })
   return { schoolId, userId: data.user.id, email, password, client: await backend.signedIn(email, password) }
+}
+
+export interface DemoSchool {
+  schoolId: string
+  adminEmail: string
+  password: string
+}
+
+/** Loads the demonstration school (`large`: the benchmark school) and names its administrator. */
+export function loadDemoSchool(backend: LocalBackend, large: boolean): DemoSchool {
+  const password = 'benchmark password 1'
+  const output = execFileSync(backendBinary, ['demo', ...(large ? ['--large'] : []), '--data', backend.dataDir], {
+    env: { ...process.env, TALVO_DEMO_PASSWORD: password },
+    maxBuffer: 64 * 1024 * 1024,
+  })
+  const demo = JSON.parse(output.toString()) as { school_id: string; accounts: { role: string; email: string }[] }
+  const admin = demo.accounts.find((account) => account.role === 'admin')
+  if (!admin) throw new Error('the demonstration school has no administrator')
+  return { schoolId: demo.school_id, adminEmail: admin.email, password }
 }

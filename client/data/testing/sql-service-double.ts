@@ -34,6 +34,61 @@ function serviceError(error: unknown): string {
   return String(failure.message ?? error)
 }
 
+/**
+ * Splits a query into its statements with the positional values each takes, as the service runs
+ * every statement of a query in turn. Quoted text is kept whole; the data layer's statements put
+ * no `;` or `?` inside quotes anyway.
+ */
+function splitStatements(query: string): { sql: string; parameters: number }[] {
+  const parts: { sql: string; parameters: number }[] = []
+  let current = ''
+  let parameters = 0
+  let quote: string | null = null
+  for (const char of query) {
+    if (quote) {
+      if (char === quote) quote = null
+    } else if (char === "'" || char === '"') quote = char
+    else if (char === '?') parameters += 1
+    else if (char === ';') {
+      if (current.trim()) parts.push({ sql: current, parameters })
+      current = ''
+      parameters = 0
+      continue
+    }
+    current += char
+  }
+  if (current.trim()) parts.push({ sql: current, parameters })
+  return parts
+}
+
+/** Runs every statement of a query; a call never leaves a transaction open, as in the service. */
+function runQuery(db: DatabaseSync, query: string, values: SqlValue[]): { changes: number; rows: unknown[]; lastId: number } {
+  const outcome = { changes: 0, rows: [] as unknown[], lastId: 0 }
+  let next = 0
+  try {
+    for (const { sql, parameters } of splitStatements(query)) {
+      const statement = db.prepare(sql)
+      const bound = values.slice(next, next + parameters).map(bindValue)
+      next += parameters
+      if (statement.columns().length > 0) outcome.rows.push(...statement.all(...bound))
+      else {
+        const run = statement.run(...bound)
+        outcome.changes += Number(run.changes)
+        outcome.lastId = Number(run.lastInsertRowid)
+      }
+    }
+    if (next < values.length) throw new Error('column index out of range')
+  } catch (error) {
+    if (db.isTransaction) db.exec('ROLLBACK')
+    throw error
+  }
+  if (db.isTransaction) {
+    db.exec('ROLLBACK')
+    throw new Error('a transaction must end within the call that began it')
+  }
+  return outcome
+}
+
 export interface SqlServiceDouble {
   open: SqlOpener
   /** Statements run so far, for tests that look at what was sent. */
@@ -57,10 +112,8 @@ export function createSqlServiceDouble(folder: string): SqlServiceDouble {
       async execute(query, values = []) {
         statements.push({ query, values })
         try {
-          const outcome = database(url)
-            .prepare(query)
-            .run(...values.map(bindValue))
-          return { rowsAffected: Number(outcome.changes), lastInsertId: Number(outcome.lastInsertRowid) }
+          const outcome = runQuery(database(url), query, values)
+          return { rowsAffected: outcome.changes, lastInsertId: outcome.lastId }
         } catch (error) {
           throw typeof error === 'string' ? error : serviceError(error)
         }
@@ -68,9 +121,7 @@ export function createSqlServiceDouble(folder: string): SqlServiceDouble {
       async select<Row>(query: string, values: SqlValue[] = []) {
         statements.push({ query, values })
         try {
-          const rows = database(url)
-            .prepare(query)
-            .all(...values.map(bindValue))
+          const { rows } = runQuery(database(url), query, values)
           return rows.map((row) => decodeRow(row as Record<string, SQLOutputValue>)) as Row[]
         } catch (error) {
           throw typeof error === 'string' ? error : serviceError(error)

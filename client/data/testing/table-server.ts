@@ -1,5 +1,5 @@
-// A small PostgREST-dialect table server for push and pull tests: equality filters, offset/limit
-// paging, inserts and updates that return the stored rows with a fresh `updated_at`, deletes,
+// A small PostgREST-dialect table server for push and pull tests: eq, gt, gte and in filters, id
+// ordering, offset/limit paging, column lists, inserts and updates that return the stored rows with a fresh `updated_at`, deletes,
 // PostgREST error bodies, and refusals on demand. It can stop and start on the same port.
 import { createServer } from 'node:http'
 import type { IncomingMessage, Server, ServerResponse } from 'node:http'
@@ -21,6 +21,8 @@ export interface TableServer {
   refuse: ((request: TableRequest, body: unknown) => string | null) | null
   seed(table: string, rows: Row[]): void
   row(table: string, id: string): Row | undefined
+  /** Deletes a stored row as the backend does, leaving its tombstone in the deletion feed. */
+  remove(table: string, id: string): void
   /** Gives a stored row a new version, as an edit made elsewhere would. */
   touch(table: string, id: string, changes: Record<string, unknown>): Row
   stop(): Promise<void>
@@ -50,11 +52,22 @@ function send(response: ServerResponse, status: number, body?: unknown): void {
 
 function matches(row: Row, query: URLSearchParams): boolean {
   for (const [column, condition] of query) {
-    if (['select', 'offset', 'limit', 'columns'].includes(column)) continue
-    if (!condition.startsWith('eq.')) throw new Error(`unsupported filter ${column}=${condition}`)
-    if (String(row[column]) !== condition.slice(3)) return false
+    if (['select', 'offset', 'limit', 'columns', 'order'].includes(column)) continue
+    const dot = condition.indexOf('.')
+    const [operator, operand] = [condition.slice(0, dot), condition.slice(dot + 1)]
+    const value = String(row[column])
+    if (operator === 'eq' && value !== operand) return false
+    else if (operator === 'gt' && !(value > operand)) return false
+    else if (operator === 'gte' && !(Date.parse(value) >= Date.parse(operand))) return false
+    else if (operator === 'in' && !operand.slice(1, -1).split(',').map((id) => id.replace(/^"|"$/g, '')).includes(value)) return false
+    else if (!['eq', 'gt', 'gte', 'in'].includes(operator)) throw new Error(`unsupported filter ${column}=${condition}`)
   }
   return true
+}
+
+function pick(row: Row, select: string | null): Record<string, unknown> {
+  if (!select || select === '*') return row
+  return Object.fromEntries(select.split(',').map((column) => [column, row[column]]))
 }
 
 export async function startTableServer(): Promise<TableServer> {
@@ -75,6 +88,19 @@ export async function startTableServer(): Promise<TableServer> {
       for (const row of rows) table(name).set(row.id, { updated_at: nextVersion(), ...row })
     },
     row: (name, id) => table(name).get(id),
+    remove(name, id) {
+      const row = table(name).get(id)
+      if (!row) return
+      table(name).delete(id)
+      const tombstone = `tomb-${nextVersion()}`
+      table('deleted_records').set(tombstone, {
+        id: tombstone,
+        school_id: name === 'schools' ? row.id : row.school_id,
+        table_name: name,
+        row_id: id,
+        updated_at: nextVersion(),
+      })
+    },
     touch(name, id, changes) {
       const updated = { ...(table(name).get(id) as Row), ...changes, updated_at: nextVersion() }
       table(name).set(id, updated)
@@ -111,7 +137,10 @@ export async function startTableServer(): Promise<TableServer> {
     if (method === 'GET') {
       const offset = Number(url.searchParams.get('offset') ?? 0)
       const limit = Number(url.searchParams.get('limit') ?? Infinity)
-      return send(response, 200, selected().slice(offset, offset + limit))
+      let found = selected()
+      if (url.searchParams.get('order') === 'id.asc') found = found.sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0))
+      const page = found.slice(offset, offset + limit).map((row) => pick(row, url.searchParams.get('select')))
+      return send(response, 200, page)
     }
     if (method === 'POST') {
       const stored: Row[] = []
@@ -139,7 +168,7 @@ export async function startTableServer(): Promise<TableServer> {
       return send(response, 200, updated)
     }
     if (method === 'DELETE') {
-      for (const row of selected()) rows.delete(row.id)
+      for (const row of selected()) state.remove(name, row.id)
       return send(response, 204)
     }
     send(response, 405, { message: `unsupported method ${method}` })

@@ -52,15 +52,34 @@ ExecResult run_statements(sqlite3* db, StatementCache& cache, std::string_view q
     return result;
 }
 
+// A call may wrap its statements in BEGIN ... COMMIT, but never leaves a transaction open on the
+// pooled connection: a failure rolls back everything the call did, so the next call (on this
+// connection or another) starts clean.
+template <typename OnRow>
+ExecResult run_in_call(sqlite3* db, StatementCache& cache, std::string_view query, const Json& values, OnRow on_row) {
+    ExecResult result;
+    try {
+        result = run_statements(db, cache, query, values, on_row);
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (!sqlite3_get_autocommit(db)) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw std::runtime_error("a transaction must end within the call that began it");
+    }
+    return result;
+}
+
 }  // namespace
 
 ExecResult execute_statements(sqlite3* db, StatementCache& cache, std::string_view query, const Json& values) {
-    return run_statements(db, cache, query, values, [](sqlite3_stmt*) {});
+    return run_in_call(db, cache, query, values, [](sqlite3_stmt*) {});
 }
 
 Json select_rows(sqlite3* db, StatementCache& cache, std::string_view query, const Json& values) {
     Json rows = Json::array();
-    run_statements(db, cache, query, values, [&rows](sqlite3_stmt* statement) {
+    run_in_call(db, cache, query, values, [&rows](sqlite3_stmt* statement) {
         Json row = Json::object();
         int columns = sqlite3_column_count(statement);
         for (int column = 0; column < columns; ++column) {

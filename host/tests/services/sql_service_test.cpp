@@ -122,6 +122,20 @@ TEST_F(SqlServiceTest, RunsEveryStatementOfAQueryWithItsOwnValues) {
     EXPECT_EQ(service.select(db, "SELECT a, b FROM t", Json::array()).dump(), R"([{"a":1.0,"b":"x"},{"a":2.0,"b":3.0}])");
 }
 
+TEST_F(SqlServiceTest, ATransactionCommitsWholeOrLeavesNothing) {
+    service.load(db);
+    service.execute(db, "CREATE TABLE t (a UNIQUE)", Json::array());
+    service.execute(db, "BEGIN IMMEDIATE; INSERT INTO t VALUES (?); INSERT INTO t VALUES (?); COMMIT", Json::array({1, 2}));
+    // The second insert fails: the first is rolled back with it and the connection is clean again.
+    EXPECT_NE(error_of([&] {
+        service.execute(db, "BEGIN IMMEDIATE; INSERT INTO t VALUES (?); INSERT INTO t VALUES (?); COMMIT", Json::array({3, 1}));
+    }), "");
+    EXPECT_EQ(error_of([&] { service.execute(db, "BEGIN; INSERT INTO t VALUES (4)", Json::array()); }),
+              "a transaction must end within the call that began it");
+    service.execute(db, "INSERT INTO t VALUES (5)", Json::array());
+    EXPECT_EQ(service.select(db, "SELECT a FROM t ORDER BY a", Json::array()).dump(), R"([{"a":1.0},{"a":2.0},{"a":5}])");
+}
+
 TEST_F(SqlServiceTest, CloseForgetsOneOrEveryDatabase) {
     service.load(db);
     service.load("sqlite:second.db");
