@@ -1,4 +1,5 @@
 #include "auth/auth_service.h"
+#include "text/text.h"
 
 #include <sodium.h>
 #include <sys/stat.h>
@@ -430,7 +431,7 @@ AuthReply AuthService::recover(const json& body, const std::string& redirectTo) 
 namespace {
 
 std::string trimmedText(const json& value) {
-    return value.is_string() ? schools::trimmed(value.get_ref<const std::string&>()) : std::string();
+    return value.is_string() ? text::trim(value.get_ref<const std::string&>()) : std::string();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "http/server.h"
+#include "text/text.h"
 
 #include <sys/resource.h>
 
@@ -29,10 +30,7 @@ using BeastResponse = bhttp::response<bhttp::string_body>;
 
 namespace {
 
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using text::lower;
 
 // http://localhost:<any port> and http://127.0.0.1:<any port>: local development servers.
 bool isLoopbackOrigin(const std::string& origin) {

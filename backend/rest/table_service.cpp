@@ -1,4 +1,5 @@
 #include "rest/table_service.h"
+#include "text/text.h"
 
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -42,11 +43,7 @@ struct Prefer {
     std::string resolution;  // "", "merge-duplicates", "ignore-duplicates"
 };
 
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t");
-    auto e = s.find_last_not_of(" \t");
-    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
-}
+using text::trim;
 
 Prefer parsePrefer(const std::string& header) {
     Prefer p;

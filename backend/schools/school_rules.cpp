@@ -1,5 +1,7 @@
 #include "schools/school_rules.h"
 
+#include "text/text.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -7,6 +9,10 @@
 namespace talvo::schools {
 
 namespace {
+
+using text::characterCount;
+using text::plausibleEmail;
+using text::trim;
 
 constexpr std::string_view kSpace = " \t\r\n\f\v";
 constexpr std::size_t kMaxTextLength = 200;
@@ -36,16 +42,6 @@ bool isNull(const std::map<std::string, db::Value>& row, const char* column) {
     return it == row.end() || std::holds_alternative<std::monostate>(it->second);
 }
 
-// Something, an at sign, something with a dot inside it, no white space and one at sign.
-bool plausibleEmail(std::string_view text) {
-    if (text.size() > 254 || text.find_first_of(kSpace) != std::string_view::npos) return false;
-    auto at = text.find('@');
-    if (at == 0 || at == std::string_view::npos || text.find('@', at + 1) != std::string_view::npos) return false;
-    auto domain = text.substr(at + 1);
-    auto dot = domain.find('.', 1);
-    return dot != std::string_view::npos && dot + 1 < domain.size();
-}
-
 // Digits, spaces and + ( ) - . only, with at least three digits.
 bool plausiblePhone(std::string_view text) {
     if (text.size() > kMaxPhoneLength) return false;
@@ -70,20 +66,8 @@ bool webAddress(std::string_view text) {
 
 }  // namespace
 
-std::string trimmed(std::string_view text) {
-    auto first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(kSpace) - first + 1));
-}
-
-std::size_t characterCount(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 std::optional<std::string> registrationError(std::string_view schoolName, std::string_view fullName) {
-    std::string school = trimmed(schoolName), person = trimmed(fullName);
+    std::string school = trim(schoolName), person = trim(fullName);
     if (school.empty()) return "Enter your school's name.";
     if (characterCount(school) > kMaxNameLength) return "The school's name can be at most 200 characters.";
     if (person.empty()) return "Enter your full name.";
@@ -93,7 +77,7 @@ std::optional<std::string> registrationError(std::string_view schoolName, std::s
 
 std::optional<std::string> schoolRecordError(const std::map<std::string, db::Value>& row, int currentYear) {
     if (const std::string* name = textOf(row, "name")) {
-        if (trimmed(*name).empty()) return "The school's name cannot be empty.";
+        if (trim(*name).empty()) return "The school's name cannot be empty.";
         if (characterCount(*name) > kMaxNameLength) return "The school's name can be at most 200 characters.";
     }
     for (const auto& [column, value] : row) {

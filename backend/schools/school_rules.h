@@ -13,12 +13,6 @@ namespace talvo::schools {
 // Longest school or person name, in characters.
 inline constexpr std::size_t kMaxNameLength = 200;
 
-// `text` without leading and trailing white space.
-std::string trimmed(std::string_view text);
-
-// Characters (code points) in UTF-8 text.
-std::size_t characterCount(std::string_view text);
-
 // A registration names a school and its first administrator: both trimmed, 1 to 200 characters.
 // Returns the message for the first broken rule.
 std::optional<std::string> registrationError(std::string_view schoolName, std::string_view fullName);

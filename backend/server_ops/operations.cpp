@@ -1,4 +1,5 @@
 #include "server_ops/operations.h"
+#include "text/text.h"
 
 #include <sodium.h>
 
@@ -30,25 +31,9 @@ std::optional<std::string> optionalText(const json& data, const char* name) {
 
 db::Value orNull(const std::optional<std::string>& s) { return s ? db::Value{*s} : db::Value{}; }
 
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    auto e = s.find_last_not_of(" \t\r\n");
-    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
-}
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-// The e-mail rule of the forms: something@something.something, no blanks.
-bool plausibleEmail(const std::string& email) {
-    auto at = email.find('@');
-    if (at == std::string::npos || at == 0 || email.find('@', at + 1) != std::string::npos) return false;
-    auto dot = email.find('.', at + 2);
-    return dot != std::string::npos && dot + 1 < email.size() && email.find_first_of(" \t\r\n") == std::string::npos &&
-           email.size() <= 254;
-}
+using text::lower;
+using text::plausibleEmail;
+using text::trim;
 
 // Anonymous fields are bounded so a caller cannot fill the database or the logs.
 constexpr std::size_t kMaxCode = 64;
@@ -205,8 +190,8 @@ void ServerOperations::recordPageView(const OperationCaller& caller, const json&
 
 void ServerOperations::registerSchool(const policy::Caller& user, const json& data) {
     // The role is not read: a registration always makes the caller the school's administrator.
-    std::string schoolName = schools::trimmed(textArg(data, "schoolName", false));
-    std::string fullName = schools::trimmed(textArg(data, "fullName", false));
+    std::string schoolName = text::trim(textArg(data, "schoolName", false));
+    std::string fullName = text::trim(textArg(data, "fullName", false));
     if (auto error = schools::registrationError(schoolName, fullName)) throw OperationError(*error);
     store_.write([&](db::Database& db) {
         db::Transaction tx(db);

@@ -1,4 +1,5 @@
 #include "storage/multipart.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -7,16 +8,8 @@ namespace talvo::storage {
 
 namespace {
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t");
-    auto e = s.find_last_not_of(" \t");
-    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
-}
+using text::lower;
+using text::trim;
 
 // The value of `key` among "; key=value" parameters, unquoted.
 std::string parameter(const std::string& header, const std::string& key) {

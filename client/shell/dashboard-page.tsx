@@ -1,19 +1,18 @@
-import { PlaceholderPage } from '../core/placeholder-page'
 import { useRole } from '../data/profile'
-import { ScheduleOverview } from '../features/schedule/schedule-overview'
+import { PageSkeleton } from '../ui/skeletons'
+import { AdminHome } from '../features/home/admin-home'
+import { ParentHome } from '../features/home/parent-home'
+import { StudentHome } from '../features/home/student-home'
+import { TeacherHome } from '../features/home/teacher-home'
 
+/** One home per role; the role guard keeps accounts without one of the four roles away. */
 export function DashboardPage() {
-  const { role } = useRole()
-  return (
-    <>
-      <PlaceholderPage path="/dashboard" />
-      {role === 'admin' ? (
-        <div className="mx-auto max-w-6xl px-6 pb-12">
-          <ScheduleOverview />
-        </div>
-      ) : null}
-    </>
-  )
+  const { role, isLoading } = useRole()
+  if (isLoading) return <PageSkeleton />
+  if (role === 'parent') return <ParentHome />
+  if (role === 'student') return <StudentHome />
+  if (role === 'teacher') return <TeacherHome />
+  return <AdminHome />
 }
 
 export const component = DashboardPage

@@ -1,7 +1,4 @@
-import { PlaceholderPage } from '../../core/placeholder-page'
+import { TeacherProfilePage } from './teachers/teacher-profile-page'
 
-export function TeacherProfilePage() {
-  return <PlaceholderPage path="/teachers/$teacherId" />
-}
-
+export { TeacherProfilePage }
 export const component = TeacherProfilePage

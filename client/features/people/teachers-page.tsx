@@ -1,7 +1,4 @@
-import { PlaceholderPage } from '../../core/placeholder-page'
+import { TeachersPage } from './teachers/teachers-page'
 
-export function TeachersPage() {
-  return <PlaceholderPage path="/teachers/" />
-}
-
+export { TeachersPage }
 export const component = TeachersPage

@@ -70,15 +70,18 @@ export function useMyChildren() {
   })
 }
 
-/** The teacher record linked to the signed-in login, or null. */
+/** The teacher record linked to the signed-in login, or null; the mirror answers inside the desktop shell. */
 export function useMyTeacher() {
   const { data: profile } = useProfile()
   const profileId = profile?.id
   return useQuery({
     queryKey: ['my-teacher', profileId],
     enabled: Boolean(profileId),
-    queryFn: () =>
-      unwrap<MyTeacher | null>(
+    queryFn: async () =>
+      isDesktop()
+        ? (((await localQuery('teachers', { eq: { profile_id: profileId } }))[0] as unknown as MyTeacher | undefined) ??
+          null)
+        : unwrap<MyTeacher | null>(
         backendClient
           .from('teachers')
           .select('id, full_name, email, phone, subject')

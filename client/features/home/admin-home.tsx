@@ -1,0 +1,184 @@
+import { useMemo } from 'react'
+import { Link } from '@tanstack/react-router'
+import { useTranslation } from 'react-i18next'
+import {
+  ArrowUpRight,
+  BookOpen,
+  CalendarCheck,
+  CalendarClock,
+  Megaphone,
+  Receipt,
+  UserPlus,
+  UserRound,
+  Users,
+} from 'lucide-react'
+import type { LucideIcon } from 'lucide-react'
+import { useClasses, useStudents, useTeachers } from '../../data/core-queries'
+import { DAY_NAMES, formatMoney } from '../../data/format'
+import { useProfile } from '../../data/profile'
+import { useTableQuery } from '../../data/table-hooks'
+import { cn } from '../../ui/cn'
+import { useTimetableSlots } from '../academics/timetable-hooks'
+import { ScheduleOverview } from '../schedule/schedule-overview'
+import { adminFigures } from './home-figures'
+
+type HomePath = '/students' | '/attendance' | '/finance' | '/announcements' | '/classes' | '/teachers' | '/communication'
+
+function CountCard({
+  to,
+  label,
+  value,
+  icon: Icon,
+  testId,
+}: {
+  to: HomePath
+  label: string
+  value: number
+  icon: LucideIcon
+  testId: string
+}) {
+  const { t } = useTranslation()
+  return (
+    <Link to={to} className="group gradient-border card-soft rounded-2xl bg-card p-5 transition hover:shadow-md">
+      <div className="flex items-center justify-between">
+        <p className="text-sm text-muted-foreground">{label}</p>
+        <Icon className="size-5 text-primary" />
+      </div>
+      <p className="mt-2 text-3xl font-semibold tabular-nums" data-testid={testId}>
+        {value}
+      </p>
+      <p className="mt-1 flex items-center gap-1 text-xs text-primary opacity-0 transition group-hover:opacity-100">
+        {t('dashboard.viewAll')} <ArrowUpRight className="size-3" />
+      </p>
+    </Link>
+  )
+}
+
+function Bar({ rate }: { rate: number | null }) {
+  return (
+    <div className="mt-3 h-1.5 overflow-hidden rounded-full bg-muted">
+      <div className="h-full rounded-full bg-primary" style={{ width: `${Math.min(rate ?? 0, 100)}%` }} />
+    </div>
+  )
+}
+
+function SummaryCard({ to, title, children, testId }: { to: HomePath; title: string; children: React.ReactNode; testId: string }) {
+  return (
+    <Link to={to} className="card-soft rounded-2xl border bg-card p-5 transition hover:shadow-md" data-testid={testId}>
+      <p className="text-sm text-muted-foreground">{title}</p>
+      {children}
+    </Link>
+  )
+}
+
+export function AdminHome() {
+  const { t, i18n } = useTranslation()
+  const { data: profile } = useProfile()
+  const students = useStudents()
+  const classes = useClasses()
+  const teachers = useTeachers()
+  const slots = useTimetableSlots()
+  const invoices = useTableQuery('invoices', { select: 'total' })
+  const charges = useTableQuery('student_fees', { select: 'amount_due, discount_amount' })
+  const payments = useTableQuery('payments', { select: 'amount, invoice_id, term_id' })
+  const attendance = useTableQuery('attendance', { select: 'date, status' })
+  const announcements = useTableQuery('announcements', {
+    select: 'title, body, published_at',
+    order: { column: 'published_at', ascending: false },
+  })
+
+  const now = new Date()
+  const today = now.toDateString()
+  const figures = useMemo(
+    () =>
+      adminFigures({
+        attendance: attendance.data ?? [],
+        invoices: invoices.data ?? [],
+        charges: charges.data ?? [],
+        payments: payments.data ?? [],
+        now: new Date(),
+      }),
+    // Recomputed when a list or the calendar day changes.
+    [attendance.data, invoices.data, charges.data, payments.data, today],
+  )
+  const weekday = now.getDay()
+  const dayName = DAY_NAMES[weekday]
+  const todaysClasses = (slots.data ?? []).filter((slot) => slot.day_of_week === weekday).length
+  const latest = announcements.data?.[0]
+  const schoolName = profile?.schools?.name
+  const longDate = now.toLocaleDateString(i18n.language, { day: 'numeric', month: 'long', year: 'numeric' })
+
+  const actions: { to: HomePath; label: string; icon: LucideIcon }[] = [
+    { to: '/students', label: t('dashboard.addStudent'), icon: UserPlus },
+    { to: '/attendance', label: t('dashboard.markAttendance'), icon: CalendarCheck },
+    { to: '/finance', label: t('dashboard.recordPayment'), icon: Receipt },
+    { to: '/announcements', label: t('dashboard.postNews'), icon: Megaphone },
+  ]
+
+  return (
+    <div className="space-y-6">
+      <section className="hero-surface card-premium relative overflow-hidden rounded-3xl p-6 text-white sm:p-8">
+        <div className="dot-grid pointer-events-none absolute inset-0 text-white/10" />
+        <div className="relative space-y-4">
+          <p className="eyebrow text-white/70">{t('dashboard.eyebrow')}</p>
+          <h1 className="display-face text-3xl sm:text-4xl">{schoolName || t('nav.dashboard')}</h1>
+          <p className="text-sm text-white/80">
+            {t('dashboard.todayIs', { day: dayName, date: longDate })} · {t('dashboard.subtitle')}
+          </p>
+          <div className="flex flex-wrap gap-2">
+            {actions.map(({ to, label, icon: Icon }) => (
+              <Link
+                key={to}
+                to={to}
+                className="hero-glass inline-flex items-center gap-2 rounded-full px-4 py-2 text-sm font-medium"
+              >
+                <Icon className="size-4" /> {label}
+              </Link>
+            ))}
+          </div>
+        </div>
+      </section>
+
+      <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
+        <CountCard to="/students" label={t('dashboard.students')} value={students.data?.length ?? 0} icon={Users} testId="count-students" />
+        <CountCard to="/classes" label={t('dashboard.classes')} value={classes.data?.length ?? 0} icon={BookOpen} testId="count-classes" />
+        <CountCard to="/teachers" label={t('dashboard.teachers')} value={teachers.data?.length ?? 0} icon={UserRound} testId="count-teachers" />
+        <CountCard
+          to="/classes"
+          label={t('dashboard.today', { day: dayName })}
+          value={todaysClasses}
+          icon={CalendarClock}
+          testId="count-today"
+        />
+      </div>
+
+      <div className="grid gap-4 lg:grid-cols-3">
+        <SummaryCard to="/attendance" title={t('dashboard.attendanceToday')} testId="attendance-today">
+          <p className="mt-2 text-2xl font-semibold tabular-nums">
+            {figures.attendanceRate === null ? t('dashboard.notMarked') : `${figures.attendanceRate}%`}
+          </p>
+          <Bar rate={figures.attendanceRate} />
+          <p className="mt-2 text-xs text-muted-foreground">{t('dashboard.recordsToday', { count: figures.markedToday })}</p>
+        </SummaryCard>
+        <SummaryCard to="/finance" title={t('dashboard.feesCollected')} testId="fees-collected">
+          <p className="mt-2 text-2xl font-semibold tabular-nums">{formatMoney(figures.collected)}</p>
+          <Bar rate={figures.collectionRate} />
+          <p className="mt-2 text-xs text-muted-foreground">
+            {t('dashboard.outstanding', { amount: formatMoney(figures.outstanding) })}
+            {figures.collectionRate === null ? null : ` · ${t('dashboard.collectionRate')} ${figures.collectionRate}%`}
+          </p>
+        </SummaryCard>
+        <SummaryCard to="/communication" title={t('dashboard.latestAnnouncement')} testId="latest-announcement">
+          <p className={cn('mt-2 line-clamp-2 font-semibold', !latest && 'text-muted-foreground')}>
+            {latest ? String(latest.title ?? '') : t('dashboard.nothingPublished')}
+          </p>
+          <p className="mt-1 line-clamp-3 text-sm text-muted-foreground">
+            {latest ? String(latest.body ?? '') : t('dashboard.publishPrompt')}
+          </p>
+        </SummaryCard>
+      </div>
+
+      <ScheduleOverview />
+    </div>
+  )
+}

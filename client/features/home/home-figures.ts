@@ -1,0 +1,98 @@
+// Pure figures of the home pages, kept out of the components so they can be tested alone.
+import type { DataRecord } from '../../data/mirror-query'
+import { todayLocal } from '../../data/local-date'
+import { wholePercent } from '../../data/rounding'
+import { amountOf, sumPaid, totalNet } from '../finance/fee-math'
+import { invoicePayments, isInvoicePayment } from '../finance/ledger-figures'
+
+export interface AdminFigureInput {
+  attendance: readonly DataRecord[]
+  invoices: readonly DataRecord[]
+  /** Term-ledger charges (`student_fees`). */
+  charges: readonly DataRecord[]
+  payments: readonly DataRecord[]
+  now: Date
+}
+
+export interface AdminFigures {
+  today: string
+  markedToday: number
+  attendanceRate: number | null
+  collected: number
+  outstanding: number
+  collectionRate: number | null
+}
+
+const isTermPayment = (payment: DataRecord) => payment.term_id !== null && payment.term_id !== undefined && payment.term_id !== ''
+
+/**
+ * Today's attendance and the school's fee collection. Each ledger is settled on its own
+ * (invoices against invoice payments, term charges against term payments), so an
+ * overpaid ledger never hides what the other still owes.
+ */
+export function adminFigures({ attendance, invoices, charges, payments, now }: AdminFigureInput): AdminFigures {
+  const today = todayLocal(now)
+  const todays = attendance.filter((row) => row.date === today)
+  const present = todays.filter((row) => row.status === 'present').length
+
+  const invoiceCollected = sumPaid(invoicePayments(payments))
+  const invoiced = invoices.reduce((sum, invoice) => sum + amountOf(invoice.total), 0)
+  const termCollected = sumPaid(payments.filter((payment) => !isInvoicePayment(payment) && isTermPayment(payment)))
+  const termBilled = totalNet(charges)
+
+  const collected = invoiceCollected + termCollected
+  const outstanding = Math.max(invoiced - invoiceCollected, 0) + Math.max(termBilled - termCollected, 0)
+  return {
+    today,
+    markedToday: todays.length,
+    attendanceRate: wholePercent(present, todays.length),
+    collected,
+    outstanding,
+    collectionRate: wholePercent(collected, collected + outstanding),
+  }
+}
+
+export interface WeekSlot {
+  class_id?: string | null
+  teacher_id?: string | null
+  day_of_week?: number | null
+}
+
+/** Monday first, Sunday last. */
+export const WEEK_ORDER = [1, 2, 3, 4, 5, 6, 0] as const
+
+/**
+ * The teacher's week: only the periods the teacher takes (a period without its own
+ * teacher counts when its class is one of the teacher's), grouped by weekday from
+ * Monday to Sunday, each day keeping the slots' order. Inside the desktop shell the
+ * mirror holds the whole school's periods, so this filter is what keeps the week private.
+ */
+export function teacherWeek<S extends WeekSlot>(
+  slots: readonly S[],
+  teacherId: string,
+  classIds: ReadonlySet<string>,
+): { day: number; slots: S[] }[] {
+  const mine = slots.filter((slot) =>
+    slot.teacher_id ? slot.teacher_id === teacherId : Boolean(slot.class_id && classIds.has(slot.class_id)),
+  )
+  return WEEK_ORDER.map((day) => ({ day, slots: mine.filter((slot) => slot.day_of_week === day) })).filter(
+    (entry) => entry.slots.length > 0,
+  )
+}
+
+/** The parent's selected child: the first link's child once the list is known, then kept whatever the list does. */
+export function selectedChild(
+  current: string | null,
+  links: readonly { student_id: string }[] | undefined,
+): string | null {
+  return current ?? links?.[0]?.student_id ?? null
+}
+
+/** What the invite-code field holds: upper case as typed. */
+export const normaliseInviteCode = (typed: string) => typed.toUpperCase()
+
+/** The code sent to the server, or null while it is too short to be one. */
+export function submittableCode(typed: string): string | null {
+  const code = typed.trim().toUpperCase()
+  return code.length >= 6 ? code : null
+}

@@ -1,0 +1,37 @@
+// The student record linked to the signed-in login. Inside the desktop shell the mirror
+// answers by `profile_id`, so the home works offline; a failed read stays an error and is
+// never mistaken for "no record linked".
+import { useQuery } from '@tanstack/react-query'
+import { backendClient } from '../../core/backend/backend-client'
+import { isDesktop } from '../../data/desktop'
+import { localQuery } from '../../data/local-store'
+import { useProfile } from '../../data/profile'
+
+export interface MyStudent {
+  id: string
+  first_name: string
+  last_name: string
+  grade_level: string | null
+}
+
+export function useMyStudent() {
+  const { data: profile } = useProfile()
+  const profileId = profile?.id
+  return useQuery({
+    queryKey: ['my-student', profileId],
+    enabled: Boolean(profileId),
+    queryFn: async (): Promise<MyStudent | null> => {
+      if (isDesktop()) {
+        const rows = await localQuery('students', { eq: { profile_id: profileId } })
+        return (rows[0] as unknown as MyStudent | undefined) ?? null
+      }
+      const { data, error } = await backendClient
+        .from('students')
+        .select('id, first_name, last_name, grade_level')
+        .eq('profile_id', profileId ?? '')
+        .maybeSingle()
+      if (error) throw new Error(error.message)
+      return (data as MyStudent | null) ?? null
+    },
+  })
+}

@@ -1,0 +1,86 @@
+import { describe, expect, it } from 'vitest'
+import { buildTeacherInsights, filterTeachers, initials, teacherFigures, teachersCsv } from './teacher-model'
+import type { Teacher } from './teacher-model'
+
+const teacher = (id: string, fields: Partial<Teacher> = {}): Teacher => ({
+  id,
+  full_name: id,
+  email: null,
+  phone: null,
+  subject: null,
+  profile_id: null,
+  ...fields,
+})
+
+describe('buildTeacherInsights', () => {
+  const classes = [
+    { id: 'c1', teacher_id: 'ada', day_of_week: 0 },
+    { id: 'c2', teacher_id: 'ada', day_of_week: null },
+    { id: 'c3', teacher_id: null, day_of_week: 2 },
+  ]
+  const enrolments = [{ class_id: 'c1' }, { class_id: 'c2' }, { class_id: 'c3' }]
+  const attendance = [
+    { class_id: 'c1', status: 'present' },
+    { class_id: 'c1', status: 'late' },
+    { class_id: 'c2', status: 'absent' },
+    { class_id: 'c3', status: 'present' },
+  ]
+  const map = buildTeacherInsights(classes, enrolments, attendance)
+
+  it('counts homeroom classes, Sunday as scheduled, and a learner in two classes twice', () => {
+    expect(map.get('ada')).toEqual({ classes: 2, scheduled: 1, students: 2, records: 3, present: 2, attendanceRate: 67 })
+  })
+
+  it('leaves out classes without a homeroom teacher and gives no rate without records', () => {
+    expect([...map.keys()]).toEqual(['ada'])
+    expect(buildTeacherInsights([{ id: 'c9', teacher_id: 'bo' }], [], []).get('bo')?.attendanceRate).toBeNull()
+  })
+})
+
+describe('filterTeachers', () => {
+  const list = [
+    teacher('Ada Obi', { subject: 'Maths', email: 'ada@school.test', profile_id: 'p1' }),
+    teacher('Bo Tan', { subject: 'History', phone: '677 12 34' }),
+    teacher('Cy Lee'),
+  ]
+  it.each([
+    { name: 'search over name, subject, e-mail and phone, any case', filters: { search: 'HIST' }, ids: ['Bo Tan'] },
+    { name: 'phone digits', filters: { search: '12 34' }, ids: ['Bo Tan'] },
+    { name: 'subject equality', filters: { subject: 'Maths' }, ids: ['Ada Obi'] },
+    { name: 'active accounts', filters: { account: 'active' as const }, ids: ['Ada Obi'] },
+    { name: 'invite pending is exactly those without a login', filters: { account: 'pending' as const }, ids: ['Bo Tan', 'Cy Lee'] },
+  ])('$name', ({ filters, ids }) => {
+    const result = filterTeachers(list, { search: '', subject: 'all', account: 'all', ...filters })
+    expect(result.map((row) => row.id)).toEqual(ids)
+  })
+})
+
+describe('directory figures and export', () => {
+  it('counts portal accounts as a fraction, 0/0 without staff', () => {
+    expect(teacherFigures([], new Map()).accounts).toBe('0/0')
+    const insights = buildTeacherInsights([{ id: 'c1', teacher_id: 'a' }], [], [])
+    expect(teacherFigures([teacher('a', { profile_id: 'p' }), teacher('b')], insights)).toEqual({
+      staff: 2,
+      classes: 1,
+      accounts: '1/2',
+      unassigned: 1,
+    })
+  })
+
+  it('writes one English line per teacher, an empty rate without records', () => {
+    const insights = buildTeacherInsights([{ id: 'c1', teacher_id: 'a' }], [{ class_id: 'c1' }], [])
+    const text = teachersCsv([teacher('a', { full_name: 'Ada, Obi' }), teacher('b', { profile_id: 'p' })], insights)
+    expect(text).toBe(
+      'Name,Subject,Email,Phone,Classes,Learners,Attendance %,Account\n"Ada, Obi",,,,1,1,,Invite pending\nb,,,,0,0,,Active',
+    )
+  })
+
+  it.each([
+    ['  mary   ann smith ', 'MA'],
+    ['', '?'],
+    ['   ', '?'],
+    ['élodie', 'É'],
+  ])('initials of %j are %j', (name, expected) => {
+    expect(initials(name)).toBe(expected)
+  })
+})

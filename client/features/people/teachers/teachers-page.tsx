@@ -1,0 +1,290 @@
+import { useMemo, useState } from 'react'
+import { useNavigate } from '@tanstack/react-router'
+import { useTranslation } from 'react-i18next'
+import { BookOpen, Download, LayoutGrid, Plus, Rows3, ShieldCheck, UserCheck, Users } from 'lucide-react'
+import type { LucideIcon } from 'lucide-react'
+import { errorText } from '../../../accounts/auth-actions'
+import { useDeleteRecord, useSaveRecord, useTeachers } from '../../../data/core-queries'
+import { useProfile, useRole } from '../../../data/profile'
+import { AttendanceMeter } from '../../../ui/attendance-meter'
+import { Button } from '../../../ui/button'
+import { cn } from '../../../ui/cn'
+import { Input } from '../../../ui/input'
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'
+import { TableSkeleton } from '../../../ui/skeletons'
+import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
+import { toast } from '../../../ui/toaster'
+import { AccountBadge, TeacherActions, TeacherAvatar, TeacherCard } from './teacher-cells'
+import { TeacherDialog } from './teacher-dialog'
+import {
+  EMPTY_TEACHER_FORM,
+  exportTeachersCsv,
+  filterTeachers,
+  formFromTeacher,
+  subjectOptions,
+  teacherFigures,
+  teacherValues,
+} from './teacher-model'
+import type { Teacher, TeacherFilters, TeacherForm } from './teacher-model'
+import { useTeacherInsights } from './use-teacher-insights'
+
+const SAVE_KEYS = [['teachers']]
+// Classes show their homeroom teacher's name, so a deletion refreshes them too.
+const DELETE_KEYS = [['teachers'], ['classes']]
+
+export function SummaryCard({
+  icon: Icon,
+  label,
+  value,
+  gold,
+}: {
+  icon: LucideIcon
+  label: string
+  value: React.ReactNode
+  gold?: boolean
+}) {
+  return (
+    <div className="gradient-border gradient-border-glow card-soft rounded-2xl bg-card p-5">
+      <div className="flex items-center justify-between">
+        <p className="text-sm text-muted-foreground">{label}</p>
+        <Icon className={cn('size-5', gold ? 'text-gold' : 'text-primary')} />
+      </div>
+      <div className="mt-2 text-2xl font-semibold tabular-nums">{value}</div>
+    </div>
+  )
+}
+
+export function TeachersPage() {
+  const { t } = useTranslation()
+  const navigate = useNavigate()
+  const { data: profile } = useProfile()
+  const { role } = useRole()
+  const canManage = role === 'admin'
+  const { data, isLoading } = useTeachers()
+  const teachers = (data ?? []) as unknown as Teacher[]
+  const insights = useTeacherInsights()
+  const save = useSaveRecord('teachers', SAVE_KEYS)
+  const remove = useDeleteRecord('teachers', DELETE_KEYS)
+
+  const [search, setSearch] = useState('')
+  const [subject, setSubject] = useState('all')
+  const [account, setAccount] = useState<TeacherFilters['account']>('all')
+  const [view, setView] = useState<'table' | 'cards'>('table')
+  const [dialogOpen, setDialogOpen] = useState(false)
+  const [editing, setEditing] = useState<Teacher | null>(null)
+  const [form, setForm] = useState<TeacherForm>(EMPTY_TEACHER_FORM)
+
+  const filtered = useMemo(
+    () => filterTeachers(teachers, { search, subject, account }),
+    [teachers, search, subject, account],
+  )
+  const subjects = useMemo(() => subjectOptions(teachers), [teachers])
+  const figures = useMemo(() => teacherFigures(teachers, insights), [teachers, insights])
+
+  const openAdd = () => {
+    setEditing(null)
+    setForm(EMPTY_TEACHER_FORM)
+    setDialogOpen(true)
+  }
+  const openEdit = (teacher: Teacher) => {
+    setEditing(teacher)
+    setForm(formFromTeacher(teacher))
+    setDialogOpen(true)
+  }
+  const submit = () => {
+    const schoolId = profile?.school_id
+    if (!schoolId) return
+    save.mutate(
+      { id: editing?.id, values: teacherValues(form, schoolId) },
+      {
+        onSuccess: () => {
+          toast.success(editing ? t('app.teachers.toasts.updated') : t('app.teachers.toasts.added'))
+          setDialogOpen(false)
+        },
+        onError: (error) => toast.error(errorText(error, t('app.teachers.toasts.saveError'))),
+      },
+    )
+  }
+  const confirmDelete = (teacher: Teacher) => {
+    if (!window.confirm(t('app.teachers.confirmDelete', { name: teacher.full_name }))) return
+    remove.mutate(teacher.id, {
+      onSuccess: () => toast.success(t('app.teachers.toasts.deleted')),
+      onError: (error) => toast.error(errorText(error, t('app.teachers.toasts.deleteError'))),
+    })
+  }
+
+  const addButton = (variant: 'default' | 'outline') => (
+    <Button variant={variant} onClick={openAdd}>
+      <Plus className="size-4" />
+      {t('app.teachers.add')}
+    </Button>
+  )
+
+  return (
+    <div className="space-y-6">
+      <section className="hero-surface card-premium relative overflow-hidden rounded-3xl p-6 text-white sm:p-8">
+        <div className="dot-grid pointer-events-none absolute inset-0 text-white/10" />
+        <div className="relative flex flex-col gap-6 lg:flex-row lg:items-end lg:justify-between">
+          <div className="space-y-2">
+            <p className="eyebrow text-white/70">{t('app.teachers.eyebrow')}</p>
+            <h1 className="display-face text-4xl">{t('app.teachers.title')}</h1>
+            <p className="text-white/80">
+              {t('app.teachers.summary', { count: figures.staff, classes: figures.classes })}
+            </p>
+          </div>
+          <div className="flex flex-wrap gap-2">
+            <Button variant="ghost" className="hero-glass text-white" onClick={() => exportTeachersCsv(filtered, insights)}>
+              <Download className="size-4" />
+              {t('app.teachers.export')}
+            </Button>
+            {canManage ? addButton('default') : null}
+          </div>
+        </div>
+      </section>
+
+      <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
+        <SummaryCard icon={Users} label={t('app.teachers.stats.staff')} value={figures.staff} />
+        <SummaryCard icon={BookOpen} label={t('app.teachers.stats.classes')} value={figures.classes} />
+        <SummaryCard icon={ShieldCheck} label={t('app.teachers.stats.accounts')} value={figures.accounts} />
+        <SummaryCard icon={UserCheck} label={t('app.teachers.stats.unassigned')} value={figures.unassigned} gold />
+      </div>
+
+      <div className="flex flex-col gap-3 sm:flex-row sm:items-center">
+        <Input
+          className="sm:max-w-xs"
+          placeholder={t('app.teachers.search')}
+          value={search}
+          onChange={(event) => setSearch(event.target.value)}
+        />
+        <Select value={subject} onValueChange={setSubject}>
+          <SelectTrigger className="sm:w-44" aria-label={t('app.teachers.subject')}>
+            <SelectValue placeholder={t('app.teachers.subject')} />
+          </SelectTrigger>
+          <SelectContent>
+            <SelectItem value="all">{t('app.teachers.allSubjects')}</SelectItem>
+            {subjects.map((option) => (
+              <SelectItem key={option} value={option}>
+                {option}
+              </SelectItem>
+            ))}
+          </SelectContent>
+        </Select>
+        <Select value={account} onValueChange={(value) => setAccount(value as TeacherFilters['account'])}>
+          <SelectTrigger className="sm:w-44" aria-label={t('app.teachers.account')}>
+            <SelectValue placeholder={t('app.teachers.account')} />
+          </SelectTrigger>
+          <SelectContent>
+            <SelectItem value="all">{t('app.teachers.allAccounts')}</SelectItem>
+            <SelectItem value="active">{t('app.teachers.portalActive')}</SelectItem>
+            <SelectItem value="pending">{t('app.teachers.invitePending')}</SelectItem>
+          </SelectContent>
+        </Select>
+        <div className="ml-auto hidden gap-1 rounded-lg border p-1 lg:flex">
+          <Button
+            size="icon"
+            variant={view === 'table' ? 'secondary' : 'ghost'}
+            aria-label={t('app.teachers.viewTable')}
+            aria-pressed={view === 'table'}
+            onClick={() => setView('table')}
+          >
+            <Rows3 className="size-4" />
+          </Button>
+          <Button
+            size="icon"
+            variant={view === 'cards' ? 'secondary' : 'ghost'}
+            aria-label={t('app.teachers.viewCards')}
+            aria-pressed={view === 'cards'}
+            onClick={() => setView('cards')}
+          >
+            <LayoutGrid className="size-4" />
+          </Button>
+        </div>
+      </div>
+
+      {isLoading ? (
+        <TableSkeleton rows={6} columns={5} />
+      ) : filtered.length === 0 ? (
+        <div className="flex flex-col items-center gap-3 rounded-2xl border border-dashed px-6 py-12 text-center">
+          <p className="text-sm text-muted-foreground">{t('app.teachers.empty')}</p>
+          {canManage ? addButton('outline') : null}
+        </div>
+      ) : (
+        <>
+          <div className={cn('grid gap-4 sm:grid-cols-2 lg:grid-cols-3', view === 'table' && 'lg:hidden')}>
+            {filtered.map((teacher) => (
+              <TeacherCard
+                key={teacher.id}
+                row={teacher}
+                insight={insights.get(teacher.id)}
+                canManage={canManage}
+                onEdit={openEdit}
+                onDelete={confirmDelete}
+              />
+            ))}
+          </div>
+          {view === 'table' ? (
+            <div className="card-soft hidden overflow-hidden rounded-2xl border bg-card lg:block">
+              <Table>
+                <TableHeader>
+                  <TableRow>
+                    <TableHead>{t('app.teachers.columns.teacher')}</TableHead>
+                    <TableHead>{t('app.teachers.columns.subject')}</TableHead>
+                    <TableHead>{t('app.teachers.columns.classes')}</TableHead>
+                    <TableHead>{t('app.teachers.columns.learners')}</TableHead>
+                    <TableHead>{t('app.teachers.columns.attendance')}</TableHead>
+                    <TableHead>{t('app.teachers.columns.contact')}</TableHead>
+                    <TableHead>{t('app.teachers.columns.account')}</TableHead>
+                    <TableHead className="text-right">{t('common.actions')}</TableHead>
+                  </TableRow>
+                </TableHeader>
+                <TableBody>
+                  {filtered.map((teacher) => {
+                    const insight = insights.get(teacher.id)
+                    return (
+                      <TableRow
+                        key={teacher.id}
+                        className="cursor-pointer"
+                        data-testid="teacher-row"
+                        onClick={() => navigate({ to: '/teachers/$teacherId', params: { teacherId: teacher.id } })}
+                      >
+                        <TableCell>
+                          <span className="flex items-center gap-3 font-medium">
+                            <TeacherAvatar name={teacher.full_name} />
+                            {teacher.full_name}
+                          </span>
+                        </TableCell>
+                        <TableCell>{teacher.subject || '—'}</TableCell>
+                        <TableCell className="tabular-nums">{insight?.classes ?? 0}</TableCell>
+                        <TableCell className="tabular-nums">{insight?.students ?? 0}</TableCell>
+                        <TableCell>
+                          <AttendanceMeter rate={insight?.attendanceRate ?? null} />
+                        </TableCell>
+                        <TableCell className="max-w-48 truncate">{teacher.email || teacher.phone || '—'}</TableCell>
+                        <TableCell>
+                          <AccountBadge active={Boolean(teacher.profile_id)} />
+                        </TableCell>
+                        <TableCell onClick={(event) => event.stopPropagation()}>
+                          {canManage ? <TeacherActions row={teacher} onEdit={openEdit} onDelete={confirmDelete} /> : null}
+                        </TableCell>
+                      </TableRow>
+                    )
+                  })}
+                </TableBody>
+              </Table>
+            </div>
+          ) : null}
+        </>
+      )}
+
+      <TeacherDialog
+        open={dialogOpen}
+        onOpenChange={setDialogOpen}
+        editing={editing !== null}
+        form={form}
+        onChange={setForm}
+        onSubmit={submit}
+        saving={save.isPending}
+      />
+    </div>
+  )
+}
