@@ -60,6 +60,8 @@ describe('student_class_rank', () => {
 
 describe('honour_roll', () => {
   test('each class\'s best three with names, ties in enrolment order, ranked by place; every role may read it', async () => {
+    // The fixture may stamp both enrolments in the same millisecond: make Ada's the earlier one.
+    backend.db().prepare("UPDATE enrollments SET created_at = '2020-01-01T00:00:00.000000+00:00' WHERE student_id = ?").run(a.childId);
     for (const who of [a.admin, a.parent, a.student]) {
       const { data, error } = await who.client.rpc('honour_roll', { _term_id: a.termId });
       assert.equal(error, null);
