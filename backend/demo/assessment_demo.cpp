@@ -92,11 +92,20 @@ void addAssessmentTerm(db::Database& db, const std::string& now, const std::stri
         double max, weight;
     };
     const Kind kinds[] = {{"Class test", "test", 20, 1}, {"Mid-term exam", "exam", 50, 2}};
+    // Pages list assessments by creation time: the test comes before the exam, never by chance of
+    // their ids. Stamps keep `now`'s second and differ in the last microsecond digit.
+    auto createdAt = [&](std::size_t index) {
+        std::string stamp = now;
+        if (auto dot = stamp.find('.'); dot != std::string::npos && dot + 6 < stamp.size())
+            stamp.replace(dot + 1, 6, "00000" + std::to_string(index));
+        return stamp;
+    };
     for (auto& link : db.query("SELECT id, class_id FROM class_subjects WHERE school_id = ?1 ORDER BY rowid", {schoolId})) {
-        for (const auto& k : kinds) {
+        for (std::size_t index = 0; index < std::size(kinds); ++index) {
+            const Kind& k = kinds[index];
             std::string assessmentId = crypto::randomUuid();
             addAssessment.reset();
-            addAssessment.bindAll({assessmentId, schoolId, link[0], std::string(k.name), std::string(k.kind), k.max, k.weight, now});
+            addAssessment.bindAll({assessmentId, schoolId, link[0], std::string(k.name), std::string(k.kind), k.max, k.weight, createdAt(index)});
             addAssessment.step();
             for (const auto* e : byClass[text(link[1])]) {
                 // 35 % to 95 % of the maximum, in quarter marks.
