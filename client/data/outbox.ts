@@ -158,9 +158,25 @@ async function pushEntry(
       }
     }
   }
-  // The stored row replaces the mirror copy in the same transaction that retires the entry.
-  await inTransaction(db, [...(stored ? [upsertStatement(table, stored)] : []), dropStatement(entry)])
-  return { outcome: 'pushed', version: stored?.updated_at }
+  // The stored row replaces the mirror copy, and the record's later edits take its version as their
+  // base, in the same transaction that retires the entry: a kill in between would leave them based
+  // on a version the backend has replaced, and every one would come back as a conflict.
+  const version = stored?.updated_at
+  await inTransaction(db, [
+    ...(stored ? [upsertStatement(table, stored)] : []),
+    ...(isEmptyText(version) ? [] : [rebaseStatement(entry, String(version))]),
+    dropStatement(entry),
+  ])
+  return { outcome: 'pushed', version }
+}
+
+function rebaseStatement(entry: OutboxEntry, version: string): Statement {
+  return {
+    sql:
+      "UPDATE outbox SET base_updated_at = ? WHERE table_name = ? AND row_id = ? AND op = 'update' " +
+      'AND base_updated_at IS NOT NULL AND id <> ?',
+    values: [version, entry.table_name, entry.row_id, entry.id],
+  }
 }
 
 /** A refused attempt counts; the fifth gives the change up into the conflict log. */
@@ -219,13 +235,7 @@ export async function pushOutbox(client: SupabaseClient = backendClient): Promis
       continue
     }
     count(sent.outcome)
-    if (isEmptyText(sent.version)) continue
-    pushedVersions.set(recordKey, String(sent.version))
-    await db.execute(
-      "UPDATE outbox SET base_updated_at = ? WHERE table_name = ? AND row_id = ? AND op = 'update' " +
-        'AND base_updated_at IS NOT NULL',
-      [String(sent.version), entry.table_name, entry.row_id],
-    )
+    if (!isEmptyText(sent.version)) pushedVersions.set(recordKey, String(sent.version))
   }
   return result
 }
