@@ -14,7 +14,7 @@ import type { Display } from "../support/xvfb.ts";
 let display: Display;
 let home: DesktopHome;
 let driver: Driver;
-let foreign: { server: Server; origin: string; reports: unknown[] };
+let foreign: { server: Server; origin: string };
 // Marks the host's command line, so its processes can be found by their arguments.
 const marker = `--talvo-e2e=${randomUUID()}`;
 const leftovers: number[] = [];
@@ -30,29 +30,19 @@ after(async () => {
   await new Promise((resolve) => foreign?.server.close(resolve));
 });
 
-// A plain web site on another origin; its pages report what they could reach.
+// A plain web site on another origin; its page keeps what it could reach in `window.found`.
 async function startForeignSite() {
-  const reports: unknown[] = [];
   const port = await freePort();
-  const server = createServer((request, response) => {
-    if (request.url === "/report" && request.method === "POST") {
-      let body = "";
-      request.on("data", (chunk: Buffer) => (body += chunk.toString()));
-      request.on("end", () => {
-        reports.push(JSON.parse(body));
-        response.writeHead(204).end();
-      });
-      return;
-    }
+  const server = createServer((_request, response) => {
     response.writeHead(200, { "content-type": "text/html" }).end(`<!doctype html><title>elsewhere</title>
       <script>
         const found = { bridge: typeof window.__TALVO_BRIDGE__, handlers: typeof window.webkit?.messageHandlers?.talvoBridge };
         try { found.top = typeof window.top.__TALVO_BRIDGE__; } catch (e) { found.top = e.name; }
-        fetch("/report", { method: "POST", body: JSON.stringify(found) });
+        window.found = found;
       </script>`);
   });
   await new Promise<void>((resolve) => server.listen(port, "127.0.0.1", resolve));
-  return { server, origin: `http://127.0.0.1:${port}`, reports };
+  return { server, origin: `http://127.0.0.1:${port}` };
 }
 
 function withHost(body: (session: Session) => Promise<void>): Promise<void> {
@@ -233,10 +223,17 @@ test("pages of another origin never reach the bridge, in the window or in a fram
 
     // The window itself following a link to a foreign site.
     await session.navigate(`${foreign.origin}/page`);
-    // The foreign page loads in a fresh web process; on a busy machine that can take a while.
+    // The foreign page loads in a fresh web process; on a busy machine the driver may answer before
+    // its script has run, so the test asks until the page itself has recorded what it found.
+    let found: unknown = null;
     const deadline = Date.now() + 30_000;
-    while (foreign.reports.length < 1 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
-    assert.deepEqual(foreign.reports, [{ bridge: "undefined", handlers: "undefined", top: "undefined" }]);
+    while (found === null && Date.now() < deadline) {
+      found = await session
+        .execute<unknown>("return location.origin === arguments[0] ? (window.found ?? null) : null", foreign.origin)
+        .catch(() => null);
+      if (found === null) await new Promise((r) => setTimeout(r, 100));
+    }
+    assert.deepEqual(found, { bridge: "undefined", handlers: "undefined", top: "undefined" });
     // Nothing answers a request event on the foreign page: no relay runs there.
     const answered = await session.executeAsync<boolean>(
       `const done = arguments[0];
