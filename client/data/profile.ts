@@ -46,7 +46,7 @@ async function desktopProfile(userId: string): Promise<CurrentProfile | null> {
   const { data, error } = await selectProfile(userId)
   if (error || !data) return null
   // Mirror only, never the outbox: the next pull replaces it with the backend's full row.
-  await localUpsert('profiles', data as Record<string, unknown>)
+  await localUpsert('profiles', data)
   return data as unknown as CurrentProfile
 }
 

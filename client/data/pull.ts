@@ -132,7 +132,7 @@ async function fetchPage(
     const { size = PULL_PAGE_SIZE, ...rest } = options
     return await readPage(walk.client, kind, scopeOf(kind, walk.schoolId), afterId, size, rest)
   } catch (error) {
-    throw new Error(`Sync failed on ${kind}: ${error instanceof Error ? error.message : String(error)}`)
+    throw new Error(`Sync failed on ${kind}: ${error instanceof Error ? error.message : String(error)}`, { cause: error })
   }
 }
 

@@ -39,7 +39,7 @@ export async function saveRemote(kind: string, { id, values }: SaveInput): Promi
     .select('id')
     .single()
   if (error) throw new Error(error.message)
-  return String((data as { id: string }).id)
+  return String(data.id)
 }
 
 export async function deleteLocal(kind: MirroredTable, id: string): Promise<void> {

@@ -12,7 +12,7 @@ export function SyncConflictsPage() {
   const { data: rows = [] } = useConflicts()
 
   useEffect(() => {
-    if (!desktop) void router.navigate({ to: '/dashboard' as string, replace: true })
+    if (!desktop) void router.navigate({ to: '/dashboard', replace: true })
   }, [desktop, router])
 
   if (!desktop) return null

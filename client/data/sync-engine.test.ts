@@ -25,7 +25,7 @@ function setup(
     invalidateAll: () => void (calls.invalidate += 1),
     notifySuccess: (text) => calls.success.push(text),
     notifyError: (text) => calls.error.push(text),
-    events: events as unknown as Window,
+    events,
     intervalMs: 1000,
   })
   return { engine, events, calls }

@@ -29,12 +29,10 @@ export interface UpdateInfo {
   rawJson: Record<string, unknown>
 }
 
-type WireHeaders = Array<[string, string]>
-
 function wireOptions<T extends { headers?: Record<string, string> }>(options: T | undefined) {
   if (!options) return {}
   const { headers, ...rest } = options
-  return headers ? { ...rest, headers: Object.entries(headers) as WireHeaders } : rest
+  return headers ? { ...rest, headers: Object.entries<string>(headers) } : rest
 }
 
 export class Update {

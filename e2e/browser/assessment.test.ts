@@ -167,7 +167,7 @@ describe("attendance and marks in Chromium", { timeout: 600_000 }, () => {
       page.getByRole("button", { name: "Export CSV" }).click(),
     ]);
     assert.equal(download.suggestedFilename(), `gradebook-${`${className} ${subjectName}`.replace(/[^A-Za-z0-9_]+/g, "-").toLowerCase()}-${new Date().toISOString().slice(0, 10)}.csv`);
-    const csv = await readFile((await download.path())!, "utf8");
+    const csv = await readFile(await download.path(), "utf8");
     const [header, top] = csv.split("\n");
     assert.equal(header, "Position,Student,Class test /20,Mid-term exam /50,Average %");
     assert.match(top!, /^1,/);

@@ -206,7 +206,7 @@ describe("communication in Chromium", { timeout: 600_000 }, () => {
     assert.equal(await staff.getByTestId("leads-newsletter").innerText(), "0");
     const [download] = await Promise.all([staff.waitForEvent("download"), staff.getByRole("button", { name: "Export CSV" }).click()]);
     assert.equal(download.suggestedFilename(), "talvo-leads.csv");
-    const csv = await readFile((await download.path())!, "utf8");
+    const csv = await readFile(await download.path(), "utf8");
     assert.equal(
       csv,
       'Type,Name,Email,School,Phone,Source,Language,Date\n"demo","Ada ""Ace""","head@lycee.cm","\'=cmd|\' /C calc\'!A0","","","","2026-12-01T09:00:00.000Z"',

@@ -70,7 +70,7 @@ describe("fees and finance in Chromium", { timeout: 600_000 }, () => {
 
   async function download(button: string): Promise<{ name: string; text: string }> {
     const [file] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: button }).click()]);
-    return { name: file.suggestedFilename(), text: await readFile((await file.path())!, "utf8") };
+    return { name: file.suggestedFilename(), text: await readFile(await file.path(), "utf8") };
   }
 
   it("adds a fee item on the settings page and bills a class twice, each student once", async () => {

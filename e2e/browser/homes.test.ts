@@ -145,7 +145,7 @@ describe("homes, student profile and teachers in Chromium", { timeout: 600_000 }
     await admin.getByPlaceholder("Search staff, subjects, contacts…").fill("astronomy");
     const [download] = await Promise.all([admin.waitForEvent("download"), admin.getByRole("button", { name: "Export CSV" }).click()]);
     assert.match(download.suggestedFilename(), /^teachers-\d{4}-\d{2}-\d{2}\.csv$/);
-    const text = await readFile((await download.path())!, "utf8");
+    const text = await readFile(await download.path(), "utf8");
     assert.equal(
       text,
       "Name,Subject,Email,Phone,Classes,Learners,Attendance %,Account\n\"'=Zora Quill\",Astronomy,zora@school.test,,0,0,,Invite pending",

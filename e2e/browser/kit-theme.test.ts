@@ -4,7 +4,7 @@ import { after, before, describe, it } from 'node:test'
 import assert from 'node:assert/strict'
 import { createReadStream } from 'node:fs'
 import { mkdtemp, rm, stat } from 'node:fs/promises'
-import { createServer, type Server } from 'node:http'
+import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http'
 import type { AddressInfo } from 'node:net'
 import { tmpdir } from 'node:os'
 import { extname, join, normalize } from 'node:path'
@@ -22,7 +22,7 @@ const CONTENT_TYPES: Record<string, string> = {
 }
 
 function serveStatic(root: string): Promise<Server> {
-  const server = createServer(async (request, response) => {
+  const serve = async (request: IncomingMessage, response: ServerResponse) => {
     const path = normalize(decodeURIComponent(new URL(request.url ?? '/', 'http://x').pathname))
     const file = join(root, path === '/' ? 'index.html' : path)
     if (!file.startsWith(root) || !(await stat(file).catch(() => null))?.isFile()) {
@@ -31,6 +31,10 @@ function serveStatic(root: string): Promise<Server> {
     }
     response.writeHead(200, { 'content-type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream' })
     createReadStream(file).pipe(response)
+  }
+  // A request the server cannot read (a malformed escape in its path) is answered, not left to end the run.
+  const server = createServer((request, response) => {
+    serve(request, response).catch((error: unknown) => response.writeHead(400).end(String(error)))
   })
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)))
 }

@@ -98,7 +98,7 @@ describe("report cards and verification in Chromium", { timeout: 600_000 }, () =
 
     // The same path on the deployment, signed out.
     const visitor = await (await browser.newContext()).newPage();
-    await visitor.goto(`${web.url}${new URL(decoded!.data).pathname}`);
+    await visitor.goto(`${web.url}${new URL(decoded.data).pathname}`);
     await visitor.getByRole("heading", { name }).waitFor();
     await visitor.getByText("Active student").waitFor();
     await visitor.goto(`${web.url}/verify/not-a-real-code`);

@@ -79,7 +79,7 @@ describe("students and families in Chromium", { timeout: 600_000 }, () => {
     await admin.locator("tbody tr").nth(1).waitFor({ state: "detached" });
     const [download] = await Promise.all([admin.waitForEvent("download"), admin.getByRole("button", { name: "Export CSV" }).click()]);
     assert.match(download.suggestedFilename(), /^students-\d{4}-\d{2}-\d{2}\.csv$/);
-    const csv = await readFile((await download.path())!, "utf8");
+    const csv = await readFile(await download.path(), "utf8");
     assert.deepEqual(csv.split("\n"), [
       "First name,Last name,Grade,Status,Email,Phone,Guardian,Guardian phone,Classes,Attendance %,Billed,Paid,Balance",
       `"'=Zed",Formula,Grade 9,active,,,"Obi, Grace",,,,0,0,0`,

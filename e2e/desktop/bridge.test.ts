@@ -216,7 +216,7 @@ test("pages of another origin never reach the bridge, in the window or in a fram
          try { found.top = typeof window.top.__TALVO_BRIDGE__; } catch (e) { found.top = e.name; }
          try { window.top.dispatchEvent(new Event("talvo-bridge:request")); found.dispatch = "sent"; } catch (e) { found.dispatch = e.name; }
          parent.postMessage(found, "*");
-       <\/script>\`;
+       </script>\`;
        document.body.append(frame);`,
     );
     assert.deepEqual(framed, { bridge: "undefined", handlers: "undefined", top: "SecurityError", dispatch: "SecurityError" });

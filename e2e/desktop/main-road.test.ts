@@ -145,6 +145,7 @@ test("signs in, fills the mirror, finishes the profile offline, pushes it when t
       const deadline = Date.now() + 30_000;
       let school: Record<string, unknown> | undefined;
       for (;;) {
+        // eslint-disable-next-line @typescript-eslint/no-unnecessary-type-assertion -- narrows away the undefined of an empty table
         school = db.prepare("SELECT * FROM schools").get() as Record<string, unknown>;
         if (school.onboarding_completed_at || Date.now() > deadline) break;
         await new Promise((r) => setTimeout(r, 250));

@@ -42,6 +42,7 @@ function readBody(request: IncomingMessage): Promise<string> {
 
 export async function startStaticSite(handle: Handler = () => false): Promise<StaticSite> {
   let root = ''
+  // eslint-disable-next-line @typescript-eslint/no-misused-promises -- the handler catches every error itself
   const server = createServer(async (request, response) => {
     try {
       if (await handle(request, response, await readBody(request))) return

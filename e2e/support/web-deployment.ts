@@ -97,7 +97,7 @@ function startServer(args: string[]): Promise<ChildProcess> {
   const child = spawn(backendBinary, args, { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((ready, fail) => {
     let buffer = "";
-    child.stdout!.on("data", (chunk: Buffer) => {
+    child.stdout.on("data", (chunk: Buffer) => {
       buffer += chunk.toString();
       if (buffer.includes("\n")) ready(child);
     });

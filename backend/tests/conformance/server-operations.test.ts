@@ -8,7 +8,7 @@ import { createHash, randomUUID } from 'node:crypto';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium, type BrowserContext, type Page } from 'playwright-core';
-import { startBackend, createSchool, createAccount, insertRow, type Backend, type School } from './support/backend.ts';
+import { startBackend, createSchool, createAccount, type Backend, type School } from './support/backend.ts';
 
 let backend: Backend;
 let a: School;

@@ -102,7 +102,7 @@ export async function startLocalBackend(args: string[] = []): Promise<LocalBacke
     query(sql, ...values) {
       return db()
         .prepare(sql)
-        .all(...values) as Record<string, unknown>[]
+        .all(...values)
     },
     async signedIn(email, password) {
       const client = createClient(backend.url, backend.anonKey, {

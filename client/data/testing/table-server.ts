@@ -117,7 +117,7 @@ export async function startTableServer(): Promise<TableServer> {
       if (server) return
       server = createServer((request, response) => void handle(request, response))
       await new Promise<void>((resolve) => (server as Server).listen(port, '127.0.0.1', resolve))
-      port = ((server as Server).address() as AddressInfo).port
+      port = (server.address() as AddressInfo).port
       state.url = `http://127.0.0.1:${port}`
     },
   }

@@ -61,6 +61,9 @@ function teacherSummary(names: string[]): string {
   return names.length > 2 ? `${shown} +${names.length - 2}` : shown
 }
 
+// One empty list while loading, so the memoised views below are not recomputed on every render.
+const NO_SUBJECTS: never[] = []
+
 export function SubjectsPage() {
   const { t } = useTranslation()
   const { data: profile } = useProfile()
@@ -75,7 +78,7 @@ export function SubjectsPage() {
   const [view, setView] = useState<ListView>('table')
   const [draft, setDraft] = useState<SubjectDraft | null>(null)
 
-  const all = subjects ?? []
+  const all = subjects ?? NO_SUBJECTS
   const filtered = useMemo(() => filterSubjects(all, coverage, search, filter), [all, coverage, search, filter])
   const withClasses = all.filter((subject) => coverageOf(coverage, subject.id).classes > 0).length
   const learners = all.reduce((sum, subject) => sum + coverageOf(coverage, subject.id).students, 0)

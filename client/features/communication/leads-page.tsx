@@ -33,7 +33,7 @@ export function LeadsPage() {
   const [search, setSearch] = useState('')
 
   useEffect(() => {
-    if (!staff.isLoading && !isStaff) void navigate({ to: '/dashboard' as string, replace: true })
+    if (!staff.isLoading && !isStaff) void navigate({ to: '/dashboard', replace: true })
   }, [staff.isLoading, isStaff, navigate])
 
   if (staff.isLoading) return <TableSkeleton />

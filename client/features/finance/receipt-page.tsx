@@ -20,7 +20,7 @@ function Fact({ term, children, wide }: { term: string; children: ReactNode; wid
 
 // Fixed English in both languages: a receipt is a document, not a screen.
 export function ReceiptPage() {
-  const { paymentId } = useParams({ strict: false }) as { paymentId?: string }
+  const { paymentId } = useParams({ strict: false })
   const receipt = useReceipt(paymentId ?? '')
   const { role } = useRole()
   const { data: school } = useSchool()

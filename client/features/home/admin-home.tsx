@@ -99,6 +99,7 @@ export function AdminHome() {
         now: new Date(),
       }),
     // Recomputed when a list or the calendar day changes.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- `today` is the day change that should recompute
     [attendance.data, invoices.data, charges.data, payments.data, today],
   )
   const weekday = now.getDay()

@@ -31,7 +31,7 @@ export function useMyStudent() {
         .eq('profile_id', profileId ?? '')
         .maybeSingle()
       if (error) throw new Error(error.message)
-      return (data as MyStudent | null) ?? null
+      return data ?? null
     },
   })
 }

@@ -9,7 +9,7 @@ import { useQrDataUrl, verifyUrl } from './verification'
 
 // Fixed English in both languages: a card is a document, not a screen.
 export function IdCardPage() {
-  const { studentId = '' } = useParams({ strict: false }) as { studentId?: string }
+  const { studentId = '' } = useParams({ strict: false })
   const student = useStudent(studentId)
   const { data: enrolments = [] } = useStudentClasses(studentId)
   const { data: school } = useSchool()

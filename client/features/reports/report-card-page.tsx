@@ -29,8 +29,8 @@ function Box({ label, children }: { label: string; children: ReactNode }) {
 
 // Fixed English in both languages: a report card is a document, not a screen.
 export function ReportCardPage() {
-  const { studentId = '' } = useParams({ strict: false }) as { studentId?: string }
-  const search = useSearch({ strict: false }) as { term?: string }
+  const { studentId = '' } = useParams({ strict: false })
+  const search = useSearch({ strict: false })
   const navigate = useNavigate()
   const { data: profile } = useProfile()
   const { role } = useRole()

@@ -7,7 +7,7 @@ import { RateLimitedError, useVerifyStudentCode } from './verification'
 
 // Public and fixed English: it shows only what the verification procedure answers.
 export function VerifyCodePage() {
-  const { code = '' } = useParams({ strict: false }) as { code?: string }
+  const { code = '' } = useParams({ strict: false })
   const verification = useVerifyStudentCode(code)
   const student = verification.data
   const limited = verification.error instanceof RateLimitedError

@@ -13,7 +13,7 @@ afterAll(() => {
 
 const day = (text: string) => {
   const [y, m, d] = text.split('-').map(Number)
-  return new Date(y!, m! - 1, d!, 15, 30)
+  return new Date(y!, m! - 1, d, 15, 30)
 }
 const iso = (date: Date) =>
   `${date.getFullYear()}-${String(date.getMonth() + 1).padStart(2, '0')}-${String(date.getDate()).padStart(2, '0')}`

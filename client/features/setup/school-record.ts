@@ -87,7 +87,7 @@ export async function updateSchool(id: string, values: SchoolValues): Promise<Sc
 /** Patches every cached school row with that id at once, so the layout follows a saved choice. */
 export function patchCachedSchool(queryClient: QueryClient, id: string, values: SchoolValues): void {
   queryClient.setQueriesData<School | null>({ queryKey: ["school"] }, (row) =>
-    row && row.id === id ? ({ ...row, ...values } as School) : row,
+    row && row.id === id ? { ...row, ...values } : row,
   );
 }
 

@@ -5,7 +5,7 @@ import { Dialog, DialogContent, DialogHeader, DialogTitle } from '../../../ui/di
 import { Input } from '../../../ui/input'
 import { Label } from '../../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'
-import type { StudentForm, StudentStatus } from './student-model'
+import type { StudentForm } from './student-model'
 
 export interface StudentDialogProps {
   open: boolean
@@ -60,7 +60,7 @@ export function StudentDialog({ open, onOpenChange, editing, form, onChange, onS
           </div>
           <div className="space-y-2">
             <Label htmlFor="student-status">{t('students.status')}</Label>
-            <Select value={form.status} onValueChange={(value) => set('status', value as StudentStatus)}>
+            <Select value={form.status} onValueChange={(value) => set('status', value)}>
               <SelectTrigger id="student-status">
                 <SelectValue />
               </SelectTrigger>

@@ -48,12 +48,15 @@ function SummaryCard({ icon: Icon, label, value, gold }: { icon: LucideIcon; lab
   )
 }
 
+// One empty list while loading, so the memoised views below are not recomputed on every render.
+const NO_STUDENTS: Student[] = []
+
 export function StudentsPage() {
   const { t } = useTranslation()
   const navigate = useNavigate()
   const { data: profile } = useProfile()
   const { data, isLoading } = useStudents()
-  const students = (data ?? []) as Student[]
+  const students = (data ?? NO_STUDENTS) as Student[]
   const insights = useStudentInsights()
   const save = useSaveRecord('students', STUDENT_KEYS)
   const remove = useDeleteRecord('students', STUDENT_KEYS)

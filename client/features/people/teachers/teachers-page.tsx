@@ -54,6 +54,9 @@ export function SummaryCard({
   )
 }
 
+// One empty list while loading, so the memoised views below are not recomputed on every render.
+const NO_TEACHERS: Teacher[] = []
+
 export function TeachersPage() {
   const { t } = useTranslation()
   const navigate = useNavigate()
@@ -61,7 +64,7 @@ export function TeachersPage() {
   const { role } = useRole()
   const canManage = role === 'admin'
   const { data, isLoading } = useTeachers()
-  const teachers = (data ?? []) as unknown as Teacher[]
+  const teachers = (data ?? NO_TEACHERS) as unknown as Teacher[]
   const insights = useTeacherInsights()
   const save = useSaveRecord('teachers', SAVE_KEYS)
   const remove = useDeleteRecord('teachers', DELETE_KEYS)

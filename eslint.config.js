@@ -1,0 +1,77 @@
+// Lint rules for the TypeScript of the client, the end-to-end suites, the benchmarks and the backend's
+// conformance suite. Formatting is Prettier's alone: eslint-config-prettier, last, turns off every rule
+// that could disagree with it.
+import js from '@eslint/js'
+import prettier from 'eslint-config-prettier'
+import reactHooks from 'eslint-plugin-react-hooks'
+import globals from 'globals'
+import tseslint from 'typescript-eslint'
+
+export default tseslint.config(
+  {
+    ignores: [
+      '**/node_modules/',
+      'build/',
+      'build-fuzz/',
+      'client/dist/',
+      '.output/',
+      '.tanstack/',
+      '.local/',
+      'e2e/.artifacts/',
+      // Written by the router's generator.
+      'client/core/routeTree.gen.ts',
+      // The host's page scripts and test fixtures are plain scripts the host embeds as they are.
+      'host/',
+    ],
+  },
+  js.configs.recommended,
+  tseslint.configs.recommended,
+  {
+    languageOptions: {
+      globals: { ...globals.browser, ...globals.node },
+    },
+  },
+  // Type-aware rules, only where the TypeScript project already covers the files, and only those that find
+  // faults here: a promise nobody awaits or catches, awaiting what is no promise, a promise where a condition
+  // is meant. The rest of the type-checked set mostly objects to the deliberately loose typing of row values.
+  {
+    files: ['client/**/*.{ts,tsx}', 'e2e/**/*.ts', 'vite.config.ts', 'vitest.config.ts'],
+    languageOptions: {
+      parserOptions: { projectService: true, tsconfigRootDir: import.meta.dirname },
+    },
+    rules: {
+      '@typescript-eslint/await-thenable': 'error',
+      '@typescript-eslint/no-floating-promises': [
+        'error',
+        // node:test's test() and describe() return promises the runner itself awaits.
+        { allowForKnownSafeCalls: [{ from: 'package', package: 'node:test', name: ['test', 'describe', 'it', 'suite'] }] },
+      ],
+      // Async event handlers are React's usual form; the check stays on for conditions and spreads.
+      '@typescript-eslint/no-misused-promises': ['error', { checksVoidReturn: { attributes: false } }],
+      '@typescript-eslint/no-unnecessary-type-assertion': 'error',
+    },
+  },
+  {
+    files: ['client/**/*.tsx', 'client/**/*.ts'],
+    plugins: { 'react-hooks': reactHooks },
+    rules: {
+      'react-hooks/rules-of-hooks': 'error',
+      'react-hooks/exhaustive-deps': 'error',
+    },
+  },
+  {
+    rules: {
+      // `_`-prefixed names are deliberately unused (a parameter kept for its position, a skipped element).
+      '@typescript-eslint/no-unused-vars': [
+        'error',
+        { argsIgnorePattern: '^_', varsIgnorePattern: '^_', caughtErrorsIgnorePattern: '^_' },
+      ],
+    },
+  },
+  {
+    files: ['backend/tests/conformance/**/*.ts'],
+    // The suite reads the backend's answers untyped, as any client without generated types does.
+    rules: { '@typescript-eslint/no-explicit-any': 'off' },
+  },
+  prettier,
+)
