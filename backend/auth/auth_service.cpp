@@ -328,7 +328,7 @@ AuthReply AuthService::token(const std::string& grantType, const json& body) {
         auto account = store_.read([&](db::Database& db) { return findAccount(db, "email", email); });
         // The same answer, after the same work, whether or not the address has an account.
         bool ok = account ? verifyPassword(account->passwordHash, password) : (verifyAgainstDummy(password), false);
-        if (!ok) throw AuthError(400, "invalid_credentials", "Invalid login credentials");
+        if (!ok || !account) throw AuthError(400, "invalid_credentials", "Invalid login credentials");
         if (account->confirmedAt.empty()) throw AuthError(400, "email_not_confirmed", "Email not confirmed");
         return store_.write([&](db::Database& db) {
             db::Transaction tx(db);

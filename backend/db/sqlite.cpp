@@ -109,6 +109,7 @@ std::vector<std::vector<Value>> Database::query(const std::string& sql, const st
     std::vector<std::vector<Value>> rows;
     while (st.step()) {
         std::vector<Value> row;
+        row.reserve(static_cast<std::size_t>(st.columnCount()));
         for (int i = 0; i < st.columnCount(); ++i) row.push_back(st.column(i));
         rows.push_back(std::move(row));
     }

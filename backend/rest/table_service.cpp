@@ -140,7 +140,7 @@ public:
         if (!insertRule.allowed) throw policyViolation(caller_, table_);
         std::vector<std::int64_t> written;
         for (const auto& original : records) {
-            Record record = original;
+            const Record& record = original;
             if (!resolution.empty()) {
                 if (auto existing = findConflict(record, conflict)) {
                     if (resolution == "ignore-duplicates") continue;
@@ -514,6 +514,7 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
             if (!rule.allowed) throw policyViolation(caller, *table);
             auto targets = op.targets(query.where, rule.rowsUsing);
             std::vector<std::int64_t> rowids;
+            rowids.reserve(targets.size());
             for (const auto& t : targets) rowids.push_back(t.rowid);
             if (prefer.representation || single) renderRows(db, caller, catalogue_, *table, query.select, rowids, rendered);
             for (auto id : rowids) op.deleteRow(id);

@@ -31,7 +31,7 @@ TEST(Seroval, RefusesBodiesOutsideTheForm) {
 }
 
 TEST(Seroval, StringEscapesRoundTrip) {
-    for (const std::string text : std::vector<std::string>{"plain", "quote \" and \\ backslash", "line\nbreak\r\ttab\b\f", "<script>",
+    for (const std::string& text : std::vector<std::string>{"plain", "quote \" and \\ backslash", "line\nbreak\r\ttab\b\f", "<script>",
                                    "\xE2\x80\xA8 and \xE2\x80\xA9", "école", "\\x3C stays text"})
         EXPECT_EQ(unescapeString(escapeString(text)), text) << text;
     EXPECT_EQ(escapeString("a<b\"c\n"), "a\\x3Cb\\\"c\\n");

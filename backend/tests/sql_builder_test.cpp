@@ -26,7 +26,7 @@ class SqlBuilderTest : public ::testing::Test {
 protected:
     SqlBuilderTest() : db(":memory:") { db.exec(schema::catalogue().ddl()); }
 
-    Sql build(const std::string& table, std::multimap<std::string, std::string> params, const policy::Caller& caller) {
+    Sql build(const std::string& table, const std::multimap<std::string, std::string>& params, const policy::Caller& caller) {
         SqlBuilder builder(caller, schema::catalogue());
         return builder.selectRows(*schema::catalogue().table(table), parseQuery(params));
     }
@@ -152,7 +152,7 @@ TEST_F(SqlBuilderTest, HiddenColumnsTakeNoPartInFiltersOrderOrCounts) {
     student.role = "student";  // linked to neither row
     SqlBuilder builder(student, schema::catalogue());
     const auto& table = *schema::catalogue().table("students");
-    auto count = [&](std::multimap<std::string, std::string> params) {
+    auto count = [&](const std::multimap<std::string, std::string>& params) {
         Sql sql = builder.countRows(table, parseQuery(params));
         return std::get<std::int64_t>(db.query(sql.text, sql.binds)[0][0]);
     };

@@ -1,6 +1,6 @@
 // Decisions of the platform layer that do not need a display.
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>

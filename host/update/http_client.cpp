@@ -122,7 +122,8 @@ HttpResponseHead http_get(const HttpRequest& request, const ChunkHandler& on_chu
     for (const auto& header : request.headers) {
         curl_slist* grown = curl_slist_append(header_list.get(), header_line(header).c_str());
         if (!grown) throw std::bad_alloc();
-        header_list.release();
+        // The append extends the list it was given, so `grown` now owns what header_list held.
+        static_cast<void>(header_list.release());
         header_list.reset(grown);
     }
 

@@ -73,7 +73,7 @@ Manifest parse_manifest(std::string_view body) {
 
 PlatformEntry select_platform(const Manifest& manifest, const std::vector<std::string>& target_keys,
                               bool single_target) {
-    if (!manifest.platforms) return *manifest.any_platform;
+    if (!manifest.platforms) return manifest.any_platform.value();
     for (const auto& key : target_keys)
         if (auto it = manifest.platforms->find(key); it != manifest.platforms->end()) return it->second;
     if (single_target && target_keys.size() == 1)

@@ -7,7 +7,7 @@ namespace talvo::sql {
 using Clock = std::chrono::steady_clock;
 
 ConnectionPool::ConnectionPool(std::filesystem::path file, PoolSettings settings)
-    : file_(std::move(file)), settings_(std::move(settings)) {
+    : file_(std::move(file)), settings_(settings) {
     sweeper_ = std::jthread([this](std::stop_token stop) { sweep(stop); });
 }
 
@@ -94,7 +94,7 @@ void ConnectionPool::release(std::unique_ptr<Connection> connection) {
     released_.notify_one();
 }
 
-void ConnectionPool::sweep(std::stop_token stop) {
+void ConnectionPool::sweep(const std::stop_token& stop) {
     for (;;) {
         std::vector<std::unique_ptr<Connection>> closing;  // closed outside the lock
         {

@@ -47,7 +47,7 @@ private:
     // Takes out the idle connections that have expired, to be closed outside the lock.
     std::vector<std::unique_ptr<Connection>> take_expired(std::chrono::steady_clock::time_point now);
     bool expired(const Connection& connection, std::chrono::steady_clock::time_point now) const;
-    void sweep(std::stop_token stop);
+    void sweep(const std::stop_token& stop);
 
     std::filesystem::path file_;
     PoolSettings settings_;

@@ -152,7 +152,7 @@ TEST_F(SqlServiceTest, CommandsTakeThePagesArguments) {
     bridge::Router router{grants::access_grants(), workers};
     start_sql_service(router, service);
     auto session = bridge::testing::main_session();
-    auto call = [&](const char* command, Json args) { return bridge::testing::call(router, session, command, args); };
+    auto call = [&](const char* command, Json args) { return bridge::testing::call(router, session, command, std::move(args)); };
 
     EXPECT_EQ(call("plugin:sql|load", {{"db", db}}).value, db);
     EXPECT_EQ(call("plugin:sql|execute", {{"db", db}, {"query", "CREATE TABLE t (id TEXT, n INTEGER)"}}).value,

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include <stdlib.h>
+#include <cstdlib>
 
 namespace talvo::testing {
 

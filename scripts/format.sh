@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Formats the whole tree in place: Prettier for the TypeScript, CSS and JSON, clang-format for the C++.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/style-files.sh
+
+npx --no-install prettier --write --log-level warn "${PRETTIER_PATHS[@]}"
+mapfile -t cpp < <(cpp_files)
+"$CLANG_FORMAT" -i "${cpp[@]}"
