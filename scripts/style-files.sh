@@ -22,7 +22,7 @@ cpp_files() {
 # targets on, so that host/, backend/ and fuzz/ are all in it.
 TIDY_BUILD=build-tidy
 configure_tidy_database() {
-  CC=clang CXX=clang++ cmake -S . -B "$TIDY_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVO_FUZZ=ON \
+  CC=clang-16 CXX=clang++-16 cmake -S . -B "$TIDY_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVO_FUZZ=ON \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 }
 

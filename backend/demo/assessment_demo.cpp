@@ -22,6 +22,7 @@ std::string text(const db::Value& v) { return std::holds_alternative<std::string
 std::optional<chr::sys_days> parseDay(const std::string& iso) {
     int y = 0;
     unsigned m = 0, d = 0;
+    // NOLINTNEXTLINE(cert-err34-c): the demonstration's own fixed dates, and the calendar check follows
     if (std::sscanf(iso.c_str(), "%d-%u-%u", &y, &m, &d) != 3) return std::nullopt;
     chr::year_month_day day{chr::year{y}, chr::month{m}, chr::day{d}};
     if (!day.ok()) return std::nullopt;
@@ -44,7 +45,7 @@ struct Enrolment {
 }  // namespace
 
 void addAssessmentTerm(db::Database& db, const std::string& now, const std::string& schoolId) {
-    std::mt19937 random(11);  // the same term every time
+    std::mt19937 random(11);  // NOLINT(cert-msc51-cpp): the same term every time
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
     auto term = db.query("SELECT id, start_date, end_date FROM terms WHERE school_id = ?1 AND is_current = 1", {schoolId});

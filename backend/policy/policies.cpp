@@ -22,7 +22,7 @@ std::string ownClasses(const Caller& c) {
     return "(SELECT class_id FROM enrollments WHERE school_id = ?2 AND student_id IN " + own(c) + ")";
 }
 
-std::string replaceAlias(std::string sql, const std::string& alias) {
+std::string replaceAlias(const std::string& sql, const std::string& alias) {
     std::string out;
     for (char ch : sql) {
         if (ch == '@') out += alias + ".";

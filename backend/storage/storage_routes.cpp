@@ -49,8 +49,8 @@ void sendObject(http::Response& res, const Download& d, const std::string& name)
 }
 
 // Runs a storage call and renders its refusals.
-http::Handler handle(auth::AuthService& auth, std::function<void(const policy::Caller&, const http::Request&,
-                                                                 http::Response&)> work,
+http::Handler handle(auth::AuthService& auth,
+                     const std::function<void(const policy::Caller&, const http::Request&, http::Response&)>& work,
                      bool needsCaller = true) {
     return [&auth, work, needsCaller](const http::Request& req, http::Response& res) {
         try {

@@ -25,7 +25,7 @@ TEST(Routing, MatchesPathsMethodsAndOrigins) {
     server.route("GET", R"(/rest/v1/([A-Za-z0-9_]+))", [](const Request& req, Response& res) {
         res.setContent(req.matches[1], "text/plain");
     });
-    auto call = [&](std::string method, std::string path, std::string origin = "") {
+    auto call = [&](std::string method, std::string path, const std::string& origin = "") {
         Request req;
         req.method = std::move(method);
         req.path = std::move(path);

@@ -125,7 +125,7 @@ TEST(QueryString, CollectsEveryParameter) {
     EXPECT_EQ(q.offset, 1000);
     EXPECT_EQ(q.onConflict, (std::vector<std::string>{"student_id", "class_id", "date"}));
     EXPECT_EQ(*q.columns, (std::vector<std::string>{"id", "name"}));
-    for (auto bad : std::vector<std::multimap<std::string, std::string>>{
+    for (const auto& bad : std::vector<std::multimap<std::string, std::string>>{
              {{"limit", "-1"}}, {{"limit", "ten"}}, {{"offset", "1e3"}}, {{"classes.name", "eq.x"}}, {{"columns", "a;b"}}})
         EXPECT_THROW(parseQuery(bad), ApiError);
 }

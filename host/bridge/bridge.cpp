@@ -27,7 +27,7 @@ void Bridge::handle_message(std::string_view text, std::string_view page_uri, st
     }
     request.origin = classify_origin(page_uri, private_origin_);
     router_.dispatch(std::move(request), std::move(session),
-                     [reply = std::move(reply)](Outcome outcome) { reply(format_reply(outcome)); });
+                     [reply = std::move(reply)](const Outcome& outcome) { reply(format_reply(outcome)); });
 }
 
 }  // namespace talvo::bridge

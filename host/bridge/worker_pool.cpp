@@ -11,7 +11,7 @@ std::size_t WorkerPool::default_worker_count() {
 WorkerPool::WorkerPool(std::size_t workers) {
     workers_.reserve(workers);
     for (std::size_t i = 0; i < std::max<std::size_t>(1, workers); ++i) {
-        workers_.emplace_back([this](std::stop_token stop) { run(stop); });
+        workers_.emplace_back([this](const std::stop_token& stop) { run(stop); });
     }
 }
 
@@ -29,7 +29,7 @@ void WorkerPool::post(std::function<void()> job) {
     wake_.notify_one();
 }
 
-void WorkerPool::run(std::stop_token stop) {
+void WorkerPool::run(const std::stop_token& stop) {
     for (;;) {
         std::function<void()> job;
         {

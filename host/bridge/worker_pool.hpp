@@ -25,7 +25,7 @@ public:
     static std::size_t default_worker_count();
 
 private:
-    void run(std::stop_token stop);
+    void run(const std::stop_token& stop);
 
     std::mutex mutex_;
     std::condition_variable_any wake_;

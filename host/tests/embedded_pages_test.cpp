@@ -59,6 +59,7 @@ TEST(EmbeddedPages, DamagedStreamCountsAsNotFound) {
 
 TEST(PerfectHash, PlacesManyPathsInDistinctSlotsThatLookUpFinds) {
     std::vector<std::string> paths;
+    paths.reserve(1000);
     for (int i = 0; i < 1000; ++i) paths.push_back("/assets/module-" + std::to_string(i) + ".js");
     const PerfectHash phf = build_perfect_hash(paths);
     EXPECT_EQ(phf.displacements.size(), 200U);  // about five paths a pair

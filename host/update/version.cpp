@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <compare>
 
 #include "update_error.hpp"
 
@@ -94,14 +95,14 @@ Version Version::parse(std::string_view text) {
 }
 
 std::strong_ordering Version::operator<=>(const Version& other) const {
-    if (auto c = major_ <=> other.major_; c != 0) return c;
-    if (auto c = minor_ <=> other.minor_; c != 0) return c;
-    if (auto c = patch_ <=> other.patch_; c != 0) return c;
+    if (auto c = major_ <=> other.major_; std::is_neq(c)) return c;
+    if (auto c = minor_ <=> other.minor_; std::is_neq(c)) return c;
+    if (auto c = patch_ <=> other.patch_; std::is_neq(c)) return c;
     if (pre_release_.empty() || other.pre_release_.empty())
         return pre_release_.empty() <=> other.pre_release_.empty();  // a release follows its pre-releases
     std::size_t n = std::min(pre_release_.size(), other.pre_release_.size());
     for (std::size_t i = 0; i < n; ++i)
-        if (auto c = compare_identifier(pre_release_[i], other.pre_release_[i]); c != 0) return c;
+        if (auto c = compare_identifier(pre_release_[i], other.pre_release_[i]); std::is_neq(c)) return c;
     return pre_release_.size() <=> other.pre_release_.size();
 }
 

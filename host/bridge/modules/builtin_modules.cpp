@@ -14,7 +14,7 @@ void start_builtin_modules(Router& router, const AppInfo& app, const AppFolders&
 }
 
 void start_app_module(Router& router, const AppInfo& app) {
-    auto constant = [](Json value) { return [value](CommandContext&) { return value; }; };
+    auto constant = [](const Json& value) { return [value](CommandContext&) { return value; }; };
     router.add("app", "name", constant(app.name));
     router.add("app", "version", constant(app.version));
     router.add("app", "identifier", constant(app.identifier));

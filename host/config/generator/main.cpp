@@ -78,6 +78,7 @@ void generate_pages(const fs::path& folder, const fs::path& out, const std::stri
     }
 
     std::vector<std::string> paths;
+    paths.reserve(files.size());
     for (const auto& f : files) paths.push_back(f.first);
     const PerfectHash phf = build_perfect_hash(paths);
 

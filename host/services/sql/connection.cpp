@@ -80,7 +80,7 @@ void Connection::run(Work work) {
     if (auto message = failure.get()) throw std::runtime_error(*message);
 }
 
-void Connection::serve(std::filesystem::path file, ConnectionSettings settings, std::promise<std::optional<std::string>> opened) {
+void Connection::serve(const std::filesystem::path& file, ConnectionSettings settings, std::promise<std::optional<std::string>> opened) {
     Database db;
     try {
         db = open_database(file, settings);

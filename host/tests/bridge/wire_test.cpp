@@ -64,7 +64,7 @@ std::string reply_to(Bridge& bridge, const std::string& message, const std::stri
     auto session = std::make_shared<Session>("main", nullptr);
     std::promise<std::string> reply;
     auto text = reply.get_future();
-    bridge.handle_message(message, page_uri, session, [&reply](std::string reply_text) { reply.set_value(reply_text); });
+    bridge.handle_message(message, page_uri, session, [&reply](const std::string& reply_text) { reply.set_value(reply_text); });
     return text.get();
 }
 

@@ -43,6 +43,7 @@ namespace {
 
 std::vector<char*> argv_pointers(const std::vector<std::string>& argv) {
     std::vector<char*> out;
+    out.reserve(argv.size());
     for (const auto& a : argv) out.push_back(const_cast<char*>(a.c_str()));
     out.push_back(nullptr);
     return out;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,10 +27,11 @@ int unused_port() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
+    bool found = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                 getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    if (fd >= 0) close(fd);
+    if (!found) throw std::runtime_error("no free loopback port");
     return ntohs(address.sin_port);
 }
 
@@ -354,7 +356,7 @@ TEST_F(Updater, ProxiesComeFromTheCallThenTheEnvironment) {
         EXPECT_EQ(check_error(config({url})), "no error");
     }
 
-    auto env = [](std::map<std::string, std::string> vars) {
+    auto env = [](const std::map<std::string, std::string>& vars) {
         return [vars](const char* name) -> std::optional<std::string> {
             auto it = vars.find(name);
             return it == vars.end() ? std::nullopt : std::optional(it->second);
