@@ -101,9 +101,9 @@ Upload readUpload(const http::Request& req) {
 
 void registerStorageRoutes(http::Server& server, StorageService& storage, auth::AuthService& auth) {
     const std::string object = R"(/storage/v1/object/([a-z0-9-]+)/(.+))";
-    const std::string signed_ = R"(/storage/v1/object/sign/([a-z0-9-]+)/(.+))";
+    const std::string signed_url = R"(/storage/v1/object/sign/([a-z0-9-]+)/(.+))";
 
-    server.route("POST", signed_, handle(auth, [&storage](const policy::Caller& caller, const http::Request& req,
+    server.route("POST", signed_url, handle(auth, [&storage](const policy::Caller& caller, const http::Request& req,
                                                            http::Response& res) {
         json body = parseBody(req);
         if (!body.contains("expiresIn") || !body["expiresIn"].is_number())
@@ -113,7 +113,7 @@ void registerStorageRoutes(http::Server& server, StorageService& storage, auth::
         long long seconds = expiresIn >= 1 ? static_cast<long long>(std::min(expiresIn, 1e12)) : 0;
         res.setContent(storage.sign(caller, req.matches[1], req.matches[2], seconds).dump(), "application/json");
     }));
-    server.route("GET", signed_, handle(auth, [&storage](const policy::Caller&, const http::Request& req,
+    server.route("GET", signed_url, handle(auth, [&storage](const policy::Caller&, const http::Request& req,
                                                           http::Response& res) {
         sendObject(res, storage.downloadSigned(req.matches[1], req.matches[2], req.param("token")), req.matches[2]);
     }, false));

@@ -27,8 +27,8 @@ TEST(Jwt, RoundTripsAndRefusesTampering) {
                                 base64UrlEncode(R"({"sub":"admin","role":"authenticated","exp":2000})") +
                                 token.substr(token.rfind('.'));
     EXPECT_THROW(verifyJwt(forgedPayload, kSecret, 1000), TokenError);
-    std::string unsigned_ = base64UrlEncode(R"({"alg":"none"})") + "." + base64UrlEncode(R"({"sub":"u"})") + ".";
-    EXPECT_THROW(verifyJwt(unsigned_, kSecret, 1000), TokenError);
+    std::string unsigned_token = base64UrlEncode(R"({"alg":"none"})") + "." + base64UrlEncode(R"({"sub":"u"})") + ".";
+    EXPECT_THROW(verifyJwt(unsigned_token, kSecret, 1000), TokenError);
     for (const char* junk : {"", "a.b", "a.b.c.d", "!!.??.**"}) EXPECT_THROW(verifyJwt(junk, kSecret, 1000), TokenError) << junk;
 }
 

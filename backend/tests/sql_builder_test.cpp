@@ -32,9 +32,9 @@ protected:
     }
 
     // Builds, then proves the statement prepares and runs.
-    Sql buildAndRun(const std::string& table, std::multimap<std::string, std::string> params,
+    Sql buildAndRun(const std::string& table, const std::multimap<std::string, std::string>& params,
                     const policy::Caller& caller = admin()) {
-        Sql sql = build(table, std::move(params), caller);
+        Sql sql = build(table, params, caller);
         db.query(sql.text, sql.binds);
         return sql;
     }

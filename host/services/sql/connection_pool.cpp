@@ -8,7 +8,7 @@ using Clock = std::chrono::steady_clock;
 
 ConnectionPool::ConnectionPool(std::filesystem::path file, PoolSettings settings)
     : file_(std::move(file)), settings_(settings) {
-    sweeper_ = std::jthread([this](std::stop_token stop) { sweep(stop); });
+    sweeper_ = std::jthread([this](const std::stop_token& stop) { sweep(stop); });
 }
 
 ConnectionPool::~ConnectionPool() {

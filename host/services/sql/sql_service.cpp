@@ -25,7 +25,7 @@ std::filesystem::path database_file(std::string_view connection_string, const st
 }
 
 SqlService::SqlService(std::filesystem::path folder, PoolSettings settings)
-    : folder_(std::move(folder)), settings_(std::move(settings)) {}
+    : folder_(std::move(folder)), settings_(settings) {}
 
 std::string SqlService::load(const std::string& connection_string) {
     auto file = database_file(connection_string, folder_);
