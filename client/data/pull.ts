@@ -2,7 +2,7 @@ import type { SupabaseClient } from '@supabase/supabase-js'
 import { backendClient } from '../core/backend/backend-client'
 import { getLocalDb, inTransaction } from './local-store'
 import type { Statement } from './local-store'
-import { MIRRORED_TABLES, assertMirroredTable } from './mirror-schema'
+import { MIRRORED_TABLES, assertMirroredTable, tableIndexes } from './mirror-schema'
 import type { MirroredTable } from './mirror-schema'
 import type { DataRecord } from './mirror-query'
 import { readNewestVersion, readPage } from './record-calls'
@@ -106,7 +106,8 @@ function upsertPage(kind: MirroredTable, rows: DataRecord[]): Statement {
       `WHERE json_extract(value, '$.id') NOT IN ${HELD(kind)} ` +
       `ON CONFLICT (id) DO UPDATE SET data = excluded.data ` +
       `WHERE json_extract(data, '$.updated_at') IS NOT json_extract(excluded.data, '$.updated_at')`,
-    values: [rows],
+    // As one text: the shell's SQL service binds it as it comes, without building every row.
+    values: [JSON.stringify(rows)],
   }
 }
 
@@ -167,7 +168,11 @@ function early<T>(reading: Promise<T>): Promise<T> {
 
 /**
  * Walks every row (or only every id) of a kind by keyset pages, writing each page, the removals
- * in its id range and the resume cursor in one transaction, in page order.
+ * in its id range and the resume cursor in one transaction, in page order. A first walk writes
+ * without the kind's expression indexes and builds them with its last page: pages come in id
+ * order, so without them each page touches only the end of the table, where with them every row
+ * lands on another index page and each commit rewrites most of every index. A walk killed midway
+ * gets them back when the mirror opens next.
  */
 async function walkKind(walk: Walk, kind: MirroredTable, idsOnly: boolean): Promise<void> {
   const { state } = walk
@@ -182,10 +187,12 @@ async function walkKind(walk: Walk, kind: MirroredTable, idsOnly: boolean): Prom
     // The next page is read while this one is written: the key of the next is known already.
     if (last !== null) next = read(last)
     const statements: Statement[] = []
+    if (!idsOnly) statements.push(...tableIndexes(kind).map(({ name }) => ({ sql: `DROP INDEX IF EXISTS ${name}`, values: [] })))
     if (!idsOnly && page.length > 0) statements.push(upsertPage(kind, page))
     if (walk.mayRemove) statements.push(dropVanished(kind, cursor.afterId, last, ids))
     if (!idsOnly) {
       if (last === null) {
+        statements.push(...tableIndexes(kind).map((index) => ({ sql: index.create, values: [] })))
         state.kinds[kind] = { mark: cursor.mark }
         state.cursor = null
       } else state.cursor = { ...cursor, afterId: last }

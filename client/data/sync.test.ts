@@ -7,7 +7,7 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vites
 import { bindLocalAccount, getLocalDb, localGet, localQuery, localUpsert, setSqlOpener } from './local-store'
 import { enqueueWrite, pushOutbox } from './outbox'
 import { FEED_COVERS_MS, pullAll } from './pull'
-import { MIRRORED_TABLES } from './mirror-schema'
+import { MIRRORED_TABLES, tableIndexes } from './mirror-schema'
 import { createSqlServiceDouble } from './testing/sql-service-double'
 import { startTableServer } from './testing/table-server'
 import type { Row, TableServer } from './testing/table-server'
@@ -330,6 +330,12 @@ describe('pullAll', () => {
     expect(studentRequests[0]?.query.get('id')).toMatch(/^gt\./)
     expect(await localQuery('students')).toHaveLength(2500)
     expect(backend.requests.filter((r) => r.table === 'profiles' && r.query.get('order') === 'id.asc')).toHaveLength(1)
+    // A first walk writes without a kind's expression indexes; the finished one has them all back.
+    const db = await getLocalDb()
+    const indexes = await db.select<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '%_by_%' AND tbl_name <> 'outbox'")
+    expect(indexes.map((index) => index.name).sort()).toEqual(
+      MIRRORED_TABLES.flatMap((table) => tableIndexes(table).map((index) => index.name)).sort(),
+    )
   })
 
   it('brings only changed and deleted rows across every kind, keeping pending changes', async () => {
