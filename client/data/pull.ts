@@ -52,6 +52,8 @@ interface PullState {
   feedMark: string | null
   /** Client time at which the last complete run started (the first run, until one completes). */
   lastRunAt: number | null
+  /** The backend's digest of what decides the account's readable rows, as of the last run. */
+  readScope?: string | null
 }
 
 function scopeOf(kind: string, schoolId: string) {
@@ -282,6 +284,12 @@ async function applyDeletionFeed(walk: Walk): Promise<void> {
   }
 }
 
+/** The backend's `sync_scope` digest; null where the backend offers none (the check is then skipped). */
+async function fetchReadScope(client: SupabaseClient): Promise<string | null> {
+  const { data, error } = await client.rpc('sync_scope')
+  return error || typeof data !== 'string' ? null : data
+}
+
 /**
  * Brings the mirror in step with what the backend gives the account for the school. The first
  * run walks every kind in full (resuming where an interrupted one stopped); later runs ask each
@@ -301,6 +309,15 @@ export async function pullAll(
   // with nothing; that emptiness must not clear the mirror.
   const [school] = await fetchPage(walk, 'schools', null, { columns: 'id' })
   walk.mayRemove = school !== undefined
+  // Rows the account may read from now on (a class newly given to a teacher, a child newly
+  // linked) carry no newer version, and rows it may no longer read are in no deletion feed: when
+  // what decides the account's access has changed, every kind is walked again in full.
+  const readScope = await fetchReadScope(client)
+  if (readScope !== null && state.readScope != null && readScope !== state.readScope) {
+    state.kinds = {}
+    state.cursor = null
+  }
+  if (readScope !== null) state.readScope = readScope
   // From the first run on, the deletion feed must reach back to the start of the last complete run.
   state.lastRunAt ??= runStartedAt
   const incremental = MIRRORED_TABLES.some((kind) => state.kinds[kind])

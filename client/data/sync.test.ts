@@ -420,6 +420,23 @@ describe('pullAll', () => {
     }
     expect((await localQuery('students')).map((row) => row.id).sort()).toEqual(['pending', 's1', 's2'])
   })
+
+  it('walks every kind again when what decides the account\'s readable rows has changed', async () => {
+    backend.readScope = 'classes a'
+    backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
+    backend.seed('students', students(3))
+    await pullAll(SCHOOL, undefined, client)
+    // Rows the account could not read before, with old versions, and one it may no longer read.
+    backend.seed('students', [{ id: 'newly-readable', school_id: SCHOOL, updated_at: '2001-01-01T00:00:00.000Z' }])
+    backend.tables.get('students')?.delete('s0')
+    await pullAll(SCHOOL, undefined, client)
+    expect((await localQuery('students')).map((row) => row.id).sort()).toEqual(['s0', 's1', 's2'])
+
+    backend.readScope = 'classes a, b'
+    await pullAll(SCHOOL, undefined, client)
+    expect((await localQuery('students')).map((row) => row.id).sort()).toEqual(['newly-readable', 's1', 's2'])
+    backend.readScope = null
+  })
 })
 
 describe('accounts', () => {

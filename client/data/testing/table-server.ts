@@ -25,6 +25,8 @@ export interface TableServer {
   remove(table: string, id: string): void
   /** Gives a stored row a new version, as an edit made elsewhere would. */
   touch(table: string, id: string, changes: Record<string, unknown>): Row
+  /** What `rpc/sync_scope` answers; null answers as a backend without the procedure does. */
+  readScope: string | null
   stop(): Promise<void>
   start(): Promise<void>
 }
@@ -84,6 +86,7 @@ export async function startTableServer(): Promise<TableServer> {
     tables,
     requests: [],
     refuse: null,
+    readScope: null,
     seed(name, rows) {
       for (const row of rows) table(name).set(row.id, { updated_at: nextVersion(), ...row })
     },
@@ -127,6 +130,10 @@ export async function startTableServer(): Promise<TableServer> {
     const name = url.pathname.replace(/^\/rest\/v1\//, '')
     const method = request.method ?? 'GET'
     const body = await readBody(request)
+    if (name === 'rpc/sync_scope') {
+      if (state.readScope === null) return send(response, 404, { code: 'PGRST202', message: 'no such function' })
+      return send(response, 200, state.readScope)
+    }
     const described: TableRequest = { method, table: name, query: url.searchParams }
     state.requests.push(described)
     const refusal = state.refuse?.(described, body) ?? null
