@@ -11,21 +11,14 @@ import { Card } from '../../ui/card'
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from '../../ui/dialog'
 import { Input } from '../../ui/input'
 import { Label } from '../../ui/label'
+import { EmptyState } from '../../ui/empty-state'
+import { FilterBar, FilterSelect, SwitchableList, type ListView } from '../../ui/list-controls'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { TableSkeleton } from '../../ui/skeletons'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
 import { useDeleteSubject, useSubjectCoverage } from './academic-hooks'
-import {
-  EmptyList,
-  PageHeading,
-  SearchField,
-  StatCard,
-  SwitchableList,
-  ViewToggle,
-  errorMessage,
-  type ListView,
-} from './page-parts'
+import { PageHeading, StatCard, errorMessage } from './page-parts'
 import { coverageOf, filterSubjects, normaliseCoefficient, subjectsCsv, type CoverageFilter } from './subject-coverage'
 
 interface SubjectDraft {
@@ -170,32 +163,33 @@ export function SubjectsPage() {
         <StatCard label={t('app.subjects.statTeachersInvolved')} value={teachersInvolved} />
         <StatCard label={t('app.subjects.statNotAssigned')} value={all.length - withClasses} />
       </div>
-      <div className="flex flex-wrap items-center gap-3">
-        <SearchField placeholder={t('app.subjects.searchPlaceholder')} value={search} onChange={setSearch} />
-        <Select value={filter} onValueChange={(value) => setFilter(value as CoverageFilter)}>
-          <SelectTrigger className="w-56" aria-label={t('app.subjects.coverage')}>
-            <SelectValue placeholder={t('app.subjects.coverage')} />
-          </SelectTrigger>
-          <SelectContent>
-            {COVERAGE_FILTERS.map((option) => (
-              <SelectItem key={option.value} value={option.value}>
-                {t(option.key)}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
-        <ViewToggle
-          view={view}
-          onChange={setView}
-          labels={{ table: t('app.subjects.tableView'), cards: t('app.subjects.cardView') }}
-        />
-      </div>
+      <FilterBar
+        search={search}
+        searchPlaceholder={t('app.subjects.searchPlaceholder')}
+        onSearch={setSearch}
+        view={view}
+        onViewChange={setView}
+        viewLabels={{ table: t('app.subjects.tableView'), cards: t('app.subjects.cardView') }}
+      >
+        <FilterSelect
+          label={t('app.subjects.coverage')}
+          className="w-56"
+          value={filter}
+          onChange={(value) => setFilter(value as CoverageFilter)}
+        >
+          {COVERAGE_FILTERS.map((option) => (
+            <SelectItem key={option.value} value={option.value}>
+              {t(option.key)}
+            </SelectItem>
+          ))}
+        </FilterSelect>
+      </FilterBar>
       {isLoading ? (
         <TableSkeleton rows={6} columns={4} />
       ) : filtered.length === 0 ? (
-        <EmptyList
+        <EmptyState
           title={t('app.subjects.emptyTitle')}
-          description={t('app.subjects.emptyDescription')}
+          hint={t('app.subjects.emptyDescription')}
           action={
             isAdmin ? (
               <Button variant="outline" onClick={openAdd}>
