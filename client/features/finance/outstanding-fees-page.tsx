@@ -12,7 +12,7 @@ import { TableSkeleton } from '../../ui/skeletons'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { FinanceHero, StatCard } from './finance-hero'
 import { useCurrentTerm, useOutstandingByTerm } from './finance-queries'
-import { ChoiceField } from './form-fields'
+import { ChoiceField } from '../../ui/form-field'
 import { balancesCsv, balancesEmptyKey, filterBalances, outstandingFigures } from './ledger-figures'
 import type { BalanceFilter } from './ledger-figures'
 

@@ -21,7 +21,8 @@ import {
   validPaymentAmount,
 } from './fee-math'
 import { useCurrentTerm, useStudentLedger } from './finance-queries'
-import { ChoiceField, DeleteButton, FigureRow, TextField, errorText } from './form-fields'
+import { ChoiceField, TextField } from '../../ui/form-field'
+import { DeleteButton, FigureRow, errorText } from './form-fields'
 
 const emptyForm = () => ({ amount: '', method: 'cash', date: todayLocal(), note: '' })
 
