@@ -14,6 +14,7 @@ import { EmptyState } from '../../ui/empty-state'
 import { FilterBar, FilterSelect, SwitchableList, type ListView } from '../../ui/list-controls'
 import { SelectItem } from '../../ui/select'
 import { TableSkeleton } from '../../ui/skeletons'
+import { StatCard } from '../../ui/stat-card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
 import { useClassInsights, useDeleteClass } from './academic-hooks'
@@ -26,7 +27,7 @@ import {
   visibleClasses,
   type ClassFilters,
 } from './class-insights'
-import { PageHeading, StatCard, TeacherItems } from './page-parts'
+import { PageHeading, TeacherItems } from './page-parts'
 
 export function ClassesPage() {
   const { t } = useTranslation()

@@ -1,6 +1,5 @@
 import type { ReactNode } from 'react'
 import type { DataRecord } from '../../data/mirror-query'
-import { Card } from '../../ui/card'
 import { SelectItem } from '../../ui/select'
 
 /** The academic pages' heading: a small eyebrow, the title, a summary line and the page's buttons. */
@@ -24,15 +23,6 @@ export function PageHeading({
       </div>
       {actions ? <div className="flex shrink-0 flex-wrap gap-2">{actions}</div> : null}
     </div>
-  )
-}
-
-export function StatCard({ label, value }: { label: ReactNode; value: ReactNode }) {
-  return (
-    <Card className="p-5">
-      <p className="text-xs font-medium uppercase tracking-wide text-muted-foreground">{label}</p>
-      <p className="mt-2 text-2xl font-bold tabular-nums">{value}</p>
-    </Card>
   )
 }
 

@@ -14,10 +14,11 @@ import { EmptyState } from '../../ui/empty-state'
 import { FilterBar, FilterSelect, SwitchableList, type ListView } from '../../ui/list-controls'
 import { SelectItem } from '../../ui/select'
 import { TableSkeleton } from '../../ui/skeletons'
+import { StatCard } from '../../ui/stat-card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
 import { useDeleteSubject, useSubjectCoverage } from './academic-hooks'
-import { PageHeading, StatCard, errorMessage } from './page-parts'
+import { PageHeading, errorMessage } from './page-parts'
 import { coverageOf, filterSubjects, normaliseCoefficient, subjectsCsv, type CoverageFilter } from './subject-coverage'
 
 interface SubjectDraft {
