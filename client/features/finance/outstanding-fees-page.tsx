@@ -2,6 +2,7 @@ import { useState } from 'react'
 import { Link } from '@tanstack/react-router'
 import { Download } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
+import { useCurrentTerm } from '../../data/core-queries'
 import { csvFileName, downloadText } from '../../data/csv'
 import { formatMoney } from '../../data/format'
 import { Badge } from '../../ui/badge'
@@ -12,7 +13,7 @@ import { Input } from '../../ui/input'
 import { TableSkeleton } from '../../ui/skeletons'
 import { StatCard } from '../../ui/stat-card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
-import { useCurrentTerm, useOutstandingByTerm } from './finance-queries'
+import { useOutstandingByTerm } from './finance-queries'
 import { ChoiceField } from '../../ui/form-field'
 import { balancesCsv, balancesEmptyKey, filterBalances, outstandingFigures } from './ledger-figures'
 import type { BalanceFilter } from './ledger-figures'
@@ -26,7 +27,7 @@ const CARD_TITLES: Record<BalanceFilter, string> = {
 /** The current term's balances per student. */
 export function OutstandingFeesPage() {
   const { t } = useTranslation()
-  const { term } = useCurrentTerm()
+  const term = useCurrentTerm()
   const { rows, isLoading } = useOutstandingByTerm(term ? String(term.id) : null)
   const [filter, setFilter] = useState<BalanceFilter>('outstanding')
   const [search, setSearch] = useState('')

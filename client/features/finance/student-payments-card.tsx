@@ -2,6 +2,7 @@ import { useState } from 'react'
 import type { FormEvent } from 'react'
 import { Link } from '@tanstack/react-router'
 import { useTranslation } from 'react-i18next'
+import { useCurrentTerm } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
 import { todayLocal } from '../../data/local-date'
 import { useProfile } from '../../data/profile'
@@ -20,7 +21,7 @@ import {
   paymentDate,
   validPaymentAmount,
 } from './fee-math'
-import { useCurrentTerm, useStudentLedger } from './finance-queries'
+import { useStudentLedger } from './finance-queries'
 import { ChoiceField, TextField } from '../../ui/form-field'
 import { DeleteButton, FigureRow, errorText } from './form-fields'
 
@@ -29,7 +30,7 @@ const emptyForm = () => ({ amount: '', method: 'cash', date: todayLocal(), note:
 /** One student's term-ledger payments in the current term; read-only for parents. */
 export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId: string; readOnly?: boolean }) {
   const { t } = useTranslation()
-  const { term } = useCurrentTerm()
+  const term = useCurrentTerm()
   const { data: profile } = useProfile()
   const termId = term ? String(term.id) : null
   const ledger = useStudentLedger(studentId, termId)
