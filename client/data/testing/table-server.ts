@@ -1,5 +1,5 @@
 // A small PostgREST-dialect table server for push and pull tests: eq, gt, gte and in filters, id
-// ordering, offset/limit paging, column lists, inserts and updates that return the stored rows with a fresh `updated_at`, deletes,
+// or newest-version-first ordering, offset/limit paging, column lists, inserts and updates that return the stored rows with a fresh `updated_at`, deletes,
 // PostgREST error bodies, and refusals on demand. It can stop and start on the same port.
 import { createServer } from 'node:http'
 import type { IncomingMessage, Server, ServerResponse } from 'node:http'
@@ -138,7 +138,10 @@ export async function startTableServer(): Promise<TableServer> {
       const offset = Number(url.searchParams.get('offset') ?? 0)
       const limit = Number(url.searchParams.get('limit') ?? Infinity)
       let found = selected()
-      if (url.searchParams.get('order') === 'id.asc') found = found.sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0))
+      const order = url.searchParams.get('order')
+      if (order === 'id.asc') found = found.sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0))
+      else if (order === 'updated_at.desc') found = found.sort((a, b) => Date.parse(String(b.updated_at)) - Date.parse(String(a.updated_at)))
+      else if (order !== null) throw new Error(`unsupported order ${order}`)
       const page = found.slice(offset, offset + limit).map((row) => pick(row, url.searchParams.get('select')))
       return send(response, 200, page)
     }
