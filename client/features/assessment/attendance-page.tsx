@@ -36,7 +36,8 @@ import { STATUS_BAR, STATUS_FILL, STATUS_ICON, useStatusLabel } from './attendan
 import { changedKeys, mergeDrafts, useDrafts } from './drafts'
 import { useCurrentTerm } from '../../data/core-queries'
 import { withErrorToast } from './save-feedback'
-import { HeroBand, StatCard } from './stat-card'
+import { HeroBand } from '../../ui/hero-band'
+import { StatCard } from '../../ui/stat-card'
 
 type Filter = 'all' | 'unmarked' | AttendanceStatus
 

@@ -11,7 +11,8 @@ import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
 import { toast } from '../../ui/toaster'
 import { FINANCE_FEE_CATEGORIES, amountOf, parseAmount } from './fee-math'
-import { ChoiceField, DeleteButton, TextField, errorText } from './form-fields'
+import { ChoiceField, TextField } from '../../ui/form-field'
+import { DeleteButton, errorText } from './form-fields'
 
 const ALL_CLASSES = '__all'
 

@@ -14,7 +14,8 @@ import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '.
 import { toast } from '../../ui/toaster'
 import { amountOf, chargeAmount, chargeLabel, chargeTotals, netFee, validDiscount } from './fee-math'
 import { useFeeItems, useStudentLedger } from './finance-queries'
-import { ChoiceField, DeleteButton, FigureRow, TextField, errorText } from './form-fields'
+import { ChoiceField, TextField } from '../../ui/form-field'
+import { DeleteButton, FigureRow, errorText } from './form-fields'
 
 const ONE_OFF = 'custom'
 

@@ -22,7 +22,8 @@ import {
   validPaymentAmount,
 } from './fee-math'
 import { useStudentLedger } from './finance-queries'
-import { ChoiceField, DeleteButton, FigureRow, TextField, errorText } from './form-fields'
+import { ChoiceField, TextField } from '../../ui/form-field'
+import { DeleteButton, FigureRow, errorText } from './form-fields'
 
 const emptyForm = () => ({ amount: '', method: 'cash', date: todayLocal(), note: '' })
 

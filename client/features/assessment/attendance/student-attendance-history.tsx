@@ -3,7 +3,7 @@ import type { EmbedSpec } from '../../../data/embed-local'
 import { useTableQuery } from '../../../data/table-hooks'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { useCurrentTerm } from '../../../data/core-queries'
-import { StatCard } from '../stat-card'
+import { StatCard } from '../../../ui/stat-card'
 import { termPresentRate } from './attendance-model'
 import { StatusBadge } from './status-ui'
 
