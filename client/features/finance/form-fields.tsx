@@ -4,9 +4,6 @@ import { Trash2 } from 'lucide-react'
 import { Button } from '../../ui/button'
 import { toast } from '../../ui/toaster'
 
-// The fields themselves live in the kit; the payments tab still imports them from here.
-export { ChoiceField, TextField } from '../../ui/form-field'
-
 /** The row's delete button: an icon named for assistive technology; a failure shows the backend's message. */
 export function DeleteButton({
   label,

@@ -10,9 +10,10 @@ import { useTableSave } from '../../data/table-hooks'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
+import { ChoiceField, TextField } from '../../ui/form-field'
 import { toast } from '../../ui/toaster'
 import { INVOICE_PAYMENT_METHODS, amountOf, paymentDate, studentName, validPaymentAmount } from './fee-math'
-import { ChoiceField, TextField, errorText } from './form-fields'
+import { errorText } from './form-fields'
 import { paymentsCsv } from './ledger-figures'
 
 export function InvoicePaymentsTab({
