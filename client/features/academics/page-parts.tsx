@@ -26,10 +26,6 @@ export function PageHeading({
   )
 }
 
-export function errorMessage(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback
-}
-
 /** Select items for "nobody" (under `noneValue`) and every teacher of the school by name. */
 export function TeacherItems({
   teachers,

@@ -1,6 +1,7 @@
 import { useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Download, Pencil, Plus, Trash2 } from 'lucide-react'
+import { errorText } from '../../core/error-text'
 import { csvFileName, downloadText } from '../../data/csv'
 import type { DataRecord } from '../../data/mirror-query'
 import { useProfile, useRole } from '../../data/profile'
@@ -18,7 +19,7 @@ import { StatCard } from '../../ui/stat-card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
 import { useDeleteSubject, useSubjectCoverage } from './academic-hooks'
-import { PageHeading, errorMessage } from './page-parts'
+import { PageHeading } from './page-parts'
 import { coverageOf, filterSubjects, normaliseCoefficient, subjectsCsv, type CoverageFilter } from './subject-coverage'
 
 interface SubjectDraft {
@@ -97,7 +98,7 @@ export function SubjectsPage() {
       toast.success(draft.id ? t('app.subjects.toastUpdated') : t('app.subjects.toastAdded'))
       setDraft(null)
     } catch (failure) {
-      toast.error(errorMessage(failure, 'Could not save subject'))
+      toast.error(errorText(failure, 'Could not save subject'))
     }
   }
   const destroy = async (subject: DataRecord) => {
@@ -106,7 +107,7 @@ export function SubjectsPage() {
       await remove.mutateAsync(String(subject.id))
       toast.success(t('app.subjects.toastDeleted'))
     } catch (failure) {
-      toast.error(errorMessage(failure, 'Could not delete subject'))
+      toast.error(errorText(failure, 'Could not delete subject'))
     }
   }
   const actions = (subject: DataRecord) => (

@@ -1,6 +1,7 @@
 import { useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { CalendarDays, Clock, Pencil, Plus, Trash2 } from 'lucide-react'
+import { errorText } from '../../core/error-text'
 import { DAY_NAMES, formatTime, useClasses, useTeachers } from '../../data/core-queries'
 import type { DataRecord } from '../../data/mirror-query'
 import { useRole } from '../../data/profile'
@@ -13,7 +14,7 @@ import { Field, TextField } from '../../ui/form-field'
 import { PageSkeleton } from '../../ui/skeletons'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
-import { PageHeading, TeacherItems, errorMessage } from './page-parts'
+import { PageHeading, TeacherItems } from './page-parts'
 import { useDeleteSlot, useSaveSlot, useTimetableSlots } from './timetable-hooks'
 import { WEEK_ORDER, sortSlots, toHHMM, validateSlot, type SlotForm, type TimetableSlot } from './timetable-rules'
 
@@ -87,7 +88,7 @@ export function TimetablePage() {
       toast.success(form.id ? t('app.timetable.toast.updated') : t('app.timetable.toast.added'))
       setForm(null)
     } catch (failure) {
-      setError(errorMessage(failure, 'Could not save the period'))
+      setError(errorText(failure, 'Could not save the period'))
     }
   }
   const remove = async (slot: TimetableSlot) => {
@@ -96,7 +97,7 @@ export function TimetablePage() {
       await deleteSlot.mutateAsync(slot.id)
       toast.success(t('app.timetable.toast.removed'))
     } catch (failure) {
-      toast.error(errorMessage(failure, 'Could not remove the period'))
+      toast.error(errorText(failure, 'Could not remove the period'))
     }
   }
   const update = (patch: Partial<SlotForm>) => setForm((current) => (current ? { ...current, ...patch } : current))

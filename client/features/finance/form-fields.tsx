@@ -1,6 +1,7 @@
 // Small form pieces the finance cards share.
 import type { ReactNode } from 'react'
 import { Trash2 } from 'lucide-react'
+import { errorText } from '../../core/error-text'
 import { Button } from '../../ui/button'
 import { toast } from '../../ui/toaster'
 
@@ -25,11 +26,6 @@ export function DeleteButton({
       <Trash2 />
     </Button>
   )
-}
-
-export function errorText(error: unknown, fallback = ''): string {
-  if (error instanceof Error && error.message) return error.message
-  return typeof error === 'string' && error ? error : fallback
 }
 
 /** Figures shown side by side at the top of a card. */

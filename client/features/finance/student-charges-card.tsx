@@ -1,6 +1,7 @@
 import { useState } from 'react'
 import type { FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
+import { errorText } from '../../core/error-text'
 import { useCurrentTerm } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
 import type { DataRecord } from '../../data/mirror-query'
@@ -15,7 +16,7 @@ import { toast } from '../../ui/toaster'
 import { amountOf, chargeAmount, chargeLabel, chargeTotals, netFee, validDiscount } from './fee-math'
 import { useFeeItems, useStudentLedger } from './finance-queries'
 import { ChoiceField, TextField } from '../../ui/form-field'
-import { DeleteButton, FigureRow, errorText } from './form-fields'
+import { DeleteButton, FigureRow } from './form-fields'
 
 const ONE_OFF = 'custom'
 

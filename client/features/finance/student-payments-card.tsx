@@ -2,6 +2,7 @@ import { useState } from 'react'
 import type { FormEvent } from 'react'
 import { Link } from '@tanstack/react-router'
 import { useTranslation } from 'react-i18next'
+import { errorText } from '../../core/error-text'
 import { useCurrentTerm } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
 import { todayLocal } from '../../data/local-date'
@@ -23,7 +24,7 @@ import {
 } from './fee-math'
 import { useStudentLedger } from './finance-queries'
 import { ChoiceField, TextField } from '../../ui/form-field'
-import { DeleteButton, FigureRow, errorText } from './form-fields'
+import { DeleteButton, FigureRow } from './form-fields'
 
 const emptyForm = () => ({ amount: '', method: 'cash', date: todayLocal(), note: '' })
 
