@@ -217,4 +217,16 @@ WriteRule writeRule(const Caller& c, const schema::Table& table, Operation op, c
     return rule;
 }
 
+std::string readScopeQuery(const Caller& c) {
+    if (c.is("teacher"))
+        return "WITH classes_(v) AS " + kTeacherClasses + ", students_(v) AS " + kTeacherStudents + ", self_(v) AS " +
+               kMyTeacher +
+               " SELECT 'class ' || v FROM classes_ UNION ALL SELECT 'student ' || v FROM students_ "
+               "UNION ALL SELECT 'teacher ' || v FROM self_";
+    if (familyRole(c))
+        return "WITH classes_(v) AS " + ownClasses(c) + ", students_(v) AS " + own(c) +
+               " SELECT 'class ' || v FROM classes_ UNION ALL SELECT 'student ' || v FROM students_";
+    return "";
+}
+
 }  // namespace talvo::policy

@@ -28,6 +28,12 @@ struct WriteRule {
     std::set<std::string> frozen;     // columns this caller may send back only unchanged
 };
 
+// A query giving one text per id, beyond the role, that decides which rows the caller reads (its
+// classes and students), with ?1 and ?2 bound as everywhere; empty when the role alone decides.
+// When its answer changes, rows the caller could not read before may be readable now without
+// having changed themselves, so an incremental mirror must walk every kind again.
+std::string readScopeQuery(const Caller& caller);
+
 WriteRule writeRule(const Caller& caller, const schema::Table& table, Operation op, const std::string& alias);
 
 }  // namespace talvo::policy

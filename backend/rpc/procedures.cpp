@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <sodium.h>
 
 #include "audit/audit_trail.h"
+#include "policy/policies.h"
 #include "rpc/academic_procedures.h"
 #include "rpc/report_procedures.h"
 #include "rest/api_error.h"
@@ -44,6 +46,10 @@ json Procedures::call(const policy::Caller& caller, const std::string& name, con
         return nullptr;
     }
     if (name == "verify_student_code") return verifyStudentCode(textArgument(args, "_code", name));
+    if (name == "sync_scope") {
+        if (!caller.signedIn) throw ApiError(401, "42501", "permission denied for function sync_scope");
+        return syncScope(caller);
+    }
     if (auto result = callAcademicProcedure(store_, caller, name, args)) return *result;
     if (auto result = callReportProcedure(store_, caller, name, args)) return *result;
     throw ApiError(404, "PGRST202", "Could not find the function public." + name + " in the schema cache");
@@ -117,6 +123,24 @@ json Procedures::verifyStudentCode(const std::string& code) {
         }
     });
     return rows;
+}
+
+json Procedures::syncScope(const policy::Caller& caller) {
+    std::vector<std::string> ids;
+    if (std::string query = policy::readScopeQuery(caller); !query.empty()) {
+        store_.read([&](db::Database& db) {
+            for (const auto& row : db.query(query, {caller.userId, caller.schoolId})) ids.push_back(text(row[0]));
+        });
+    }
+    std::sort(ids.begin(), ids.end());
+    std::string scope = caller.role + '\n' + caller.schoolId;
+    for (const auto& id : ids) scope += '\n' + id;
+    // A digest keeps the answer short for a teacher of many students; only equality matters.
+    unsigned char digest[crypto_generichash_BYTES];
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(scope.data()), scope.size(), nullptr, 0);
+    char hex[sizeof digest * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+    return std::string(hex);
 }
 
 }  // namespace talvo::rpc

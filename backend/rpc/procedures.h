@@ -1,6 +1,6 @@
 #pragma once
-// The remote procedures (`/rest/v1/rpc/<name>`): has_role, merge_duplicate_students and
-// verify_student_code. Refusals are rest::ApiError, rendered as PostgREST error bodies.
+// The remote procedures (`/rest/v1/rpc/<name>`): has_role, merge_duplicate_students,
+// verify_student_code and sync_scope. Refusals are rest::ApiError, rendered as PostgREST error bodies.
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -23,6 +23,9 @@ public:
     void mergeDuplicateStudents(const policy::Caller& caller, const std::string& keeperId, const std::string& loserId);
     // The public facts of the student whose verification code is `code`: [] or one row.
     nlohmann::json verifyStudentCode(const std::string& code);
+    // A digest of what decides the caller's readable rows beyond the tables' own changes: its role,
+    // school, and the classes and students its access follows. A mirror walks again when it changes.
+    nlohmann::json syncScope(const policy::Caller& caller);
 
 private:
     db::Store& store_;

@@ -12,13 +12,6 @@ export function isResetEmail(text: string): boolean {
   return RESET_EMAIL.test(text);
 }
 
-export function errorText(error: unknown, fallback: string): string {
-  if (error instanceof Error && error.message) return error.message;
-  if (typeof error === "object" && error && "message" in error && typeof error.message === "string" && error.message)
-    return error.message;
-  return fallback;
-}
-
 export interface Registration {
   email: string;
   password: string;

@@ -2,6 +2,7 @@ import { useEffect, useState, type FormEvent } from "react";
 import { Link, useNavigate } from "@tanstack/react-router";
 import { useTranslation } from "react-i18next";
 import { ArrowLeft, CheckCircle2, ShieldCheck } from "lucide-react";
+import { errorText } from "../core/error-text";
 import { BRAND_LOGO_URL } from "../core/brand/brand-images";
 import { AuthRoute } from "../core/routing/route-apis";
 import { LanguageSwitcher } from "../i18n/language-switcher";
@@ -13,15 +14,7 @@ import { Input } from "../ui/input";
 import { Label } from "../ui/label";
 import { StepIndicator } from "../ui/step-indicator";
 import { toast } from "../ui/toaster";
-import {
-  errorText,
-  hasConfirmedUser,
-  isResetEmail,
-  registerNewSchool,
-  registrationNameErrors,
-  requestPasswordReset,
-  signIn,
-} from "./auth-actions";
+import { hasConfirmedUser, isResetEmail, registerNewSchool, registrationNameErrors, requestPasswordReset, signIn } from "./auth-actions";
 import { PasswordInput } from "./password-input";
 
 /** The three steps of a new school's registration, shown here and on the onboarding page. */

@@ -2,11 +2,11 @@ import { useEffect, useState, type FormEvent } from "react";
 import { Link, useNavigate } from "@tanstack/react-router";
 import { useTranslation } from "react-i18next";
 import { ArrowLeft } from "lucide-react";
+import { errorText } from "../core/error-text";
 import { backendClient } from "../core/backend/backend-client";
 import { Button } from "../ui/button";
 import { Label } from "../ui/label";
 import { toast } from "../ui/toaster";
-import { errorText } from "./auth-actions";
 import { PasswordInput } from "./password-input";
 
 export function ResetPasswordPage() {

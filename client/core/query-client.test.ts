@@ -1,4 +1,4 @@
-import { onlineManager } from '@tanstack/react-query'
+import { QueryObserver, onlineManager } from '@tanstack/react-query'
 import { afterEach, describe, expect, it } from 'vitest'
 import { createQueryClient } from './query-client'
 
@@ -23,6 +23,33 @@ describe('query client defaults', () => {
     expect(ran).toBe(false)
     onlineManager.setOnline(true)
     await expect(pending).resolves.toEqual(['row'])
+    client.unmount()
+  })
+})
+
+describe('invalidation after a change', () => {
+  it.each([true, false])('reads again even while the first read, begun before the change, is still running (desktop %s)', async (desktop) => {
+    const client = createQueryClient(desktop)
+    client.mount()
+    let stored = ['old']
+    let release = () => {}
+    const observer = new QueryObserver(client, {
+      queryKey: ['payments'],
+      queryFn: async () => {
+        const seen = [...stored]
+        // The first read has taken its rows and is still busy when the change lands.
+        if (seen.length === 1) await new Promise<void>((resolve) => (release = resolve))
+        return seen
+      },
+    })
+    const unsubscribe = observer.subscribe(() => {})
+    await new Promise((resolve) => setTimeout(resolve, 0))
+    stored = ['old', 'new']
+    const invalidated = client.invalidateQueries({ queryKey: ['payments'] })
+    release()
+    await invalidated
+    expect(client.getQueryData(['payments'])).toEqual(['old', 'new'])
+    unsubscribe()
     client.unmount()
   })
 })

@@ -1,4 +1,5 @@
-import { QueryClient, type QueryClientConfig } from '@tanstack/react-query'
+import { QueryClient } from '@tanstack/react-query'
+import type { InvalidateOptions, InvalidateQueryFilters, QueryClientConfig, QueryKey } from '@tanstack/react-query'
 
 /**
  * Inside the desktop shell reads come from the local mirror and writes go to the
@@ -15,6 +16,22 @@ export function queryClientConfig(desktop: boolean): QueryClientConfig {
   }
 }
 
+/**
+ * An invalidation always reads again. The library joins an invalidation's refetch to a first fetch
+ * still running (one with no data yet) instead of restarting it, so a read begun before a write
+ * could settle after it with the rows of before and stay until the next change: a payment saved
+ * while its list was still loading never appeared. Cancelling first makes the refetch a new read.
+ */
+class ReadAfterChangeClient extends QueryClient {
+  override async invalidateQueries<TTaggedQueryKey extends QueryKey = QueryKey>(
+    filters?: InvalidateQueryFilters<TTaggedQueryKey>,
+    options?: InvalidateOptions,
+  ): Promise<void> {
+    await this.cancelQueries(filters)
+    return super.invalidateQueries(filters, options)
+  }
+}
+
 export function createQueryClient(desktop: boolean): QueryClient {
-  return new QueryClient(queryClientConfig(desktop))
+  return new ReadAfterChangeClient(queryClientConfig(desktop))
 }

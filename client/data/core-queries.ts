@@ -10,6 +10,7 @@ import type { DataRecord } from './mirror-query'
 import { enqueueWrite } from './outbox'
 import { readAllPages } from './paged-read'
 import { useProfile } from './profile'
+import { useTableQuery } from './table-hooks'
 import { deleteLocal, deleteRemote, saveLocal, saveRemote } from './record-roads'
 import type { SaveInput } from './record-roads'
 
@@ -31,6 +32,12 @@ async function remoteOne(
   const { data, error } = await request
   if (error) throw new Error(error.message)
   return (data as DataRecord | null) ?? null
+}
+
+/** The term whose `is_current` is true, or null (the same boolean filter answers on the mirror and the backend). */
+export function useCurrentTerm(): DataRecord | null {
+  const { data } = useTableQuery('terms', { eq: { is_current: true } })
+  return data?.[0] ?? null
 }
 
 export function useStudents() {

@@ -93,4 +93,24 @@ describe('embedLocal', () => {
     )
     expect(projected?.classes).toEqual({ name: 'Form 1' })
   })
+
+  it('gives each of several records its own related records, read once for the whole list', async () => {
+    const embedded = await embedLocal(
+      [
+        { id: 'c1', teacher_id: 't1' },
+        { id: 'c2', teacher_id: 't1' },
+        { id: 'c3', teacher_id: null },
+      ],
+      [
+        { key: 'enrollments', table: 'enrollments', cardinality: 'many', foreignKey: 'class_id', select: ['id'] },
+        { key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id', select: ['full_name'] },
+      ],
+    )
+    expect(embedded.map((row) => (row.enrollments as { id: string }[]).map((e) => e.id).sort())).toEqual([
+      ['e1', 'e2'],
+      ['e3'],
+      [],
+    ])
+    expect(embedded.map((row) => row.teachers)).toEqual([{ full_name: 'Ada' }, { full_name: 'Ada' }, null])
+  })
 })

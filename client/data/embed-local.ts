@@ -1,4 +1,4 @@
-import { localGet, localQuery } from './local-store'
+import { localQueryIn } from './local-store'
 import type { MirroredTable } from './mirror-schema'
 import type { DataRecord } from './mirror-query'
 
@@ -23,30 +23,56 @@ function project(record: DataRecord, select: string[] | undefined): DataRecord {
   return projected
 }
 
-async function embedOne(record: DataRecord, spec: EmbedSpec): Promise<DataRecord | null> {
-  const relatedId = record[spec.localKey ?? '']
-  if (!relatedId) return null
-  const related = await localGet(spec.table, String(relatedId))
-  if (!related) return null
-  const nested = spec.embeds ? ((await embedLocal([related], spec.embeds))[0] ?? related) : related
-  return project(nested, spec.select)
-}
-
-async function embedMany(record: DataRecord, spec: EmbedSpec): Promise<DataRecord[]> {
-  const related = await localQuery(spec.table, { eq: { [spec.foreignKey ?? '']: record.id as string } })
-  const nested = spec.embeds ? await embedLocal(related, spec.embeds) : related
-  return nested.map((item) => project(item, spec.select))
-}
-
-/** Attaches related mirror records to copies of the given records, one record and spec at a time. */
-export async function embedLocal<T extends DataRecord>(records: T[], specs: EmbedSpec[]): Promise<(T & DataRecord)[]> {
-  const result: (T & DataRecord)[] = []
+function distinctKeys(records: DataRecord[], field: string): string[] {
+  const keys = new Set<string>()
   for (const record of records) {
-    const copy: DataRecord = { ...record }
-    for (const spec of specs) {
-      copy[spec.key] = spec.cardinality === 'one' ? await embedOne(record, spec) : await embedMany(record, spec)
-    }
-    result.push(copy as T)
+    const value = record[field]
+    if (value !== null && value !== undefined && value !== '') keys.add(String(value))
   }
-  return result
+  return [...keys]
+}
+
+/** The related records of every given record for one spec, nested embeds attached and projected. */
+async function relatedOf(records: DataRecord[], spec: EmbedSpec): Promise<DataRecord[]> {
+  const [field, keys] =
+    spec.cardinality === 'one'
+      ? ['id', distinctKeys(records, spec.localKey ?? '')]
+      : [spec.foreignKey ?? '', distinctKeys(records, 'id')]
+  const related = await localQueryIn(spec.table, field, keys)
+  return spec.embeds ? embedLocal(related, spec.embeds) : related
+}
+
+function groupBy(records: DataRecord[], field: string): Map<string, DataRecord[]> {
+  const groups = new Map<string, DataRecord[]>()
+  for (const record of records) {
+    const key = String(record[field])
+    const group = groups.get(key)
+    if (group) group.push(record)
+    else groups.set(key, [record])
+  }
+  return groups
+}
+
+/**
+ * Attaches related mirror records to copies of the given records: one read per spec (and per
+ * nested spec) whatever the number of records.
+ */
+export async function embedLocal<T extends DataRecord>(records: T[], specs: EmbedSpec[]): Promise<(T & DataRecord)[]> {
+  const copies: DataRecord[] = records.map((record) => ({ ...record }))
+  for (const spec of specs) {
+    const related = await relatedOf(records, spec)
+    if (spec.cardinality === 'one') {
+      const byId = new Map(related.map((item) => [String(item.id), project(item, spec.select)]))
+      records.forEach((record, index) => {
+        const key = record[spec.localKey ?? '']
+        copies[index]![spec.key] = key ? (byId.get(String(key)) ?? null) : null
+      })
+    } else {
+      const byOwner = groupBy(related, spec.foreignKey ?? '')
+      records.forEach((record, index) => {
+        copies[index]![spec.key] = (byOwner.get(String(record.id)) ?? []).map((item) => project(item, spec.select))
+      })
+    }
+  }
+  return copies as (T & DataRecord)[]
 }

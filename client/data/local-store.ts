@@ -6,7 +6,7 @@ import {
   mirrorTableStatement,
 } from './mirror-schema'
 import type { MirroredTable } from './mirror-schema'
-import { buildFilterClause, sortRecords } from './mirror-query'
+import { assertFieldName, buildFilterClause, fieldExpression, sortRecords } from './mirror-query'
 import type { DataRecord, LocalQueryOptions } from './mirror-query'
 import type { SqlDatabase, SqlOpener, SqlValue } from './sql'
 import { sessionUserId } from './backend'
@@ -104,6 +104,27 @@ export async function localUpsert(table: MirroredTable, record: DataRecord): Pro
 
 export async function localDelete(table: MirroredTable, id: string): Promise<void> {
   await deleteRow(await getLocalDb(), table, id)
+}
+
+/**
+ * The records whose field (or id) holds one of the given values, in one read: a page that attaches
+ * related records to a list asks once per relation, not once per row.
+ */
+export async function localQueryIn<T extends DataRecord = DataRecord>(
+  table: MirroredTable,
+  field: string,
+  values: string[],
+): Promise<T[]> {
+  assertMirroredTable(table)
+  if (values.length === 0) return []
+  assertFieldName(field)
+  const column = field === 'id' ? 'id' : fieldExpression(field)
+  const db = await getLocalDb()
+  const rows = await db.select<{ data: string }>(
+    `SELECT data FROM ${table} WHERE ${column} IN (SELECT value FROM json_each(?))`,
+    [values],
+  )
+  return rows.map((row) => JSON.parse(row.data) as T)
 }
 
 export async function localGet<T extends DataRecord = DataRecord>(table: MirroredTable, id: string): Promise<T | null> {

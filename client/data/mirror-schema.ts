@@ -71,16 +71,18 @@ export const MIRROR_INDEXES: Partial<Record<MirroredTable, readonly (readonly st
 // only for an identical expression. Kept here too, as this module imports nothing.
 const indexedField = (field: string) => `json_extract(data, '$.${field}')`
 
+/** A kind's expression indexes, by name and creating statement. */
+export function tableIndexes(table: MirroredTable): { name: string; create: string }[] {
+  return (MIRROR_INDEXES[table] ?? []).map((fields) => {
+    const name = `${table}_by_${fields.join('_')}`
+    return { name, create: `CREATE INDEX IF NOT EXISTS ${name} ON ${table} (${fields.map(indexedField).join(', ')})` }
+  })
+}
+
 export function mirrorIndexStatements(): string[] {
   // The pull asks, for every page, which rows a pending change holds.
   const statements = ['CREATE INDEX IF NOT EXISTS outbox_by_row ON outbox (table_name, row_id)']
-  for (const table of MIRRORED_TABLES) {
-    for (const fields of MIRROR_INDEXES[table] ?? []) {
-      statements.push(
-        `CREATE INDEX IF NOT EXISTS ${table}_by_${fields.join('_')} ON ${table} (${fields.map(indexedField).join(', ')})`,
-      )
-    }
-  }
+  for (const table of MIRRORED_TABLES) statements.push(...tableIndexes(table).map((index) => index.create))
   return statements
 }
 

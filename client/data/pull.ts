@@ -2,16 +2,23 @@ import type { SupabaseClient } from '@supabase/supabase-js'
 import { backendClient } from '../core/backend/backend-client'
 import { getLocalDb, inTransaction } from './local-store'
 import type { Statement } from './local-store'
-import { MIRRORED_TABLES, assertMirroredTable } from './mirror-schema'
+import { MIRRORED_TABLES, assertMirroredTable, tableIndexes } from './mirror-schema'
 import type { MirroredTable } from './mirror-schema'
 import type { DataRecord } from './mirror-query'
-import { readPage } from './record-calls'
+import { readNewestVersion, readPage } from './record-calls'
 import type { SqlDatabase } from './sql'
 
 export const PULL_PAGE_SIZE = 1000
 
-/** Rows changed this long before the newest change seen are asked for again: clocks and transactions overlap. */
-export const CHANGE_MARGIN_MS = 5 * 60_000
+/**
+ * How far before a kind's mark the next run asks again. The mark is the backend's own newest
+ * version of the kind, read before the kind's rows (never this device's clock), so the margin only
+ * covers writes that commit after a later version is visible. The local backend stamps every
+ * version inside its serialised write transaction from a clock that only moves forward, so no such
+ * write exists there; the second covers the millisecond versions its own SQL stamps and a clock
+ * stepped back across a restart of the backend.
+ */
+export const CHANGE_MARGIN_MS = 1000
 
 /** The backend keeps its deletion feed 30 days; a mirror last synced longer ago than this reconciles ids. */
 export const FEED_COVERS_MS = 7 * 24 * 3600_000
@@ -23,16 +30,17 @@ export const DELETION_FEED = 'deleted_records'
 export type PullObserver = (kind: MirroredTable, done: number, total: number, rows?: number) => void
 
 interface KindState {
-  /** The newest `updated_at` the mirror is known to hold every change up to; null before any row. */
-  newest: string | null
+  /** The backend's newest `updated_at` of the kind before its last read: the mirror holds every
+   * change up to it. Null when the kind had no rows then. */
+  mark: string | null
 }
 
 /** Where the first full pull of a kind stopped, so an interrupted one resumes there. */
 interface PullCursor {
   kind: MirroredTable
   afterId: string
-  newest: string | null
-  startedAt: number
+  /** The kind's mark, read before the walk's first page. */
+  mark: string | null
 }
 
 /** What the mirror knows of its last runs, kept in sync_meta under `pull_state`. */
@@ -40,43 +48,44 @@ interface PullState {
   schoolId: string
   kinds: Partial<Record<MirroredTable, KindState>>
   cursor: PullCursor | null
-  feedNewest: string | null
+  /** The deletion feed's mark, as a kind's. */
+  feedMark: string | null
   /** Client time at which the last complete run started (the first run, until one completes). */
   lastRunAt: number | null
+  /** The backend's digest of what decides the account's readable rows, as of the last run. */
+  readScope?: string | null
 }
 
 function scopeOf(kind: string, schoolId: string) {
   return { column: kind === 'schools' ? 'id' : 'school_id', value: schoolId }
 }
 
-function newer(a: string | null, b: unknown): string | null {
-  if (typeof b !== 'string' || b === '') return a
-  return a === null || b > a ? b : a
-}
-
-/** The newest version seen, less the time the walk took: rows it passed may have changed since. */
-function settledMark(newest: string | null, startedAt: number): string | null {
-  if (newest === null) return null
-  const time = Date.parse(newest)
-  return Number.isNaN(time) ? null : new Date(time - (Date.now() - startedAt)).toISOString()
-}
-
-function sinceOf(newest: string | null): string | null {
-  if (newest === null) return null
-  const time = Date.parse(newest)
+function sinceOf(mark: string | null): string | null {
+  if (mark === null) return null
+  const time = Date.parse(mark)
   return Number.isNaN(time) ? null : new Date(time - CHANGE_MARGIN_MS).toISOString()
 }
 
 async function readState(db: SqlDatabase, schoolId: string): Promise<PullState> {
   const [row] = await db.select<{ value: string | null }>("SELECT value FROM sync_meta WHERE key = 'pull_state'")
-  const fresh: PullState = { schoolId, kinds: {}, cursor: null, feedNewest: null, lastRunAt: null }
+  const fresh: PullState = { schoolId, kinds: {}, cursor: null, feedMark: null, lastRunAt: null }
   if (!row?.value) return fresh
   try {
     const state = JSON.parse(row.value) as PullState
-    return state.schoolId === schoolId ? state : fresh
+    return state.schoolId === schoolId ? fromEarlierForm(state) : fresh
   } catch {
     return fresh
   }
+}
+
+/**
+ * An earlier build marked kinds by the newest version it had seen, which this build cannot take
+ * as a mark: such a state walks every kind again (rows the mirror holds in the same version are
+ * not written again).
+ */
+function fromEarlierForm(state: PullState): PullState {
+  const marked = Object.values(state.kinds).every((known) => known && 'mark' in known)
+  return marked && 'feedMark' in state ? state : { ...state, kinds: {}, cursor: null, feedMark: null }
 }
 
 function stateStatement(state: PullState): Statement {
@@ -88,13 +97,19 @@ function stateStatement(state: PullState): Statement {
 
 const HELD = (kind: MirroredTable) => `(SELECT row_id FROM outbox WHERE table_name = '${kind}')`
 
-/** Writes a page of rows in one statement; rows a pending change holds keep the local change. */
+/**
+ * Writes a page of rows in one statement; rows a pending change holds keep the local change, and
+ * rows the mirror holds in the same version are not written again.
+ */
 function upsertPage(kind: MirroredTable, rows: DataRecord[]): Statement {
   return {
     sql:
-      `INSERT OR REPLACE INTO ${kind} (id, data) SELECT json_extract(value, '$.id'), value FROM json_each(?) ` +
-      `WHERE json_extract(value, '$.id') NOT IN ${HELD(kind)}`,
-    values: [rows],
+      `INSERT INTO ${kind} (id, data) SELECT json_extract(value, '$.id'), value FROM json_each(?) ` +
+      `WHERE json_extract(value, '$.id') NOT IN ${HELD(kind)} ` +
+      `ON CONFLICT (id) DO UPDATE SET data = excluded.data ` +
+      `WHERE json_extract(data, '$.updated_at') IS NOT json_extract(excluded.data, '$.updated_at')`,
+    // As one text: the shell's SQL service binds it as it comes, without building every row.
+    values: [JSON.stringify(rows)],
   }
 }
 
@@ -122,18 +137,28 @@ interface Walk {
   onPage: () => void
 }
 
-async function fetchPage(
+/** Runs a backend read of a kind; a failure names the kind. */
+async function readOf<T>(kind: string, reading: () => Promise<T>): Promise<T> {
+  try {
+    return await reading()
+  } catch (error) {
+    throw new Error(`Sync failed on ${kind}: ${error instanceof Error ? error.message : String(error)}`, { cause: error })
+  }
+}
+
+function fetchPage(
   walk: Walk,
   kind: string,
   afterId: string | null,
   options: Parameters<typeof readPage>[5] & { size?: number } = {},
 ): Promise<DataRecord[]> {
-  try {
-    const { size = PULL_PAGE_SIZE, ...rest } = options
-    return await readPage(walk.client, kind, scopeOf(kind, walk.schoolId), afterId, size, rest)
-  } catch (error) {
-    throw new Error(`Sync failed on ${kind}: ${error instanceof Error ? error.message : String(error)}`, { cause: error })
-  }
+  const { size = PULL_PAGE_SIZE, ...rest } = options
+  return readOf(kind, () => readPage(walk.client, kind, scopeOf(kind, walk.schoolId), afterId, size, rest))
+}
+
+/** A kind's mark: read before its rows, so every later change carries a newer version. */
+function readMark(walk: Walk, kind: string): Promise<string | null> {
+  return readOf(kind, () => readNewestVersion(walk.client, kind, scopeOf(kind, walk.schoolId)))
 }
 
 /** A read started ahead of its use; its failure surfaces where it is awaited, or not at all when
@@ -145,12 +170,16 @@ function early<T>(reading: Promise<T>): Promise<T> {
 
 /**
  * Walks every row (or only every id) of a kind by keyset pages, writing each page, the removals
- * in its id range and the resume cursor in one transaction, in page order.
+ * in its id range and the resume cursor in one transaction, in page order. A first walk writes
+ * without the kind's expression indexes and builds them with its last page: pages come in id
+ * order, so without them each page touches only the end of the table, where with them every row
+ * lands on another index page and each commit rewrites most of every index. A walk killed midway
+ * gets them back when the mirror opens next.
  */
 async function walkKind(walk: Walk, kind: MirroredTable, idsOnly: boolean): Promise<void> {
   const { state } = walk
   const resumed = !idsOnly && state.cursor?.kind === kind ? state.cursor : null
-  const cursor: PullCursor = resumed ?? { kind, afterId: '', newest: null, startedAt: Date.now() }
+  const cursor: PullCursor = resumed ?? { kind, afterId: '', mark: idsOnly ? null : await readMark(walk, kind) }
   const read = (afterId: string | null) => early(fetchPage(walk, kind, afterId, idsOnly ? { columns: 'id' } : {}))
   let next = read(cursor.afterId || null)
   for (;;) {
@@ -160,12 +189,13 @@ async function walkKind(walk: Walk, kind: MirroredTable, idsOnly: boolean): Prom
     // The next page is read while this one is written: the key of the next is known already.
     if (last !== null) next = read(last)
     const statements: Statement[] = []
+    if (!idsOnly) statements.push(...tableIndexes(kind).map(({ name }) => ({ sql: `DROP INDEX IF EXISTS ${name}`, values: [] })))
     if (!idsOnly && page.length > 0) statements.push(upsertPage(kind, page))
     if (walk.mayRemove) statements.push(dropVanished(kind, cursor.afterId, last, ids))
     if (!idsOnly) {
-      for (const row of page) cursor.newest = newer(cursor.newest, row.updated_at)
       if (last === null) {
-        state.kinds[kind] = { newest: settledMark(cursor.newest, cursor.startedAt) }
+        statements.push(...tableIndexes(kind).map((index) => ({ sql: index.create, values: [] })))
+        state.kinds[kind] = { mark: cursor.mark }
         state.cursor = null
       } else state.cursor = { ...cursor, afterId: last }
       statements.push(stateStatement(state))
@@ -190,16 +220,14 @@ const VERSION_PAGE_SIZE = 10_000
  * seen again inside the margin are not written again.
  */
 async function pullChanges(walk: Walk, kind: MirroredTable, known: KindState): Promise<void> {
-  const startedAt = Date.now()
-  const since = sinceOf(known.newest)
-  let newest = known.newest
+  const mark = (await readMark(walk, kind)) ?? known.mark
+  const since = sinceOf(known.mark)
   const read = (afterId: string | null) =>
     early(fetchPage(walk, kind, afterId, { changedSince: since, columns: 'id,updated_at', size: VERSION_PAGE_SIZE }))
   let next = read(null)
   for (;;) {
     const versions = await next
     if (versions.length === VERSION_PAGE_SIZE) next = read(String(versions.at(-1)?.id))
-    for (const row of versions) newest = newer(newest, row.updated_at)
     const stale = await walk.db.select<{ id: string }>(
       `SELECT json_extract(value, '$.id') AS id FROM json_each(?) WHERE NOT EXISTS (SELECT 1 FROM ${kind} ` +
         `WHERE ${kind}.id = json_extract(value, '$.id') ` +
@@ -214,7 +242,7 @@ async function pullChanges(walk: Walk, kind: MirroredTable, known: KindState): P
       walk.onPage()
     }
     if (versions.length < VERSION_PAGE_SIZE) {
-      walk.state.kinds[kind] = { newest: newest === known.newest ? newest : settledMark(newest, startedAt) }
+      walk.state.kinds[kind] = { mark }
       await inTransaction(walk.db, [stateStatement(walk.state)])
       return
     }
@@ -227,13 +255,12 @@ async function pullChanges(walk: Walk, kind: MirroredTable, known: KindState): P
  * pending change holds it.
  */
 async function applyDeletionFeed(walk: Walk): Promise<void> {
-  const since = sinceOf(walk.state.feedNewest)
-  let newest = walk.state.feedNewest
+  const mark = (await readMark(walk, DELETION_FEED)) ?? walk.state.feedMark
+  const since = sinceOf(walk.state.feedMark)
   for (let afterId: string | null = null; ; ) {
     const page = await fetchPage(walk, DELETION_FEED, afterId, { changedSince: since })
     const byKind = new Map<MirroredTable, DataRecord[]>()
     for (const tombstone of page) {
-      newest = newer(newest, tombstone.updated_at)
       const kind = String(tombstone.table_name)
       if (!(MIRRORED_TABLES as readonly string[]).includes(kind)) continue
       assertMirroredTable(kind)
@@ -248,13 +275,19 @@ async function applyDeletionFeed(walk: Walk): Promise<void> {
     }))
     const done = page.length < PULL_PAGE_SIZE
     if (done) {
-      walk.state.feedNewest = newest
+      walk.state.feedMark = mark
       statements.push(stateStatement(walk.state))
     }
     await inTransaction(walk.db, statements)
     if (done) return
     afterId = String(page.at(-1)?.id)
   }
+}
+
+/** The backend's `sync_scope` digest; null where the backend offers none (the check is then skipped). */
+async function fetchReadScope(client: SupabaseClient): Promise<string | null> {
+  const { data, error } = await client.rpc('sync_scope')
+  return error || typeof data !== 'string' ? null : data
 }
 
 /**
@@ -276,6 +309,15 @@ export async function pullAll(
   // with nothing; that emptiness must not clear the mirror.
   const [school] = await fetchPage(walk, 'schools', null, { columns: 'id' })
   walk.mayRemove = school !== undefined
+  // Rows the account may read from now on (a class newly given to a teacher, a child newly
+  // linked) carry no newer version, and rows it may no longer read are in no deletion feed: when
+  // what decides the account's access has changed, every kind is walked again in full.
+  const readScope = await fetchReadScope(client)
+  if (readScope !== null && state.readScope != null && readScope !== state.readScope) {
+    state.kinds = {}
+    state.cursor = null
+  }
+  if (readScope !== null) state.readScope = readScope
   // From the first run on, the deletion feed must reach back to the start of the last complete run.
   state.lastRunAt ??= runStartedAt
   const incremental = MIRRORED_TABLES.some((kind) => state.kinds[kind])

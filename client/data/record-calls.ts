@@ -84,3 +84,19 @@ export async function readPage(
   const result = await request.order('id', { ascending: true }).limit(size)
   return unwrap<DataRecord[]>(result as unknown as CallResult<DataRecord[]>) ?? []
 }
+
+/** The newest `updated_at` among a kind's rows in the scope, as the backend stamped it; null when there are none. */
+export async function readNewestVersion(
+  client: SupabaseClient,
+  table: string,
+  scope: { column: string; value: string },
+): Promise<string | null> {
+  const result = await client
+    .from(table)
+    .select('updated_at')
+    .eq(scope.column, scope.value)
+    .order('updated_at', { ascending: false })
+    .limit(1)
+  const [row] = unwrap<DataRecord[]>(result) ?? []
+  return typeof row?.updated_at === 'string' && row.updated_at !== '' ? row.updated_at : null
+}

@@ -168,7 +168,7 @@ describe.skipIf(!existsSync(backendBinary))('push and pull against the local bac
     backend.query('COMMIT')
     await pullAll(school.schoolId, undefined, client)
     const pages = requests
-      .filter((url) => url.includes('/rest/v1/students'))
+      .filter((url) => url.includes('/rest/v1/students') && url.includes('order=id.asc'))
       .map((url) => new URL(url).searchParams.get('id')?.slice(0, 3) ?? null)
     expect(pages).toEqual([null, 'gt.', 'gt.'])
     const students = await localQuery('students', { order: { column: 'first_name' } })

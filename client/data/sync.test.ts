@@ -7,7 +7,7 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vites
 import { bindLocalAccount, getLocalDb, localGet, localQuery, localUpsert, setSqlOpener } from './local-store'
 import { enqueueWrite, pushOutbox } from './outbox'
 import { FEED_COVERS_MS, pullAll } from './pull'
-import { MIRRORED_TABLES } from './mirror-schema'
+import { MIRRORED_TABLES, tableIndexes } from './mirror-schema'
 import { createSqlServiceDouble } from './testing/sql-service-double'
 import { startTableServer } from './testing/table-server'
 import type { Row, TableServer } from './testing/table-server'
@@ -241,7 +241,7 @@ describe('pullAll', () => {
 
     const pages = (table: string) =>
       backend.requests
-        .filter((r) => r.table === table)
+        .filter((r) => r.table === table && r.query.get('order') === 'id.asc')
         .map((r) => [r.query.get('id'), r.query.get('order'), r.query.get('limit')])
     const ids = [...Array(2500).keys()].map((i) => `s${i}`).sort()
     expect(pages('students')).toEqual([
@@ -317,7 +317,8 @@ describe('pullAll', () => {
     backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
     backend.seed('students', students(2500))
     let studentPages = 0
-    backend.refuse = (request) => (request.table === 'students' && ++studentPages === 3 ? 'connection reset' : null)
+    backend.refuse = (request) =>
+      request.table === 'students' && request.query.get('order') === 'id.asc' && ++studentPages === 3 ? 'connection reset' : null
     await expect(pullAll(SCHOOL, undefined, client)).rejects.toThrow('Sync failed on students: connection reset')
     expect(await localQuery('students')).toHaveLength(2000)
 
@@ -328,7 +329,13 @@ describe('pullAll', () => {
     expect(studentRequests).toHaveLength(1)
     expect(studentRequests[0]?.query.get('id')).toMatch(/^gt\./)
     expect(await localQuery('students')).toHaveLength(2500)
-    expect(backend.requests.filter((r) => r.table === 'profiles')).toHaveLength(1)
+    expect(backend.requests.filter((r) => r.table === 'profiles' && r.query.get('order') === 'id.asc')).toHaveLength(1)
+    // A first walk writes without a kind's expression indexes; the finished one has them all back.
+    const db = await getLocalDb()
+    const indexes = await db.select<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '%_by_%' AND tbl_name <> 'outbox'")
+    expect(indexes.map((index) => index.name).sort()).toEqual(
+      MIRRORED_TABLES.flatMap((table) => tableIndexes(table).map((index) => index.name)).sort(),
+    )
   })
 
   it('brings only changed and deleted rows across every kind, keeping pending changes', async () => {
@@ -361,7 +368,40 @@ describe('pullAll', () => {
     // Only changed rows came whole: by id, after a read of versions since the last run.
     const whole = backend.requests.filter((r) => r.table === 'classes' && r.query.get('select') === '*')
     expect(whole.map((r) => r.query.get('id'))).toEqual(['in.(classes-a,classes-new)'])
-    expect(backend.requests.find((r) => r.table === 'classes')?.query.get('updated_at')).toMatch(/^gte\./)
+    const versions = backend.requests.find((r) => r.table === 'classes' && r.query.get('select') === 'id,updated_at')
+    expect(versions?.query.get('updated_at')).toMatch(/^gte\./)
+  })
+
+  it("marks each kind by the backend's newest version, whatever this device's clock, so no change made during a walk is missed", async () => {
+    backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
+    backend.seed('students', students(2500))
+    const firstPageRow = [...Array(2500).keys()].map((i) => `s${i}`).sort()[10] as string
+    let touched = false
+    backend.refuse = (request) => {
+      if (!touched && request.table === 'students' && request.query.get('id')?.startsWith('gt.')) {
+        touched = true
+        backend.touch('students', firstPageRow, { last_name: 'Changed during the walk' })
+      }
+      return null
+    }
+    vi.useFakeTimers({ toFake: ['Date'] })
+    try {
+      // A device clock a day ahead of the backend's must not move the mark past the change.
+      vi.setSystemTime(Date.now() + 24 * 3600_000)
+      await pullAll(SCHOOL, undefined, client)
+    } finally {
+      vi.useRealTimers()
+    }
+    backend.refuse = null
+    await pullAll(SCHOOL, undefined, client)
+    expect((await localGet('students', firstPageRow))?.last_name).toBe('Changed during the walk')
+
+    // Nothing changed since: the next run reads versions near the mark only and no whole row.
+    backend.requests.length = 0
+    await pullAll(SCHOOL, undefined, client)
+    const students_ = backend.requests.filter((r) => r.table === 'students')
+    expect(students_.filter((r) => r.query.get('select') === '*')).toEqual([])
+    expect(students_.map((r) => r.query.get('select'))).toEqual(['updated_at', 'id,updated_at'])
   })
 
   it('reconciles ids when the deletion feed cannot reach back to the last run', async () => {
@@ -379,6 +419,23 @@ describe('pullAll', () => {
       vi.useRealTimers()
     }
     expect((await localQuery('students')).map((row) => row.id).sort()).toEqual(['pending', 's1', 's2'])
+  })
+
+  it('walks every kind again when what decides the account\'s readable rows has changed', async () => {
+    backend.readScope = 'classes a'
+    backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
+    backend.seed('students', students(3))
+    await pullAll(SCHOOL, undefined, client)
+    // Rows the account could not read before, with old versions, and one it may no longer read.
+    backend.seed('students', [{ id: 'newly-readable', school_id: SCHOOL, updated_at: '2001-01-01T00:00:00.000Z' }])
+    backend.tables.get('students')?.delete('s0')
+    await pullAll(SCHOOL, undefined, client)
+    expect((await localQuery('students')).map((row) => row.id).sort()).toEqual(['s0', 's1', 's2'])
+
+    backend.readScope = 'classes a, b'
+    await pullAll(SCHOOL, undefined, client)
+    expect((await localQuery('students')).map((row) => row.id).sort()).toEqual(['newly-readable', 's1', 's2'])
+    backend.readScope = null
   })
 })
 

@@ -123,7 +123,7 @@ export function AppShell({ children }: { children?: ReactNode }) {
     <div className="flex min-h-screen">
       <aside
         className={cn(
-          "sticky top-0 hidden h-screen shrink-0 flex-col overflow-y-auto border-r bg-sidebar md:flex",
+          "no-print sticky top-0 hidden h-screen shrink-0 flex-col overflow-y-auto border-r bg-sidebar md:flex",
           desktop ? "w-56 gap-3 p-3" : "w-72 gap-5 p-5",
         )}
       >
@@ -142,7 +142,7 @@ export function AppShell({ children }: { children?: ReactNode }) {
       </aside>
 
       <div className="flex min-w-0 flex-1 flex-col">
-        <header className="sticky top-0 z-30 flex items-center gap-3 border-b bg-card/80 px-4 py-3 backdrop-blur md:hidden">
+        <header className="no-print sticky top-0 z-30 flex items-center gap-3 border-b bg-card/80 px-4 py-3 backdrop-blur md:hidden">
           <Sheet open={sheetOpen} onOpenChange={setSheetOpen}>
             <SheetTrigger asChild>
               <Button variant="ghost" size="icon" aria-label={t("nav.dashboard")}>

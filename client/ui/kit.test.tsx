@@ -2,6 +2,7 @@
 import { renderToStaticMarkup } from 'react-dom/server'
 import { afterEach, describe, expect, it } from 'vitest'
 import { Button } from './button'
+import { TextField } from './form-field'
 import { PageHeader } from './page-header'
 import { StepIndicator } from './step-indicator'
 import { TableSkeleton } from './skeletons'
@@ -49,6 +50,19 @@ describe('UI kit', () => {
     expect(host.querySelectorAll('svg')).toHaveLength(expected.done)
     expect(state('current')).toHaveLength(expected.current)
     expect(state('current')[0]?.textContent ?? null).toBe(expected.shown)
+  })
+
+  it.each([
+    ['with a broken rule', 'Weight must be above 0', 'true', 'w-error'],
+    ['without one', null, null, null],
+  ])('TextField %s ties its message to the input', (_case, error, invalid, describedBy) => {
+    const host = html(<TextField id="w" label="Weight" value="0" onChange={() => {}} error={error} />)
+    const input = host.querySelector('input')!
+    expect(host.querySelector('label')?.getAttribute('for')).toBe('w')
+    expect(input.getAttribute('aria-invalid')).toBe(invalid)
+    expect(input.getAttribute('aria-describedby')).toBe(describedBy)
+    expect(host.querySelector('[role="alert"]')?.id ?? null).toBe(describedBy)
+    expect(host.querySelector('[role="alert"]')?.textContent ?? null).toBe(error)
   })
 
   it('PageHeader without description or action renders the title alone', () => {

@@ -73,7 +73,10 @@ describe("report cards and verification in Chromium", { timeout: 600_000 }, () =
     // The rank comes from the backend; wait until the card shows it.
     await card.getByText(/\d+(st|nd|rd|th) out of \d+/).waitFor();
 
+    const sidebar = page.getByRole("complementary");
+    assert.equal(await sidebar.isVisible(), true, "the shell's sidebar is on screen");
     await page.emulateMedia({ media: "print" });
+    assert.equal(await sidebar.isVisible(), false, "no shell sidebar in print");
     const printed = await card.innerText();
     assert.match(printed, new RegExp(name));
     assert.match(printed, /Overall average\s+\d+\.\d{2} \/ \d+/i);

@@ -73,12 +73,7 @@ function lastFullSync(): string | undefined {
   }
 }
 
-// Known fault, kept running: the payment reaches the mirror and the outbox, but the receipts list
-// is not refreshed with it while the backend is down.
-test("an invoice payment recorded offline shows its date and receipt at once and reaches the backend at the next sync", {
-  timeout: 300_000,
-  todo: "the receipts list does not show a payment recorded offline until the backend returns",
-}, async () => {
+test("an invoice payment recorded offline shows its date and receipt at once and reaches the backend at the next sync", { timeout: 300_000 }, async () => {
   const admin = web.demoAccounts.find((account) => account.role === "admin")!;
   const invoice = backendRow(
     "SELECT i.id, i.reference, i.total, s.first_name || ' ' || s.last_name AS name FROM invoices i JOIN students s ON s.id = i.student_id WHERE NOT EXISTS (SELECT 1 FROM payments p WHERE p.invoice_id = i.id)",

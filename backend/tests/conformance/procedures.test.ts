@@ -147,3 +147,27 @@ describe('audit trail', () => {
     assert.deepEqual((await b.admin.client.from('audit_log').select('id').eq('school_id', a.id)).data, []);
   });
 });
+
+describe('sync_scope', () => {
+  test('changes exactly when what decides an account\'s readable rows changes, and needs a session', async () => {
+    const scope = async (account: School['teacher']) => {
+      const reply = await account.client.rpc('sync_scope');
+      assert.equal(reply.error, null);
+      assert.match(String(reply.data), /^[0-9a-f]{64}$/);
+      return reply.data as string;
+    };
+    const [teacher, parent, admin] = [await scope(a.teacher), await scope(a.parent), await scope(a.admin)];
+    // A record the access rules do not follow leaves every scope alone.
+    insertRow(backend, 'subjects', { school_id: a.id, name: 'Latin' });
+    assert.deepEqual([await scope(a.teacher), await scope(a.parent), await scope(a.admin)], [teacher, parent, admin]);
+
+    // A class newly given to the teacher, a child newly linked to the parent.
+    insertRow(backend, 'class_subjects', { school_id: a.id, class_id: a.otherClassId, subject_id: a.subjectId, teacher_id: a.teacherId });
+    insertRow(backend, 'guardian_links', { school_id: a.id, student_id: a.otherChildId, parent_profile_id: a.parent.id });
+    assert.notEqual(await scope(a.teacher), teacher);
+    assert.notEqual(await scope(a.parent), parent);
+    assert.equal(await scope(a.admin), admin);
+
+    assert.equal((await backend.client().rpc('sync_scope')).error?.code, '42501');
+  });
+});

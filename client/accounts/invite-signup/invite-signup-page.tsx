@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useState, type FormEvent } from "react";
 import { Link, useNavigate } from "@tanstack/react-router";
+import { errorText } from "../../core/error-text";
 import { BRAND_LOGO_URL } from "../../core/brand/brand-images";
 import { NEEDS_WEB_APP_MESSAGE } from "../../core/server/operation-fetch";
 import { isDesktop } from "../../data/desktop";
@@ -7,7 +8,7 @@ import { Button } from "../../ui/button";
 import { Input } from "../../ui/input";
 import { Label } from "../../ui/label";
 import { toast } from "../../ui/toaster";
-import { errorText, signIn } from "../auth-actions";
+import { signIn } from "../auth-actions";
 import { PasswordInput } from "../password-input";
 import { createPreviewController, previewForCode, type InvitePreview } from "./invite-preview";
 

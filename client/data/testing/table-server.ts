@@ -1,5 +1,5 @@
 // A small PostgREST-dialect table server for push and pull tests: eq, gt, gte and in filters, id
-// ordering, offset/limit paging, column lists, inserts and updates that return the stored rows with a fresh `updated_at`, deletes,
+// or newest-version-first ordering, offset/limit paging, column lists, inserts and updates that return the stored rows with a fresh `updated_at`, deletes,
 // PostgREST error bodies, and refusals on demand. It can stop and start on the same port.
 import { createServer } from 'node:http'
 import type { IncomingMessage, Server, ServerResponse } from 'node:http'
@@ -25,6 +25,8 @@ export interface TableServer {
   remove(table: string, id: string): void
   /** Gives a stored row a new version, as an edit made elsewhere would. */
   touch(table: string, id: string, changes: Record<string, unknown>): Row
+  /** What `rpc/sync_scope` answers; null answers as a backend without the procedure does. */
+  readScope: string | null
   stop(): Promise<void>
   start(): Promise<void>
 }
@@ -84,6 +86,7 @@ export async function startTableServer(): Promise<TableServer> {
     tables,
     requests: [],
     refuse: null,
+    readScope: null,
     seed(name, rows) {
       for (const row of rows) table(name).set(row.id, { updated_at: nextVersion(), ...row })
     },
@@ -127,6 +130,10 @@ export async function startTableServer(): Promise<TableServer> {
     const name = url.pathname.replace(/^\/rest\/v1\//, '')
     const method = request.method ?? 'GET'
     const body = await readBody(request)
+    if (name === 'rpc/sync_scope') {
+      if (state.readScope === null) return send(response, 404, { code: 'PGRST202', message: 'no such function' })
+      return send(response, 200, state.readScope)
+    }
     const described: TableRequest = { method, table: name, query: url.searchParams }
     state.requests.push(described)
     const refusal = state.refuse?.(described, body) ?? null
@@ -138,7 +145,10 @@ export async function startTableServer(): Promise<TableServer> {
       const offset = Number(url.searchParams.get('offset') ?? 0)
       const limit = Number(url.searchParams.get('limit') ?? Infinity)
       let found = selected()
-      if (url.searchParams.get('order') === 'id.asc') found = found.sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0))
+      const order = url.searchParams.get('order')
+      if (order === 'id.asc') found = found.sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0))
+      else if (order === 'updated_at.desc') found = found.sort((a, b) => Date.parse(String(b.updated_at)) - Date.parse(String(a.updated_at)))
+      else if (order !== null) throw new Error(`unsupported order ${order}`)
       const page = found.slice(offset, offset + limit).map((row) => pick(row, url.searchParams.get('select')))
       return send(response, 200, page)
     }

@@ -6,6 +6,7 @@ import { formatTime, useClass, useMyClassIds, useRoster } from '../../data/core-
 import { useProfile, useRole } from '../../data/profile'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { DetailSkeleton } from '../../ui/skeletons'
+import { StatCard } from '../../ui/stat-card'
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '../../ui/tabs'
 import { ClassAttendancePanel } from '../assessment/attendance/class-attendance-panel'
 import { ClassMarksPanel } from '../assessment/marks/class-marks-panel'
@@ -13,7 +14,7 @@ import { useClassInsights } from './academic-hooks'
 import { ClassRosterCard } from './class-roster-card'
 import { ClassSubjectsCard } from './class-subjects-card'
 import { dayName, teacherName } from './class-insights'
-import { PageHeading, StatCard } from './page-parts'
+import { PageHeading } from './page-parts'
 
 function Detail({ label, value }: { label: ReactNode; value: ReactNode }) {
   return (

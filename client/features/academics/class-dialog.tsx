@@ -1,12 +1,10 @@
-import { useState, type FormEvent } from 'react'
+import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { DAY_NAMES, useSaveRecord, useTeachers } from '../../data/core-queries'
 import type { DataRecord } from '../../data/mirror-query'
 import { useProfile } from '../../data/profile'
-import { Button } from '../../ui/button'
-import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from '../../ui/dialog'
-import { Input } from '../../ui/input'
-import { Label } from '../../ui/label'
+import { FormDialog } from '../../ui/form-dialog'
+import { Field, TextField } from '../../ui/form-field'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
 import { TeacherItems } from './page-parts'
@@ -58,8 +56,7 @@ export function ClassDialog({
     if (open) setDraft(draftOf(klass))
   }
 
-  const submit = async (event: FormEvent) => {
-    event.preventDefault()
+  const submit = async () => {
     if (!profile?.school_id || !draft.name.trim()) return
     try {
       await save.mutateAsync({
@@ -82,85 +79,70 @@ export function ClassDialog({
   }
 
   return (
-    <Dialog open={open} onOpenChange={(next) => (next ? undefined : onClose())}>
-      <DialogContent>
-        <DialogHeader>
-          <DialogTitle>{klass ? t('app.classes.editDialogTitle') : t('app.classes.addDialogTitle')}</DialogTitle>
-        </DialogHeader>
-        <form className="space-y-4" onSubmit={(event) => void submit(event)}>
-          <div className="space-y-1.5">
-            <Label htmlFor="class-name">{t('app.classes.className')}</Label>
-            <Input
-              id="class-name"
-              required
-              value={draft.name}
-              onChange={(event) => setDraft({ ...draft, name: event.target.value })}
-            />
-          </div>
-          <div className="grid gap-4 sm:grid-cols-2">
-            <div className="space-y-1.5">
-              <Label>{t('app.classes.homeroomTeacher')}</Label>
-              <Select value={draft.teacher} onValueChange={(teacher) => setDraft({ ...draft, teacher })}>
-                <SelectTrigger aria-label={t('app.classes.homeroomTeacher')}>
-                  <SelectValue />
-                </SelectTrigger>
-                <SelectContent>
-                  <TeacherItems teachers={teachers} noneValue={NONE} noneLabel={t('app.classes.unassigned')} />
-                </SelectContent>
-              </Select>
-            </div>
-            <div className="space-y-1.5">
-              <Label htmlFor="class-room">{t('app.classes.room')}</Label>
-              <Input
-                id="class-room"
-                value={draft.room}
-                onChange={(event) => setDraft({ ...draft, room: event.target.value })}
-              />
-            </div>
-            <div className="space-y-1.5">
-              <Label>{t('app.classes.day')}</Label>
-              <Select value={draft.day} onValueChange={(day) => setDraft({ ...draft, day })}>
-                <SelectTrigger aria-label={t('app.classes.day')}>
-                  <SelectValue />
-                </SelectTrigger>
-                <SelectContent>
-                  <SelectItem value={NONE}>{t('app.classes.noFixedDay')}</SelectItem>
-                  {DAY_NAMES.map((name, day) => (
-                    <SelectItem key={name} value={String(day)}>
-                      {name}
-                    </SelectItem>
-                  ))}
-                </SelectContent>
-              </Select>
-            </div>
-            <div className="grid grid-cols-2 gap-2">
-              <div className="space-y-1.5">
-                <Label htmlFor="class-start">{t('app.classes.start')}</Label>
-                <Input
-                  id="class-start"
-                  type="time"
-                  value={draft.start}
-                  onChange={(event) => setDraft({ ...draft, start: event.target.value })}
-                />
-              </div>
-              <div className="space-y-1.5">
-                <Label htmlFor="class-end">{t('app.classes.end')}</Label>
-                <Input
-                  id="class-end"
-                  type="time"
-                  value={draft.end}
-                  onChange={(event) => setDraft({ ...draft, end: event.target.value })}
-                />
-              </div>
-            </div>
-          </div>
-          <DialogFooter>
-            <Button type="submit" disabled={save.isPending}>
-              {klass ? t('app.classes.saveChanges') : t('app.classes.addClass')}
-            </Button>
-          </DialogFooter>
-        </form>
-      </DialogContent>
-    </Dialog>
+    <FormDialog
+      open={open}
+      onClose={onClose}
+      title={klass ? t('app.classes.editDialogTitle') : t('app.classes.addDialogTitle')}
+      onSubmit={() => void submit()}
+      submitLabel={klass ? t('app.classes.saveChanges') : t('app.classes.addClass')}
+      saving={save.isPending}
+    >
+      <TextField
+        id="class-name"
+        label={t('app.classes.className')}
+        required
+        value={draft.name}
+        onChange={(name) => setDraft({ ...draft, name })}
+      />
+      <div className="grid gap-4 sm:grid-cols-2">
+        <Field label={t('app.classes.homeroomTeacher')}>
+          <Select value={draft.teacher} onValueChange={(teacher) => setDraft({ ...draft, teacher })}>
+            <SelectTrigger aria-label={t('app.classes.homeroomTeacher')}>
+              <SelectValue />
+            </SelectTrigger>
+            <SelectContent>
+              <TeacherItems teachers={teachers} noneValue={NONE} noneLabel={t('app.classes.unassigned')} />
+            </SelectContent>
+          </Select>
+        </Field>
+        <TextField
+          id="class-room"
+          label={t('app.classes.room')}
+          value={draft.room}
+          onChange={(room) => setDraft({ ...draft, room })}
+        />
+        <Field label={t('app.classes.day')}>
+          <Select value={draft.day} onValueChange={(day) => setDraft({ ...draft, day })}>
+            <SelectTrigger aria-label={t('app.classes.day')}>
+              <SelectValue />
+            </SelectTrigger>
+            <SelectContent>
+              <SelectItem value={NONE}>{t('app.classes.noFixedDay')}</SelectItem>
+              {DAY_NAMES.map((name, day) => (
+                <SelectItem key={name} value={String(day)}>
+                  {name}
+                </SelectItem>
+              ))}
+            </SelectContent>
+          </Select>
+        </Field>
+        <div className="grid grid-cols-2 gap-2">
+          <TextField
+            id="class-start"
+            label={t('app.classes.start')}
+            type="time"
+            value={draft.start}
+            onChange={(start) => setDraft({ ...draft, start })}
+          />
+          <TextField
+            id="class-end"
+            label={t('app.classes.end')}
+            type="time"
+            value={draft.end}
+            onChange={(end) => setDraft({ ...draft, end })}
+          />
+        </div>
+      </div>
+    </FormDialog>
   )
 }

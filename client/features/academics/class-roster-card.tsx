@@ -2,13 +2,13 @@ import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Link } from '@tanstack/react-router'
 import { X } from 'lucide-react'
+import { errorText } from '../../core/error-text'
 import { useEnrollment, useRoster, useStudents } from '../../data/core-queries'
 import type { DataRecord } from '../../data/mirror-query'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
-import { errorMessage } from './page-parts'
 
 export function ClassRosterCard({
   classId,
@@ -36,7 +36,7 @@ export function ClassRosterCard({
       setStudentId('')
       toast.success(t('app.classDetail.toastStudentEnrolled'))
     } catch (failure) {
-      toast.error(errorMessage(failure, t('app.classDetail.toastEnrollError')))
+      toast.error(errorText(failure, t('app.classDetail.toastEnrollError')))
     }
   }
 
@@ -83,7 +83,7 @@ export function ClassRosterCard({
                   onClick={() =>
                     unenroll
                       .mutateAsync(String(row.id))
-                      .catch((failure) => toast.error(errorMessage(failure, 'Could not remove student')))
+                      .catch((failure) => toast.error(errorText(failure, 'Could not remove student')))
                   }
                 >
                   <X />

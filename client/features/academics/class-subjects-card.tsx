@@ -1,13 +1,14 @@
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { X } from 'lucide-react'
+import { errorText } from '../../core/error-text'
 import { useTeachers } from '../../data/core-queries'
 import { useTableDelete, useTableQuery, useTableSave } from '../../data/table-hooks'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
-import { TeacherItems, errorMessage } from './page-parts'
+import { TeacherItems } from './page-parts'
 import { normaliseCoefficient } from './subject-coverage'
 
 const NONE = 'none'
@@ -41,7 +42,7 @@ export function ClassSubjectsCard({
   const taken = new Set(assigned.map((row) => String(row.subject_id)))
   const available = (subjects ?? []).filter((subject) => !taken.has(String(subject.id)))
 
-  const failed = (failure: unknown) => toast.error(errorMessage(failure, 'Could not save'))
+  const failed = (failure: unknown) => toast.error(errorText(failure, 'Could not save'))
   const assign = async () => {
     const subject = available.find((row) => String(row.id) === subjectId)
     if (!schoolId || !subject) return

@@ -10,8 +10,11 @@ import { AttendanceMeter } from '../../ui/attendance-meter'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Card } from '../../ui/card'
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
+import { EmptyState } from '../../ui/empty-state'
+import { FilterBar, FilterSelect, SwitchableList, type ListView } from '../../ui/list-controls'
+import { SelectItem } from '../../ui/select'
 import { TableSkeleton } from '../../ui/skeletons'
+import { StatCard } from '../../ui/stat-card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
 import { useClassInsights, useDeleteClass } from './academic-hooks'
@@ -24,16 +27,7 @@ import {
   visibleClasses,
   type ClassFilters,
 } from './class-insights'
-import {
-  EmptyList,
-  PageHeading,
-  SearchField,
-  StatCard,
-  SwitchableList,
-  TeacherItems,
-  ViewToggle,
-  type ListView,
-} from './page-parts'
+import { PageHeading, TeacherItems } from './page-parts'
 
 export function ClassesPage() {
   const { t } = useTranslation()
@@ -122,45 +116,37 @@ export function ClassesPage() {
           value={visible.filter((klass) => !klass.teacher_id).length}
         />
       </div>
-      <div className="flex flex-wrap items-center gap-3">
-        <SearchField
-          placeholder={t('app.classes.searchPlaceholder')}
-          value={filters.search}
-          onChange={(search) => setFilters({ ...filters, search })}
-        />
-        <Select value={filters.day} onValueChange={(day) => setFilters({ ...filters, day })}>
-          <SelectTrigger className="w-44" aria-label={t('app.classes.day')}>
-            <SelectValue placeholder={t('app.classes.day')} />
-          </SelectTrigger>
-          <SelectContent>
-            <SelectItem value="all">{t('app.classes.allDays')}</SelectItem>
-            {DAY_NAMES.map((name, day) => (
-              <SelectItem key={name} value={String(day)}>
-                {name}
-              </SelectItem>
-            ))}
-            <SelectItem value="none">{t('app.classes.noFixedDay')}</SelectItem>
-          </SelectContent>
-        </Select>
-        <Select value={filters.teacher} onValueChange={(teacher) => setFilters({ ...filters, teacher })}>
-          <SelectTrigger className="w-52" aria-label={t('app.classes.teacher')}>
-            <SelectValue placeholder={t('app.classes.teacher')} />
-          </SelectTrigger>
-          <SelectContent>
-            <SelectItem value="all">{t('app.classes.allTeachers')}</SelectItem>
-            <TeacherItems teachers={teachers} noneValue="unassigned" noneLabel={t('app.classes.unassigned')} />
-          </SelectContent>
-        </Select>
-        <ViewToggle
-          view={view}
-          onChange={setView}
-          labels={{ table: t('app.classes.tableView'), cards: t('app.classes.cardView') }}
-        />
-      </div>
+      <FilterBar
+        search={filters.search}
+        searchPlaceholder={t('app.classes.searchPlaceholder')}
+        onSearch={(search) => setFilters({ ...filters, search })}
+        view={view}
+        onViewChange={setView}
+        viewLabels={{ table: t('app.classes.tableView'), cards: t('app.classes.cardView') }}
+      >
+        <FilterSelect label={t('app.classes.day')} value={filters.day} onChange={(day) => setFilters({ ...filters, day })}>
+          <SelectItem value="all">{t('app.classes.allDays')}</SelectItem>
+          {DAY_NAMES.map((name, day) => (
+            <SelectItem key={name} value={String(day)}>
+              {name}
+            </SelectItem>
+          ))}
+          <SelectItem value="none">{t('app.classes.noFixedDay')}</SelectItem>
+        </FilterSelect>
+        <FilterSelect
+          label={t('app.classes.teacher')}
+          className="w-52"
+          value={filters.teacher}
+          onChange={(teacher) => setFilters({ ...filters, teacher })}
+        >
+          <SelectItem value="all">{t('app.classes.allTeachers')}</SelectItem>
+          <TeacherItems teachers={teachers} noneValue="unassigned" noneLabel={t('app.classes.unassigned')} />
+        </FilterSelect>
+      </FilterBar>
       {isLoading ? (
         <TableSkeleton rows={6} columns={5} />
       ) : filtered.length === 0 ? (
-        <EmptyList
+        <EmptyState
           title={t('app.classes.emptyTitle')}
           action={
             isAdmin ? (

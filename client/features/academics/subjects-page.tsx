@@ -1,6 +1,7 @@
-import { useMemo, useState, type FormEvent } from 'react'
+import { useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Download, Pencil, Plus, Trash2 } from 'lucide-react'
+import { errorText } from '../../core/error-text'
 import { csvFileName, downloadText } from '../../data/csv'
 import type { DataRecord } from '../../data/mirror-query'
 import { useProfile, useRole } from '../../data/profile'
@@ -8,24 +9,17 @@ import { useTableQuery, useTableSave } from '../../data/table-hooks'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Card } from '../../ui/card'
-import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from '../../ui/dialog'
-import { Input } from '../../ui/input'
-import { Label } from '../../ui/label'
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
+import { FormDialog } from '../../ui/form-dialog'
+import { TextField } from '../../ui/form-field'
+import { EmptyState } from '../../ui/empty-state'
+import { FilterBar, FilterSelect, SwitchableList, type ListView } from '../../ui/list-controls'
+import { SelectItem } from '../../ui/select'
 import { TableSkeleton } from '../../ui/skeletons'
+import { StatCard } from '../../ui/stat-card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
 import { useDeleteSubject, useSubjectCoverage } from './academic-hooks'
-import {
-  EmptyList,
-  PageHeading,
-  SearchField,
-  StatCard,
-  SwitchableList,
-  ViewToggle,
-  errorMessage,
-  type ListView,
-} from './page-parts'
+import { PageHeading } from './page-parts'
 import { coverageOf, filterSubjects, normaliseCoefficient, subjectsCsv, type CoverageFilter } from './subject-coverage'
 
 interface SubjectDraft {
@@ -92,8 +86,7 @@ export function SubjectsPage() {
       code: String(subject.code ?? ''),
       coefficient: String(subject.coefficient ?? 1),
     })
-  const submit = async (event: FormEvent) => {
-    event.preventDefault()
+  const submit = async () => {
     if (!draft || !profile?.school_id || !draft.name.trim()) return
     try {
       await save.mutateAsync({
@@ -108,7 +101,7 @@ export function SubjectsPage() {
       toast.success(draft.id ? t('app.subjects.toastUpdated') : t('app.subjects.toastAdded'))
       setDraft(null)
     } catch (failure) {
-      toast.error(errorMessage(failure, 'Could not save subject'))
+      toast.error(errorText(failure, 'Could not save subject'))
     }
   }
   const destroy = async (subject: DataRecord) => {
@@ -117,7 +110,7 @@ export function SubjectsPage() {
       await remove.mutateAsync(String(subject.id))
       toast.success(t('app.subjects.toastDeleted'))
     } catch (failure) {
-      toast.error(errorMessage(failure, 'Could not delete subject'))
+      toast.error(errorText(failure, 'Could not delete subject'))
     }
   }
   const actions = (subject: DataRecord) => (
@@ -173,32 +166,33 @@ export function SubjectsPage() {
         <StatCard label={t('app.subjects.statTeachersInvolved')} value={teachersInvolved} />
         <StatCard label={t('app.subjects.statNotAssigned')} value={all.length - withClasses} />
       </div>
-      <div className="flex flex-wrap items-center gap-3">
-        <SearchField placeholder={t('app.subjects.searchPlaceholder')} value={search} onChange={setSearch} />
-        <Select value={filter} onValueChange={(value) => setFilter(value as CoverageFilter)}>
-          <SelectTrigger className="w-56" aria-label={t('app.subjects.coverage')}>
-            <SelectValue placeholder={t('app.subjects.coverage')} />
-          </SelectTrigger>
-          <SelectContent>
-            {COVERAGE_FILTERS.map((option) => (
-              <SelectItem key={option.value} value={option.value}>
-                {t(option.key)}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
-        <ViewToggle
-          view={view}
-          onChange={setView}
-          labels={{ table: t('app.subjects.tableView'), cards: t('app.subjects.cardView') }}
-        />
-      </div>
+      <FilterBar
+        search={search}
+        searchPlaceholder={t('app.subjects.searchPlaceholder')}
+        onSearch={setSearch}
+        view={view}
+        onViewChange={setView}
+        viewLabels={{ table: t('app.subjects.tableView'), cards: t('app.subjects.cardView') }}
+      >
+        <FilterSelect
+          label={t('app.subjects.coverage')}
+          className="w-56"
+          value={filter}
+          onChange={(value) => setFilter(value as CoverageFilter)}
+        >
+          {COVERAGE_FILTERS.map((option) => (
+            <SelectItem key={option.value} value={option.value}>
+              {t(option.key)}
+            </SelectItem>
+          ))}
+        </FilterSelect>
+      </FilterBar>
       {isLoading ? (
         <TableSkeleton rows={6} columns={4} />
       ) : filtered.length === 0 ? (
-        <EmptyList
+        <EmptyState
           title={t('app.subjects.emptyTitle')}
-          description={t('app.subjects.emptyDescription')}
+          hint={t('app.subjects.emptyDescription')}
           action={
             isAdmin ? (
               <Button variant="outline" onClick={openAdd}>
@@ -283,56 +277,45 @@ export function SubjectsPage() {
           })}
         />
       )}
-      <Dialog open={draft !== null} onOpenChange={(open) => (open ? undefined : setDraft(null))}>
-        <DialogContent>
-          <DialogHeader>
-            <DialogTitle>
-              {draft?.id ? t('app.subjects.editDialogTitle') : t('app.subjects.addDialogTitle')}
-            </DialogTitle>
-          </DialogHeader>
-          {draft ? (
-            <form className="space-y-4" onSubmit={(event) => void submit(event)}>
-              <div className="space-y-1.5">
-                <Label htmlFor="subject-name">{t('app.subjects.name')}</Label>
-                <Input
-                  id="subject-name"
-                  required
-                  placeholder={t('app.subjects.namePlaceholder')}
-                  value={draft.name}
-                  onChange={(event) => setDraft({ ...draft, name: event.target.value })}
-                />
-              </div>
-              <div className="grid gap-4 sm:grid-cols-2">
-                <div className="space-y-1.5">
-                  <Label htmlFor="subject-code">{t('app.subjects.code')}</Label>
-                  <Input
-                    id="subject-code"
-                    placeholder={t('app.subjects.codePlaceholder')}
-                    value={draft.code}
-                    onChange={(event) => setDraft({ ...draft, code: event.target.value })}
-                  />
-                </div>
-                <div className="space-y-1.5">
-                  <Label htmlFor="subject-coefficient">{t('app.subjects.coefficient')}</Label>
-                  <Input
-                    id="subject-coefficient"
-                    type="number"
-                    min={0}
-                    step={0.5}
-                    value={draft.coefficient}
-                    onChange={(event) => setDraft({ ...draft, coefficient: event.target.value })}
-                  />
-                </div>
-              </div>
-              <DialogFooter>
-                <Button type="submit" disabled={save.isPending}>
-                  {draft.id ? t('app.subjects.saveChanges') : t('app.subjects.addSubject')}
-                </Button>
-              </DialogFooter>
-            </form>
-          ) : null}
-        </DialogContent>
-      </Dialog>
+      <FormDialog
+        open={draft !== null}
+        onClose={() => setDraft(null)}
+        title={draft?.id ? t('app.subjects.editDialogTitle') : t('app.subjects.addDialogTitle')}
+        onSubmit={() => void submit()}
+        submitLabel={draft?.id ? t('app.subjects.saveChanges') : t('app.subjects.addSubject')}
+        saving={save.isPending}
+      >
+        {draft ? (
+          <>
+            <TextField
+              id="subject-name"
+              label={t('app.subjects.name')}
+              required
+              placeholder={t('app.subjects.namePlaceholder')}
+              value={draft.name}
+              onChange={(name) => setDraft({ ...draft, name })}
+            />
+            <div className="grid gap-4 sm:grid-cols-2">
+              <TextField
+                id="subject-code"
+                label={t('app.subjects.code')}
+                placeholder={t('app.subjects.codePlaceholder')}
+                value={draft.code}
+                onChange={(code) => setDraft({ ...draft, code })}
+              />
+              <TextField
+                id="subject-coefficient"
+                label={t('app.subjects.coefficient')}
+                type="number"
+                min={0}
+                step={0.5}
+                value={draft.coefficient}
+                onChange={(coefficient) => setDraft({ ...draft, coefficient })}
+              />
+            </div>
+          </>
+        ) : null}
+      </FormDialog>
     </div>
   )
 }

@@ -1,20 +1,20 @@
-import { useMemo, useState, type FormEvent } from 'react'
+import { useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { CalendarDays, Clock, Pencil, Plus, Trash2 } from 'lucide-react'
+import { errorText } from '../../core/error-text'
 import { DAY_NAMES, formatTime, useClasses, useTeachers } from '../../data/core-queries'
 import type { DataRecord } from '../../data/mirror-query'
 import { useRole } from '../../data/profile'
 import { useTableQuery } from '../../data/table-hooks'
 import { Button } from '../../ui/button'
 import { Card } from '../../ui/card'
-import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from '../../ui/dialog'
 import { EmptyState } from '../../ui/empty-state'
-import { Input } from '../../ui/input'
-import { Label } from '../../ui/label'
+import { FormDialog } from '../../ui/form-dialog'
+import { Field, TextField } from '../../ui/form-field'
 import { PageSkeleton } from '../../ui/skeletons'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
-import { PageHeading, TeacherItems, errorMessage } from './page-parts'
+import { PageHeading, TeacherItems } from './page-parts'
 import { useDeleteSlot, useSaveSlot, useTimetableSlots } from './timetable-hooks'
 import { WEEK_ORDER, sortSlots, toHHMM, validateSlot, type SlotForm, type TimetableSlot } from './timetable-rules'
 
@@ -78,8 +78,7 @@ export function TimetablePage() {
     })
     setError(null)
   }
-  const submit = async (event: FormEvent) => {
-    event.preventDefault()
+  const submit = async () => {
     if (!form) return
     const clash = validateSlot(slots ?? [], form)
     if (clash) return setError(clash)
@@ -89,7 +88,7 @@ export function TimetablePage() {
       toast.success(form.id ? t('app.timetable.toast.updated') : t('app.timetable.toast.added'))
       setForm(null)
     } catch (failure) {
-      setError(errorMessage(failure, 'Could not save the period'))
+      setError(errorText(failure, 'Could not save the period'))
     }
   }
   const remove = async (slot: TimetableSlot) => {
@@ -98,7 +97,7 @@ export function TimetablePage() {
       await deleteSlot.mutateAsync(slot.id)
       toast.success(t('app.timetable.toast.removed'))
     } catch (failure) {
-      toast.error(errorMessage(failure, 'Could not remove the period'))
+      toast.error(errorText(failure, 'Could not remove the period'))
     }
   }
   const update = (patch: Partial<SlotForm>) => setForm((current) => (current ? { ...current, ...patch } : current))
@@ -197,122 +196,109 @@ export function TimetablePage() {
           })}
         </div>
       )}
-      <Dialog open={form !== null} onOpenChange={(open) => (open ? undefined : setForm(null))}>
-        <DialogContent>
-          <DialogHeader>
-            <DialogTitle className="flex items-center gap-2">
-              <CalendarDays className="size-5" />
-              {form?.id ? t('app.timetable.editPeriodTitle') : t('app.timetable.addPeriodTitle')}
-            </DialogTitle>
-          </DialogHeader>
-          {form ? (
-            <form className="space-y-4" onSubmit={(event) => void submit(event)}>
-              <div className="grid gap-4 sm:grid-cols-2">
-                <div className="space-y-1.5">
-                  <Label>{t('app.timetable.day')}</Label>
-                  <Select
-                    value={String(form.day_of_week)}
-                    onValueChange={(value) => update({ day_of_week: Number(value) })}
-                  >
-                    <SelectTrigger aria-label={t('app.timetable.day')}>
-                      <SelectValue />
-                    </SelectTrigger>
-                    <SelectContent>
-                      {WEEK_ORDER.map((day) => (
-                        <SelectItem key={day} value={String(day)}>
-                          {DAY_NAMES[day]}
-                        </SelectItem>
-                      ))}
-                    </SelectContent>
-                  </Select>
-                </div>
-                <div className="space-y-1.5">
-                  <Label>{t('app.timetable.subject')}</Label>
-                  <Select
-                    value={form.subject_id ?? NONE}
-                    onValueChange={(value) => update({ subject_id: value === NONE ? null : value })}
-                  >
-                    <SelectTrigger aria-label={t('app.timetable.subject')}>
-                      <SelectValue />
-                    </SelectTrigger>
-                    <SelectContent>
-                      <SelectItem value={NONE}>{t('app.timetable.noSubject')}</SelectItem>
-                      {(subjects ?? []).map((subject) => (
-                        <SelectItem key={String(subject.id)} value={String(subject.id)}>
-                          {String(subject.name)}
-                        </SelectItem>
-                      ))}
-                    </SelectContent>
-                  </Select>
-                </div>
-                <div className="space-y-1.5">
-                  <Label>{t('app.timetable.teacher')}</Label>
-                  <Select
-                    value={form.teacher_id ?? NONE}
-                    onValueChange={(value) => update({ teacher_id: value === NONE ? null : value })}
-                  >
-                    <SelectTrigger aria-label={t('app.timetable.teacher')}>
-                      <SelectValue />
-                    </SelectTrigger>
-                    <SelectContent>
-                      <TeacherItems teachers={teachers} noneValue={NONE} noneLabel={t('app.timetable.unassigned')} />
-                    </SelectContent>
-                  </Select>
-                </div>
-                <div className="space-y-1.5">
-                  <Label htmlFor="slot-room">{t('app.timetable.room')}</Label>
-                  <Input
-                    id="slot-room"
-                    placeholder={t('app.timetable.optional')}
-                    value={form.room}
-                    onChange={(event) => update({ room: event.target.value })}
-                  />
-                </div>
-                <div className="space-y-1.5">
-                  <Label htmlFor="slot-start">{t('app.timetable.starts')}</Label>
-                  <Input
-                    id="slot-start"
-                    type="time"
-                    required
-                    value={form.start_time}
-                    onChange={(event) => update({ start_time: event.target.value })}
-                  />
-                </div>
-                <div className="space-y-1.5">
-                  <Label htmlFor="slot-end">{t('app.timetable.ends')}</Label>
-                  <Input
-                    id="slot-end"
-                    type="time"
-                    required
-                    value={form.end_time}
-                    onChange={(event) => update({ end_time: event.target.value })}
-                  />
-                </div>
-              </div>
-              {error ? (
-                <div
-                  role="alert"
-                  className="rounded-md border border-destructive/40 bg-destructive/10 p-3 text-sm text-destructive"
+      <FormDialog
+        open={form !== null}
+        onClose={() => setForm(null)}
+        title={
+          <>
+            <CalendarDays className="size-5" />
+            {form?.id ? t('app.timetable.editPeriodTitle') : t('app.timetable.addPeriodTitle')}
+          </>
+        }
+        onSubmit={() => void submit()}
+        submitLabel={
+          saveSlot.isPending
+            ? t('app.timetable.saving')
+            : form?.id
+              ? t('app.timetable.saveChanges')
+              : t('app.timetable.addPeriodTitle')
+        }
+        saving={saveSlot.isPending}
+        cancelLabel={t('common.cancel')}
+      >
+        {form ? (
+          <>
+            <div className="grid gap-4 sm:grid-cols-2">
+              <Field label={t('app.timetable.day')}>
+                <Select value={String(form.day_of_week)} onValueChange={(value) => update({ day_of_week: Number(value) })}>
+                  <SelectTrigger aria-label={t('app.timetable.day')}>
+                    <SelectValue />
+                  </SelectTrigger>
+                  <SelectContent>
+                    {WEEK_ORDER.map((day) => (
+                      <SelectItem key={day} value={String(day)}>
+                        {DAY_NAMES[day]}
+                      </SelectItem>
+                    ))}
+                  </SelectContent>
+                </Select>
+              </Field>
+              <Field label={t('app.timetable.subject')}>
+                <Select
+                  value={form.subject_id ?? NONE}
+                  onValueChange={(value) => update({ subject_id: value === NONE ? null : value })}
                 >
-                  {error}
-                </div>
-              ) : null}
-              <DialogFooter>
-                <Button type="button" variant="outline" onClick={() => setForm(null)}>
-                  {t('common.cancel')}
-                </Button>
-                <Button type="submit" disabled={saveSlot.isPending}>
-                  {saveSlot.isPending
-                    ? t('app.timetable.saving')
-                    : form.id
-                      ? t('app.timetable.saveChanges')
-                      : t('app.timetable.addPeriodTitle')}
-                </Button>
-              </DialogFooter>
-            </form>
-          ) : null}
-        </DialogContent>
-      </Dialog>
+                  <SelectTrigger aria-label={t('app.timetable.subject')}>
+                    <SelectValue />
+                  </SelectTrigger>
+                  <SelectContent>
+                    <SelectItem value={NONE}>{t('app.timetable.noSubject')}</SelectItem>
+                    {(subjects ?? []).map((subject) => (
+                      <SelectItem key={String(subject.id)} value={String(subject.id)}>
+                        {String(subject.name)}
+                      </SelectItem>
+                    ))}
+                  </SelectContent>
+                </Select>
+              </Field>
+              <Field label={t('app.timetable.teacher')}>
+                <Select
+                  value={form.teacher_id ?? NONE}
+                  onValueChange={(value) => update({ teacher_id: value === NONE ? null : value })}
+                >
+                  <SelectTrigger aria-label={t('app.timetable.teacher')}>
+                    <SelectValue />
+                  </SelectTrigger>
+                  <SelectContent>
+                    <TeacherItems teachers={teachers} noneValue={NONE} noneLabel={t('app.timetable.unassigned')} />
+                  </SelectContent>
+                </Select>
+              </Field>
+              <TextField
+                id="slot-room"
+                label={t('app.timetable.room')}
+                placeholder={t('app.timetable.optional')}
+                value={form.room}
+                onChange={(room) => update({ room })}
+              />
+              <TextField
+                id="slot-start"
+                label={t('app.timetable.starts')}
+                type="time"
+                required
+                value={form.start_time}
+                onChange={(start_time) => update({ start_time })}
+              />
+              <TextField
+                id="slot-end"
+                label={t('app.timetable.ends')}
+                type="time"
+                required
+                value={form.end_time}
+                onChange={(end_time) => update({ end_time })}
+              />
+            </div>
+            {error ? (
+              <div
+                role="alert"
+                className="rounded-md border border-destructive/40 bg-destructive/10 p-3 text-sm text-destructive"
+              >
+                {error}
+              </div>
+            ) : null}
+          </>
+        ) : null}
+      </FormDialog>
     </div>
   )
 }

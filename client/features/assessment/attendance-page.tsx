@@ -34,9 +34,10 @@ import type { AttendanceStatus, AttendanceTally } from './attendance/attendance-
 import { useAttendanceUpsert, useClassAttendance, useDayRegister } from './attendance/attendance-hooks'
 import { STATUS_BAR, STATUS_FILL, STATUS_ICON, useStatusLabel } from './attendance/status-ui'
 import { changedKeys, mergeDrafts, useDrafts } from './drafts'
-import { useCurrentTerm } from './grading/grading-hooks'
+import { useCurrentTerm } from '../../data/core-queries'
 import { withErrorToast } from './save-feedback'
-import { HeroBand, StatCard } from './stat-card'
+import { HeroBand } from '../../ui/hero-band'
+import { StatCard } from '../../ui/stat-card'
 
 type Filter = 'all' | 'unmarked' | AttendanceStatus
 

@@ -32,7 +32,8 @@ import type { CheckMessage } from './marks-checks'
 import { checkMax, checkWeight, numberField } from './marks-checks'
 import { withErrorToast } from './save-feedback'
 import { useScoreEntries } from './score-entries'
-import { HeroBand, StatCard } from './stat-card'
+import { HeroBand } from '../../ui/hero-band'
+import { StatCard } from '../../ui/stat-card'
 
 const LINK_EMBEDS: EmbedSpec[] = [
   { key: 'subjects', table: 'subjects', cardinality: 'one', localKey: 'subject_id', select: ['name'] },

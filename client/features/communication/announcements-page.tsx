@@ -1,6 +1,7 @@
 import { useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { AlertTriangle, CalendarDays, Megaphone, Pencil, Plus, Search, Trash2, Users } from 'lucide-react'
+import { errorText } from '../../core/error-text'
 import { useProfile } from '../../data/profile'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { Badge } from '../../ui/badge'
@@ -25,7 +26,6 @@ import {
 } from './announcements/announcement-model'
 import type { AnnouncementForm } from './announcements/announcement-model'
 import { useAnnouncements } from './announcements/use-announcements'
-import { errorMessage } from './error-message'
 
 export function AnnouncementsPage() {
   const { t } = useTranslation()
@@ -64,7 +64,7 @@ export function AnnouncementsPage() {
           setOpen(false)
           toast.success(t(editing ? 'app.announcements.updated' : 'app.announcements.published'))
         },
-        onError: (error) => toast.error(errorMessage(error)),
+        onError: (error) => toast.error(errorText(error)),
       },
     )
   }
@@ -198,7 +198,7 @@ export function AnnouncementsPage() {
                         variant="ghost"
                         size="icon"
                         aria-label={t('common.delete')}
-                        onClick={() => remove.mutate(a.id, { onError: (error) => toast.error(errorMessage(error)) })}
+                        onClick={() => remove.mutate(a.id, { onError: (error) => toast.error(errorText(error)) })}
                       >
                         <Trash2 className="h-4 w-4" />
                       </Button>

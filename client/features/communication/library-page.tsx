@@ -1,13 +1,13 @@
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { BookOpen, Plus, Trash2 } from 'lucide-react'
+import { errorText } from '../../core/error-text'
 import { useProfile, useRole } from '../../data/profile'
 import { Button } from '../../ui/button'
 import { Card, CardContent } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
 import { PageHeader } from '../../ui/page-header'
 import { toast } from '../../ui/toaster'
-import { errorMessage } from './error-message'
 import { AddResourceDialog } from './library/add-resource-dialog'
 import { openResource, useDeleteResource, useLibraryResources } from './library/library-hooks'
 import type { LibraryResource } from './library/library-hooks'
@@ -31,7 +31,7 @@ export function LibraryPage() {
   }
 
   const openFile = (resource: LibraryResource) => {
-    openResource(resource.file_url).catch((error: unknown) => toast.error(errorMessage(error)))
+    openResource(resource.file_url).catch((error: unknown) => toast.error(errorText(error)))
   }
 
   const list = resources ?? []

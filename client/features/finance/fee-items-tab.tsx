@@ -1,6 +1,7 @@
 import { useState } from 'react'
 import type { FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
+import { errorText } from '../../core/error-text'
 import { useClasses } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
 import type { DataRecord } from '../../data/mirror-query'
@@ -11,7 +12,8 @@ import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
 import { toast } from '../../ui/toaster'
 import { FINANCE_FEE_CATEGORIES, amountOf, parseAmount } from './fee-math'
-import { ChoiceField, DeleteButton, TextField, errorText } from './form-fields'
+import { ChoiceField, TextField } from '../../ui/form-field'
+import { DeleteButton } from './form-fields'
 
 const ALL_CLASSES = '__all'
 

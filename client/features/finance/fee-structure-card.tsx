@@ -2,7 +2,8 @@ import { useState } from 'react'
 import type { FormEvent } from 'react'
 import { useQueryClient } from '@tanstack/react-query'
 import { useTranslation } from 'react-i18next'
-import { useClasses } from '../../data/core-queries'
+import { errorText } from '../../core/error-text'
+import { useClasses, useCurrentTerm } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
 import type { DataRecord } from '../../data/mirror-query'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
@@ -13,8 +14,9 @@ import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '.
 import { toast } from '../../ui/toaster'
 import { billFeeItem } from './billing'
 import { FEE_CATEGORIES, amountOf, parseAmount } from './fee-math'
-import { useCurrentTerm, useFeeItems, useTerms } from './finance-queries'
-import { ChoiceField, DeleteButton, TextField, errorText } from './form-fields'
+import { useFeeItems, useTerms } from './finance-queries'
+import { ChoiceField, TextField } from '../../ui/form-field'
+import { DeleteButton } from './form-fields'
 
 const EVERY_CLASS = '__every'
 const CURRENT_TERM = '__current'
@@ -28,7 +30,7 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
   const { data: items = [] } = useFeeItems()
   const { data: classes = [] } = useClasses()
   const { data: terms = [] } = useTerms()
-  const { term: currentTerm } = useCurrentTerm()
+  const currentTerm = useCurrentTerm()
   const save = useTableSave('fee_items')
   const remove = useTableDelete('fee_items')
   const [form, setForm] = useState(EMPTY_FORM)

@@ -1,9 +1,10 @@
 import { useTranslation } from 'react-i18next'
 import { formatMoney } from '../../data/format'
 import { useProfile } from '../../data/profile'
+import { HeroBand } from '../../ui/hero-band'
+import { StatCard } from '../../ui/stat-card'
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '../../ui/tabs'
 import { FeeItemsTab } from './fee-items-tab'
-import { FinanceHero, StatCard } from './finance-hero'
 import { useAllPayments, useFeeItems, useInvoices } from './finance-queries'
 import { InvoicePaymentsTab } from './invoice-payments-tab'
 import { InvoicesTab } from './invoices-tab'
@@ -21,15 +22,15 @@ export function FinancePage() {
 
   return (
     <div className="space-y-6">
-      <FinanceHero
+      <HeroBand
         eyebrow={t('app.finance.eyebrow')}
         title={t('app.finance.title')}
-        line={t('app.finance.summary', {
+        subtitle={t('app.finance.summary', {
           feeCount: feeItems.length,
           invoiceCount: invoices.length,
           unpaid: figures.unpaid,
         })}
-        aside={
+        actions={
           <div className="hero-glass w-56 rounded-2xl p-4">
             <p className="text-xs text-white/70">{t('app.finance.collectionRate')}</p>
             <p className="text-3xl font-semibold tabular-nums" data-testid="collection-rate">

@@ -21,12 +21,6 @@ const one = (key: string, table: EmbedSpec['table'], localKey: string, select?: 
   select,
 })
 
-/** The term whose `is_current` is true, or null. */
-export function useCurrentTerm() {
-  const query = useTableQuery('terms', { eq: { is_current: true } })
-  return { term: query.data?.[0] ?? null, isLoading: query.isLoading }
-}
-
 /** Every term of the school, oldest first by creation. */
 export function useTerms() {
   return useTableQuery('terms', { order: { column: 'created_at' } })

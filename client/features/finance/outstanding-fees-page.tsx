@@ -2,17 +2,19 @@ import { useState } from 'react'
 import { Link } from '@tanstack/react-router'
 import { Download } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
+import { useCurrentTerm } from '../../data/core-queries'
 import { csvFileName, downloadText } from '../../data/csv'
 import { formatMoney } from '../../data/format'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
+import { HeroBand } from '../../ui/hero-band'
 import { Input } from '../../ui/input'
 import { TableSkeleton } from '../../ui/skeletons'
+import { StatCard } from '../../ui/stat-card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
-import { FinanceHero, StatCard } from './finance-hero'
-import { useCurrentTerm, useOutstandingByTerm } from './finance-queries'
-import { ChoiceField } from './form-fields'
+import { useOutstandingByTerm } from './finance-queries'
+import { ChoiceField } from '../../ui/form-field'
 import { balancesCsv, balancesEmptyKey, filterBalances, outstandingFigures } from './ledger-figures'
 import type { BalanceFilter } from './ledger-figures'
 
@@ -25,7 +27,7 @@ const CARD_TITLES: Record<BalanceFilter, string> = {
 /** The current term's balances per student. */
 export function OutstandingFeesPage() {
   const { t } = useTranslation()
-  const { term } = useCurrentTerm()
+  const term = useCurrentTerm()
   const { rows, isLoading } = useOutstandingByTerm(term ? String(term.id) : null)
   const [filter, setFilter] = useState<BalanceFilter>('outstanding')
   const [search, setSearch] = useState('')
@@ -45,11 +47,11 @@ export function OutstandingFeesPage() {
 
   return (
     <div className="space-y-6">
-      <FinanceHero
+      <HeroBand
         eyebrow={t('app.fees.eyebrow')}
         title={t('app.fees.title')}
-        line={line}
-        aside={
+        subtitle={line}
+        actions={
           <div className="flex items-end gap-3 text-foreground">
             <div className="w-40 text-white">
               <ChoiceField

@@ -1,14 +1,15 @@
 import { useTranslation } from 'react-i18next'
+import { useCurrentTerm } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { amountOf, chargeLabel, netFee } from './fee-math'
-import { useCurrentTerm, useStudentLedger } from './finance-queries'
+import { useStudentLedger } from './finance-queries'
 
 /** A child's charges in the current term, read-only (shares the charges card's cached read). */
 export function ParentFeeSummary({ studentId }: { studentId: string }) {
   const { t } = useTranslation()
-  const { term } = useCurrentTerm()
+  const term = useCurrentTerm()
   const ledger = useStudentLedger(studentId, term ? String(term.id) : null)
   if (!term) return null
   return (

@@ -1,6 +1,8 @@
 import { useState } from 'react'
 import type { FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
+import { errorText } from '../../core/error-text'
+import { useCurrentTerm } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
 import type { DataRecord } from '../../data/mirror-query'
 import { useProfile } from '../../data/profile'
@@ -12,15 +14,16 @@ import { Input } from '../../ui/input'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
 import { amountOf, chargeAmount, chargeLabel, chargeTotals, netFee, validDiscount } from './fee-math'
-import { useCurrentTerm, useFeeItems, useStudentLedger } from './finance-queries'
-import { ChoiceField, DeleteButton, FigureRow, TextField, errorText } from './form-fields'
+import { useFeeItems, useStudentLedger } from './finance-queries'
+import { ChoiceField, TextField } from '../../ui/form-field'
+import { DeleteButton, FigureRow } from './form-fields'
 
 const ONE_OFF = 'custom'
 
 /** One student's charges in the current term, with discounts, for administrators. */
 export function StudentChargesCard({ studentId }: { studentId: string }) {
   const { t } = useTranslation()
-  const { term } = useCurrentTerm()
+  const term = useCurrentTerm()
   const { data: profile } = useProfile()
   const termId = term ? String(term.id) : null
   const ledger = useStudentLedger(studentId, termId)

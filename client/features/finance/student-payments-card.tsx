@@ -2,6 +2,8 @@ import { useState } from 'react'
 import type { FormEvent } from 'react'
 import { Link } from '@tanstack/react-router'
 import { useTranslation } from 'react-i18next'
+import { errorText } from '../../core/error-text'
+import { useCurrentTerm } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
 import { todayLocal } from '../../data/local-date'
 import { useProfile } from '../../data/profile'
@@ -20,15 +22,16 @@ import {
   paymentDate,
   validPaymentAmount,
 } from './fee-math'
-import { useCurrentTerm, useStudentLedger } from './finance-queries'
-import { ChoiceField, DeleteButton, FigureRow, TextField, errorText } from './form-fields'
+import { useStudentLedger } from './finance-queries'
+import { ChoiceField, TextField } from '../../ui/form-field'
+import { DeleteButton, FigureRow } from './form-fields'
 
 const emptyForm = () => ({ amount: '', method: 'cash', date: todayLocal(), note: '' })
 
 /** One student's term-ledger payments in the current term; read-only for parents. */
 export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId: string; readOnly?: boolean }) {
   const { t } = useTranslation()
-  const { term } = useCurrentTerm()
+  const term = useCurrentTerm()
   const { data: profile } = useProfile()
   const termId = term ? String(term.id) : null
   const ledger = useStudentLedger(studentId, termId)

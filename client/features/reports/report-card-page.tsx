@@ -8,12 +8,12 @@ import { Button } from '../../ui/button'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { DetailSkeleton } from '../../ui/skeletons'
 import { Label } from '../../ui/label'
-import { HeroBand, StatCard } from '../assessment/stat-card'
+import { HeroBand } from '../../ui/hero-band'
+import { StatCard } from '../../ui/stat-card'
 import { bandFor, normalizeMarks, ordinal, scaleMax, toScale } from '../assessment/grading/grades'
 import { useGradeBands, useGradingData } from '../assessment/grading/grading-hooks'
 import { useLogoUrl, useSchool } from '../setup/school-hooks'
 import { RemarksSection } from './remarks-section'
-import { WithHint } from './stat-hint'
 import { cardResults, heroLine, resolveTerm, termAttendance } from './report-card-model'
 import { useClassRank, useClassSubjectsWithNames, useTermsByStart } from './report-hooks'
 import { useQrDataUrl, verifyUrl } from './verification'
@@ -134,17 +134,19 @@ export function ReportCardPage() {
       ) : (
         <>
           <div className="no-print grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
-            <StatCard label="Overall average" value={<WithHint hint={overallBand?.remark || 'Weighted by coefficient'}>{overallValue}</WithHint>} />
+            <StatCard label="Overall average" value={overallValue}
+            hint={overallBand?.remark || 'Weighted by coefficient'} />
             <StatCard
               label="Class rank"
-              value={
-                <WithHint hint={graded === 0 ? 'No graded learners yet' : `out of ${graded} graded learners`}>{rankText ?? '—'}</WithHint>
-              }
+              value={rankText ?? '—'}
+            hint={graded === 0 ? 'No graded learners yet' : `out of ${graded} graded learners`}
             />
-            <StatCard label="Overall grade" value={<WithHint hint={`School scale /${scale}`}>{overallBand?.grade ?? '—'}</WithHint>} />
+            <StatCard label="Overall grade" value={overallBand?.grade ?? '—'}
+            hint={`School scale /${scale}`} />
             <StatCard
               label="Attendance"
-              value={<WithHint hint={tally?.total === 1 ? '1 day recorded' : `${tally?.total ?? 0} days recorded`}>{rateText}</WithHint>}
+              value={rateText}
+            hint={tally?.total === 1 ? '1 day recorded' : `${tally?.total ?? 0} days recorded`}
             />
           </div>
 

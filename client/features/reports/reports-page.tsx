@@ -16,10 +16,10 @@ import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '.
 import { fullName, matchesSearch, rosterStudents } from '../assessment/attendance/attendance-model'
 import { scaleMax } from '../assessment/grading/grades'
 import { useGradeBands } from '../assessment/grading/grading-hooks'
-import { HeroBand, StatCard } from '../assessment/stat-card'
+import { HeroBand } from '../../ui/hero-band'
+import { StatCard } from '../../ui/stat-card'
 import { batchFigures, batchRows, outOf20 } from './batch-model'
 import { useClassSubjectsWithNames } from './report-hooks'
-import { WithHint } from './stat-hint'
 
 export function ReportsPage() {
   const { t } = useTranslation()
@@ -85,26 +85,22 @@ export function ReportsPage() {
           }
         />
         <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
-          <StatCard label={t('app.reports.stats.learners')} value={<WithHint hint={className || t('app.reports.noClassSelected')}>{rows.length}</WithHint>} />
+          <StatCard label={t('app.reports.stats.learners')} value={rows.length}
+            hint={className || t('app.reports.noClassSelected')} />
           <StatCard
             label={t('app.reports.stats.classAverage')}
-            value={<WithHint hint={t('app.reports.gradedLearnerCount', { count: figures.graded })}>{classAverage ? `${classAverage} / 20` : '—'}</WithHint>}
+            value={classAverage ? `${classAverage} / 20` : '—'}
+            hint={t('app.reports.gradedLearnerCount', { count: figures.graded })}
           />
           <StatCard
             label={t('app.reports.stats.topOfClass')}
-            value={
-              <WithHint hint={figures.top ? outOf20(figures.top.overall) : t('app.reports.noMarksYet')}>
-                {figures.top ? fullName(figures.top.student) : '—'}
-              </WithHint>
-            }
+            value={figures.top ? fullName(figures.top.student) : '—'}
+            hint={figures.top ? outOf20(figures.top.overall) : t('app.reports.noMarksYet')}
           />
           <StatCard
             label={t('app.reports.stats.averageAttendance')}
-            value={
-              <WithHint hint={t('app.reports.acrossRegisters')}>
-                {figures.averageAttendance === null ? '—' : `${figures.averageAttendance}%`}
-              </WithHint>
-            }
+            value={figures.averageAttendance === null ? '—' : `${figures.averageAttendance}%`}
+            hint={t('app.reports.acrossRegisters')}
           />
         </div>
         <Input

@@ -5,8 +5,7 @@ import { useTableQuery } from '../../data/table-hooks'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../ui/card'
 import { cn } from '../../ui/cn'
-import { Input } from '../../ui/input'
-import { Label } from '../../ui/label'
+import { TextField } from '../../ui/form-field'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { FormButtons } from './form-buttons'
 import { useRowEditor } from './row-editor'
@@ -48,32 +47,22 @@ export function AssessmentTypesCard({ schoolId }: { schoolId: string | null }) {
       </CardHeader>
       <CardContent className="space-y-4">
         <form className="grid gap-3 sm:grid-cols-[1fr_10rem_auto] sm:items-start" onSubmit={submit} noValidate>
-          <div className="space-y-1.5">
-            <Label htmlFor="at-name">{t('app.settings.assessmentTypes.name')}</Label>
-            <Input
-              id="at-name"
-              placeholder="CA1"
-              value={editor.draft.name}
-              onChange={(event) => editor.setDraft({ ...editor.draft, name: event.target.value })}
-            />
-          </div>
-          <div className="space-y-1.5">
-            <Label htmlFor="at-weight">{t('app.settings.assessmentTypes.weight')}</Label>
-            <Input
-              id="at-weight"
-              type="number"
-              step={0.01}
-              aria-invalid={weightError}
-              aria-describedby={weightError ? 'at-weight-error' : undefined}
-              value={editor.draft.weight}
-              onChange={(event) => editor.setDraft({ ...editor.draft, weight: event.target.value })}
-            />
-            {weightError ? (
-              <p id="at-weight-error" className="text-xs text-destructive">
-                {t('app.settings.assessmentTypes.weightPositive')}
-              </p>
-            ) : null}
-          </div>
+          <TextField
+            id="at-name"
+            label={t('app.settings.assessmentTypes.name')}
+            placeholder="CA1"
+            value={editor.draft.name}
+            onChange={(name) => editor.setDraft({ ...editor.draft, name })}
+          />
+          <TextField
+            id="at-weight"
+            label={t('app.settings.assessmentTypes.weight')}
+            type="number"
+            step={0.01}
+            error={weightError ? t('app.settings.assessmentTypes.weightPositive') : null}
+            value={editor.draft.weight}
+            onChange={(weight) => editor.setDraft({ ...editor.draft, weight })}
+          />
           <div className="sm:pt-6">
             <FormButtons
               editing={editor.editingId !== null}

@@ -4,8 +4,7 @@ import { Pencil, Trash2 } from 'lucide-react'
 import { useTableQuery } from '../../data/table-hooks'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../ui/card'
-import { Input } from '../../ui/input'
-import { Label } from '../../ui/label'
+import { TextField } from '../../ui/form-field'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { FormButtons } from './form-buttons'
 import { useRowEditor } from './row-editor'
@@ -34,17 +33,15 @@ export function GradeBandsCard({ schoolId }: { schoolId: string | null }) {
     key: keyof BandDraft,
     extra: { type?: string; placeholder?: string } = {},
   ) => (
-    <div className="space-y-1.5">
-      <Label htmlFor={id}>{label}</Label>
-      <Input
-        id={id}
-        type={extra.type}
-        step={extra.type === 'number' ? 0.01 : undefined}
-        placeholder={extra.placeholder}
-        value={draft[key]}
-        onChange={(event) => setDraft({ ...draft, [key]: event.target.value })}
-      />
-    </div>
+    <TextField
+      id={id}
+      label={label}
+      type={extra.type}
+      step={extra.type === 'number' ? 0.01 : undefined}
+      placeholder={extra.placeholder}
+      value={draft[key]}
+      onChange={(value) => setDraft({ ...draft, [key]: value })}
+    />
   )
 
   return (

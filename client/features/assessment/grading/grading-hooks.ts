@@ -1,4 +1,5 @@
 import { useMemo } from 'react'
+import { useCurrentTerm } from '../../../data/core-queries'
 import { useTableQuery } from '../../../data/table-hooks'
 import type { DataRecord } from '../../../data/mirror-query'
 import type { GradeBand, GradingData } from './grades'
@@ -19,12 +20,6 @@ export function useAssessmentTypes() {
 
 export function useGradeBands() {
   return useTableQuery<DataRecord & GradeBand>('grade_bands', { order: { column: 'min_score', ascending: false } })
-}
-
-/** The term whose `is_current` is true (the same boolean filter answers on the mirror and the backend). */
-export function useCurrentTerm(): DataRecord | null {
-  const { data } = useTableQuery('terms', { eq: { is_current: true } })
-  return data?.[0] ?? null
 }
 
 export function useGradingData(): GradingData {

@@ -6,7 +6,7 @@ import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
 import { bandFor, formatScaleValue, normalizeMarks, scaleMax, toScale } from '../grading/grades'
 import { useGradingData, useGradingSetup } from '../grading/grading-hooks'
-import { StatCard } from '../stat-card'
+import { StatCard } from '../../../ui/stat-card'
 import { studentSubjectLines } from './marks-model'
 
 /** One student's results in the current term: per subject and overall, on the school's scale. */

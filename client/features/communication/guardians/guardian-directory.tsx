@@ -1,6 +1,7 @@
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Trash2 } from 'lucide-react'
+import { errorText } from '../../../core/error-text'
 import { useStudents } from '../../../data/core-queries'
 import type { EmbedSpec } from '../../../data/embed-local'
 import type { DataRecord } from '../../../data/mirror-query'
@@ -13,7 +14,6 @@ import { Label } from '../../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'
 import { toast } from '../../../ui/toaster'
 import { contactLine, guardianValues } from './guardian-model'
-import { errorMessage } from '../error-message'
 
 const LINK_EMBEDS: EmbedSpec[] = [
   { key: 'students', table: 'students', cardinality: 'one', localKey: 'student_id', select: ['first_name', 'last_name'] },
@@ -41,7 +41,7 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
   const deleteLink = useTableDelete('student_guardians')
   const [guardian, setGuardian] = useState(EMPTY_GUARDIAN)
   const [link, setLink] = useState({ student_id: '', guardian_id: '', relationship: 'Parent' })
-  const onError = { onError: (error: unknown) => toast.error(errorMessage(error)) }
+  const onError = { onError: (error: unknown) => toast.error(errorText(error)) }
 
   const addGuardian = () => {
     const values = guardianValues(guardian, schoolId)

@@ -1,6 +1,6 @@
 import { useState } from 'react'
 import { Navigate } from '@tanstack/react-router'
-import { errorText } from '../../../accounts/auth-actions'
+import { errorText } from '../../../core/error-text'
 import { useRole } from '../../../data/profile'
 import { Badge } from '../../../ui/badge'
 import { Button } from '../../../ui/button'

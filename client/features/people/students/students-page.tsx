@@ -1,17 +1,18 @@
 import { useMemo, useState } from 'react'
 import { Link, useNavigate } from '@tanstack/react-router'
 import { useTranslation } from 'react-i18next'
-import { Download, GraduationCap, LayoutGrid, Plus, Rows3, Upload, UserCheck, Users, Wallet } from 'lucide-react'
-import type { LucideIcon } from 'lucide-react'
-import { errorText } from '../../../accounts/auth-actions'
+import { Download, GraduationCap, Plus, Upload, UserCheck, Users, Wallet } from 'lucide-react'
+import { errorText } from '../../../core/error-text'
 import { useDeleteRecord, useSaveRecord, useStudents } from '../../../data/core-queries'
 import { formatMoney } from '../../../data/format'
 import { useProfile } from '../../../data/profile'
 import { Button } from '../../../ui/button'
-import { cn } from '../../../ui/cn'
-import { Input } from '../../../ui/input'
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'
+import { EmptyState } from '../../../ui/empty-state'
+import { FilterBar, FilterSelect, SwitchableList } from '../../../ui/list-controls'
+import type { ListView } from '../../../ui/list-controls'
+import { SelectItem } from '../../../ui/select'
 import { TableSkeleton } from '../../../ui/skeletons'
+import { SummaryCard } from '../../../ui/summary-card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
 import { toast } from '../../../ui/toaster'
 import { StudentImportDialog } from '../import/student-import-dialog'
@@ -36,18 +37,6 @@ import { useStudentInsights } from './use-student-insights'
 
 const STUDENT_KEYS = [['students']]
 
-function SummaryCard({ icon: Icon, label, value, gold }: { icon: LucideIcon; label: string; value: string; gold?: boolean }) {
-  return (
-    <div className="gradient-border gradient-border-glow card-soft rounded-2xl bg-card p-5">
-      <div className="flex items-center justify-between">
-        <p className="text-sm text-muted-foreground">{label}</p>
-        <Icon className={cn('size-5', gold ? 'text-gold' : 'text-primary')} />
-      </div>
-      <p className="mt-2 text-2xl font-semibold tabular-nums">{value}</p>
-    </div>
-  )
-}
-
 // One empty list while loading, so the memoised views below are not recomputed on every render.
 const NO_STUDENTS: Student[] = []
 
@@ -65,7 +54,7 @@ export function StudentsPage() {
   const [search, setSearch] = useState('')
   const [grade, setGrade] = useState('all')
   const [status, setStatus] = useState('all')
-  const [view, setView] = useState<'table' | 'cards'>('table')
+  const [view, setView] = useState<ListView>('table')
   const [dialogOpen, setDialogOpen] = useState(false)
   const [editing, setEditing] = useState<Student | null>(null)
   const [form, setForm] = useState<StudentForm>(EMPTY_STUDENT_FORM)
@@ -129,20 +118,6 @@ export function StudentsPage() {
     )
   }
 
-  const cards = (
-    <div className={cn('grid gap-4 sm:grid-cols-2 lg:grid-cols-3', view === 'table' && 'lg:hidden')}>
-      {filtered.map((student) => (
-        <StudentCard
-          key={student.id}
-          student={student}
-          insight={insights.get(student.id)}
-          onEdit={openEdit}
-          onDelete={confirmDelete}
-        />
-      ))}
-    </div>
-  )
-
   return (
     <div className="space-y-6">
       <section className="hero-surface card-premium relative overflow-hidden rounded-3xl p-6 text-white sm:p-8">
@@ -178,73 +153,55 @@ export function StudentsPage() {
         <SummaryCard icon={Wallet} label={t('students.stats.outstanding')} value={formatMoney(figures.outstanding)} gold />
       </div>
 
-      <div className="flex flex-col gap-3 sm:flex-row sm:items-center">
-        <Input
-          className="sm:max-w-xs"
-          placeholder={t('students.search')}
-          value={search}
-          onChange={(event) => setSearch(event.target.value)}
-        />
-        <Select value={grade} onValueChange={setGrade}>
-          <SelectTrigger className="sm:w-44" aria-label={t('students.grade')}>
-            <SelectValue placeholder={t('students.grade')} />
-          </SelectTrigger>
-          <SelectContent>
-            <SelectItem value="all">{t('students.allGrades')}</SelectItem>
-            {grades.map((option) => (
-              <SelectItem key={option} value={option}>
-                {option}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
-        <Select value={status} onValueChange={setStatus}>
-          <SelectTrigger className="sm:w-44" aria-label={t('students.status')}>
-            <SelectValue placeholder={t('students.status')} />
-          </SelectTrigger>
-          <SelectContent>
-            <SelectItem value="all">{t('students.allStatuses')}</SelectItem>
-            <SelectItem value="active">{t('students.active')}</SelectItem>
-            <SelectItem value="inactive">{t('students.inactive')}</SelectItem>
-          </SelectContent>
-        </Select>
-        <div className="ml-auto hidden gap-1 rounded-lg border p-1 lg:flex">
-          <Button
-            size="icon"
-            variant={view === 'table' ? 'secondary' : 'ghost'}
-            aria-label={t('students.viewTable')}
-            aria-pressed={view === 'table'}
-            onClick={() => setView('table')}
-          >
-            <Rows3 className="size-4" />
-          </Button>
-          <Button
-            size="icon"
-            variant={view === 'cards' ? 'secondary' : 'ghost'}
-            aria-label={t('students.viewCards')}
-            aria-pressed={view === 'cards'}
-            onClick={() => setView('cards')}
-          >
-            <LayoutGrid className="size-4" />
-          </Button>
-        </div>
-      </div>
+      <FilterBar
+        search={search}
+        searchPlaceholder={t('students.search')}
+        onSearch={setSearch}
+        view={view}
+        onViewChange={setView}
+        viewLabels={{ table: t('students.viewTable'), cards: t('students.viewCards') }}
+      >
+        <FilterSelect label={t('students.grade')} value={grade} onChange={setGrade}>
+          <SelectItem value="all">{t('students.allGrades')}</SelectItem>
+          {grades.map((option) => (
+            <SelectItem key={option} value={option}>
+              {option}
+            </SelectItem>
+          ))}
+        </FilterSelect>
+        <FilterSelect label={t('students.status')} value={status} onChange={setStatus}>
+          <SelectItem value="all">{t('students.allStatuses')}</SelectItem>
+          <SelectItem value="active">{t('students.active')}</SelectItem>
+          <SelectItem value="inactive">{t('students.inactive')}</SelectItem>
+        </FilterSelect>
+      </FilterBar>
 
       {isLoading ? (
         <TableSkeleton rows={8} columns={6} />
       ) : filtered.length === 0 ? (
-        <div className="flex flex-col items-center gap-3 rounded-2xl border border-dashed px-6 py-12 text-center">
-          <p className="text-sm text-muted-foreground">{t('students.empty')}</p>
-          <Button variant="outline" onClick={openAdd}>
-            <Plus className="size-4" />
-            {t('students.add')}
-          </Button>
-        </div>
+        <EmptyState
+          title={t('students.empty')}
+          action={
+            <Button variant="outline" onClick={openAdd}>
+              <Plus className="size-4" />
+              {t('students.add')}
+            </Button>
+          }
+        />
       ) : (
-        <>
-          {cards}
-          {view === 'table' ? (
-            <div className="card-soft hidden overflow-hidden rounded-2xl border bg-card lg:block">
+        <SwitchableList
+          view={view}
+          tableClassName="card-soft overflow-hidden rounded-2xl"
+          cards={filtered.map((student) => (
+            <StudentCard
+              key={student.id}
+              student={student}
+              insight={insights.get(student.id)}
+              onEdit={openEdit}
+              onDelete={confirmDelete}
+            />
+          ))}
+          table={
               <Table>
                 <TableHeader>
                   <TableRow>
@@ -305,9 +262,8 @@ export function StudentsPage() {
                   })}
                 </TableBody>
               </Table>
-            </div>
-          ) : null}
-        </>
+          }
+        />
       )}
 
       <StudentDialog

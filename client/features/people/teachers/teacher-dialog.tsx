@@ -1,9 +1,6 @@
-import type { FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
-import { Button } from '../../../ui/button'
-import { Dialog, DialogContent, DialogHeader, DialogTitle } from '../../../ui/dialog'
-import { Input } from '../../../ui/input'
-import { Label } from '../../../ui/label'
+import { FormDialog } from '../../../ui/form-dialog'
+import { TextField } from '../../../ui/form-field'
 import type { TeacherForm } from './teacher-model'
 
 export interface TeacherDialogProps {
@@ -19,45 +16,47 @@ export interface TeacherDialogProps {
 export function TeacherDialog({ open, onOpenChange, editing, form, onChange, onSubmit, saving }: TeacherDialogProps) {
   const { t } = useTranslation()
   const set = (key: keyof TeacherForm, value: string) => onChange({ ...form, [key]: value })
-  const submit = (event: FormEvent<HTMLFormElement>) => {
-    event.preventDefault()
-    onSubmit()
-  }
   return (
-    <Dialog open={open} onOpenChange={onOpenChange}>
-      <DialogContent className="sm:max-w-xl">
-        <DialogHeader>
-          <DialogTitle>{editing ? t('app.teachers.editTeacher') : t('app.teachers.add')}</DialogTitle>
-        </DialogHeader>
-        <form onSubmit={submit} className="grid gap-4 sm:grid-cols-2">
-          <div className="space-y-2 sm:col-span-2">
-            <Label htmlFor="teacher-full_name">{t('app.teachers.fullName')}</Label>
-            <Input
-              id="teacher-full_name"
-              required
-              value={form.full_name}
-              onChange={(e) => set('full_name', e.target.value)}
-            />
-          </div>
-          <div className="space-y-2">
-            <Label htmlFor="teacher-subject">{t('app.teachers.subject')}</Label>
-            <Input id="teacher-subject" value={form.subject} onChange={(e) => set('subject', e.target.value)} />
-          </div>
-          <div className="space-y-2">
-            <Label htmlFor="teacher-phone">{t('app.teachers.phone')}</Label>
-            <Input id="teacher-phone" type="tel" value={form.phone} onChange={(e) => set('phone', e.target.value)} />
-          </div>
-          <div className="space-y-2 sm:col-span-2">
-            <Label htmlFor="teacher-email">{t('app.teachers.email')}</Label>
-            <Input id="teacher-email" type="email" value={form.email} onChange={(e) => set('email', e.target.value)} />
-          </div>
-          <div className="flex justify-end sm:col-span-2">
-            <Button type="submit" disabled={saving}>
-              {editing ? t('common.save') : t('app.teachers.add')}
-            </Button>
-          </div>
-        </form>
-      </DialogContent>
-    </Dialog>
+    <FormDialog
+      open={open}
+      onClose={() => onOpenChange(false)}
+      title={editing ? t('app.teachers.editTeacher') : t('app.teachers.add')}
+      className="sm:max-w-xl"
+      onSubmit={onSubmit}
+      submitLabel={editing ? t('common.save') : t('app.teachers.add')}
+      saving={saving}
+    >
+      <div className="grid gap-4 sm:grid-cols-2">
+        <TextField
+          id="teacher-full_name"
+          label={t('app.teachers.fullName')}
+          className="sm:col-span-2"
+          required
+          value={form.full_name}
+          onChange={(value) => set('full_name', value)}
+        />
+        <TextField
+          id="teacher-subject"
+          label={t('app.teachers.subject')}
+          value={form.subject}
+          onChange={(value) => set('subject', value)}
+        />
+        <TextField
+          id="teacher-phone"
+          label={t('app.teachers.phone')}
+          type="tel"
+          value={form.phone}
+          onChange={(value) => set('phone', value)}
+        />
+        <TextField
+          id="teacher-email"
+          label={t('app.teachers.email')}
+          className="sm:col-span-2"
+          type="email"
+          value={form.email}
+          onChange={(value) => set('email', value)}
+        />
+      </div>
+    </FormDialog>
   )
 }

@@ -8,10 +8,10 @@ import { AttendanceMeter } from '../../../ui/attendance-meter'
 import { Badge } from '../../../ui/badge'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { DetailSkeleton } from '../../../ui/skeletons'
+import { SummaryCard } from '../../../ui/summary-card'
 import { TeacherAccessCard } from '../invites/access-cards'
 import { initials } from './teacher-model'
 import type { Teacher } from './teacher-model'
-import { SummaryCard } from './teachers-page'
 import { useTeacherInsights } from './use-teacher-insights'
 
 export function TeacherProfilePage() {

@@ -1,17 +1,18 @@
 import { useMemo, useState } from 'react'
 import { useNavigate } from '@tanstack/react-router'
 import { useTranslation } from 'react-i18next'
-import { BookOpen, Download, LayoutGrid, Plus, Rows3, ShieldCheck, UserCheck, Users } from 'lucide-react'
-import type { LucideIcon } from 'lucide-react'
-import { errorText } from '../../../accounts/auth-actions'
+import { BookOpen, Download, Plus, ShieldCheck, UserCheck, Users } from 'lucide-react'
+import { errorText } from '../../../core/error-text'
 import { useDeleteRecord, useSaveRecord, useTeachers } from '../../../data/core-queries'
 import { useProfile, useRole } from '../../../data/profile'
 import { AttendanceMeter } from '../../../ui/attendance-meter'
 import { Button } from '../../../ui/button'
-import { cn } from '../../../ui/cn'
-import { Input } from '../../../ui/input'
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'
+import { EmptyState } from '../../../ui/empty-state'
+import { FilterBar, FilterSelect, SwitchableList } from '../../../ui/list-controls'
+import type { ListView } from '../../../ui/list-controls'
+import { SelectItem } from '../../../ui/select'
 import { TableSkeleton } from '../../../ui/skeletons'
+import { SummaryCard } from '../../../ui/summary-card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
 import { toast } from '../../../ui/toaster'
 import { AccountBadge, TeacherActions, TeacherAvatar, TeacherCard } from './teacher-cells'
@@ -32,28 +33,6 @@ const SAVE_KEYS = [['teachers']]
 // Classes show their homeroom teacher's name, so a deletion refreshes them too.
 const DELETE_KEYS = [['teachers'], ['classes']]
 
-export function SummaryCard({
-  icon: Icon,
-  label,
-  value,
-  gold,
-}: {
-  icon: LucideIcon
-  label: string
-  value: React.ReactNode
-  gold?: boolean
-}) {
-  return (
-    <div className="gradient-border gradient-border-glow card-soft rounded-2xl bg-card p-5">
-      <div className="flex items-center justify-between">
-        <p className="text-sm text-muted-foreground">{label}</p>
-        <Icon className={cn('size-5', gold ? 'text-gold' : 'text-primary')} />
-      </div>
-      <div className="mt-2 text-2xl font-semibold tabular-nums">{value}</div>
-    </div>
-  )
-}
-
 // One empty list while loading, so the memoised views below are not recomputed on every render.
 const NO_TEACHERS: Teacher[] = []
 
@@ -72,7 +51,7 @@ export function TeachersPage() {
   const [search, setSearch] = useState('')
   const [subject, setSubject] = useState('all')
   const [account, setAccount] = useState<TeacherFilters['account']>('all')
-  const [view, setView] = useState<'table' | 'cards'>('table')
+  const [view, setView] = useState<ListView>('table')
   const [dialogOpen, setDialogOpen] = useState(false)
   const [editing, setEditing] = useState<Teacher | null>(null)
   const [form, setForm] = useState<TeacherForm>(EMPTY_TEACHER_FORM)
@@ -152,81 +131,52 @@ export function TeachersPage() {
         <SummaryCard icon={UserCheck} label={t('app.teachers.stats.unassigned')} value={figures.unassigned} gold />
       </div>
 
-      <div className="flex flex-col gap-3 sm:flex-row sm:items-center">
-        <Input
-          className="sm:max-w-xs"
-          placeholder={t('app.teachers.search')}
-          value={search}
-          onChange={(event) => setSearch(event.target.value)}
-        />
-        <Select value={subject} onValueChange={setSubject}>
-          <SelectTrigger className="sm:w-44" aria-label={t('app.teachers.subject')}>
-            <SelectValue placeholder={t('app.teachers.subject')} />
-          </SelectTrigger>
-          <SelectContent>
-            <SelectItem value="all">{t('app.teachers.allSubjects')}</SelectItem>
-            {subjects.map((option) => (
-              <SelectItem key={option} value={option}>
-                {option}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
-        <Select value={account} onValueChange={(value) => setAccount(value as TeacherFilters['account'])}>
-          <SelectTrigger className="sm:w-44" aria-label={t('app.teachers.account')}>
-            <SelectValue placeholder={t('app.teachers.account')} />
-          </SelectTrigger>
-          <SelectContent>
-            <SelectItem value="all">{t('app.teachers.allAccounts')}</SelectItem>
-            <SelectItem value="active">{t('app.teachers.portalActive')}</SelectItem>
-            <SelectItem value="pending">{t('app.teachers.invitePending')}</SelectItem>
-          </SelectContent>
-        </Select>
-        <div className="ml-auto hidden gap-1 rounded-lg border p-1 lg:flex">
-          <Button
-            size="icon"
-            variant={view === 'table' ? 'secondary' : 'ghost'}
-            aria-label={t('app.teachers.viewTable')}
-            aria-pressed={view === 'table'}
-            onClick={() => setView('table')}
-          >
-            <Rows3 className="size-4" />
-          </Button>
-          <Button
-            size="icon"
-            variant={view === 'cards' ? 'secondary' : 'ghost'}
-            aria-label={t('app.teachers.viewCards')}
-            aria-pressed={view === 'cards'}
-            onClick={() => setView('cards')}
-          >
-            <LayoutGrid className="size-4" />
-          </Button>
-        </div>
-      </div>
+      <FilterBar
+        search={search}
+        searchPlaceholder={t('app.teachers.search')}
+        onSearch={setSearch}
+        view={view}
+        onViewChange={setView}
+        viewLabels={{ table: t('app.teachers.viewTable'), cards: t('app.teachers.viewCards') }}
+      >
+        <FilterSelect label={t('app.teachers.subject')} value={subject} onChange={setSubject}>
+          <SelectItem value="all">{t('app.teachers.allSubjects')}</SelectItem>
+          {subjects.map((option) => (
+            <SelectItem key={option} value={option}>
+              {option}
+            </SelectItem>
+          ))}
+        </FilterSelect>
+        <FilterSelect
+          label={t('app.teachers.account')}
+          value={account}
+          onChange={(value) => setAccount(value as TeacherFilters['account'])}
+        >
+          <SelectItem value="all">{t('app.teachers.allAccounts')}</SelectItem>
+          <SelectItem value="active">{t('app.teachers.portalActive')}</SelectItem>
+          <SelectItem value="pending">{t('app.teachers.invitePending')}</SelectItem>
+        </FilterSelect>
+      </FilterBar>
 
       {isLoading ? (
         <TableSkeleton rows={6} columns={5} />
       ) : filtered.length === 0 ? (
-        <div className="flex flex-col items-center gap-3 rounded-2xl border border-dashed px-6 py-12 text-center">
-          <p className="text-sm text-muted-foreground">{t('app.teachers.empty')}</p>
-          {canManage ? addButton('outline') : null}
-        </div>
+        <EmptyState title={t('app.teachers.empty')} action={canManage ? addButton('outline') : null} />
       ) : (
-        <>
-          <div className={cn('grid gap-4 sm:grid-cols-2 lg:grid-cols-3', view === 'table' && 'lg:hidden')}>
-            {filtered.map((teacher) => (
-              <TeacherCard
-                key={teacher.id}
-                row={teacher}
-                insight={insights.get(teacher.id)}
-                canManage={canManage}
-                onEdit={openEdit}
-                onDelete={confirmDelete}
-              />
-            ))}
-          </div>
-          {view === 'table' ? (
-            <div className="card-soft hidden overflow-hidden rounded-2xl border bg-card lg:block">
+        <SwitchableList
+          view={view}
+          tableClassName="card-soft overflow-hidden rounded-2xl"
+          cards={filtered.map((teacher) => (
+            <TeacherCard
+              key={teacher.id}
+              row={teacher}
+              insight={insights.get(teacher.id)}
+              canManage={canManage}
+              onEdit={openEdit}
+              onDelete={confirmDelete}
+            />
+          ))}
+          table={
               <Table>
                 <TableHeader>
                   <TableRow>
@@ -274,9 +224,8 @@ export function TeachersPage() {
                   })}
                 </TableBody>
               </Table>
-            </div>
-          ) : null}
-        </>
+          }
+        />
       )}
 
       <TeacherDialog

@@ -1,19 +1,6 @@
 import type { ReactNode } from 'react'
-import { Card, CardContent } from '../../ui/card'
 
-/** One figure with its label, the cards over the assessment screens. */
-export function StatCard({ label, value }: { label: ReactNode; value: ReactNode }) {
-  return (
-    <Card>
-      <CardContent className="space-y-1 p-4">
-        <p className="text-xs font-medium uppercase tracking-wide text-muted-foreground">{label}</p>
-        <p className="text-2xl font-semibold tabular-nums">{value}</p>
-      </CardContent>
-    </Card>
-  )
-}
-
-/** The hero band over the assessment pages: eyebrow, title, subtitle and actions. */
+/** The dark band a page opens with: eyebrow, title, a summary line, and the page's controls beside them. */
 export function HeroBand({
   eyebrow,
   title,

@@ -1,0 +1,96 @@
+// Labelled form fields: the label over the control, and the rule's message under it when the value breaks one.
+import type { ComponentProps, ReactNode } from 'react'
+import { cn } from './cn'
+import { FieldError } from './field-error'
+import { Input } from './input'
+import { Label } from './label'
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from './select'
+
+/** The id of the message under field `id`, for the control's aria-describedby. */
+export const errorIdOf = (id: string) => `${id}-error`
+
+/**
+ * A label over any control. With `htmlFor` the label names the control; a radix select names itself with an
+ * aria-label instead, so its label is left unbound.
+ */
+export function Field({
+  htmlFor,
+  label,
+  error,
+  className,
+  children,
+}: {
+  htmlFor?: string
+  label: ReactNode
+  error?: string | null
+  className?: string
+  children: ReactNode
+}) {
+  return (
+    <div className={cn('space-y-1.5', className)}>
+      <Label htmlFor={htmlFor}>{label}</Label>
+      {children}
+      {htmlFor ? <FieldError id={errorIdOf(htmlFor)} show={Boolean(error)} text={error} /> : null}
+    </div>
+  )
+}
+
+export interface TextFieldProps extends Omit<ComponentProps<'input'>, 'onChange' | 'value'> {
+  id: string
+  label: ReactNode
+  value: string
+  onChange: (value: string) => void
+  /** The broken rule's message; marks the input invalid and shows under it. */
+  error?: string | null
+}
+
+/** A labelled input whose change hands back the text. */
+export function TextField({ id, label, value, onChange, error, className, ...input }: TextFieldProps) {
+  return (
+    <Field htmlFor={id} label={label} error={error} className={className}>
+      <Input
+        id={id}
+        value={value}
+        aria-invalid={error ? true : undefined}
+        aria-describedby={error ? errorIdOf(id) : undefined}
+        onChange={(e) => onChange(e.target.value)}
+        {...input}
+      />
+    </Field>
+  )
+}
+
+export interface Choice {
+  value: string
+  label: string
+}
+
+export interface ChoiceFieldProps {
+  id: string
+  label: ReactNode
+  value: string
+  onChange: (value: string) => void
+  choices: readonly Choice[]
+  placeholder?: string
+  disabled?: boolean
+}
+
+/** A labelled select; radix forbids empty item values, so callers use sentinel values for "none". */
+export function ChoiceField({ id, label, value, onChange, choices, placeholder, disabled }: ChoiceFieldProps) {
+  return (
+    <Field htmlFor={id} label={label}>
+      <Select value={value} onValueChange={onChange} disabled={disabled}>
+        <SelectTrigger id={id}>
+          <SelectValue placeholder={placeholder} />
+        </SelectTrigger>
+        <SelectContent>
+          {choices.map((choice) => (
+            <SelectItem key={choice.value} value={choice.value}>
+              {choice.label}
+            </SelectItem>
+          ))}
+        </SelectContent>
+      </Select>
+    </Field>
+  )
+}
