@@ -47,4 +47,7 @@ PY
   ((kept > 0)) || break
   "$CLANG_APPLY_REPLACEMENTS" "$fixes"
 done
+# Names this clang-tidy gives no fix for (several renamed names captured by one [&], a new name that
+# would be a keyword) are left for a hand edit: list them.
+grep -E "invalid case style" "$TIDY_BUILD/rename.log" | sort -u || true
 echo "rename-identifiers: done; clang-tidy's log is in $TIDY_BUILD/rename.log"

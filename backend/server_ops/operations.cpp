@@ -126,23 +126,23 @@ const ServerOperations::Operation* ServerOperations::find(const std::string& id)
 json ServerOperations::submitLead(const json& data) {
     std::string kind = textArg(data, "kind", false);
     std::string email = trim(textArg(data, "email", false));
-    auto fullName = optionalText(data, "fullName");
-    auto schoolName = optionalText(data, "schoolName");
+    auto full_name = optionalText(data, "fullName");
+    auto school_name = optionalText(data, "schoolName");
     auto phone = optionalText(data, "phone");
-    auto sourcePath = optionalText(data, "sourcePath");
+    auto source_path = optionalText(data, "sourcePath");
     auto locale = optionalText(data, "locale");
     // The hidden trap field is filled only by robots: thank them and keep nothing.
     if (!textArg(data, "company", false).empty()) return {{"ok", true}};
     bool valid = (kind == "demo" || kind == "newsletter") && plausibleEmail(email) &&
-                 (kind == "newsletter" || (fullName && !trim(*fullName).empty() && fullName->size() <= 120)) &&
-                 (!schoolName || schoolName->size() <= 160) && (!phone || phone->size() <= 40) &&
-                 (!sourcePath || sourcePath->size() <= 2048) && (!locale || locale->size() <= 16);
+                 (kind == "newsletter" || (full_name && !trim(*full_name).empty() && full_name->size() <= 120)) &&
+                 (!school_name || school_name->size() <= 160) && (!phone || phone->size() <= 40) &&
+                 (!source_path || source_path->size() <= 2048) && (!locale || locale->size() <= 16);
     if (!valid) return {{"ok", false}};
     store_.write([&](db::Database& db) {
         std::string now = store_.now();
         db.query("INSERT INTO marketing_leads (id, kind, email, full_name, school_name, phone, source_path, locale, created_at, "
                  "updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?9)",
-                 {crypto::randomUuid(), kind, email, orNull(fullName), orNull(schoolName), orNull(phone), orNull(sourcePath),
+                 {crypto::randomUuid(), kind, email, orNull(full_name), orNull(school_name), orNull(phone), orNull(source_path),
                   orNull(locale), now});
     });
     return {{"ok", true}};
