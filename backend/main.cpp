@@ -40,12 +40,12 @@ using namespace talvo;
 
 namespace {
 
-void prepareDatabase(db::Store& store) {
+void prepare_database(db::Store& store) {
     store.write([](db::Database& db) {
         db.exec(schema::catalogue().ddl());
-        auth::AuthService::createTables(db);
-        storage::StorageService::createTables(db);
-        server_ops::ServerOperations::createTables(db);
+        auth::AuthService::create_tables(db);
+        storage::StorageService::create_tables(db);
+        server_ops::ServerOperations::create_tables(db);
         audit::install(db, schema::catalogue());
         invites::install(db);
         finance::install(db);
@@ -63,28 +63,28 @@ int serve(const std::vector<std::string>& args) {
     std::signal(SIGPIPE, SIG_IGN);
 
     settings::Settings s = settings::load(args);
-    std::cerr << "talvo-backend: data in " << s.dataDir.string() << std::endl;
-    db::Store store(s.databasePath());
-    prepareDatabase(store);
+    std::cerr << "talvo-backend: data in " << s.data_dir.string() << std::endl;
+    db::Store store(s.database_path());
+    prepare_database(store);
 
     http::Server server(s);
     int port = server.bind();
-    std::string url = s.publicUrl(port);
+    std::string url = s.public_url(port);
     auth::AuthService auth(store, s, url);
     rest::TableService tables(store, schema::catalogue());
     rpc::Procedures procedures(store, schema::catalogue());
     storage::StorageService storage(store, s);
     server_ops::ServerOperations operations(store);
-    limits::RateLimiter limiter(s.rateLimits);
+    limits::RateLimiter limiter(s.rate_limits);
 
     // The routing table: the backend's surfaces, then the web deployment's files for every
     // other path (registered last, since the first matching route answers).
-    auth::registerRoutes(server, auth, limiter);
-    rpc::registerRpcRoutes(server, procedures, auth, limiter);
-    rest::registerTableRoutes(server, tables, auth);
-    storage::registerStorageRoutes(server, storage, auth);
-    server_ops::registerServerOperationRoutes(server, operations, auth, limiter);
-    if (!s.webRoot.empty()) web::registerStaticSite(server, s.webRoot, url);
+    auth::register_routes(server, auth, limiter);
+    rpc::register_rpc_routes(server, procedures, auth, limiter);
+    rest::register_table_routes(server, tables, auth);
+    storage::register_storage_routes(server, storage, auth);
+    server_ops::register_server_operation_routes(server, operations, auth, limiter);
+    if (!s.web_root.empty()) web::register_static_site(server, s.web_root, url);
 
     std::thread([&server, signals] {
         int received = 0;
@@ -92,30 +92,30 @@ int serve(const std::vector<std::string>& args) {
         server.stop();
     }).detach();
 
-    std::cout << nlohmann::json{{"url", url}, {"anon_key", settings::anonKey(s)}}.dump() << std::endl;
+    std::cout << nlohmann::json{{"url", url}, {"anon_key", settings::anon_key(s)}}.dump() << std::endl;
     server.run();
     return 0;
 }
 
 int keys(const std::vector<std::string>& args) {
     settings::Settings s = settings::load(args);
-    std::cout << nlohmann::json{{"url", s.publicUrl(s.port)}, {"anon_key", settings::anonKey(s)}}.dump() << std::endl;
+    std::cout << nlohmann::json{{"url", s.public_url(s.port)}, {"anon_key", settings::anon_key(s)}}.dump() << std::endl;
     return 0;
 }
 
 int staff(const std::vector<std::string>& args) {
     if (args.size() < 2 || args[0] != "add") throw settings::UsageError("staff expects: staff add EMAIL");
     settings::Settings s = settings::load({args.begin() + 2, args.end()});
-    db::Store store(s.databasePath());
-    prepareDatabase(store);
-    store.write([&](db::Database& db) { auth::AuthService::addPlatformStaff(db, args[1], store.now()); });
+    db::Store store(s.database_path());
+    prepare_database(store);
+    store.write([&](db::Database& db) { auth::AuthService::add_platform_staff(db, args[1], store.now()); });
     std::cout << "platform staff: " << args[1] << std::endl;
     return 0;
 }
 
 // Demonstration accounts take their password from TALVO_DEMO_PASSWORD or settings.json's
 // "demo_password"; without either, each account gets a generated one. Printed as JSON.
-int demoSchool(std::vector<std::string> args) {
+int demo_school(std::vector<std::string> args) {
     demo::Options options;
     if (auto it = std::find(args.begin(), args.end(), "--large"); it != args.end()) {
         options.large = true;
@@ -123,12 +123,12 @@ int demoSchool(std::vector<std::string> args) {
     }
     settings::Settings s = settings::load(args);
     if (const char* env = std::getenv("TALVO_DEMO_PASSWORD"); env && *env) options.password = env;
-    else if (!s.demoPassword.empty()) options.password = s.demoPassword;
+    else if (!s.demo_password.empty()) options.password = s.demo_password;
     if (options.password && options.password->size() < 8) throw std::invalid_argument("the demonstration password needs 8 characters or more");
-    options.storageDir = s.dataDir / "storage";
-    db::Store store(s.databasePath());
-    prepareDatabase(store);
-    std::cout << demo::createSchool(store, options).dump(2) << std::endl;
+    options.storage_dir = s.data_dir / "storage";
+    db::Store store(s.database_path());
+    prepare_database(store);
+    std::cout << demo::create_school(store, options).dump(2) << std::endl;
     return 0;
 }
 
@@ -170,7 +170,7 @@ Environment:
   TALVO_DEMO_PASSWORD             password of the demonstration accounts (else generated and printed)
 )";
 
-bool isHelp(const std::string& arg) { return arg == "-h" || arg == "--help"; }
+bool is_help(const std::string& arg) { return arg == "-h" || arg == "--help"; }
 
 }  // namespace
 
@@ -180,14 +180,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "help" || std::any_of(args.begin(), args.end(), isHelp))) {
+    if (!args.empty() && (args[0] == "help" || std::any_of(args.begin(), args.end(), is_help))) {
         std::cout << kUsage;
         return 0;
     }
     try {
         if (!args.empty() && args[0] == "keys") return keys({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "staff") return staff({args.begin() + 1, args.end()});
-        if (!args.empty() && args[0] == "demo") return demoSchool({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "demo") return demo_school({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "serve") args.erase(args.begin());
         return serve(args);
     } catch (const settings::UsageError& e) {

@@ -5,13 +5,13 @@
 
 #include "http/server.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int llvm_fuzzer_test_one_input(const std::uint8_t* data, std::size_t size) {
     talvo::http::RequestLimits limits;
-    limits.maxBodyBytes = 64 * 1024;
-    auto parsed = talvo::http::parseRequest(std::string_view(reinterpret_cast<const char*>(data), size), limits);
+    limits.max_body_bytes = 64 * 1024;
+    auto parsed = talvo::http::parse_request(std::string_view(reinterpret_cast<const char*>(data), size), limits);
     if (parsed.request) {
         parsed.request->header("Content-Type");
-        parsed.request->headerValues("Prefer");
+        parsed.request->header_values("Prefer");
     }
     return 0;
 }

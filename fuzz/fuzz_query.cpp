@@ -14,7 +14,7 @@
 
 using namespace talvo;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int llvm_fuzzer_test_one_input(const std::uint8_t* data, std::size_t size) {
     static db::Database db(":memory:");
     static bool ready = (db.exec(schema::catalogue().ddl()), true);
     (void)ready;
@@ -22,18 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& tables = schema::catalogue().tables();
     const schema::Table& table = tables[data[0] % tables.size()];
     policy::Caller caller;
-    caller.signedIn = data[1] % 2 == 0;
-    caller.userId = "11111111-1111-4111-8111-111111111111";
-    caller.schoolId = "22222222-2222-4222-8222-222222222222";
+    caller.signed_in = data[1] % 2 == 0;
+    caller.user_id = "11111111-1111-4111-8111-111111111111";
+    caller.school_id = "22222222-2222-4222-8222-222222222222";
     static const char* roles[] = {"admin", "teacher", "parent", "student", ""};
     caller.role = roles[(data[1] / 2) % 5];
     std::string query(reinterpret_cast<const char*>(data + 2), size - 2);
     try {
-        rest::Query parsed = rest::parseQuery(http::parseQueryString(query));
+        rest::Query parsed = rest::parse_query(http::parse_query_string(query));
         rest::SqlBuilder builder(caller, schema::catalogue());
-        rest::Sql rows = builder.selectRows(table, parsed);
+        rest::Sql rows = builder.select_rows(table, parsed);
         db.query(rows.text, rows.binds);
-        rest::Sql count = builder.countRows(table, parsed);
+        rest::Sql count = builder.count_rows(table, parsed);
         db.query(count.text, count.binds);
     } catch (const rest::ApiError&) {
     }

@@ -6,7 +6,7 @@
 
 using namespace talvo;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int llvm_fuzzer_test_one_input(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     static const schema::Type types[] = {schema::Type::Uuid,   schema::Type::Text, schema::Type::Int,
                                          schema::Type::Number, schema::Type::Bool, schema::Type::Date,
@@ -16,17 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     column.type = types[data[0] % 8];
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     try {
-        schema::fromText(column, text);
+        schema::from_text(column, text);
     } catch (const schema::ValueError&) {
     }
     try {
-        schema::normalizeTimestamp(text);
+        schema::normalize_timestamp(text);
     } catch (const schema::ValueError&) {
     }
     auto json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_discarded()) {
         try {
-            schema::fromJson(column, json);
+            schema::from_json(column, json);
         } catch (const schema::ValueError&) {
         }
     }

@@ -24,9 +24,9 @@ const Audited kAudited[] = {
 };
 
 // The stored timestamp form: "YYYY-MM-DDTHH:MM:SS.ffffff+00:00".
-const char* kNow = "strftime('%Y-%m-%dT%H:%M:%f', 'now') || '000+00:00'";
+constexpr const char* kNow = "strftime('%Y-%m-%dT%H:%M:%f', 'now') || '000+00:00'";
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
     for (auto pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
         text.replace(pos, from.size(), to);
     return text;
@@ -34,13 +34,13 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 
 std::string trigger(const schema::Table& table, const std::string& label, const std::string& event) {
     const std::string row = event == "DELETE" ? "OLD" : "NEW";
-    std::string summary = replaceAll(label, "R.", row + ".");
+    std::string summary = replace_all(label, "R.", row + ".");
     std::string when;
     if (event == "UPDATE") {
         // Only real changes: a desktop push sends rows back unchanged.
         std::string changed, any;
         for (const auto& c : table.columns) {
-            if (c.name == "id" || c.setByBackend) continue;
+            if (c.name == "id" || c.set_by_backend) continue;
             changed += " || CASE WHEN OLD.\"" + c.name + "\" IS NOT NEW.\"" + c.name + "\" THEN ', " + c.name + "' ELSE '' END";
             any += std::string(any.empty() ? "" : " OR ") + "OLD.\"" + c.name + "\" IS NOT NEW.\"" + c.name + "\"";
         }
@@ -77,9 +77,9 @@ void install(db::Database& db, const schema::Catalogue& catalogue) {
     db.exec(sql);
 }
 
-ActorScope::ActorScope(db::Database& db, const std::string& actorId) : db_(db) {
+ActorScope::ActorScope(db::Database& db, const std::string& actor_id) : db_(db) {
     db_.query("INSERT OR REPLACE INTO audit_actor (slot, actor_id) VALUES (1, ?1)",
-              {actorId.empty() ? db::Value{} : db::Value{actorId}});
+              {actor_id.empty() ? db::Value{} : db::Value{actor_id}});
 }
 
 ActorScope::~ActorScope() {

@@ -14,7 +14,7 @@ void install(db::Database& db, const schema::Catalogue& catalogue);
 // Names the actor of the changes made while it lives; use inside the write's transaction.
 class ActorScope {
 public:
-    ActorScope(db::Database& db, const std::string& actorId);
+    ActorScope(db::Database& db, const std::string& actor_id);
     ~ActorScope();
     ActorScope(const ActorScope&) = delete;
     ActorScope& operator=(const ActorScope&) = delete;

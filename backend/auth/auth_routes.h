@@ -6,6 +6,6 @@
 namespace talvo::auth {
 
 // Registers `/auth/v1/…` on the server.
-void registerRoutes(http::Server& server, AuthService& service, limits::RateLimiter& limiter);
+void register_routes(http::Server& server, AuthService& service, limits::RateLimiter& limiter);
 
 }  // namespace talvo::auth

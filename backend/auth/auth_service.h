@@ -32,33 +32,33 @@ struct AuthReply {
 // A token the table interface refuses; mapped to PGRST301 / PGRST303 there.
 class CallerError : public std::runtime_error {
 public:
-    CallerError(const std::string& message, bool expired, bool noKey = false)
-        : std::runtime_error(message), expired(expired), noKey(noKey) {}
+    CallerError(const std::string& message, bool expired, bool no_key = false)
+        : std::runtime_error(message), expired(expired), no_key(no_key) {}
     bool expired;
-    bool noKey;
+    bool no_key;
 };
 
 class AuthService {
 public:
-    AuthService(db::Store& store, const settings::Settings& settings, std::string publicUrl);
+    AuthService(db::Store& store, const settings::Settings& settings, std::string public_url);
 
     // Creates the service's own tables (idempotent).
-    static void createTables(db::Database& db);
+    static void create_tables(db::Database& db);
 
-    AuthReply signup(const nlohmann::json& body, const std::string& redirectTo);
-    AuthReply token(const std::string& grantType, const nlohmann::json& body);
-    AuthReply getUser(const std::string& bearer);
-    AuthReply updateUser(const std::string& bearer, const nlohmann::json& body);
-    AuthReply recover(const nlohmann::json& body, const std::string& redirectTo);
-    AuthReply verifyLink(const std::string& token, const std::string& type, const std::string& redirectTo);
-    AuthReply verifyOtp(const nlohmann::json& body);
+    AuthReply signup(const nlohmann::json& body, const std::string& redirect_to);
+    AuthReply token(const std::string& grant_type, const nlohmann::json& body);
+    AuthReply get_user(const std::string& bearer);
+    AuthReply update_user(const std::string& bearer, const nlohmann::json& body);
+    AuthReply recover(const nlohmann::json& body, const std::string& redirect_to);
+    AuthReply verify_link(const std::string& token, const std::string& type, const std::string& redirect_to);
+    AuthReply verify_otp(const nlohmann::json& body);
     AuthReply logout(const std::string& bearer, const std::string& scope);
 
     // The caller of a table request, from its `apikey` and `Authorization` headers.
     policy::Caller caller(const std::string& apikey, const std::string& authorization);
 
     // Records an existing account as platform staff (the administration command).
-    static void addPlatformStaff(db::Database& db, const std::string& email, const std::string& now);
+    static void add_platform_staff(db::Database& db, const std::string& email, const std::string& now);
 
 private:
 public:
@@ -67,17 +67,17 @@ public:
 private:
     struct Redeemed {
         nlohmann::json session;
-        std::string redirectTo;
+        std::string redirect_to;
     };
     // Uses an e-mail link once and opens a session for its account; throws AuthError.
-    Redeemed redeemLink(db::Database& db, const std::string& token, const std::string& type);
+    Redeemed redeem_link(db::Database& db, const std::string& token, const std::string& type);
     // On the first confirmation of a sign-up that named a school: that school and its administrator.
-    void createRegisteredSchool(db::Database& db, const Account& account, const std::string& now);
-    nlohmann::json sessionFor(db::Database& db, const Account& account, const std::string& sessionId);
-    std::string issueRefreshToken(db::Database& db, const std::string& sessionId);
-    std::string createSession(db::Database& db, const std::string& userId);
-    void sendLink(db::Database& db, const Account& account, const std::string& type, const std::string& redirectTo);
-    std::string allowedRedirect(const std::string& requested) const;
+    void create_registered_school(db::Database& db, const Account& account, const std::string& now);
+    nlohmann::json session_for(db::Database& db, const Account& account, const std::string& session_id);
+    std::string issue_refresh_token(db::Database& db, const std::string& session_id);
+    std::string create_session(db::Database& db, const std::string& user_id);
+    void send_link(db::Database& db, const Account& account, const std::string& type, const std::string& redirect_to);
+    std::string allowed_redirect(const std::string& requested) const;
     // The account and session of a valid access token; throws AuthError.
     std::pair<Account, std::string> authenticated(db::Database& db, const std::string& bearer);
 

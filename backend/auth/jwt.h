@@ -12,11 +12,11 @@ public:
     bool expired;
 };
 
-std::string base64UrlEncode(const std::string& bytes);
-std::string base64UrlDecode(const std::string& text);  // throws TokenError on bad input
+std::string base64_url_encode(const std::string& bytes);
+std::string base64_url_decode(const std::string& text);  // throws TokenError on bad input
 
-std::string signJwt(const nlohmann::json& claims, const std::string& secret);
+std::string sign_jwt(const nlohmann::json& claims, const std::string& secret);
 // The claims of a token whose signature is valid and whose `exp` has not passed.
-nlohmann::json verifyJwt(const std::string& token, const std::string& secret, long long nowSeconds);
+nlohmann::json verify_jwt(const std::string& token, const std::string& secret, long long now_seconds);
 
 }  // namespace talvo::auth

@@ -6,14 +6,14 @@
 
 namespace talvo::auth {
 
-std::string passwordProblem(const std::string& password) {
+std::string password_problem(const std::string& password) {
     if (password.size() < 8) return "Password should be at least 8 characters.";
     if (password.find_first_not_of(" \t\r\n") == std::string::npos) return "Password should not be only spaces.";
     if (password.size() > 1024) return "Password should be at most 1024 characters.";
     return {};
 }
 
-std::string hashPassword(const std::string& password) {
+std::string hash_password(const std::string& password) {
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                               crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
@@ -21,13 +21,13 @@ std::string hashPassword(const std::string& password) {
     return out;
 }
 
-bool verifyPassword(const std::string& hash, const std::string& password) {
+bool verify_password(const std::string& hash, const std::string& password) {
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
-void verifyAgainstDummy(const std::string& password) {
-    static const std::string dummy = hashPassword("not a real password");
-    verifyPassword(dummy, password);
+void verify_against_dummy(const std::string& password) {
+    static const std::string dummy = hash_password("not a real password");
+    verify_password(dummy, password);
 }
 
 }  // namespace talvo::auth

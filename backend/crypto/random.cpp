@@ -6,7 +6,7 @@
 
 namespace talvo::crypto {
 
-std::string randomHex(std::size_t bytes) {
+std::string random_hex(std::size_t bytes) {
     std::vector<unsigned char> b(bytes);
     randombytes_buf(b.data(), b.size());
     std::string hex(bytes * 2 + 1, '\0');
@@ -15,7 +15,7 @@ std::string randomHex(std::size_t bytes) {
     return hex;
 }
 
-std::string randomUuid() {
+std::string random_uuid() {
     unsigned char b[16];
     randombytes_buf(b, sizeof b);
     b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);
@@ -26,14 +26,14 @@ std::string randomUuid() {
     return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" + h.substr(20);
 }
 
-std::string randomCode(std::size_t length) {
+std::string random_code(std::size_t length) {
     static const char* alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     std::string out;
     for (std::size_t i = 0; i < length; ++i) out += alphabet[randombytes_uniform(32)];
     return out;
 }
 
-std::string randomToken() {
+std::string random_token() {
     unsigned char bytes[32];
     randombytes_buf(bytes, sizeof bytes);
     std::string out(sodium_base64_ENCODED_LEN(sizeof bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');

@@ -32,7 +32,7 @@ void Statement::bind(int index, const Value& value) {
     if (rc != SQLITE_OK) fail(db_, rc);
 }
 
-void Statement::bindAll(const std::vector<Value>& values) {
+void Statement::bind_all(const std::vector<Value>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) bind(static_cast<int>(i + 1), values[i]);
 }
 
@@ -51,7 +51,7 @@ void Statement::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::column_count() const { return sqlite3_column_count(stmt_); }
 
 Value Statement::column(int index) const {
     switch (sqlite3_column_type(stmt_, index)) {
@@ -68,14 +68,14 @@ std::string Statement::text(int index) const {
     return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
 }
 
-void Statement::appendText(int index, std::string& out) const {
+void Statement::append_text(int index, std::string& out) const {
     const unsigned char* p = sqlite3_column_text(stmt_, index);
     if (p) out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
 }
 
 std::int64_t Statement::integer(int index) const { return sqlite3_column_int64(stmt_, index); }
 
-bool Statement::isNull(int index) const { return sqlite3_column_type(stmt_, index) == SQLITE_NULL; }
+bool Statement::is_null(int index) const { return sqlite3_column_type(stmt_, index) == SQLITE_NULL; }
 
 Database::Database(const std::string& path) {
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -105,12 +105,12 @@ Statement Database::prepare(const std::string& sql) { return Statement(db_, sql)
 
 std::vector<std::vector<Value>> Database::query(const std::string& sql, const std::vector<Value>& values) {
     Statement st = prepare(sql);
-    st.bindAll(values);
+    st.bind_all(values);
     std::vector<std::vector<Value>> rows;
     while (st.step()) {
         std::vector<Value> row;
-        row.reserve(static_cast<std::size_t>(st.columnCount()));
-        for (int i = 0; i < st.columnCount(); ++i) row.push_back(st.column(i));
+        row.reserve(static_cast<std::size_t>(st.column_count()));
+        for (int i = 0; i < st.column_count(); ++i) row.push_back(st.column(i));
         rows.push_back(std::move(row));
     }
     return rows;

@@ -20,7 +20,7 @@ class SqlError : public std::runtime_error {
 public:
     SqlError(int code, const std::string& message) : std::runtime_error(message), code(code) {}
     int code;
-    bool isConstraint() const { return (code & 0xff) == 19; }
+    bool is_constraint() const { return (code & 0xff) == 19; }
 };
 
 class Statement {
@@ -32,17 +32,17 @@ public:
     Statement(const Statement&) = delete;
 
     void bind(int index, const Value& value);
-    void bindAll(const std::vector<Value>& values);
+    void bind_all(const std::vector<Value>& values);
     // Advances one row; false when done.
     bool step();
     void reset();
-    int columnCount() const;
+    int column_count() const;
     Value column(int index) const;
     std::string text(int index) const;
     // Appends the column's text to `out`, without a copy of its own.
-    void appendText(int index, std::string& out) const;
+    void append_text(int index, std::string& out) const;
     std::int64_t integer(int index) const;
-    bool isNull(int index) const;
+    bool is_null(int index) const;
 
 private:
     sqlite3* db_;

@@ -33,7 +33,7 @@ std::string Store::now() {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     if (micros <= lastMicros_) micros = lastMicros_ + 1;
     lastMicros_ = micros;
-    return schema::formatMicros(micros);
+    return schema::format_micros(micros);
 }
 
 }  // namespace talvo::db

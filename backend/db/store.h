@@ -18,8 +18,8 @@ namespace talvo::db {
 class Store {
 public:
     // One reading connection per core (at least four), so concurrent large reads run side by side.
-    explicit Store(const std::string& path, std::size_t readers = defaultReaders());
-    static std::size_t defaultReaders() { return std::max<std::size_t>(4, std::thread::hardware_concurrency()); }
+    explicit Store(const std::string& path, std::size_t readers = default_readers());
+    static std::size_t default_readers() { return std::max<std::size_t>(4, std::thread::hardware_concurrency()); }
 
     // Runs `work` with the writing connection while no other write is under way.
     template <class Work>

@@ -21,7 +21,7 @@ struct TimetableClass {
 // Five periods a day, Monday to Friday, subjects in turn with their class teacher, in the class's
 // own room. Class c's teacher for subject s is teacher (c + s) of the school, so shifting every
 // class through the subjects in the same order never puts one teacher in two rooms at once.
-void insertWeekTimetable(const RowWriter& insert, const std::string& schoolId, const std::string& termId,
+void insert_week_timetable(const RowWriter& insert, const std::string& school_id, const std::string& term_id,
                          const std::vector<TimetableClass>& classes);
 
 }  // namespace talvo::demo

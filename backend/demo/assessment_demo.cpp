@@ -19,7 +19,7 @@ namespace {
 
 std::string text(const db::Value& v) { return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : ""; }
 
-std::optional<chr::sys_days> parseDay(const std::string& iso) {
+std::optional<chr::sys_days> parse_day(const std::string& iso) {
     int y = 0;
     unsigned m = 0, d = 0;
     // NOLINTNEXTLINE(cert-err34-c): the demonstration's own fixed dates, and the calendar check follows
@@ -29,7 +29,7 @@ std::optional<chr::sys_days> parseDay(const std::string& iso) {
     return chr::sys_days{day};
 }
 
-std::string isoDay(chr::sys_days day) {
+std::string iso_day(chr::sys_days day) {
     chr::year_month_day d{day};
     char out[16];
     std::snprintf(out, sizeof out, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
@@ -39,25 +39,25 @@ std::string isoDay(chr::sys_days day) {
 
 struct Enrolment {
     std::string student, klass;
-    db::Value markedBy;
+    db::Value marked_by;
 };
 
 }  // namespace
 
-void addAssessmentTerm(db::Database& db, const std::string& now, const std::string& schoolId) {
+void add_assessment_term(db::Database& db, const std::string& now, const std::string& school_id) {
     std::mt19937 random(11);  // NOLINT(cert-msc51-cpp): the same term every time
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
-    auto term = db.query("SELECT id, start_date, end_date FROM terms WHERE school_id = ?1 AND is_current = 1", {schoolId});
+    auto term = db.query("SELECT id, start_date, end_date FROM terms WHERE school_id = ?1 AND is_current = 1", {school_id});
     if (term.empty()) return;
-    std::string termId = text(term[0][0]);
-    auto start = parseDay(text(term[0][1]));
-    auto end = parseDay(text(term[0][2]));
+    std::string term_id = text(term[0][0]);
+    auto start = parse_day(text(term[0][1]));
+    auto end = parse_day(text(term[0][2]));
 
     std::vector<Enrolment> enrolments;
     for (auto& row : db.query("SELECT e.student_id, e.class_id, t.profile_id FROM enrollments e JOIN classes c ON c.id = "
                               "e.class_id LEFT JOIN teachers t ON t.id = c.teacher_id WHERE e.school_id = ?1 ORDER BY e.rowid",
-                              {schoolId}))
+                              {school_id}))
         enrolments.push_back({text(row[0]), text(row[1]), row[2]});
 
     // Every weekday of the term up to today; days already registered keep their records.
@@ -70,22 +70,22 @@ void addAssessmentTerm(db::Database& db, const std::string& now, const std::stri
         for (auto day = *start; day <= std::min(*end, today); day += chr::days{1}) {
             auto wd = chr::weekday{day}.c_encoding();
             if (wd == 0 || wd == 6) continue;
-            std::string date = isoDay(day);
+            std::string date = iso_day(day);
             for (const auto& e : enrolments) {
                 insert.reset();
-                insert.bindAll({crypto::randomUuid(), schoolId, e.student, e.klass, date, std::string(statuses[pick(14)]),
-                                termId, e.markedBy, now});
+                insert.bind_all({crypto::random_uuid(), school_id, e.student, e.klass, date, std::string(statuses[pick(14)]),
+                                term_id, e.marked_by, now});
                 insert.step();
             }
         }
     }
 
     // Two gradebook assessments per class subject, marked for every student of the class.
-    std::map<std::string, std::vector<const Enrolment*>> byClass;
-    for (const auto& e : enrolments) byClass[e.klass].push_back(&e);
-    auto addAssessment = db.prepare("INSERT INTO assessments (id, school_id, class_subject_id, name, kind, max_score, weight, "
+    std::map<std::string, std::vector<const Enrolment*>> by_class;
+    for (const auto& e : enrolments) by_class[e.klass].push_back(&e);
+    auto add_assessment = db.prepare("INSERT INTO assessments (id, school_id, class_subject_id, name, kind, max_score, weight, "
                                     "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8)");
-    auto addMark = db.prepare("INSERT INTO marks (id, school_id, student_id, assessment_id, score, created_at, updated_at) "
+    auto add_mark = db.prepare("INSERT INTO marks (id, school_id, student_id, assessment_id, score, created_at, updated_at) "
                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?6)");
     struct Kind {
         const char* name;
@@ -95,25 +95,25 @@ void addAssessmentTerm(db::Database& db, const std::string& now, const std::stri
     const Kind kinds[] = {{"Class test", "test", 20, 1}, {"Mid-term exam", "exam", 50, 2}};
     // Pages list assessments by creation time: the test comes before the exam, never by chance of
     // their ids. Stamps keep `now`'s second and differ in the last microsecond digit.
-    auto createdAt = [&](std::size_t index) {
+    auto created_at = [&](std::size_t index) {
         std::string stamp = now;
         if (auto dot = stamp.find('.'); dot != std::string::npos && dot + 6 < stamp.size())
             stamp.replace(dot + 1, 6, "00000" + std::to_string(index));
         return stamp;
     };
-    for (auto& link : db.query("SELECT id, class_id FROM class_subjects WHERE school_id = ?1 ORDER BY rowid", {schoolId})) {
+    for (auto& link : db.query("SELECT id, class_id FROM class_subjects WHERE school_id = ?1 ORDER BY rowid", {school_id})) {
         for (std::size_t index = 0; index < std::size(kinds); ++index) {
             const Kind& k = kinds[index];
-            std::string assessmentId = crypto::randomUuid();
-            addAssessment.reset();
-            addAssessment.bindAll({assessmentId, schoolId, link[0], std::string(k.name), std::string(k.kind), k.max, k.weight, createdAt(index)});
-            addAssessment.step();
-            for (const auto* e : byClass[text(link[1])]) {
+            std::string assessment_id = crypto::random_uuid();
+            add_assessment.reset();
+            add_assessment.bind_all({assessment_id, school_id, link[0], std::string(k.name), std::string(k.kind), k.max, k.weight, created_at(index)});
+            add_assessment.step();
+            for (const auto* e : by_class[text(link[1])]) {
                 // 35 % to 95 % of the maximum, in quarter marks.
                 double score = std::round(k.max * (35 + pick(61)) / 100.0 * 4) / 4;
-                addMark.reset();
-                addMark.bindAll({crypto::randomUuid(), schoolId, e->student, assessmentId, score, now});
-                addMark.step();
+                add_mark.reset();
+                add_mark.bind_all({crypto::random_uuid(), school_id, e->student, assessment_id, score, now});
+                add_mark.step();
             }
         }
     }

@@ -8,6 +8,6 @@
 
 namespace talvo::demo {
 
-void addAssessmentTerm(db::Database& db, const std::string& now, const std::string& schoolId);
+void add_assessment_term(db::Database& db, const std::string& now, const std::string& school_id);
 
 }  // namespace talvo::demo

@@ -15,7 +15,7 @@ namespace {
 namespace chr = std::chrono;
 
 // A backend timestamp `minutes` before now, so threads and lists have an order to show.
-std::string minutesAgo(long minutes) {
+std::string minutes_ago(long minutes) {
     auto t = chr::floor<chr::seconds>(chr::system_clock::now() - chr::minutes{minutes});
     auto day = chr::floor<chr::days>(t);
     chr::year_month_day ymd{day};
@@ -30,16 +30,16 @@ std::string minutesAgo(long minutes) {
 
 constexpr long kHour = 60, kDay = 24 * 60;
 
-db::Value orNull(const char* v) { return *v ? db::Value{std::string(v)} : db::Value{}; }
+db::Value or_null(const char* v) { return *v ? db::Value{std::string(v)} : db::Value{}; }
 
 std::string text(const db::Value& v) { return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : ""; }
 
 class Writer {
 public:
-    Writer(db::Database& db, std::string schoolId) : db_(db), school_(std::move(schoolId)) {}
+    Writer(db::Database& db, std::string school_id) : db_(db), school_(std::move(school_id)) {}
 
     std::string insert(const std::string& table, std::vector<std::pair<std::string, db::Value>> values, const std::string& at) {
-        std::string id = crypto::randomUuid();
+        std::string id = crypto::random_uuid();
         values.insert(values.begin(), {{"id", id}, {"school_id", school_}});
         values.emplace_back("created_at", at);
         values.emplace_back("updated_at", at);
@@ -61,9 +61,9 @@ private:
 
 }  // namespace
 
-void addCommunication(db::Database& db, const std::string& now, const std::string& schoolId, const std::string& adminId,
-                      const std::filesystem::path& storageDir) {
-    Writer w(db, schoolId);
+void add_communication(db::Database& db, const std::string& now, const std::string& school_id, const std::string& admin_id,
+                      const std::filesystem::path& storage_dir) {
+    Writer w(db, school_id);
 
     // The first parent's first child, their class and its homeroom teacher's login.
     auto family = db.query(
@@ -71,25 +71,25 @@ void addCommunication(db::Database& db, const std::string& now, const std::strin
         "JOIN students s ON s.id = g.student_id JOIN enrollments e ON e.student_id = s.id "
         "JOIN classes c ON c.id = e.class_id JOIN teachers t ON t.id = c.teacher_id "
         "WHERE g.school_id = ?1 AND t.profile_id IS NOT NULL ORDER BY g.created_at, g.rowid LIMIT 1",
-        {schoolId});
-    auto parents = db.query("SELECT id FROM profiles WHERE school_id = ?1 AND role = 'parent' ORDER BY email", {schoolId});
+        {school_id});
+    auto parents = db.query("SELECT id FROM profiles WHERE school_id = ?1 AND role = 'parent' ORDER BY email", {school_id});
     auto students = db.query("SELECT id, first_name || ' ' || last_name FROM students WHERE school_id = ?1 ORDER BY rowid LIMIT 3",
-                             {schoolId});
+                             {school_id});
     if (family.empty() || parents.size() < 2 || students.size() < 3) return;
-    const std::string parentId = text(family[0][0]), classId = text(family[0][1]), className = text(family[0][2]);
-    const std::string teacherId = text(family[0][3]), child = text(family[0][4]);
-    const std::string otherParentId = text(parents[1][0]);
+    const std::string parent_id = text(family[0][0]), class_id = text(family[0][1]), class_name = text(family[0][2]);
+    const std::string teacher_id = text(family[0][3]), child = text(family[0][4]);
+    const std::string other_parent_id = text(parents[1][0]);
 
     // Announcements for each audience besides the school-wide and parents' ones.
     auto notice = [&](const char* title, const std::string& body, const char* category, const char* audience,
                       db::Value klass, db::Value role, long ago) {
         w.insert("announcements", {{"title", title}, {"body", body}, {"category", category}, {"audience", audience},
-                                   {"class_id", klass}, {"target_role", role}, {"created_by", adminId},
-                                   {"published_at", minutesAgo(ago)}},
-                 minutesAgo(ago));
+                                   {"class_id", klass}, {"target_role", role}, {"created_by", admin_id},
+                                   {"published_at", minutes_ago(ago)}},
+                 minutes_ago(ago));
     };
-    notice("Science fair", className + " presents its projects in the hall on Friday.\nParents are welcome from 14:00.",
-           "event", "class", classId, db::Value{}, 2 * kDay);
+    notice("Science fair", class_name + " presents its projects in the hall on Friday.\nParents are welcome from 14:00.",
+           "event", "class", class_id, db::Value{}, 2 * kDay);
     notice("Staff meeting", "Thursday at 15:30 in the library: end-of-term reports.", "academic", "role", db::Value{},
            std::string("admin"), 3 * kDay);
     notice("Library hours", "The library is open to students until 17:00 during the exams.", "general", "role", db::Value{},
@@ -100,22 +100,22 @@ void addCommunication(db::Database& db, const std::string& now, const std::strin
     // Conversations: a parent and their child's teacher, another parent and the office, the school and support.
     auto message = [&](const std::string& from, db::Value to, db::Value thread, const std::string& body, long ago, bool read) {
         w.insert("messages", {{"sender_id", from}, {"recipient_id", to}, {"thread_type", thread}, {"body", body},
-                              {"read_at", read ? db::Value{minutesAgo(ago - 1)} : db::Value{}}},
-                 minutesAgo(ago));
+                              {"read_at", read ? db::Value{minutes_ago(ago - 1)} : db::Value{}}},
+                 minutes_ago(ago));
     };
     const db::Value direct{};
-    message(parentId, teacherId, direct, "Good morning, how is " + child + " doing in class this term?", 2 * kDay, true);
-    message(teacherId, parentId, direct, child + " is doing well and takes part in every lesson.\nThe homework could be neater.",
+    message(parent_id, teacher_id, direct, "Good morning, how is " + child + " doing in class this term?", 2 * kDay, true);
+    message(teacher_id, parent_id, direct, child + " is doing well and takes part in every lesson.\nThe homework could be neater.",
             2 * kDay - kHour, true);
-    message(parentId, teacherId, direct, "Thank you, we will look at the homework together.", 3 * kHour, false);
+    message(parent_id, teacher_id, direct, "Thank you, we will look at the homework together.", 3 * kHour, false);
     const db::Value office{std::string("admin_parent")};
-    message(otherParentId, db::Value{}, office, "Hello, could I get a copy of last term's report card?", kDay, true);
-    message(adminId, otherParentId, office, "Of course, it will be ready at the office on Wednesday.", kDay - kHour, false);
-    message(otherParentId, db::Value{}, office, "Thank you very much.", 2 * kHour, false);
+    message(other_parent_id, db::Value{}, office, "Hello, could I get a copy of last term's report card?", kDay, true);
+    message(admin_id, other_parent_id, office, "Of course, it will be ready at the office on Wednesday.", kDay - kHour, false);
+    message(other_parent_id, db::Value{}, office, "Thank you very much.", 2 * kHour, false);
     const db::Value support{std::string("talvo_support")};
-    const std::string staffId = crypto::randomUuid();  // the platform's staff member answering
-    message(adminId, db::Value{}, support, "Hello, how do we add a fourth term to the academic year?", 4 * kDay, true);
-    message(staffId, db::Value{}, support, "Hello! Open Settings, then Academic years & terms, and use Add term.", 4 * kDay - kHour,
+    const std::string staff_id = crypto::random_uuid();  // the platform's staff member answering
+    message(admin_id, db::Value{}, support, "Hello, how do we add a fourth term to the academic year?", 4 * kDay, true);
+    message(staff_id, db::Value{}, support, "Hello! Open Settings, then Academic years & terms, and use Add term.", 4 * kDay - kHour,
             false);
 
     // Guardians kept by the office, with their links to students.
@@ -124,8 +124,8 @@ void addCommunication(db::Database& db, const std::string& now, const std::strin
                                   {"Aunt Rose Diallo", "", ""}};
     const char* relationships[] = {"Mother", "Father", "Aunt"};
     for (std::size_t i = 0; i < 3; ++i) {
-        std::string g = w.insert("guardians", {{"full_name", std::string(guardians[i][0])}, {"email", orNull(guardians[i][1])},
-                                               {"phone", orNull(guardians[i][2])}},
+        std::string g = w.insert("guardians", {{"full_name", std::string(guardians[i][0])}, {"email", or_null(guardians[i][1])},
+                                               {"phone", or_null(guardians[i][2])}},
                                  now);
         w.insert("student_guardians", {{"student_id", students[i][0]}, {"guardian_id", g}, {"relationship", relationships[i]}},
                  now);
@@ -144,16 +144,16 @@ void addCommunication(db::Database& db, const std::string& now, const std::strin
         {"School rules", "", "", "", "School_rules.txt", "text/plain",
          "School rules\n\nBe on time. Respect everyone. Look after the school's property.\n"},
     };
-    std::filesystem::path dir = storageDir / "library-files";
+    std::filesystem::path dir = storage_dir / "library-files";
     std::filesystem::create_directories(dir);
     long ago = 6 * kDay;
     for (const auto& f : files) {
-        std::string objectId = crypto::randomUuid();
-        std::string path = schoolId + "/" + std::to_string(chr::duration_cast<chr::milliseconds>(
+        std::string object_id = crypto::random_uuid();
+        std::string path = school_id + "/" + std::to_string(chr::duration_cast<chr::milliseconds>(
                                                                  chr::system_clock::now().time_since_epoch() - chr::minutes{ago})
                                                                  .count()) +
                            "-" + f.name;
-        std::string file = (dir / objectId).string();
+        std::string file = (dir / object_id).string();
         {
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
             out << f.body;
@@ -162,12 +162,12 @@ void addCommunication(db::Database& db, const std::string& now, const std::strin
         ::chmod(file.c_str(), 0600);
         db.query("INSERT INTO storage_objects (id, bucket, name, owner, content_type, size, created_at, updated_at) "
                  "VALUES (?1, 'library-files', ?2, ?3, ?4, ?5, ?6, ?6)",
-                 {objectId, path, adminId, std::string(f.type), static_cast<std::int64_t>(std::string(f.body).size()), now});
+                 {object_id, path, admin_id, std::string(f.type), static_cast<std::int64_t>(std::string(f.body).size()), now});
         std::string name = f.name;
-        w.insert("library_resources", {{"title", std::string(f.title)}, {"description", orNull(f.description)},
-                                       {"subject", orNull(f.subject)}, {"grade_level", orNull(f.grade)}, {"file_url", path},
-                                       {"file_type", name.substr(name.find_last_of('.') + 1)}, {"uploaded_by", adminId}},
-                 minutesAgo(ago));
+        w.insert("library_resources", {{"title", std::string(f.title)}, {"description", or_null(f.description)},
+                                       {"subject", or_null(f.subject)}, {"grade_level", or_null(f.grade)}, {"file_url", path},
+                                       {"file_type", name.substr(name.find_last_of('.') + 1)}, {"uploaded_by", admin_id}},
+                 minutes_ago(ago));
         ago -= 2 * kDay;
     }
 }

@@ -17,11 +17,11 @@ struct Options {
     // One password for every account; generated per account when absent.
     std::optional<std::string> password;
     // Where the storage service keeps objects; the school's library files are written there.
-    std::filesystem::path storageDir = "storage";
+    std::filesystem::path storage_dir = "storage";
 };
 
 // Creates the school, or, when it exists already, keeps its records and sets the accounts'
 // passwords again. Returns {school, school_id, created, accounts: [{role, name, email, password}]}.
-nlohmann::json createSchool(db::Store& store, const Options& options);
+nlohmann::json create_school(db::Store& store, const Options& options);
 
 }  // namespace talvo::demo

@@ -11,13 +11,13 @@
 namespace talvo::demo {
 
 struct FinanceDemo {
-    std::string schoolId, adminId, termId;
-    std::string termStart;  // YYYY-MM-DD
+    std::string school_id, admin_id, term_id;
+    std::string term_start;  // YYYY-MM-DD
     std::string today;      // YYYY-MM-DD
-    std::vector<std::string> studentIds;
+    std::vector<std::string> student_ids;
     std::vector<std::pair<std::string, std::string>> enrolled;  // student, class
 };
 
-void addFinance(db::Database& db, db::Store& store, const FinanceDemo& school);
+void add_finance(db::Database& db, db::Store& store, const FinanceDemo& school);
 
 }  // namespace talvo::demo

@@ -7,6 +7,6 @@
 
 namespace talvo::demo {
 
-void addReportRemarks(db::Database& db, const std::string& now, const std::string& schoolId);
+void add_report_remarks(db::Database& db, const std::string& now, const std::string& school_id);
 
 }  // namespace talvo::demo

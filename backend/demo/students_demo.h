@@ -10,12 +10,12 @@
 namespace talvo::demo {
 
 struct StudentsDemo {
-    std::string schoolId;
-    std::string adminId;
-    std::vector<std::string> studentIds;  // in creation order; the first three have family logins
-    std::vector<std::string> teacherIds;
+    std::string school_id;
+    std::string admin_id;
+    std::vector<std::string> student_ids;  // in creation order; the first three have family logins
+    std::vector<std::string> teacher_ids;
 };
 
-void addInvitesAndDuplicates(db::Database& db, const StudentsDemo& demo);
+void add_invites_and_duplicates(db::Database& db, const StudentsDemo& demo);
 
 }  // namespace talvo::demo

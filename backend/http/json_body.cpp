@@ -2,18 +2,18 @@
 
 namespace talvo::http {
 
-bool nestedDeeperThan(std::string_view text, int maxDepth) {
+bool nested_deeper_than(std::string_view text, int max_depth) {
     int depth = 0;
-    bool inString = false;
+    bool in_string = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (inString) {
+        if (in_string) {
             if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            else if (c == '"') in_string = false;
         } else if (c == '"') {
-            inString = true;
+            in_string = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return true;
+            if (++depth > max_depth) return true;
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -21,8 +21,8 @@ bool nestedDeeperThan(std::string_view text, int maxDepth) {
     return false;
 }
 
-nlohmann::json parseJsonBody(std::string_view text) {
-    if (nestedDeeperThan(text, kMaxJsonDepth)) return nlohmann::json(nlohmann::json::value_t::discarded);
+nlohmann::json parse_json_body(std::string_view text) {
+    if (nested_deeper_than(text, kMaxJsonDepth)) return nlohmann::json(nlohmann::json::value_t::discarded);
     return nlohmann::json::parse(text, nullptr, false);
 }
 

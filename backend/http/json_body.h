@@ -10,9 +10,9 @@ namespace talvo::http {
 inline constexpr int kMaxJsonDepth = 64;
 
 // Whether arrays and objects in `text` nest deeper than `maxDepth` (strings are skipped).
-bool nestedDeeperThan(std::string_view text, int maxDepth);
+bool nested_deeper_than(std::string_view text, int max_depth);
 
 // The parsed body, or a discarded value when it is not JSON or nests too deeply.
-nlohmann::json parseJsonBody(std::string_view text);
+nlohmann::json parse_json_body(std::string_view text);
 
 }  // namespace talvo::http

@@ -16,7 +16,7 @@ std::string Request::header(const std::string& name) const {
     return it == headers.end() ? std::string() : it->second;
 }
 
-std::string Request::headerValues(const std::string& name) const {
+std::string Request::header_values(const std::string& name) const {
     std::string out;
     auto range = headers.equal_range(name);
     for (auto it = range.first; it != range.second; ++it) out += (out.empty() ? "" : ", ") + it->second;
@@ -28,17 +28,17 @@ std::string Request::param(const std::string& name) const {
     return it == params.end() ? std::string() : it->second;
 }
 
-void Response::setHeader(const std::string& name, const std::string& value) {
+void Response::set_header(const std::string& name, const std::string& value) {
     headers.erase(name);
     headers.emplace(name, value);
 }
 
-void Response::setContent(std::string content, const std::string& type) {
+void Response::set_content(std::string content, const std::string& type) {
     body = std::move(content);
-    setHeader("Content-Type", type);
+    set_header("Content-Type", type);
 }
 
-std::string percentDecode(const std::string& text, bool plusIsSpace) {
+std::string percent_decode(const std::string& text, bool plus_is_space) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -47,7 +47,7 @@ std::string percentDecode(const std::string& text, bool plusIsSpace) {
             std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
             out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
             i += 2;
-        } else if (c == '+' && plusIsSpace) {
+        } else if (c == '+' && plus_is_space) {
             out += ' ';
         } else {
             out += c;
@@ -56,7 +56,7 @@ std::string percentDecode(const std::string& text, bool plusIsSpace) {
     return out;
 }
 
-std::multimap<std::string, std::string> parseQueryString(const std::string& query) {
+std::multimap<std::string, std::string> parse_query_string(const std::string& query) {
     std::multimap<std::string, std::string> params;
     std::size_t start = 0;
     while (start <= query.size()) {
@@ -64,8 +64,8 @@ std::multimap<std::string, std::string> parseQueryString(const std::string& quer
         std::string pair = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
         if (!pair.empty()) {
             auto eq = pair.find('=');
-            params.emplace(percentDecode(pair.substr(0, eq), true),
-                           eq == std::string::npos ? std::string() : percentDecode(pair.substr(eq + 1), true));
+            params.emplace(percent_decode(pair.substr(0, eq), true),
+                           eq == std::string::npos ? std::string() : percent_decode(pair.substr(eq + 1), true));
         }
         if (amp == std::string::npos) break;
         start = amp + 1;
@@ -73,7 +73,7 @@ std::multimap<std::string, std::string> parseQueryString(const std::string& quer
     return params;
 }
 
-bool validUtf8(std::string_view text) {
+bool valid_utf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -100,7 +100,7 @@ bool validUtf8(std::string_view text) {
     return true;
 }
 
-const char* statusText(int status) {
+const char* status_text(int status) {
     switch (status) {
         case 100: return "Continue";
         case 200: return "OK";

@@ -20,14 +20,14 @@ struct Request {
     Headers headers;
     std::string body;
     std::vector<std::string> matches;              // groups of the route's pattern; [0] = whole path
-    std::string remoteAddress;                     // the peer's IP address, for per-client limits
+    std::string remote_address;                     // the peer's IP address, for per-client limits
 
     std::string header(const std::string& name) const;
-    bool hasHeader(const std::string& name) const { return headers.count(name) > 0; }
+    bool has_header(const std::string& name) const { return headers.count(name) > 0; }
     // Every value of a header, joined by ", " (several Prefer headers become one list).
-    std::string headerValues(const std::string& name) const;
+    std::string header_values(const std::string& name) const;
     std::string param(const std::string& name) const;
-    bool hasParam(const std::string& name) const { return params.count(name) > 0; }
+    bool has_param(const std::string& name) const { return params.count(name) > 0; }
 };
 
 struct Response {
@@ -35,15 +35,15 @@ struct Response {
     Headers headers;
     std::string body;
 
-    void setHeader(const std::string& name, const std::string& value);
-    void setContent(std::string content, const std::string& type);
+    void set_header(const std::string& name, const std::string& value);
+    void set_content(std::string content, const std::string& type);
 };
 
 // Splits "a=1&b=x+y%21" into decoded pairs.
-std::multimap<std::string, std::string> parseQueryString(const std::string& query);
-std::string percentDecode(const std::string& text, bool plusIsSpace);
-const char* statusText(int status);
+std::multimap<std::string, std::string> parse_query_string(const std::string& query);
+std::string percent_decode(const std::string& text, bool plus_is_space);
+const char* status_text(int status);
 // Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool validUtf8(std::string_view text);
+bool valid_utf8(std::string_view text);
 
 }  // namespace talvo::http

@@ -33,7 +33,7 @@ namespace {
 using text::lower;
 
 // http://localhost:<any port> and http://127.0.0.1:<any port>: local development servers.
-bool isLoopbackOrigin(const std::string& origin) {
+bool is_loopback_origin(const std::string& origin) {
     for (const char* prefix : {"http://localhost", "http://127.0.0.1", "http://[::1]"}) {
         std::string p = prefix;
         if (origin == p) return true;
@@ -44,11 +44,11 @@ bool isLoopbackOrigin(const std::string& origin) {
     return false;
 }
 
-const char* kExposed = "Content-Range, Content-Location, Content-Profile, Location, Preference-Applied, X-Supabase-Api-Version";
+constexpr const char* kExposed = "Content-Range, Content-Location, Content-Profile, Location, Preference-Applied, X-Supabase-Api-Version";
 
 // The reply to a request that could not be read, from the parser's error; 0 = close silently
 // (the peer left, or sent nothing within the time allowed).
-int statusForReadError(const beast::error_code& ec) {
+int status_for_read_error(const beast::error_code& ec) {
     if (ec == bhttp::error::body_limit) return 413;
     if (ec == bhttp::error::header_limit) return 431;
     if (ec == bhttp::error::end_of_stream || ec == beast::error::timeout || ec == net::error::operation_aborted ||
@@ -58,7 +58,7 @@ int statusForReadError(const beast::error_code& ec) {
     return 0;
 }
 
-std::string messageForStatus(int status) {
+std::string message_for_status(int status) {
     switch (status) {
         case 413: return "Request body too large";
         case 414: return "Request URI is too long";
@@ -68,21 +68,21 @@ std::string messageForStatus(int status) {
 }
 
 // The handlers' view of a request Beast has read, or why it is refused.
-ParsedRequest decodeRequest(BeastRequest& in, const RequestLimits& limits) {
+ParsedRequest decode_request(BeastRequest& in, const RequestLimits& limits) {
     ParsedRequest out;
     std::string_view target(in.target().data(), in.target().size());
-    if (target.size() > limits.maxTargetBytes) {
+    if (target.size() > limits.max_target_bytes) {
         out.status = 414;
-        out.message = messageForStatus(414);
+        out.message = message_for_status(414);
         return out;
     }
     Request req;
     req.method = std::string(in.method_string());
     auto q = target.find('?');
-    req.path = percentDecode(std::string(target.substr(0, q)), false);
-    if (q != std::string_view::npos) req.params = parseQueryString(std::string(target.substr(q + 1)));
-    bool utf8 = validUtf8(req.path);
-    for (const auto& [k, v] : req.params) utf8 = utf8 && validUtf8(k) && validUtf8(v);
+    req.path = percent_decode(std::string(target.substr(0, q)), false);
+    if (q != std::string_view::npos) req.params = parse_query_string(std::string(target.substr(q + 1)));
+    bool utf8 = valid_utf8(req.path);
+    for (const auto& [k, v] : req.params) utf8 = utf8 && valid_utf8(k) && valid_utf8(v);
     if (!utf8) {
         out.status = 400;
         out.message = "The request address is not valid UTF-8";
@@ -96,7 +96,7 @@ ParsedRequest decodeRequest(BeastRequest& in, const RequestLimits& limits) {
 
 // The address per-client limits count by: an IPv6 client by its /64 network, since one machine
 // commonly holds a whole /64.
-std::string clientKey(net::ip::address address) {
+std::string client_key(net::ip::address address) {
     if (address.is_v6() && address.to_v6().is_v4_mapped())
         address = net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6());
     if (!address.is_v6()) return address.to_string();
@@ -105,26 +105,26 @@ std::string clientKey(net::ip::address address) {
     return net::ip::address_v6(bytes).to_string() + "/64";
 }
 
-bool headerSafe(const std::string& text) {
+bool header_safe(const std::string& text) {
     return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
 }
 
 // The reply on the wire. A header that would split the reply is a fault of ours: the reply
 // becomes a 500 instead.
-std::shared_ptr<BeastResponse> toBeast(Response res, bool head, bool keepAlive) {
+std::shared_ptr<BeastResponse> to_beast(Response res, bool head, bool keep_alive) {
     for (const auto& [k, v] : res.headers) {
-        if (!headerSafe(k) || !headerSafe(v)) {
+        if (!header_safe(k) || !header_safe(v)) {
             std::cerr << "refusing to send header " << k << " with a line break" << std::endl;
-            res = errorResponse(500, "PGRST500", "Internal server error");
+            res = error_response(500, "PGRST500", "Internal server error");
             break;
         }
     }
     auto out = std::make_shared<BeastResponse>();
     out->version(11);
     out->result(static_cast<unsigned>(res.status));
-    out->reason(statusText(res.status));
+    out->reason(status_text(res.status));
     for (const auto& [k, v] : res.headers) out->insert(k, v);
-    out->keep_alive(keepAlive);
+    out->keep_alive(keep_alive);
     bool bodyless = res.status == 204 || res.status == 304 || res.status < 200;
     if (bodyless) return out;
     if (head) {
@@ -138,19 +138,19 @@ std::shared_ptr<BeastResponse> toBeast(Response res, bool head, bool keepAlive) 
 
 }  // namespace
 
-Response errorResponse(int status, const std::string& code, const std::string& message) {
+Response error_response(int status, const std::string& code, const std::string& message) {
     Response r;
     r.status = status;
-    r.setContent(nlohmann::json{{"code", code}, {"message", message}, {"details", nullptr}, {"hint", nullptr}}.dump(
+    r.set_content(nlohmann::json{{"code", code}, {"message", message}, {"details", nullptr}, {"hint", nullptr}}.dump(
                      -1, ' ', false, nlohmann::json::error_handler_t::replace),
                  "application/json");
     return r;
 }
 
-ParsedRequest parseRequest(std::string_view raw, const RequestLimits& limits) {
+ParsedRequest parse_request(std::string_view raw, const RequestLimits& limits) {
     bhttp::request_parser<bhttp::string_body> parser;
-    parser.header_limit(static_cast<std::uint32_t>(limits.maxHeaderBytes));
-    parser.body_limit(limits.maxBodyBytes);
+    parser.header_limit(static_cast<std::uint32_t>(limits.max_header_bytes));
+    parser.body_limit(limits.max_body_bytes);
     parser.eager(true);
     beast::error_code ec;
     while (!raw.empty() && !parser.is_done()) {
@@ -164,13 +164,13 @@ ParsedRequest parseRequest(std::string_view raw, const RequestLimits& limits) {
     }
     ParsedRequest out;
     if (ec || !parser.is_done()) {
-        out.status = ec ? statusForReadError(ec) : 0;
+        out.status = ec ? status_for_read_error(ec) : 0;
         if (ec && out.status == 0) out.status = 400;
-        out.message = out.status ? messageForStatus(out.status) : "The request is incomplete";
+        out.message = out.status ? message_for_status(out.status) : "The request is incomplete";
         return out;
     }
     BeastRequest message = parser.release();
-    return decodeRequest(message, limits);
+    return decode_request(message, limits);
 }
 
 // The running server: the listening socket, the connections and the threads.
@@ -180,52 +180,52 @@ struct Server::Impl {
     Impl(Server& owner, const settings::Settings& s)
         : server(owner),
           settings(s),
-          limits{64 * 1024, 8 * 1024, s.maxBodyBytes},
+          limits{64 * 1024, 8 * 1024, s.max_body_bytes},
           acceptor(net::make_strand(io)) {}
 
     void accept();
-    void sessionStarted(const std::shared_ptr<Session>& session);
-    void sessionEnded(Session* session);
-    void markIdle(Session* session, bool idle);
-    void resumeAccept();
+    void session_started(const std::shared_ptr<Session>& session);
+    void session_ended(Session* session);
+    void mark_idle(Session* session, bool idle);
+    void resume_accept();
     // Makes room for a new connection by closing the longest-idle one; false when none is idle.
-    bool evictIdle();
+    bool evict_idle();
 
     Server& server;
     const settings::Settings& settings;
     RequestLimits limits;
-    std::size_t maxConnections = 0;
+    std::size_t max_connections = 0;
 
     // Declared before the sockets: connections still queued when the server is destroyed
     // unregister themselves here.
     std::mutex mutex;  // guards the members up to `io`
     bool stopping = false;
-    bool acceptPaused = false;
+    bool accept_paused = false;
     std::map<Session*, std::weak_ptr<Session>> sessions;
     struct Idle {
         Session* session;
         std::chrono::steady_clock::time_point since;
     };
-    std::map<unsigned long long, Idle> idleSince;  // idle connections, oldest first
-    std::map<Session*, unsigned long long> idleKey;
-    unsigned long long idleCounter = 0;
+    std::map<unsigned long long, Idle> idle_since;  // idle connections, oldest first
+    std::map<Session*, unsigned long long> idle_key;
+    unsigned long long idle_counter = 0;
 
     net::io_context io;
     tcp::acceptor acceptor;
-    net::steady_timer acceptRetry{acceptor.get_executor()};
+    net::steady_timer accept_retry{acceptor.get_executor()};
 };
 
 class Server::Impl::Session : public std::enable_shared_from_this<Server::Impl::Session> {
 public:
     Session(Impl& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {}
-    ~Session() { server_.sessionEnded(this); }
+    ~Session() { server_.session_ended(this); }
 
     void start() {
         beast::error_code ec;
         stream_.socket().set_option(tcp::no_delay(true), ec);
         auto endpoint = stream_.socket().remote_endpoint(ec);
-        if (!ec) remote_ = clientKey(endpoint.address());
-        waitForRequest();
+        if (!ec) remote_ = client_key(endpoint.address());
+        wait_for_request();
     }
 
     // Runs on the connection's strand.
@@ -240,46 +240,46 @@ public:
 private:
     // Between requests the connection is idle: it may wait a while, and is the first to go
     // when the server is full.
-    void waitForRequest() {
-        if (buffer_.size() > 0) return readHeader();
-        server_.markIdle(this, true);
-        stream_.expires_after(std::chrono::seconds(server_.settings.idleTimeoutSeconds));
+    void wait_for_request() {
+        if (buffer_.size() > 0) return read_header();
+        server_.mark_idle(this, true);
+        stream_.expires_after(std::chrono::seconds(server_.settings.idle_timeout_seconds));
         stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-            self->server_.markIdle(self.get(), false);
+            self->server_.mark_idle(self.get(), false);
             if (ec) return self->close();
             self->buffer_.commit(n);
-            self->readHeader();
+            self->read_header();
         });
     }
 
     // The request line and headers must arrive within the request time, however they trickle.
-    void readHeader() {
+    void read_header() {
         parser_.emplace();
-        parser_->header_limit(static_cast<std::uint32_t>(server_.limits.maxHeaderBytes));
-        parser_->body_limit(server_.limits.maxBodyBytes);
-        stream_.expires_after(std::chrono::seconds(server_.settings.requestTimeoutSeconds));
+        parser_->header_limit(static_cast<std::uint32_t>(server_.limits.max_header_bytes));
+        parser_->body_limit(server_.limits.max_body_bytes);
+        stream_.expires_after(std::chrono::seconds(server_.settings.request_timeout_seconds));
         bhttp::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            if (ec) return self->refuse(statusForReadError(ec));
-            if (self->parser_->get().target().size() > self->server_.limits.maxTargetBytes) return self->refuse(414);
+            if (ec) return self->refuse(status_for_read_error(ec));
+            if (self->parser_->get().target().size() > self->server_.limits.max_target_bytes) return self->refuse(414);
             if (beast::iequals(self->parser_->get()[bhttp::field::expect], "100-continue") && !self->parser_->is_done())
-                return self->sendContinue();
-            self->readBody();
+                return self->send_continue();
+            self->read_body();
         });
     }
 
-    void sendContinue() {
+    void send_continue() {
         auto reply = std::make_shared<bhttp::response<bhttp::empty_body>>(bhttp::status::continue_, 11);
         bhttp::async_write(stream_, *reply, [self = shared_from_this(), reply](beast::error_code ec, std::size_t) {
             if (ec) return self->close();
-            self->readBody();
+            self->read_body();
         });
     }
 
-    void readBody() {
+    void read_body() {
         if (parser_->is_done()) return dispatch();
-        stream_.expires_after(std::chrono::seconds(server_.settings.bodyTimeoutSeconds));
+        stream_.expires_after(std::chrono::seconds(server_.settings.body_timeout_seconds));
         bhttp::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            if (ec) return self->refuse(statusForReadError(ec));
+            if (ec) return self->refuse(status_for_read_error(ec));
             self->dispatch();
         });
     }
@@ -289,24 +289,24 @@ private:
     void dispatch() {
         stream_.expires_never();
         BeastRequest message = parser_->release();
-        bool keepAlive = message.keep_alive();
+        bool keep_alive = message.keep_alive();
         head_ = message.method() == bhttp::verb::head;
-        ParsedRequest parsed = decodeRequest(message, server_.limits);
+        ParsedRequest parsed = decode_request(message, server_.limits);
         if (!parsed.request) return refuse(parsed.status, parsed.message);
-        parsed.request->remoteAddress = remote_;
-        send(server_.server.answer(*parsed.request), keepAlive);
+        parsed.request->remote_address = remote_;
+        send(server_.server.answer(*parsed.request), keep_alive);
     }
 
-    void send(Response res, bool keepAlive) {
+    void send(Response res, bool keep_alive) {
         {
             std::lock_guard<std::mutex> lock(server_.mutex);
-            if (server_.stopping) keepAlive = false;
+            if (server_.stopping) keep_alive = false;
         }
-        auto reply = toBeast(std::move(res), head_, keepAlive);
-        stream_.expires_after(std::chrono::seconds(server_.settings.bodyTimeoutSeconds));
-        bhttp::async_write(stream_, *reply, [self = shared_from_this(), reply, keepAlive](beast::error_code ec, std::size_t) {
-            if (ec || !keepAlive) return self->finish(ec);
-            self->waitForRequest();
+        auto reply = to_beast(std::move(res), head_, keep_alive);
+        stream_.expires_after(std::chrono::seconds(server_.settings.body_timeout_seconds));
+        bhttp::async_write(stream_, *reply, [self = shared_from_this(), reply, keep_alive](beast::error_code ec, std::size_t) {
+            if (ec || !keep_alive) return self->finish(ec);
+            self->wait_for_request();
         });
     }
 
@@ -314,7 +314,7 @@ private:
     void refuse(int status, const std::string& message = {}) {
         if (status == 0) return close();
         head_ = false;
-        send(errorResponse(status, status == 413 ? "PGRST413" : "PGRST000", message.empty() ? messageForStatus(status) : message),
+        send(error_response(status, status == 413 ? "PGRST413" : "PGRST000", message.empty() ? message_for_status(status) : message),
              false);
     }
 
@@ -327,7 +327,7 @@ private:
     }
 
     void drain(std::size_t drained) {
-        if (drained > server_.limits.maxBodyBytes) return close();
+        if (drained > server_.limits.max_body_bytes) return close();
         stream_.expires_after(std::chrono::seconds(2));
         buffer_.clear();
         stream_.async_read_some(buffer_.prepare(65536), [self = shared_from_this(), drained](beast::error_code ec, std::size_t n) {
@@ -349,18 +349,18 @@ void Server::Impl::accept() {
         if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
         if (!ec) {
             auto session = std::make_shared<Session>(*this, std::move(socket));
-            sessionStarted(session);
+            session_started(session);
             session->start();
         }
         std::lock_guard<std::mutex> lock(mutex);
         if (stopping) return;
         // When full, new connections wait in the listening queue until a connection ends or
         // one has been idle long enough to be closed.
-        if (sessions.size() >= maxConnections && !evictIdle()) {
-            acceptPaused = true;
-            acceptRetry.expires_after(std::chrono::milliseconds(250));
-            acceptRetry.async_wait([this](beast::error_code ec) {
-                if (!ec) resumeAccept();
+        if (sessions.size() >= max_connections && !evict_idle()) {
+            accept_paused = true;
+            accept_retry.expires_after(std::chrono::milliseconds(250));
+            accept_retry.async_wait([this](beast::error_code ec) {
+                if (!ec) resume_accept();
             });
             return;
         }
@@ -368,52 +368,52 @@ void Server::Impl::accept() {
     });
 }
 
-void Server::Impl::sessionStarted(const std::shared_ptr<Session>& session) {
+void Server::Impl::session_started(const std::shared_ptr<Session>& session) {
     std::lock_guard<std::mutex> lock(mutex);
     sessions.emplace(session.get(), session);
 }
 
-void Server::Impl::sessionEnded(Session* session) {
+void Server::Impl::session_ended(Session* session) {
     std::lock_guard<std::mutex> lock(mutex);
     sessions.erase(session);
-    if (auto it = idleKey.find(session); it != idleKey.end()) {
-        idleSince.erase(it->second);
-        idleKey.erase(it);
+    if (auto it = idle_key.find(session); it != idle_key.end()) {
+        idle_since.erase(it->second);
+        idle_key.erase(it);
     }
-    if (acceptPaused && !stopping) net::post(acceptor.get_executor(), [this] { resumeAccept(); });
+    if (accept_paused && !stopping) net::post(acceptor.get_executor(), [this] { resume_accept(); });
 }
 
-void Server::Impl::resumeAccept() {
+void Server::Impl::resume_accept() {
     // Runs on the acceptor's strand.
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (!acceptPaused || stopping) return;
-        acceptPaused = false;
+        if (!accept_paused || stopping) return;
+        accept_paused = false;
     }
-    acceptRetry.cancel();
+    accept_retry.cancel();
     accept();
 }
 
-void Server::Impl::markIdle(Session* session, bool idle) {
+void Server::Impl::mark_idle(Session* session, bool idle) {
     std::lock_guard<std::mutex> lock(mutex);
     if (idle) {
-        idleKey[session] = ++idleCounter;
-        idleSince[idleCounter] = {session, std::chrono::steady_clock::now()};
-    } else if (auto it = idleKey.find(session); it != idleKey.end()) {
-        idleSince.erase(it->second);
-        idleKey.erase(it);
+        idle_key[session] = ++idle_counter;
+        idle_since[idle_counter] = {session, std::chrono::steady_clock::now()};
+    } else if (auto it = idle_key.find(session); it != idle_key.end()) {
+        idle_since.erase(it->second);
+        idle_key.erase(it);
     }
 }
 
-bool Server::Impl::evictIdle() {
+bool Server::Impl::evict_idle() {
     // Called with the mutex held.
     // A connection counts as idle after a second without a request: one accepted a moment ago
     // may have its request waiting to be read.
     const auto settled = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-    while (!idleSince.empty() && idleSince.begin()->second.since <= settled) {
-        Session* oldest = idleSince.begin()->second.session;
-        idleSince.erase(idleSince.begin());
-        idleKey.erase(oldest);
+    while (!idle_since.empty() && idle_since.begin()->second.since <= settled) {
+        Session* oldest = idle_since.begin()->second.session;
+        idle_since.erase(idle_since.begin());
+        idle_key.erase(oldest);
         auto found = sessions.find(oldest);
         if (found == sessions.end()) continue;
         if (auto session = found->second.lock()) {
@@ -425,9 +425,9 @@ bool Server::Impl::evictIdle() {
 }
 
 Server::Server(const settings::Settings& settings) : settings_(settings) {
-    for (const auto& o : settings.clientOrigins) origins_.push_back(lower(o));
-    if (!settings.siteUrl.empty()) {
-        std::string site = lower(settings.siteUrl);
+    for (const auto& o : settings.client_origins) origins_.push_back(lower(o));
+    if (!settings.site_url.empty()) {
+        std::string site = lower(settings.site_url);
         auto scheme = site.find("://");
         origins_.push_back(site.substr(0, site.find('/', scheme == std::string::npos ? 0 : scheme + 3)));
     }
@@ -435,9 +435,9 @@ Server::Server(const settings::Settings& settings) : settings_(settings) {
 
 Server::~Server() = default;
 
-bool Server::originAllowed(const std::string& origin) const {
+bool Server::origin_allowed(const std::string& origin) const {
     std::string o = lower(origin);
-    if (isLoopbackOrigin(o)) return true;
+    if (is_loopback_origin(o)) return true;
     for (const auto& allowed : origins_)
         if (allowed == o) return true;
     return false;
@@ -450,48 +450,48 @@ void Server::route(const std::string& method, const std::string& pattern, Handle
 Response Server::answer(Request& req) const {
     Response res;
     std::string origin = req.header("Origin");
-    bool cors = !origin.empty() && originAllowed(origin);
+    bool cors = !origin.empty() && origin_allowed(origin);
     if (req.method == "OPTIONS") {
         res.status = 204;
         if (cors) {
-            res.setHeader("Access-Control-Allow-Methods", "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS");
+            res.set_header("Access-Control-Allow-Methods", "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS");
             std::string requested = req.header("Access-Control-Request-Headers");
-            res.setHeader("Access-Control-Allow-Headers",
+            res.set_header("Access-Control-Allow-Headers",
                           requested.empty() ? "apikey, authorization, content-type, prefer, accept-profile, content-profile, "
                                               "x-client-info, x-upsert, x-supabase-api-version, range"
                                             : requested);
-            res.setHeader("Access-Control-Max-Age", "86400");
+            res.set_header("Access-Control-Max-Age", "86400");
         }
     } else {
         const std::string method = req.method == "HEAD" ? "GET" : req.method;
-        bool pathKnown = false;
+        bool path_known = false;
         const Route* match = nullptr;
         std::smatch groups;
         for (const auto& r : routes_) {
             if (!std::regex_match(req.path, groups, r.pattern)) continue;
-            pathKnown = true;
+            path_known = true;
             if (r.method == method) {
                 match = &r;
                 break;
             }
         }
         if (!match) {
-            res = pathKnown ? errorResponse(405, "PGRST117", "Unsupported HTTP method: " + req.method)
-                            : errorResponse(404, "PGRST125", "Invalid path specified in request URL");
+            res = path_known ? error_response(405, "PGRST117", "Unsupported HTTP method: " + req.method)
+                            : error_response(404, "PGRST125", "Invalid path specified in request URL");
         } else {
             for (const auto& g : groups) req.matches.push_back(g.str());
             try {
                 match->handler(req, res);
             } catch (const std::exception& e) {
                 std::cerr << "error serving " << req.method << " " << req.path << ": " << e.what() << std::endl;
-                res = errorResponse(500, "PGRST500", "Internal server error");
+                res = error_response(500, "PGRST500", "Internal server error");
             }
         }
     }
     if (cors) {
-        res.setHeader("Access-Control-Allow-Origin", origin);
-        res.setHeader("Vary", "Origin");
-        res.setHeader("Access-Control-Expose-Headers", kExposed);
+        res.set_header("Access-Control-Allow-Origin", origin);
+        res.set_header("Vary", "Origin");
+        res.set_header("Access-Control-Expose-Headers", kExposed);
     }
     return res;
 }
@@ -506,7 +506,7 @@ int Server::bind() {
         ::getrlimit(RLIMIT_NOFILE, &files);
     }
     std::size_t descriptors = files.rlim_cur > 256 ? static_cast<std::size_t>(files.rlim_cur) - 128 : 128;
-    impl_->maxConnections = std::min(settings_.maxConnections, descriptors);
+    impl_->max_connections = std::min(settings_.max_connections, descriptors);
 
     tcp::resolver resolver(impl_->io);
     beast::error_code ec;

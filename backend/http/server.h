@@ -20,10 +20,10 @@ using Handler = std::function<void(const Request&, Response&)>;
 
 // Limits of one request, from the settings.
 struct RequestLimits {
-    std::size_t maxHeaderBytes = 64 * 1024;
+    std::size_t max_header_bytes = 64 * 1024;
     // Routes match paths with std::regex, whose matcher recurses once per character.
-    std::size_t maxTargetBytes = 8 * 1024;
-    std::size_t maxBodyBytes = 16 * 1024 * 1024;
+    std::size_t max_target_bytes = 8 * 1024;
+    std::size_t max_body_bytes = 16 * 1024 * 1024;
 };
 
 // A request read from raw bytes, or the status and message of why it cannot be served.
@@ -35,7 +35,7 @@ struct ParsedRequest {
 
 // Reads one complete request from `raw` with the server's parser and limits (used by tests and
 // fuzzing; the server reads from sockets with the same parser and the same decoding).
-ParsedRequest parseRequest(std::string_view raw, const RequestLimits& limits);
+ParsedRequest parse_request(std::string_view raw, const RequestLimits& limits);
 
 class Server {
 public:
@@ -54,7 +54,7 @@ public:
     // Safe to call from any thread.
     void stop();
 
-    bool originAllowed(const std::string& origin) const;
+    bool origin_allowed(const std::string& origin) const;
     // Answers one parsed request (routing, CORS, errors); exposed for tests.
     Response answer(Request& request) const;
 
@@ -74,6 +74,6 @@ private:
 };
 
 // An error body in the table interface's form.
-Response errorResponse(int status, const std::string& code, const std::string& message);
+Response error_response(int status, const std::string& code, const std::string& message);
 
 }  // namespace talvo::http

@@ -6,7 +6,7 @@ namespace talvo::invites {
 
 namespace {
 
-const char* tableOf(Kind kind) { return kind == Kind::Teacher ? "teacher_invites" : "student_invites"; }
+const char* table_of(Kind kind) { return kind == Kind::Teacher ? "teacher_invites" : "student_invites"; }
 
 std::string text(const db::Value& v) { return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : ""; }
 
@@ -26,7 +26,7 @@ void install(db::Database& db) {
     db.exec(sql);
 }
 
-std::string normalizeCode(const std::string& code) {
+std::string normalize_code(const std::string& code) {
     auto b = code.find_first_not_of(" \t\r\n");
     auto e = code.find_last_not_of(" \t\r\n");
     std::string out = b == std::string::npos ? "" : code.substr(b, e - b + 1);
@@ -34,8 +34,8 @@ std::string normalizeCode(const std::string& code) {
     return out;
 }
 
-Invite findUsable(db::Database& db, Kind kind, const std::string& rawCode, const std::string& now) {
-    std::string code = normalizeCode(rawCode);
+Invite find_usable(db::Database& db, Kind kind, const std::string& raw_code, const std::string& now) {
+    std::string code = normalize_code(raw_code);
     if (code.empty()) throw InviteError("Enter the invite code your school gave you.");
     std::vector<std::vector<db::Value>> rows;
     if (kind == Kind::Teacher) {
@@ -53,15 +53,15 @@ Invite findUsable(db::Database& db, Kind kind, const std::string& rawCode, const
     if (!std::holds_alternative<std::monostate>(r[6])) throw InviteError("This invite code has already been used.");
     if (text(r[7]) <= now) throw InviteError("This invite code has expired. Ask your school for a new one.");
     Invite invite{text(r[0]), text(r[1]), text(r[2]), text(r[3]), text(r[4]), text(r[5])};
-    if (kind != Kind::Parent && !invite.targetProfile.empty())
+    if (kind != Kind::Parent && !invite.target_profile.empty())
         throw InviteError(kind == Kind::Teacher ? "This teacher already has a login account."
                                                 : "This student already has a login account.");
     return invite;
 }
 
-void markUsed(db::Database& db, Kind kind, const std::string& inviteId, const std::string& now) {
-    db.query(std::string("UPDATE \"") + tableOf(kind) + "\" SET used_at = ?1, updated_at = ?1 WHERE id = ?2 AND used_at IS NULL",
-             {now, inviteId});
+void mark_used(db::Database& db, Kind kind, const std::string& invite_id, const std::string& now) {
+    db.query(std::string("UPDATE \"") + table_of(kind) + "\" SET used_at = ?1, updated_at = ?1 WHERE id = ?2 AND used_at IS NULL",
+             {now, invite_id});
     if (db.changes() != 1) throw InviteError("This invite code has already been used.");
 }
 

@@ -19,10 +19,10 @@ enum class Kind { Teacher, Student, Parent };
 
 struct Invite {
     std::string id;
-    std::string schoolId;
-    std::string targetId;       // the teacher or student record
-    std::string targetName;     // the teacher's full name, or the student's first and last name
-    std::string targetProfile;  // the record's login, empty when none
+    std::string school_id;
+    std::string target_id;       // the teacher or student record
+    std::string target_name;     // the teacher's full name, or the student's first and last name
+    std::string target_profile;  // the record's login, empty when none
     std::string relationship;   // parent invites
 };
 
@@ -30,12 +30,12 @@ struct Invite {
 void install(db::Database& db);
 
 // Trims and upper-cases a typed code.
-std::string normalizeCode(const std::string& code);
+std::string normalize_code(const std::string& code);
 
 // The usable invite of `kind` with `code`; throws InviteError naming why it cannot be used.
-Invite findUsable(db::Database& db, Kind kind, const std::string& code, const std::string& now);
+Invite find_usable(db::Database& db, Kind kind, const std::string& code, const std::string& now);
 
 // Marks the invite used; throws InviteError when another redemption got there first.
-void markUsed(db::Database& db, Kind kind, const std::string& inviteId, const std::string& now);
+void mark_used(db::Database& db, Kind kind, const std::string& invite_id, const std::string& now);
 
 }  // namespace talvo::invites

@@ -19,8 +19,8 @@ inline constexpr const char* kTooManyAttempts = "Too many attempts, try again in
 // with Retry-After.
 class TooManyAttempts : public std::runtime_error {
 public:
-    explicit TooManyAttempts(int retryAfterSeconds) : std::runtime_error(kTooManyAttempts), retryAfter(retryAfterSeconds) {}
-    int retryAfter;
+    explicit TooManyAttempts(int retry_after_seconds) : std::runtime_error(kTooManyAttempts), retry_after(retry_after_seconds) {}
+    int retry_after;
 };
 
 class RateLimiter {
@@ -28,7 +28,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Attempts per minute by kind; a kind that is missing or 0 is not limited.
-    explicit RateLimiter(std::map<std::string, int> perMinute);
+    explicit RateLimiter(std::map<std::string, int> per_minute);
 
     // Counts one attempt of `kind` from `client`. Returns 0 when it may go ahead, otherwise the
     // seconds until the next attempt will be allowed (for Retry-After).
@@ -45,7 +45,7 @@ private:
         double tokens;
         Clock::time_point updated;
     };
-    void forgetFullBuckets(Clock::time_point now);
+    void forget_full_buckets(Clock::time_point now);
 
     const std::map<std::string, int> perMinute_;
     std::mutex mutex_;

@@ -5,13 +5,13 @@
 namespace talvo::policy {
 
 struct Caller {
-    bool signedIn = false;        // false: the public (anon) key only
-    std::string userId;           // the account id (= profiles.id)
+    bool signed_in = false;        // false: the public (anon) key only
+    std::string user_id;           // the account id (= profiles.id)
     std::string email;
-    std::string sessionId;
+    std::string session_id;
     std::string role;             // profiles.role: admin, teacher, parent, student, or empty
-    std::string schoolId;         // profiles.school_id, empty when none
-    bool platformStaff = false;
+    std::string school_id;         // profiles.school_id, empty when none
+    bool platform_staff = false;
 
     bool is(const char* r) const { return role == r; }
 };

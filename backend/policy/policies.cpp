@@ -18,11 +18,11 @@ const std::string kSelf = "(SELECT id FROM students WHERE profile_id = ?1 AND sc
 
 // The students a parent or student account speaks for: the linked children, or itself.
 const std::string& own(const Caller& c) { return c.is("parent") ? kChildren : kSelf; }
-std::string ownClasses(const Caller& c) {
+std::string own_classes(const Caller& c) {
     return "(SELECT class_id FROM enrollments WHERE school_id = ?2 AND student_id IN " + own(c) + ")";
 }
 
-std::string replaceAlias(const std::string& sql, const std::string& alias) {
+std::string replace_alias(const std::string& sql, const std::string& alias) {
     std::string out;
     for (char ch : sql) {
         if (ch == '@') out += alias + ".";
@@ -31,11 +31,11 @@ std::string replaceAlias(const std::string& sql, const std::string& alias) {
     return out;
 }
 
-bool familyRole(const Caller& c) { return c.is("parent") || c.is("student"); }
-bool knownRole(const Caller& c) { return c.is("admin") || c.is("teacher") || familyRole(c); }
+bool family_role(const Caller& c) { return c.is("parent") || c.is("student"); }
+bool known_role(const Caller& c) { return c.is("admin") || c.is("teacher") || family_role(c); }
 
 // The read rule within the caller's own school, before the tenant condition is added.
-std::string readWithinSchool(const Caller& c, const std::string& t) {
+std::string read_within_school(const Caller& c, const std::string& t) {
     if (c.is("admin")) {
         if (t == "marketing_leads") return "0";
         return "1";
@@ -46,7 +46,7 @@ std::string readWithinSchool(const Caller& c, const std::string& t) {
                                                     "assessments", "grade_bands", "terms", "academic_years",
                                                     "enrollments", "library_resources", "schools"};
     // Marks: staff read the school's; parents and students only their own (ranks come from procedures).
-    if (t == "marks" && !familyRole(c)) return "1";
+    if (t == "marks" && !family_role(c)) return "1";
     if (everyRole.count(t)) return "1";
     if (c.is("teacher")) {
         if (t == "students") return "1";
@@ -60,7 +60,7 @@ std::string readWithinSchool(const Caller& c, const std::string& t) {
                    ") OR (@audience = 'role' AND @target_role IN ('teacher', 'admin')))";
         return "0";
     }
-    if (familyRole(c)) {
+    if (family_role(c)) {
         // Other children are not read at all: class rank and the honour roll come from the
         // report procedures, which answer with figures and the top three's names only.
         if (t == "classes" || t == "fee_items") return "1";
@@ -70,9 +70,9 @@ std::string readWithinSchool(const Caller& c, const std::string& t) {
         if (t == "invoice_items")
             return "@invoice_id IN (SELECT id FROM invoices WHERE school_id = ?2 AND student_id IN " + own(c) + ")";
         if (t == "guardian_links") return c.is("parent") ? "@parent_profile_id = ?1" : "0";
-        if (t == "timetable_slots") return "@class_id IN " + ownClasses(c);
+        if (t == "timetable_slots") return "@class_id IN " + own_classes(c);
         if (t == "announcements")
-            return "(@audience = 'school' OR (@audience = 'class' AND @class_id IN " + ownClasses(c) +
+            return "(@audience = 'school' OR (@audience = 'class' AND @class_id IN " + own_classes(c) +
                    ") OR (@audience = 'role' AND @target_role = '" + (c.is("parent") ? "parent" : "student") + "'))";
         return "0";
     }
@@ -83,20 +83,20 @@ std::string readWithinSchool(const Caller& c, const std::string& t) {
 // teachers of their children's classes (or to the office), a teacher to the parents of their
 // students; administrators write to anyone of their school, answer a parent in the office thread
 // and write to platform support. Students send nothing.
-std::string messageInsertScope(const Caller& c) {
-    const std::string parentsOf = "(SELECT parent_profile_id FROM guardian_links WHERE school_id = ?2 AND student_id IN ";
+std::string message_insert_scope(const Caller& c) {
+    const std::string parents_of = "(SELECT parent_profile_id FROM guardian_links WHERE school_id = ?2 AND student_id IN ";
     if (c.is("admin"))
         return "((@thread_type IS NULL AND @recipient_id IN (SELECT id FROM profiles WHERE school_id = ?2)) OR "
                "(@thread_type = 'admin_parent' AND @recipient_id IN (SELECT id FROM profiles WHERE school_id = ?2 AND "
                "role = 'parent')) OR (@thread_type = 'talvo_support' AND @recipient_id IS NULL))";
     if (c.is("teacher"))
-        return "(@thread_type IS NULL AND @recipient_id IN " + parentsOf + kTeacherStudents + "))";
+        return "(@thread_type IS NULL AND @recipient_id IN " + parents_of + kTeacherStudents + "))";
     if (c.is("parent")) {
-        const std::string childTeachers =
+        const std::string child_teachers =
             "(SELECT profile_id FROM teachers WHERE school_id = ?2 AND profile_id IS NOT NULL AND id IN (SELECT teacher_id "
-            "FROM classes WHERE id IN " + ownClasses(c) + " UNION SELECT teacher_id FROM class_subjects WHERE class_id IN " +
-            ownClasses(c) + "))";
-        return "((@thread_type IS NULL AND @recipient_id IN " + childTeachers +
+            "FROM classes WHERE id IN " + own_classes(c) + " UNION SELECT teacher_id FROM class_subjects WHERE class_id IN " +
+            own_classes(c) + "))";
+        return "((@thread_type IS NULL AND @recipient_id IN " + child_teachers +
                ") OR (@thread_type = 'admin_parent' AND @recipient_id IS NULL))";
     }
     return "";
@@ -104,57 +104,57 @@ std::string messageInsertScope(const Caller& c) {
 
 }  // namespace
 
-std::string readPredicate(const Caller& c, const schema::Table& table, const std::string& alias) {
+std::string read_predicate(const Caller& c, const schema::Table& table, const std::string& alias) {
     const std::string& t = table.name;
-    if (!c.signedIn) return "0";
-    if (t == "marketing_leads") return c.platformStaff ? "1" : "0";
+    if (!c.signed_in) return "0";
+    if (t == "marketing_leads") return c.platform_staff ? "1" : "0";
     if (t == "profiles") {
         std::string rule = "@id = ?1";
         if (c.is("admin")) rule += " OR @school_id = ?2";
         else if (c.is("teacher"))
             rule += " OR (@school_id = ?2 AND (@role IN ('admin', 'teacher') OR @id IN (SELECT parent_profile_id FROM "
                     "guardian_links WHERE school_id = ?2 AND student_id IN " + kTeacherStudents + ")))";
-        else if (familyRole(c)) rule += " OR (@school_id = ?2 AND @role IN ('admin', 'teacher'))";
-        return replaceAlias("(" + rule + ")", alias);
+        else if (family_role(c)) rule += " OR (@school_id = ?2 AND @role IN ('admin', 'teacher'))";
+        return replace_alias("(" + rule + ")", alias);
     }
     if (t == "messages") {
         std::string rule = "(@school_id = ?2 AND (@sender_id = ?1 OR @recipient_id = ?1";
         if (c.is("admin")) rule += " OR @thread_type IN ('admin_parent', 'talvo_support')";
         rule += "))";
-        if (c.platformStaff) rule += " OR @thread_type = 'talvo_support'";
-        return replaceAlias("(" + rule + ")", alias);
+        if (c.platform_staff) rule += " OR @thread_type = 'talvo_support'";
+        return replace_alias("(" + rule + ")", alias);
     }
-    if (!knownRole(c)) return "0";
-    std::string within = readWithinSchool(c, t);
+    if (!known_role(c)) return "0";
+    std::string within = read_within_school(c, t);
     if (within == "0") return "0";
-    std::string tenant = table.schoolScoped ? "@school_id = ?2" : "@id = ?2";
-    return replaceAlias("(" + tenant + (within == "1" ? "" : " AND " + within) + ")", alias);
+    std::string tenant = table.school_scoped ? "@school_id = ?2" : "@id = ?2";
+    return replace_alias("(" + tenant + (within == "1" ? "" : " AND " + within) + ")", alias);
 }
 
-std::optional<std::string> columnCondition(const Caller& c, const schema::Table& table, const std::string& column,
+std::optional<std::string> column_condition(const Caller& c, const schema::Table& table, const std::string& column,
                                            const std::string& alias) {
-    if (table.name != "students" || !familyRole(c)) return std::nullopt;
+    if (table.name != "students" || !family_role(c)) return std::nullopt;
     // Family accounts read only their own children (readWithinSchool); should that widen, other
     // children show no more than this.
     static const std::set<std::string> shown = {"id", "school_id", "first_name", "last_name", "grade_level",
                                                 "status", "created_at", "updated_at"};
     if (shown.count(column)) return std::nullopt;
-    return replaceAlias("@id IN " + own(c), alias);
+    return replace_alias("@id IN " + own(c), alias);
 }
 
-WriteRule writeRule(const Caller& c, const schema::Table& table, Operation op, const std::string& alias) {
+WriteRule write_rule(const Caller& c, const schema::Table& table, Operation op, const std::string& alias) {
     WriteRule rule;
     const std::string& t = table.name;
-    if (!c.signedIn || !knownRole(c)) return rule;
-    const std::string tenant = table.schoolScoped ? "@school_id = ?2" : "@id = ?2";
+    if (!c.signed_in || !known_role(c)) return rule;
+    const std::string tenant = table.school_scoped ? "@school_id = ?2" : "@id = ?2";
 
     // Rows written only by the backend: a client may send one back unchanged (a desktop push
     // sends whole rows), which changes nothing; inserting or deleting is refused.
-    if (!table.clientWritable) {
+    if (!table.client_writable) {
         if (op != Operation::Update) return rule;
         rule.allowed = true;
-        rule.rowsUsing = readPredicate(c, table, alias);
-        rule.rowsCheck = "1";
+        rule.rows_using = read_predicate(c, table, alias);
+        rule.rows_check = "1";
         return rule;
     }
 
@@ -162,7 +162,7 @@ WriteRule writeRule(const Caller& c, const schema::Table& table, Operation op, c
     if (c.is("admin")) {
         if (t == "schools") scope = op == Operation::Update ? "1" : "";
         else if (t == "messages") {
-            if (op == Operation::Insert) scope = messageInsertScope(c);
+            if (op == Operation::Insert) scope = message_insert_scope(c);
             // A parent's office messages have no recipient: they are the office's shared inbox,
             // which any administrator marks read.
             if (op == Operation::Update)
@@ -171,12 +171,12 @@ WriteRule writeRule(const Caller& c, const schema::Table& table, Operation op, c
     } else if (c.is("teacher")) {
         // Attendance and marks only for students enrolled in the class the teacher teaches that
         // the row names (directly, or through a gradebook assessment's class subject).
-        const std::string enrolledHere =
+        const std::string enrolled_here =
             "@student_id IN (SELECT student_id FROM enrollments WHERE school_id = ?2 AND class_id = @class_id)";
         if (t == "attendance" && op != Operation::Delete)
-            scope = "(@class_id IN " + kTeacherClasses + " AND " + enrolledHere + ")";
+            scope = "(@class_id IN " + kTeacherClasses + " AND " + enrolled_here + ")";
         if (t == "marks" && op != Operation::Delete)
-            scope = "((@class_id IN " + kTeacherClasses + " AND " + enrolledHere +
+            scope = "((@class_id IN " + kTeacherClasses + " AND " + enrolled_here +
                     ") OR @assessment_id IN (SELECT x.id FROM assessments x JOIN class_subjects y ON y.id = "
                     "x.class_subject_id JOIN enrollments e ON e.class_id = y.class_id AND e.school_id = ?2 "
                     "WHERE y.class_id IN " + kTeacherClasses + " AND e.student_id = @student_id))";
@@ -185,12 +185,12 @@ WriteRule writeRule(const Caller& c, const schema::Table& table, Operation op, c
             if (op == Operation::Delete) scope = "@uploaded_by = ?1";
         }
         if (t == "messages") {
-            if (op == Operation::Insert) scope = messageInsertScope(c);
+            if (op == Operation::Insert) scope = message_insert_scope(c);
             if (op == Operation::Update) scope = "@recipient_id = ?1";
         }
     } else if (c.is("parent")) {
         if (t == "messages") {
-            if (op == Operation::Insert) scope = messageInsertScope(c);
+            if (op == Operation::Insert) scope = message_insert_scope(c);
             if (op == Operation::Update) scope = "@recipient_id = ?1";
         }
     } else if (c.is("student")) {
@@ -200,7 +200,7 @@ WriteRule writeRule(const Caller& c, const schema::Table& table, Operation op, c
 
     rule.allowed = true;
     std::string base = tenant + (scope == "1" ? "" : " AND " + scope);
-    rule.rowsUsing = replaceAlias("(" + base + ")", alias);
+    rule.rows_using = replace_alias("(" + base + ")", alias);
     // Every reference must point at a row of the caller's own school.
     std::string check = base;
     if (t == "messages")
@@ -210,21 +210,21 @@ WriteRule writeRule(const Caller& c, const schema::Table& table, Operation op, c
         check += " AND (@" + col.name + " IS NULL OR @" + col.name + " IN (SELECT id FROM \"" + col.references +
                  "\" WHERE school_id = ?2))";
     }
-    rule.rowsCheck = replaceAlias("(" + check + ")", alias);
+    rule.rows_check = replace_alias("(" + check + ")", alias);
     if (t == "messages" && op == Operation::Update)
         for (const auto& col : table.columns)
             if (col.name != "read_at") rule.frozen.insert(col.name);
     return rule;
 }
 
-std::string readScopeQuery(const Caller& c) {
+std::string read_scope_query(const Caller& c) {
     if (c.is("teacher"))
         return "WITH classes_(v) AS " + kTeacherClasses + ", students_(v) AS " + kTeacherStudents + ", self_(v) AS " +
                kMyTeacher +
                " SELECT 'class ' || v FROM classes_ UNION ALL SELECT 'student ' || v FROM students_ "
                "UNION ALL SELECT 'teacher ' || v FROM self_";
-    if (familyRole(c))
-        return "WITH classes_(v) AS " + ownClasses(c) + ", students_(v) AS " + own(c) +
+    if (family_role(c))
+        return "WITH classes_(v) AS " + own_classes(c) + ", students_(v) AS " + own(c) +
                " SELECT 'class ' || v FROM classes_ UNION ALL SELECT 'student ' || v FROM students_";
     return "";
 }

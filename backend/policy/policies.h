@@ -14,17 +14,17 @@ namespace talvo::policy {
 enum class Operation { Insert, Update, Delete };
 
 // Rows the caller may read ("0" when none).
-std::string readPredicate(const Caller& caller, const schema::Table& table, const std::string& alias);
+std::string read_predicate(const Caller& caller, const schema::Table& table, const std::string& alias);
 
 // When a column of a readable row is shown only under a condition, that condition; the column
 // reads as null otherwise. nullopt when the column is always shown.
-std::optional<std::string> columnCondition(const Caller& caller, const schema::Table& table, const std::string& column,
+std::optional<std::string> column_condition(const Caller& caller, const schema::Table& table, const std::string& column,
                                            const std::string& alias);
 
 struct WriteRule {
     bool allowed = false;
-    std::string rowsUsing;            // existing rows the operation may touch (update, delete)
-    std::string rowsCheck;            // every written row must satisfy this (insert, update)
+    std::string rows_using;            // existing rows the operation may touch (update, delete)
+    std::string rows_check;            // every written row must satisfy this (insert, update)
     std::set<std::string> frozen;     // columns this caller may send back only unchanged
 };
 
@@ -32,8 +32,8 @@ struct WriteRule {
 // classes and students), with ?1 and ?2 bound as everywhere; empty when the role alone decides.
 // When its answer changes, rows the caller could not read before may be readable now without
 // having changed themselves, so an incremental mirror must walk every kind again.
-std::string readScopeQuery(const Caller& caller);
+std::string read_scope_query(const Caller& caller);
 
-WriteRule writeRule(const Caller& caller, const schema::Table& table, Operation op, const std::string& alias);
+WriteRule write_rule(const Caller& caller, const schema::Table& table, Operation op, const std::string& alias);
 
 }  // namespace talvo::policy

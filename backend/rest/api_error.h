@@ -17,7 +17,7 @@ public:
 };
 
 // A request whose query string or select list cannot be parsed.
-inline ApiError parseError(const std::string& what, const std::string& details) {
+inline ApiError parse_error(const std::string& what, const std::string& details) {
     return ApiError(400, "PGRST100", "\"failed to parse " + what + "\"", details);
 }
 

@@ -11,10 +11,10 @@ namespace {
 // Deeper nesting than this serves no request and would only cost stack.
 constexpr int kMaxDepth = 16;
 
-bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool is_ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Splits `text` at commas that are outside parentheses and double quotes.
-std::vector<std::string> splitTopLevel(const std::string& text, const std::string& what) {
+std::vector<std::string> split_top_level(const std::string& text, const std::string& what) {
     std::vector<std::string> parts;
     std::string current;
     int depth = 0;
@@ -30,7 +30,7 @@ std::vector<std::string> splitTopLevel(const std::string& text, const std::strin
         if (c == '"') quoted = true;
         else if (c == '(') ++depth;
         else if (c == ')') {
-            if (--depth < 0) throw parseError(what, "unexpected \")\" in \"" + text + "\"");
+            if (--depth < 0) throw parse_error(what, "unexpected \")\" in \"" + text + "\"");
         } else if (c == ',' && depth == 0) {
             parts.push_back(current);
             current.clear();
@@ -38,7 +38,7 @@ std::vector<std::string> splitTopLevel(const std::string& text, const std::strin
         }
         current += c;
     }
-    if (quoted || depth != 0) throw parseError(what, "unbalanced quotes or parentheses in \"" + text + "\"");
+    if (quoted || depth != 0) throw parse_error(what, "unbalanced quotes or parentheses in \"" + text + "\"");
     parts.push_back(current);
     return parts;
 }
@@ -56,34 +56,34 @@ std::string unquote(const std::string& s) {
 
 std::string identifier(const std::string& raw, const std::string& what) {
     std::string name = unquote(raw);
-    if (name.empty()) throw parseError(what, "empty name");
+    if (name.empty()) throw parse_error(what, "empty name");
     if (raw.front() != '"') {
         for (char c : name)
-            if (!isIdentChar(c)) throw parseError(what, "unexpected \"" + std::string(1, c) + "\" in \"" + raw + "\"");
+            if (!is_ident_char(c)) throw parse_error(what, "unexpected \"" + std::string(1, c) + "\" in \"" + raw + "\"");
     }
     return name;
 }
 
-std::vector<std::string> parseInList(const std::string& operand, const std::string& what) {
+std::vector<std::string> parse_in_list(const std::string& operand, const std::string& what) {
     if (operand.size() < 2 || operand.front() != '(' || operand.back() != ')')
-        throw parseError(what, "the in operator expects a list in parentheses, got \"" + operand + "\"");
+        throw parse_error(what, "the in operator expects a list in parentheses, got \"" + operand + "\"");
     std::string inner = operand.substr(1, operand.size() - 2);
     std::vector<std::string> values;
     if (inner.empty()) return values;
-    for (auto& v : splitTopLevel(inner, what)) values.push_back(unquote(v));
+    for (auto& v : split_top_level(inner, what)) values.push_back(unquote(v));
     return values;
 }
 
-Condition parseCondition(const std::string& column, const std::string& opAndValue, bool& negate, bool quotedValues,
+Condition parse_condition(const std::string& column, const std::string& op_and_value, bool& negate, bool quoted_values,
                          const std::string& what) {
-    std::string rest = opAndValue;
+    std::string rest = op_and_value;
     negate = false;
     if (rest.rfind("not.", 0) == 0) {
         negate = true;
         rest = rest.substr(4);
     }
     auto dot = rest.find('.');
-    if (dot == std::string::npos) throw parseError(what, "expected \"operator.value\" but got \"" + opAndValue + "\"");
+    if (dot == std::string::npos) throw parse_error(what, "expected \"operator.value\" but got \"" + op_and_value + "\"");
     Condition c;
     c.column = column;
     c.op = rest.substr(0, dot);
@@ -91,25 +91,25 @@ Condition parseCondition(const std::string& column, const std::string& opAndValu
     static const char* known[] = {"eq", "neq", "gt", "gte", "lt", "lte", "like", "ilike", "in", "is"};
     bool ok = false;
     for (auto k : known) ok = ok || c.op == k;
-    if (!ok) throw parseError(what, "unknown or unsupported operator \"" + c.op + "\"");
-    if (c.op == "in") c.list = parseInList(operand, what);
-    else c.value = quotedValues ? unquote(operand) : operand;
+    if (!ok) throw parse_error(what, "unknown or unsupported operator \"" + c.op + "\"");
+    if (c.op == "in") c.list = parse_in_list(operand, what);
+    else c.value = quoted_values ? unquote(operand) : operand;
     if (c.op == "is" && c.value != "null" && c.value != "true" && c.value != "false" && c.value != "unknown")
-        throw parseError(what, "the is operator takes null, true, false or unknown, got \"" + c.value + "\"");
+        throw parse_error(what, "the is operator takes null, true, false or unknown, got \"" + c.value + "\"");
     return c;
 }
 
-Logic parseTree(const std::string& body, Logic::Kind kind, bool negate, int depth);
+Logic parse_tree(const std::string& body, Logic::Kind kind, bool negate, int depth);
 
-Logic parseTreeElement(const std::string& element, int depth) {
+Logic parse_tree_element(const std::string& element, int depth) {
     const std::string what = "logic tree (" + element + ")";
     for (const char* prefix : {"and(", "or(", "not.and(", "not.or("}) {
         std::string p = prefix;
         if (element.rfind(p, 0) == 0) {
-            if (element.back() != ')') throw parseError(what, "missing \")\"");
+            if (element.back() != ')') throw parse_error(what, "missing \")\"");
             bool negate = p.rfind("not.", 0) == 0;
             Logic::Kind kind = p.find("and") != std::string::npos ? Logic::Kind::And : Logic::Kind::Or;
-            return parseTree(element.substr(p.size(), element.size() - p.size() - 1), kind, negate, depth + 1);
+            return parse_tree(element.substr(p.size(), element.size() - p.size() - 1), kind, negate, depth + 1);
         }
     }
     std::size_t dot = element.find('.');
@@ -117,29 +117,29 @@ Logic parseTreeElement(const std::string& element, int depth) {
         auto close = element.find('"', 1);
         dot = close == std::string::npos ? close : element.find('.', close);
     }
-    if (dot == std::string::npos) throw parseError(what, "expected \"column.operator.value\"");
+    if (dot == std::string::npos) throw parse_error(what, "expected \"column.operator.value\"");
     Logic leaf;
     leaf.kind = Logic::Kind::Leaf;
     std::string column = identifier(element.substr(0, dot), what);
-    leaf.leaf = parseCondition(column, element.substr(dot + 1), leaf.negate, true, what);
+    leaf.leaf = parse_condition(column, element.substr(dot + 1), leaf.negate, true, what);
     return leaf;
 }
 
-Logic parseTree(const std::string& body, Logic::Kind kind, bool negate, int depth) {
-    if (depth > kMaxDepth) throw parseError("logic tree", "conditions are nested too deeply");
+Logic parse_tree(const std::string& body, Logic::Kind kind, bool negate, int depth) {
+    if (depth > kMaxDepth) throw parse_error("logic tree", "conditions are nested too deeply");
     Logic node;
     node.kind = kind;
     node.negate = negate;
-    if (body.empty()) throw parseError("logic tree", "empty condition list");
-    for (auto& part : splitTopLevel(body, "logic tree (" + body + ")")) node.children.push_back(parseTreeElement(part, depth));
+    if (body.empty()) throw parse_error("logic tree", "empty condition list");
+    for (auto& part : split_top_level(body, "logic tree (" + body + ")")) node.children.push_back(parse_tree_element(part, depth));
     return node;
 }
 
-std::vector<SelectItem> parseSelectList(const std::string& compact, int depth);
+std::vector<SelectItem> parse_select_list(const std::string& compact, int depth);
 
-SelectItem parseSelectItem(const std::string& raw, int depth) {
+SelectItem parse_select_item(const std::string& raw, int depth) {
     const std::string what = "the select parameter (" + raw + ")";
-    if (raw.empty()) throw parseError(what, "empty select item");
+    if (raw.empty()) throw parse_error(what, "empty select item");
     if (raw == "*") return SelectItem{SelectItem::Kind::Star, "*", "", {}};
     SelectItem item;
     std::string rest = raw;
@@ -153,41 +153,41 @@ SelectItem parseSelectItem(const std::string& raw, int depth) {
     }
     paren = rest.find('(');
     if (paren != std::string::npos) {
-        if (rest.back() != ')') throw parseError(what, "missing \")\"");
+        if (rest.back() != ')') throw parse_error(what, "missing \")\"");
         std::string head = rest.substr(0, paren);
         if (head.find('!') != std::string::npos)
-            throw parseError(what, "embedding hints (\"!\") are not supported");
+            throw parse_error(what, "embedding hints (\"!\") are not supported");
         item.kind = SelectItem::Kind::Embed;
         item.name = identifier(head, what);
         std::string inner = rest.substr(paren + 1, rest.size() - paren - 2);
-        if (depth >= kMaxDepth) throw parseError(what, "embedded rows are nested too deeply");
-        item.children = inner.empty() ? std::vector<SelectItem>{} : parseSelectList(inner, depth + 1);
+        if (depth >= kMaxDepth) throw parse_error(what, "embedded rows are nested too deeply");
+        item.children = inner.empty() ? std::vector<SelectItem>{} : parse_select_list(inner, depth + 1);
         return item;
     }
-    if (rest.find("::") != std::string::npos) throw parseError(what, "casts (\"::\") are not supported");
-    if (rest.find("->") != std::string::npos) throw parseError(what, "JSON paths are not supported");
+    if (rest.find("::") != std::string::npos) throw parse_error(what, "casts (\"::\") are not supported");
+    if (rest.find("->") != std::string::npos) throw parse_error(what, "JSON paths are not supported");
     item.kind = SelectItem::Kind::Column;
     item.name = identifier(rest, what);
     return item;
 }
 
-long long nonNegative(const std::string& key, const std::string& value) {
-    if (value.empty() || value.size() > 15) throw parseError(key, "\"" + value + "\" is not a non-negative whole number");
+long long non_negative(const std::string& key, const std::string& value) {
+    if (value.empty() || value.size() > 15) throw parse_error(key, "\"" + value + "\" is not a non-negative whole number");
     for (char c : value)
         if (!std::isdigit(static_cast<unsigned char>(c)))
-            throw parseError(key, "\"" + value + "\" is not a non-negative whole number");
+            throw parse_error(key, "\"" + value + "\" is not a non-negative whole number");
     return std::stoll(value);
 }
 
-std::vector<SelectItem> parseSelectList(const std::string& compact, int depth) {
+std::vector<SelectItem> parse_select_list(const std::string& compact, int depth) {
     std::vector<SelectItem> items;
-    for (auto& part : splitTopLevel(compact, "the select parameter (" + compact + ")")) items.push_back(parseSelectItem(part, depth));
+    for (auto& part : split_top_level(compact, "the select parameter (" + compact + ")")) items.push_back(parse_select_item(part, depth));
     return items;
 }
 
 }  // namespace
 
-std::vector<SelectItem> parseSelect(const std::string& text) {
+std::vector<SelectItem> parse_select(const std::string& text) {
     std::string compact;
     bool quoted = false;
     for (char c : text) {
@@ -196,29 +196,29 @@ std::vector<SelectItem> parseSelect(const std::string& text) {
         compact += c;
     }
     if (compact.empty()) return {SelectItem{SelectItem::Kind::Star, "*", "", {}}};
-    return parseSelectList(compact, 1);
+    return parse_select_list(compact, 1);
 }
 
-Logic parseFilter(const std::string& column, const std::string& expression) {
+Logic parse_filter(const std::string& column, const std::string& expression) {
     const std::string what = "filter (" + column + "=" + expression + ")";
     Logic leaf;
     leaf.kind = Logic::Kind::Leaf;
-    leaf.leaf = parseCondition(identifier(column, what), expression, leaf.negate, false, what);
+    leaf.leaf = parse_condition(identifier(column, what), expression, leaf.negate, false, what);
     return leaf;
 }
 
-Logic parseLogic(const std::string& key, const std::string& value) {
+Logic parse_logic(const std::string& key, const std::string& value) {
     const std::string what = "logic tree (" + key + "=" + value + ")";
     bool negate = key.rfind("not.", 0) == 0;
     std::string op = negate ? key.substr(4) : key;
     if (value.size() < 2 || value.front() != '(' || value.back() != ')')
-        throw parseError(what, "expected a list in parentheses");
-    return parseTree(value.substr(1, value.size() - 2), op == "and" ? Logic::Kind::And : Logic::Kind::Or, negate, 1);
+        throw parse_error(what, "expected a list in parentheses");
+    return parse_tree(value.substr(1, value.size() - 2), op == "and" ? Logic::Kind::And : Logic::Kind::Or, negate, 1);
 }
 
-std::vector<OrderItem> parseOrder(const std::string& text) {
+std::vector<OrderItem> parse_order(const std::string& text) {
     std::vector<OrderItem> items;
-    for (auto& part : splitTopLevel(text, "the order parameter (" + text + ")")) {
+    for (auto& part : split_top_level(text, "the order parameter (" + text + ")")) {
         const std::string what = "the order parameter (" + part + ")";
         std::vector<std::string> pieces;
         std::size_t start = 0;
@@ -234,49 +234,49 @@ std::vector<OrderItem> parseOrder(const std::string& text) {
             const auto& p = pieces[i];
             if (p == "asc") item.ascending = true;
             else if (p == "desc") item.ascending = false;
-            else if (p == "nullsfirst") item.nullsFirst = true;
-            else if (p == "nullslast") item.nullsFirst = false;
-            else throw parseError(what, "unexpected \"" + p + "\"");
+            else if (p == "nullsfirst") item.nulls_first = true;
+            else if (p == "nullslast") item.nulls_first = false;
+            else throw parse_error(what, "unexpected \"" + p + "\"");
         }
         items.push_back(item);
     }
     return items;
 }
 
-std::vector<std::string> parseNameList(const std::string& text, const std::string& what) {
+std::vector<std::string> parse_name_list(const std::string& text, const std::string& what) {
     std::vector<std::string> names;
-    for (auto& part : splitTopLevel(text, what)) names.push_back(identifier(part, what));
+    for (auto& part : split_top_level(text, what)) names.push_back(identifier(part, what));
     return names;
 }
 
-Query parseQuery(const std::multimap<std::string, std::string>& params) {
+Query parse_query(const std::multimap<std::string, std::string>& params) {
     Query q;
     q.where.kind = Logic::Kind::And;
-    bool hasSelect = false;
+    bool has_select = false;
     for (const auto& [key, value] : params) {
         if (key == "select") {
-            q.select = parseSelect(value);
-            hasSelect = true;
+            q.select = parse_select(value);
+            has_select = true;
         } else if (key == "order") {
-            auto items = parseOrder(value);
+            auto items = parse_order(value);
             q.order.insert(q.order.end(), items.begin(), items.end());
         } else if (key == "limit") {
-            q.limit = nonNegative("the limit parameter", value);
+            q.limit = non_negative("the limit parameter", value);
         } else if (key == "offset") {
-            q.offset = nonNegative("the offset parameter", value);
+            q.offset = non_negative("the offset parameter", value);
         } else if (key == "on_conflict") {
-            q.onConflict = parseNameList(value, "the on_conflict parameter (" + value + ")");
+            q.on_conflict = parse_name_list(value, "the on_conflict parameter (" + value + ")");
         } else if (key == "columns") {
-            q.columns = parseNameList(value, "the columns parameter (" + value + ")");
+            q.columns = parse_name_list(value, "the columns parameter (" + value + ")");
         } else if (key == "or" || key == "and" || key == "not.or" || key == "not.and") {
-            q.where.children.push_back(parseLogic(key, value));
+            q.where.children.push_back(parse_logic(key, value));
         } else if (key.find('.') != std::string::npos) {
-            throw parseError("filter (" + key + ")", "filters, ordering and paging of embedded rows are not supported");
+            throw parse_error("filter (" + key + ")", "filters, ordering and paging of embedded rows are not supported");
         } else {
-            q.where.children.push_back(parseFilter(key, value));
+            q.where.children.push_back(parse_filter(key, value));
         }
     }
-    if (!hasSelect) q.select = {SelectItem{SelectItem::Kind::Star, "*", "", {}}};
+    if (!has_select) q.select = {SelectItem{SelectItem::Kind::Star, "*", "", {}}};
     return q;
 }
 

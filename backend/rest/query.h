@@ -14,7 +14,7 @@ struct SelectItem {
     std::string name;   // column, or the related table of an embed
     std::string alias;  // output member name; empty = name
     std::vector<SelectItem> children;
-    std::string outputName() const { return alias.empty() ? name : alias; }
+    std::string output_name() const { return alias.empty() ? name : alias; }
 };
 
 struct Condition {
@@ -35,7 +35,7 @@ struct Logic {
 struct OrderItem {
     std::string column;
     bool ascending = true;
-    std::optional<bool> nullsFirst;
+    std::optional<bool> nulls_first;
 };
 
 struct Query {
@@ -44,19 +44,19 @@ struct Query {
     std::vector<OrderItem> order;
     std::optional<long long> limit;
     std::optional<long long> offset;
-    std::vector<std::string> onConflict;
+    std::vector<std::string> on_conflict;
     std::optional<std::vector<std::string>> columns;
 };
 
-std::vector<SelectItem> parseSelect(const std::string& text);
+std::vector<SelectItem> parse_select(const std::string& text);
 // One filter parameter: `column=op.value` or `column=not.op.value`.
-Logic parseFilter(const std::string& column, const std::string& expression);
+Logic parse_filter(const std::string& column, const std::string& expression);
 // A logic-tree parameter: key `or`, `and`, `not.or`, `not.and`; value `(…)`.
-Logic parseLogic(const std::string& key, const std::string& value);
-std::vector<OrderItem> parseOrder(const std::string& text);
+Logic parse_logic(const std::string& key, const std::string& value);
+std::vector<OrderItem> parse_order(const std::string& text);
 // The list of a `columns` or `on_conflict` parameter (names may be double-quoted).
-std::vector<std::string> parseNameList(const std::string& text, const std::string& what);
+std::vector<std::string> parse_name_list(const std::string& text, const std::string& what);
 // Every query parameter of a table request, already URL-decoded.
-Query parseQuery(const std::multimap<std::string, std::string>& params);
+Query parse_query(const std::multimap<std::string, std::string>& params);
 
 }  // namespace talvo::rest

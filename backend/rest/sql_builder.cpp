@@ -9,12 +9,12 @@ namespace talvo::rest {
 using schema::Column;
 using schema::Table;
 
-std::string bindValue(std::vector<db::Value>& binds, db::Value value) {
+std::string bind_value(std::vector<db::Value>& binds, db::Value value) {
     binds.push_back(std::move(value));
     return "?" + std::to_string(binds.size());
 }
 
-std::string likeToGlob(const std::string& pattern) {
+std::string like_to_glob(const std::string& pattern) {
     std::string out;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         char c = pattern[i];
@@ -38,11 +38,11 @@ namespace {
 
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
-ApiError badValue(const schema::ValueError& e) { return ApiError(400, "22P02", e.what()); }
+ApiError bad_value(const schema::ValueError& e) { return ApiError(400, "22P02", e.what()); }
 
-std::string nullsClause(bool ascending, std::optional<bool> nullsFirst) {
+std::string nulls_clause(bool ascending, std::optional<bool> nulls_first) {
     // PostgreSQL's defaults: ascending puts nulls last, descending first.
-    bool first = nullsFirst.value_or(!ascending);
+    bool first = nulls_first.value_or(!ascending);
     return first ? " NULLS FIRST" : " NULLS LAST";
 }
 
@@ -51,14 +51,14 @@ std::string nullsClause(bool ascending, std::optional<bool> nullsFirst) {
 SqlBuilder::SqlBuilder(const policy::Caller& caller, const schema::Catalogue& catalogue)
     : caller_(caller), catalogue_(catalogue) {}
 
-std::vector<db::Value> SqlBuilder::callerBinds() const {
+std::vector<db::Value> SqlBuilder::caller_binds() const {
     std::vector<db::Value> binds;
-    binds.push_back(caller_.userId.empty() ? db::Value{} : db::Value{caller_.userId});
-    binds.push_back(caller_.schoolId.empty() ? db::Value{} : db::Value{caller_.schoolId});
+    binds.push_back(caller_.user_id.empty() ? db::Value{} : db::Value{caller_.user_id});
+    binds.push_back(caller_.school_id.empty() ? db::Value{} : db::Value{caller_.school_id});
     return binds;
 }
 
-std::string SqlBuilder::nextAlias() { return "t" + std::to_string(aliasCounter_++); }
+std::string SqlBuilder::next_alias() { return "t" + std::to_string(aliasCounter_++); }
 
 const Column& SqlBuilder::column(const Table& table, const std::string& name) const {
     const Column* c = table.column(name);
@@ -66,22 +66,22 @@ const Column& SqlBuilder::column(const Table& table, const std::string& name) co
     return *c;
 }
 
-std::string SqlBuilder::visibleColumn(const Table& table, const Column& c, const std::string& alias) const {
+std::string SqlBuilder::visible_column(const Table& table, const Column& c, const std::string& alias) const {
     std::string expr = alias + "." + quoted(c.name);
     // A column the caller sees as null is null everywhere: in the reply, filters, order and counts.
-    if (auto cond = policy::columnCondition(caller_, table, c.name, alias)) expr = "(CASE WHEN " + *cond + " THEN " + expr + " END)";
+    if (auto cond = policy::column_condition(caller_, table, c.name, alias)) expr = "(CASE WHEN " + *cond + " THEN " + expr + " END)";
     return expr;
 }
 
-std::string SqlBuilder::objectExpression(const Table& table, const std::vector<SelectItem>& items,
+std::string SqlBuilder::object_expression(const Table& table, const std::vector<SelectItem>& items,
                                          const std::string& alias, std::vector<db::Value>& binds) {
     std::string args;
     auto add = [&](const std::string& key, const std::string& expr) {
         if (!args.empty()) args += ", ";
-        args += bindValue(binds, key) + ", " + expr;
+        args += bind_value(binds, key) + ", " + expr;
     };
-    auto columnExpr = [&](const Column& c) {
-        std::string expr = visibleColumn(table, c, alias);
+    auto column_expr = [&](const Column& c) {
+        std::string expr = visible_column(table, c, alias);
         if (c.type == schema::Type::Bool)
             // json('true') is a constant, computed once per statement rather than parsed per row.
             expr = "(CASE WHEN (" + expr + ") IS NULL THEN NULL WHEN (" + expr + ") THEN json('true') ELSE json('false') END)";
@@ -90,9 +90,9 @@ std::string SqlBuilder::objectExpression(const Table& table, const std::vector<S
     for (const auto& item : items) {
         switch (item.kind) {
             case SelectItem::Kind::Star:
-                for (const auto& c : table.columns) add(c.name, columnExpr(c));
+                for (const auto& c : table.columns) add(c.name, column_expr(c));
                 break;
-            case SelectItem::Kind::Column: add(item.outputName(), columnExpr(column(table, item.name))); break;
+            case SelectItem::Kind::Column: add(item.output_name(), column_expr(column(table, item.name))); break;
             case SelectItem::Kind::Embed: {
                 const Table* target = catalogue_.table(item.name);
                 auto relations = catalogue_.relations(table.name, item.name);
@@ -107,20 +107,20 @@ std::string SqlBuilder::objectExpression(const Table& table, const std::vector<S
                                    "Could not embed because more than one relationship was found for '" + table.name +
                                        "' and '" + item.name + "'");
                 const auto& rel = relations.front();
-                std::string inner = nextAlias();
+                std::string inner = next_alias();
                 std::vector<SelectItem> children =
                     item.children.empty() ? std::vector<SelectItem>{SelectItem{SelectItem::Kind::Star, "*", "", {}}}
                                           : item.children;
-                std::string object = objectExpression(*target, children, inner, binds);
-                std::string visible = policy::readPredicate(caller_, *target, inner);
+                std::string object = object_expression(*target, children, inner, binds);
+                std::string visible = policy::read_predicate(caller_, *target, inner);
                 std::string expr;
                 if (rel.many)
                     expr = "json((SELECT json_group_array(" + object + ") FROM " + quoted(target->name) + " AS " + inner +
-                           " WHERE " + inner + "." + quoted(rel.fkColumn) + " = " + alias + ".id AND " + visible + "))";
+                           " WHERE " + inner + "." + quoted(rel.fk_column) + " = " + alias + ".id AND " + visible + "))";
                 else
                     expr = "json((SELECT " + object + " FROM " + quoted(target->name) + " AS " + inner + " WHERE " +
-                           inner + ".id = " + alias + "." + quoted(rel.fkColumn) + " AND " + visible + "))";
-                add(item.outputName(), expr);
+                           inner + ".id = " + alias + "." + quoted(rel.fk_column) + " AND " + visible + "))";
+                add(item.output_name(), expr);
                 break;
             }
         }
@@ -134,33 +134,33 @@ std::string SqlBuilder::condition(const Table& table, const Logic& node, const s
     if (node.kind == Logic::Kind::Leaf) {
         const Condition& c = node.leaf;
         const Column& col = column(table, c.column);
-        std::string lhs = visibleColumn(table, col, alias);
+        std::string lhs = visible_column(table, col, alias);
         try {
             if (c.op == "is") {
                 if (c.value == "null" || c.value == "unknown") sql = lhs + " IS NULL";
                 else {
                     if (col.type != schema::Type::Bool)
-                        throw ApiError(400, "42883", "operator does not exist: " + std::string(schema::typeName(col.type)) +
+                        throw ApiError(400, "42883", "operator does not exist: " + std::string(schema::type_name(col.type)) +
                                                          " IS " + c.value);
                     sql = lhs + (c.value == "true" ? " = 1" : " = 0");
                 }
             } else if (c.op == "in") {
                 std::string list;
-                for (const auto& v : c.list) list += (list.empty() ? "" : ", ") + bindValue(binds, schema::fromText(col, v));
+                for (const auto& v : c.list) list += (list.empty() ? "" : ", ") + bind_value(binds, schema::from_text(col, v));
                 sql = list.empty() ? "0" : lhs + " IN (" + list + ")";
             } else if (c.op == "like") {
-                sql = lhs + " GLOB " + bindValue(binds, likeToGlob(c.value));
+                sql = lhs + " GLOB " + bind_value(binds, like_to_glob(c.value));
             } else if (c.op == "ilike") {
                 std::string pattern;
                 for (char ch : c.value) pattern += ch == '*' ? '%' : ch;
-                sql = lhs + " LIKE " + bindValue(binds, pattern) + " ESCAPE '\\'";
+                sql = lhs + " LIKE " + bind_value(binds, pattern) + " ESCAPE '\\'";
             } else {
                 static const std::map<std::string, std::string> ops = {{"eq", "="},  {"neq", "<>"}, {"gt", ">"},
                                                                        {"gte", ">="}, {"lt", "<"},   {"lte", "<="}};
-                sql = lhs + " " + ops.at(c.op) + " " + bindValue(binds, schema::fromText(col, c.value));
+                sql = lhs + " " + ops.at(c.op) + " " + bind_value(binds, schema::from_text(col, c.value));
             }
         } catch (const schema::ValueError& e) {
-            throw badValue(e);
+            throw bad_value(e);
         }
     } else {
         if (node.children.empty()) sql = "1";
@@ -172,55 +172,55 @@ std::string SqlBuilder::condition(const Table& table, const Logic& node, const s
     return node.negate ? "NOT (" + sql + ")" : "(" + sql + ")";
 }
 
-Sql SqlBuilder::selectRows(const Table& table, const Query& query) {
+Sql SqlBuilder::select_rows(const Table& table, const Query& query) {
     Sql sql;
-    sql.binds = callerBinds();
-    std::string alias = nextAlias();
-    std::string object = objectExpression(table, query.select, alias, sql.binds);
+    sql.binds = caller_binds();
+    std::string alias = next_alias();
+    std::string object = object_expression(table, query.select, alias, sql.binds);
     std::string where = condition(table, query.where, alias, sql.binds);
     std::string order;
     for (const auto& o : query.order) {
         const Column& c = column(table, o.column);
-        order += visibleColumn(table, c, alias) + (o.ascending ? " ASC" : " DESC") + nullsClause(o.ascending, o.nullsFirst) + ", ";
+        order += visible_column(table, c, alias) + (o.ascending ? " ASC" : " DESC") + nulls_clause(o.ascending, o.nulls_first) + ", ";
     }
     sql.text = "SELECT " + object + " FROM " + quoted(table.name) + " AS " + alias + " WHERE " +
-               policy::readPredicate(caller_, table, alias) + " AND " + where + " ORDER BY " + order + alias + ".rowid";
+               policy::read_predicate(caller_, table, alias) + " AND " + where + " ORDER BY " + order + alias + ".rowid";
     if (query.limit || query.offset) {
-        sql.text += " LIMIT " + bindValue(sql.binds, static_cast<std::int64_t>(query.limit ? *query.limit : -1));
-        sql.text += " OFFSET " + bindValue(sql.binds, static_cast<std::int64_t>(query.offset.value_or(0)));
+        sql.text += " LIMIT " + bind_value(sql.binds, static_cast<std::int64_t>(query.limit ? *query.limit : -1));
+        sql.text += " OFFSET " + bind_value(sql.binds, static_cast<std::int64_t>(query.offset.value_or(0)));
     }
     return sql;
 }
 
-Sql SqlBuilder::countRows(const Table& table, const Query& query) {
+Sql SqlBuilder::count_rows(const Table& table, const Query& query) {
     Sql sql;
-    sql.binds = callerBinds();
-    std::string alias = nextAlias();
+    sql.binds = caller_binds();
+    std::string alias = next_alias();
     std::string where = condition(table, query.where, alias, sql.binds);
     // The caller's values are selected too, so the statement has both parameters even when the
     // policy uses neither (a caller who sees nothing) and binding them cannot fail.
     sql.text = "SELECT count(*), ?1, ?2 FROM " + quoted(table.name) + " AS " + alias + " WHERE " +
-               policy::readPredicate(caller_, table, alias) + " AND " + where;
+               policy::read_predicate(caller_, table, alias) + " AND " + where;
     return sql;
 }
 
-Sql SqlBuilder::rowById(const Table& table, const std::vector<SelectItem>& select) {
+Sql SqlBuilder::row_by_id(const Table& table, const std::vector<SelectItem>& select) {
     Sql sql;
-    sql.binds = callerBinds();
+    sql.binds = caller_binds();
     sql.binds.emplace_back();  // ?3: the rowid, bound per row
-    std::string alias = nextAlias();
-    std::string object = objectExpression(table, select, alias, sql.binds);
+    std::string alias = next_alias();
+    std::string object = object_expression(table, select, alias, sql.binds);
     sql.text = "SELECT " + object + " FROM " + quoted(table.name) + " AS " + alias + " WHERE " + alias + ".rowid = ?3";
     return sql;
 }
 
-Sql SqlBuilder::targetRows(const Table& table, const Logic& where, const std::string& usingPredicate) {
+Sql SqlBuilder::target_rows(const Table& table, const Logic& where, const std::string& using_predicate) {
     Sql sql;
-    sql.binds = callerBinds();
+    sql.binds = caller_binds();
     std::string columns;
     for (const auto& c : table.columns) columns += ", w." + quoted(c.name);
     std::string filter = condition(table, where, "w", sql.binds);
-    sql.text = "SELECT w.rowid" + columns + " FROM " + quoted(table.name) + " AS w WHERE " + usingPredicate + " AND " +
+    sql.text = "SELECT w.rowid" + columns + " FROM " + quoted(table.name) + " AS w WHERE " + using_predicate + " AND " +
                filter + " ORDER BY w.rowid";
     return sql;
 }

@@ -23,26 +23,26 @@ public:
 
     // One JSON object text per row, in the requested order (then storage order, so paging
     // without an order is stable).
-    Sql selectRows(const schema::Table& table, const Query& query);
+    Sql select_rows(const schema::Table& table, const Query& query);
     // The number of rows the filters match, ignoring limit and offset.
-    Sql countRows(const schema::Table& table, const Query& query);
+    Sql count_rows(const schema::Table& table, const Query& query);
     // Rows rendered with a select list, limited to one rowid (?3): used for write replies.
-    Sql rowById(const schema::Table& table, const std::vector<SelectItem>& select);
+    Sql row_by_id(const schema::Table& table, const std::vector<SelectItem>& select);
     // rowid and every column of the rows an update or delete would touch.
-    Sql targetRows(const schema::Table& table, const Logic& where, const std::string& usingPredicate);
+    Sql target_rows(const schema::Table& table, const Logic& where, const std::string& using_predicate);
 
     // A JSON object expression for `items` of `table` under `alias` (exposed for tests).
-    std::string objectExpression(const schema::Table& table, const std::vector<SelectItem>& items,
+    std::string object_expression(const schema::Table& table, const std::vector<SelectItem>& items,
                                  const std::string& alias, std::vector<db::Value>& binds);
     std::string condition(const schema::Table& table, const Logic& node, const std::string& alias,
                           std::vector<db::Value>& binds);
 
 private:
-    std::vector<db::Value> callerBinds() const;
-    std::string nextAlias();
+    std::vector<db::Value> caller_binds() const;
+    std::string next_alias();
     const schema::Column& column(const schema::Table& table, const std::string& name) const;
     // The column as the caller may see it: null where a policy hides it.
-    std::string visibleColumn(const schema::Table& table, const schema::Column& c, const std::string& alias) const;
+    std::string visible_column(const schema::Table& table, const schema::Column& c, const std::string& alias) const;
 
     const policy::Caller& caller_;
     const schema::Catalogue& catalogue_;
@@ -50,9 +50,9 @@ private:
 };
 
 // A value-placeholder for the next bind.
-std::string bindValue(std::vector<db::Value>& binds, db::Value value);
+std::string bind_value(std::vector<db::Value>& binds, db::Value value);
 // Translates a PostgREST LIKE pattern (`*` or `%` any run, `_` one character) into a
 // case-sensitive SQLite GLOB pattern.
-std::string likeToGlob(const std::string& pattern);
+std::string like_to_glob(const std::string& pattern);
 
 }  // namespace talvo::rest

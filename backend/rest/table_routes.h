@@ -6,6 +6,6 @@
 namespace talvo::rest {
 
 // Registers `/rest/v1/<table>` on the server; `auth` resolves the caller of each request.
-void registerTableRoutes(http::Server& server, TableService& tables, auth::AuthService& auth);
+void register_table_routes(http::Server& server, TableService& tables, auth::AuthService& auth);
 
 }  // namespace talvo::rest

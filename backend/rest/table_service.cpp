@@ -24,7 +24,7 @@ using policy::Operation;
 using schema::Column;
 using schema::Table;
 
-std::string errorBody(const std::string& code, const std::string& message, const std::string& details,
+std::string error_body(const std::string& code, const std::string& message, const std::string& details,
                       const std::string& hint) {
     json body = {{"code", code},
                  {"message", message},
@@ -45,7 +45,7 @@ struct Prefer {
 
 using text::trim;
 
-Prefer parsePrefer(const std::string& header) {
+Prefer parse_prefer(const std::string& header) {
     Prefer p;
     std::size_t start = 0;
     while (start <= header.size()) {
@@ -61,34 +61,34 @@ Prefer parsePrefer(const std::string& header) {
 }
 
 ApiError denied(const Caller& caller, const std::string& message, const std::string& details = {}) {
-    return ApiError(caller.signedIn ? 403 : 401, "42501", message, details);
+    return ApiError(caller.signed_in ? 403 : 401, "42501", message, details);
 }
 
-ApiError policyViolation(const Caller& caller, const Table& table, const std::string& details = {}) {
+ApiError policy_violation(const Caller& caller, const Table& table, const std::string& details = {}) {
     return denied(caller, "new row violates row-level security policy for table \"" + table.name + "\"", details);
 }
 
-std::string displayValue(const db::Value& v) {
+std::string display_value(const db::Value& v) {
     if (std::holds_alternative<std::monostate>(v)) return "null";
     if (auto i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
     if (auto d = std::get_if<double>(&v)) return json(*d).dump();
     return std::get<std::string>(v);
 }
 
-int currentYear() {
+int current_year() {
     using namespace std::chrono;
     return static_cast<int>(year_month_day{floor<days>(system_clock::now())}.year());
 }
 
 // Field rules of record kinds whose values people type, checked on the row as it would be stored,
 // whichever road (a page, the desktop outbox) the write came by.
-void checkFieldRules(const Table& table, const Record& row) {
+void check_field_rules(const Table& table, const Record& row) {
     if (table.name != "schools") return;
-    if (auto error = schools::schoolRecordError(row, currentYear())) throw ApiError(400, "23514", *error);
+    if (auto error = schools::school_record_error(row, current_year())) throw ApiError(400, "23514", *error);
 }
 
 // Maps a constraint failure of SQLite to PostgREST's error for the same PostgreSQL failure.
-ApiError constraintError(const Table& table, const db::SqlError& e, const Record& record) {
+ApiError constraint_error(const Table& table, const db::SqlError& e, const Record& record) {
     std::string msg = e.what();
     int code = e.code;
     if (code == 2067 || code == 1555) {  // UNIQUE, PRIMARY KEY
@@ -104,16 +104,16 @@ ApiError constraintError(const Table& table, const db::SqlError& e, const Record
             if (comma == std::string::npos) break;
             start = comma + 2;
         }
-        std::string names, values, keyName = table.name;
+        std::string names, values, key_name = table.name;
         for (const auto& c : cols) {
             names += (names.empty() ? "" : ", ") + c;
             auto it = record.find(c);
-            values += (values.empty() ? "" : ", ") + (it == record.end() ? std::string("null") : displayValue(it->second));
-            keyName += "_" + c;
+            values += (values.empty() ? "" : ", ") + (it == record.end() ? std::string("null") : display_value(it->second));
+            key_name += "_" + c;
         }
         // PostgreSQL's naming: <table>_pkey for the primary key, <table>_<columns>_key otherwise.
-        keyName = cols == std::vector<std::string>{"id"} ? table.name + "_pkey" : keyName + "_key";
-        return ApiError(409, "23505", "duplicate key value violates unique constraint \"" + keyName + "\"",
+        key_name = cols == std::vector<std::string>{"id"} ? table.name + "_pkey" : key_name + "_key";
+        return ApiError(409, "23505", "duplicate key value violates unique constraint \"" + key_name + "\"",
                         "Key (" + names + ")=(" + values + ") already exists.");
     }
     if (code == 787)
@@ -136,23 +136,23 @@ public:
     // Inserts (or upserts) `records` and returns the rowids written, in order.
     std::vector<std::int64_t> insert(const std::vector<Record>& records, const std::vector<std::string>& conflict,
                                      const std::string& resolution) {
-        auto insertRule = policy::writeRule(caller_, table_, Operation::Insert, "w");
-        if (!insertRule.allowed) throw policyViolation(caller_, table_);
+        auto insert_rule = policy::write_rule(caller_, table_, Operation::Insert, "w");
+        if (!insert_rule.allowed) throw policy_violation(caller_, table_);
         std::vector<std::int64_t> written;
         for (const auto& original : records) {
             const Record& record = original;
             if (!resolution.empty()) {
-                if (auto existing = findConflict(record, conflict)) {
+                if (auto existing = find_conflict(record, conflict)) {
                     if (resolution == "ignore-duplicates") continue;
                     Record changes = record;
                     for (const auto& c : conflict) changes.erase(c);
                     changes.erase("id");  // the stored row keeps its id
-                    updateRow(*existing, changes, updateRule());
+                    update_row(*existing, changes, update_rule());
                     written.push_back(existing->rowid);
                     continue;
                 }
             }
-            written.push_back(insertRow(record, insertRule));
+            written.push_back(insert_row(record, insert_rule));
         }
         return written;
     }
@@ -162,9 +162,9 @@ public:
         Record values;
     };
 
-    std::vector<Stored> targets(const Logic& where, const std::string& usingPredicate) {
+    std::vector<Stored> targets(const Logic& where, const std::string& using_predicate) {
         SqlBuilder builder(caller_, catalogue_);
-        Sql sql = builder.targetRows(table_, where, usingPredicate);
+        Sql sql = builder.target_rows(table_, where, using_predicate);
         std::vector<Stored> rows;
         for (auto& row : db_.query(sql.text, sql.binds)) {
             Stored s{std::get<std::int64_t>(row[0]), {}};
@@ -174,32 +174,32 @@ public:
         return rows;
     }
 
-    policy::WriteRule updateRule() {
-        auto rule = policy::writeRule(caller_, table_, Operation::Update, "w");
-        if (!rule.allowed) throw policyViolation(caller_, table_);
+    policy::WriteRule update_rule() {
+        auto rule = policy::write_rule(caller_, table_, Operation::Update, "w");
+        if (!rule.allowed) throw policy_violation(caller_, table_);
         return rule;
     }
 
-    void updateRow(const Stored& stored, Record changes, const policy::WriteRule& rule) {
-        if (!visible(stored.rowid, rule.rowsUsing))
+    void update_row(const Stored& stored, Record changes, const policy::WriteRule& rule) {
+        if (!visible(stored.rowid, rule.rows_using))
             throw denied(caller_, "new row violates row-level security policy (USING expression) for table \"" +
                                       table_.name + "\"");
         for (auto it = changes.begin(); it != changes.end();) {
             const Column* col = table_.column(it->first);
             const db::Value& old = stored.values.at(it->first);
             bool unchanged = old == it->second;
-            bool isProtected = col->backendOnly || rule.frozen.count(col->name) || col->name == "id";
-            if (col->setByBackend || (unchanged && (isProtected || col->actor))) {
+            bool is_protected = col->backend_only || rule.frozen.count(col->name) || col->name == "id";
+            if (col->set_by_backend || (unchanged && (is_protected || col->actor))) {
                 it = changes.erase(it);
                 continue;
             }
-            if (isProtected)
-                throw policyViolation(caller_, table_, "Column " + col->name + " cannot be changed by this request.");
-            if (col->actor && it->second != db::Value{caller_.userId})
-                throw policyViolation(caller_, table_, "Column " + col->name + " must name the signed-in user.");
+            if (is_protected)
+                throw policy_violation(caller_, table_, "Column " + col->name + " cannot be changed by this request.");
+            if (col->actor && it->second != db::Value{caller_.user_id})
+                throw policy_violation(caller_, table_, "Column " + col->name + " must name the signed-in user.");
             ++it;
         }
-        if (!table_.clientWritable) return;  // every column unchanged: nothing to write
+        if (!table_.client_writable) return;  // every column unchanged: nothing to write
         std::string set;
         std::vector<db::Value> binds;
         for (const auto& [name, value] : changes) {
@@ -211,38 +211,38 @@ public:
         binds.emplace_back(stored.rowid);
         Record merged = stored.values;
         for (const auto& [k, v] : changes) merged[k] = v;
-        checkFieldRules(table_, merged);
+        check_field_rules(table_, merged);
         try {
             db_.query("UPDATE \"" + table_.name + "\" SET " + set + " WHERE rowid = ?" + std::to_string(binds.size()), binds);
         } catch (const db::SqlError& e) {
-            if (e.isConstraint()) throw constraintError(table_, e, merged);
+            if (e.is_constraint()) throw constraint_error(table_, e, merged);
             throw;
         }
-        if (!visible(stored.rowid, rule.rowsCheck)) throw policyViolation(caller_, table_);
+        if (!visible(stored.rowid, rule.rows_check)) throw policy_violation(caller_, table_);
     }
 
-    void deleteRow(std::int64_t rowid) {
+    void delete_row(std::int64_t rowid) {
         db_.query("DELETE FROM \"" + table_.name + "\" WHERE rowid = ?1", {rowid});
     }
 
 private:
     // Receipt numbers and invoice references: the school's next number, only for rows that take one.
-    void issueNumber(Record& record, const schema::Column& col) {
+    void issue_number(Record& record, const schema::Column& col) {
         auto has = [&](const std::string& name) {
             auto it = record.find(name);
             return it != record.end() && std::holds_alternative<std::string>(it->second);
         };
-        if (!has("school_id") || (!col.sequenceWhen.empty() && !has(col.sequenceWhen))) return;
-        record[col.name] = finance::nextNumber(db_, std::get<std::string>(record["school_id"]), table_.name, col.name, col.defaultValue);
+        if (!has("school_id") || (!col.sequence_when.empty() && !has(col.sequence_when))) return;
+        record[col.name] = finance::next_number(db_, std::get<std::string>(record["school_id"]), table_.name, col.name, col.default_value);
     }
 
     bool visible(std::int64_t rowid, const std::string& predicate) {
-        std::vector<db::Value> binds{caller_.userId.empty() ? db::Value{} : db::Value{caller_.userId},
-                                     caller_.schoolId.empty() ? db::Value{} : db::Value{caller_.schoolId}, rowid};
+        std::vector<db::Value> binds{caller_.user_id.empty() ? db::Value{} : db::Value{caller_.user_id},
+                                     caller_.school_id.empty() ? db::Value{} : db::Value{caller_.school_id}, rowid};
         return !db_.query("SELECT 1 FROM \"" + table_.name + "\" AS w WHERE w.rowid = ?3 AND " + predicate, binds).empty();
     }
 
-    std::optional<Stored> findConflict(const Record& record, const std::vector<std::string>& conflict) {
+    std::optional<Stored> find_conflict(const Record& record, const std::vector<std::string>& conflict) {
         std::string where;
         std::vector<db::Value> binds;
         for (const auto& c : conflict) {
@@ -261,32 +261,32 @@ private:
         return s;
     }
 
-    std::int64_t insertRow(Record record, const policy::WriteRule& rule) {
+    std::int64_t insert_row(Record record, const policy::WriteRule& rule) {
         for (const auto& col : table_.columns) {
             auto it = record.find(col.name);
             bool missing = it == record.end();
-            if (col.setByBackend) {
+            if (col.set_by_backend) {
                 record[col.name] = store_.now();
                 continue;
             }
-            if (col.backendOnly && !missing && !std::holds_alternative<std::monostate>(it->second))
-                throw policyViolation(caller_, table_, "Column " + col.name + " is set by the backend.");
+            if (col.backend_only && !missing && !std::holds_alternative<std::monostate>(it->second))
+                throw policy_violation(caller_, table_, "Column " + col.name + " is set by the backend.");
             if (col.actor && !missing && !std::holds_alternative<std::monostate>(it->second) &&
-                it->second != db::Value{caller_.userId})
-                throw policyViolation(caller_, table_, "Column " + col.name + " must name the signed-in user.");
+                it->second != db::Value{caller_.user_id})
+                throw policy_violation(caller_, table_, "Column " + col.name + " must name the signed-in user.");
             bool absent = missing || (col.name == "id" && std::holds_alternative<std::monostate>(it->second)) ||
-                          (col.backendOnly && std::holds_alternative<std::monostate>(it->second));
+                          (col.backend_only && std::holds_alternative<std::monostate>(it->second));
             if (!absent) continue;
-            switch (col.defaultKind) {
-                case schema::Default::NewUuid: record[col.name] = crypto::randomUuid(); break;
+            switch (col.default_kind) {
+                case schema::Default::NewUuid: record[col.name] = crypto::random_uuid(); break;
                 case schema::Default::Now: record[col.name] = store_.now(); break;
-                case schema::Default::RandomCode: record[col.name] = crypto::randomCode(16); break;
-                case schema::Default::Sequence: issueNumber(record, col); break;
-                case schema::Default::Value: record[col.name] = schema::fromJson(col, json::parse(col.defaultValue)); break;
+                case schema::Default::RandomCode: record[col.name] = crypto::random_code(16); break;
+                case schema::Default::Sequence: issue_number(record, col); break;
+                case schema::Default::Value: record[col.name] = schema::from_json(col, json::parse(col.default_value)); break;
                 case schema::Default::None: break;
             }
         }
-        checkFieldRules(table_, record);
+        check_field_rules(table_, record);
         std::string names, marks;
         std::vector<db::Value> binds;
         for (const auto& [name, value] : record) {
@@ -297,11 +297,11 @@ private:
         try {
             db_.query("INSERT INTO \"" + table_.name + "\" (" + names + ") VALUES (" + marks + ")", binds);
         } catch (const db::SqlError& e) {
-            if (e.isConstraint()) throw constraintError(table_, e, record);
+            if (e.is_constraint()) throw constraint_error(table_, e, record);
             throw;
         }
         std::int64_t rowid = std::get<std::int64_t>(db_.query("SELECT last_insert_rowid()")[0][0]);
-        if (!visible(rowid, rule.rowsCheck)) throw policyViolation(caller_, table_);
+        if (!visible(rowid, rule.rows_check)) throw policy_violation(caller_, table_);
         return rowid;
     }
 
@@ -313,8 +313,8 @@ private:
 };
 
 // The records of an insert body, each limited to the request's columns.
-std::vector<Record> parseRecords(const Table& table, const std::string& body, const Query& query) {
-    json parsed = http::parseJsonBody(body);
+std::vector<Record> parse_records(const Table& table, const std::string& body, const Query& query) {
+    json parsed = http::parse_json_body(body);
     if (parsed.is_discarded()) throw ApiError(400, "PGRST102", "Empty or invalid json");
     std::vector<json> objects;
     if (parsed.is_object()) objects.push_back(parsed);
@@ -325,22 +325,22 @@ std::vector<Record> parseRecords(const Table& table, const std::string& body, co
         }
     } else throw ApiError(400, "PGRST102", "Empty or invalid json");
 
-    auto checkColumn = [&](const std::string& name) {
-        if (!table.hasColumn(name))
+    auto check_column = [&](const std::string& name) {
+        if (!table.has_column(name))
             throw ApiError(400, "PGRST204", "Could not find the '" + name + "' column of '" + table.name + "' in the schema cache");
     };
     std::set<std::string> allowed;
     if (query.columns) {
-        for (const auto& c : *query.columns) checkColumn(c), allowed.insert(c);
+        for (const auto& c : *query.columns) check_column(c), allowed.insert(c);
     }
     std::vector<Record> records;
     for (const auto& object : objects) {
         Record r;
         for (const auto& [key, value] : object.items()) {
             if (query.columns && !allowed.count(key)) continue;
-            checkColumn(key);
+            check_column(key);
             try {
-                r[key] = schema::fromJson(*table.column(key), value);
+                r[key] = schema::from_json(*table.column(key), value);
             } catch (const schema::ValueError& e) {
                 throw ApiError(400, "22P02", e.what());
             }
@@ -351,32 +351,32 @@ std::vector<Record> parseRecords(const Table& table, const std::string& body, co
 }
 
 // Checks that an upsert's conflict columns name the primary key or one unique key exactly.
-std::vector<std::string> conflictTarget(const Table& table, const Query& query) {
-    if (query.onConflict.empty()) return {"id"};
-    std::set<std::string> wanted(query.onConflict.begin(), query.onConflict.end());
+std::vector<std::string> conflict_target(const Table& table, const Query& query) {
+    if (query.on_conflict.empty()) return {"id"};
+    std::set<std::string> wanted(query.on_conflict.begin(), query.on_conflict.end());
     for (const auto& c : wanted)
-        if (!table.hasColumn(c)) throw ApiError(400, "42703", "column " + table.name + "." + c + " does not exist");
+        if (!table.has_column(c)) throw ApiError(400, "42703", "column " + table.name + "." + c + " does not exist");
     if (wanted == std::set<std::string>{"id"}) return {"id"};
-    for (const auto& key : table.uniqueKeys)
+    for (const auto& key : table.unique_keys)
         if (std::set<std::string>(key.begin(), key.end()) == wanted) return key;
     throw ApiError(400, "42P10", "there is no unique or exclusion constraint matching the ON CONFLICT specification");
 }
 
-void renderRows(db::Database& db, const Caller& caller, const schema::Catalogue& catalogue, const Table& table,
+void render_rows(db::Database& db, const Caller& caller, const schema::Catalogue& catalogue, const Table& table,
                        const std::vector<SelectItem>& select, const std::vector<std::int64_t>& rowids,
                        std::vector<std::string>& out) {
     SqlBuilder builder(caller, catalogue);
-    Sql sql = builder.rowById(table, select);
+    Sql sql = builder.row_by_id(table, select);
     db::Statement st = db.prepare(sql.text);
     for (auto rowid : rowids) {
         st.reset();
         sql.binds[2] = rowid;
-        st.bindAll(sql.binds);
+        st.bind_all(sql.binds);
         if (st.step()) out.push_back(st.text(0));
     }
 }
 
-std::string joinArray(const std::vector<std::string>& rows) {
+std::string join_array(const std::vector<std::string>& rows) {
     std::string body = "[";
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i) body += ",";
@@ -385,15 +385,15 @@ std::string joinArray(const std::vector<std::string>& rows) {
     return body + "]";
 }
 
-bool wantsObject(const TableRequest& r) { return r.accept.find("application/vnd.pgrst.object+json") != std::string::npos; }
+bool wants_object(const TableRequest& r) { return r.accept.find("application/vnd.pgrst.object+json") != std::string::npos; }
 
-ApiError notOneRow(std::size_t n) {
+ApiError not_one_row(std::size_t n) {
     return ApiError(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
                     "The result contains " + std::to_string(n) + " rows");
 }
 
 // PostgREST's "Range: first-last" (items), used when the query string sets no paging.
-void applyRange(Query& query, const std::string& header) {
+void apply_range(Query& query, const std::string& header) {
     std::string bounds = header.substr(header.find('=') == std::string::npos ? 0 : header.find('=') + 1);
     auto dash = bounds.find('-');
     try {
@@ -418,12 +418,12 @@ TableResponse TableService::handle(const Caller& caller, const TableRequest& req
     } catch (const ApiError& e) {
         TableResponse r;
         r.status = e.status;
-        r.body = errorBody(e.code, e.what(), e.details, e.hint);
+        r.body = error_body(e.code, e.what(), e.details, e.hint);
         return r;
     } catch (const db::SqlError& e) {
         TableResponse r;
         r.status = 400;
-        r.body = errorBody("PGRST000", "The request could not be carried out", e.what(), "");
+        r.body = error_body("PGRST000", "The request could not be carried out", e.what(), "");
         return r;
     }
 }
@@ -434,46 +434,46 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
     const Table* table = catalogue_.table(request.table);
     if (!table)
         throw ApiError(404, "PGRST205", "Could not find the table 'public." + request.table + "' in the schema cache");
-    if (!caller.signedIn) throw denied(caller, "permission denied for table " + table->name);
+    if (!caller.signed_in) throw denied(caller, "permission denied for table " + table->name);
 
-    Query query = parseQuery(request.params);
-    Prefer prefer = parsePrefer(request.prefer);
+    Query query = parse_query(request.params);
+    Prefer prefer = parse_prefer(request.prefer);
     TableResponse response;
     response.headers["Content-Type"] = "application/json; charset=utf-8";
-    const bool single = wantsObject(request);
+    const bool single = wants_object(request);
 
     if (request.method == "GET" || request.method == "HEAD") {
-        if (!request.range.empty() && !query.limit && !query.offset) applyRange(query, request.range);
+        if (!request.range.empty() && !query.limit && !query.offset) apply_range(query, request.range);
         // Rows go straight into the JSON array of the body: a large page is copied once.
         std::string body = "[";
-        std::size_t rowCount = 0;
+        std::size_t row_count = 0;
         std::optional<long long> total;
         store_.read([&](db::Database& db) {
             SqlBuilder builder(caller, catalogue_);
-            Sql sql = builder.selectRows(*table, query);
+            Sql sql = builder.select_rows(*table, query);
             db::Statement st = db.prepare(sql.text);
-            st.bindAll(sql.binds);
+            st.bind_all(sql.binds);
             while (st.step()) {
-                if (rowCount++ > 0) body += ',';
-                st.appendText(0, body);
+                if (row_count++ > 0) body += ',';
+                st.append_text(0, body);
             }
             if (prefer.count) {
-                Sql count = builder.countRows(*table, query);
+                Sql count = builder.count_rows(*table, query);
                 total = std::get<std::int64_t>(db.query(count.text, count.binds)[0][0]);
             }
         });
         long long offset = query.offset.value_or(0);
         // Nothing found from the first row on: the total is known to be zero.
-        if (!total && rowCount == 0 && offset == 0) total = 0;
-        std::string totalText = total ? std::to_string(*total) : "*";
+        if (!total && row_count == 0 && offset == 0) total = 0;
+        std::string total_text = total ? std::to_string(*total) : "*";
         if (total && offset > 0 && offset >= *total && *total > 0)
             throw ApiError(416, "PGRST103", "Requested range not satisfiable",
-                           "An offset of " + std::to_string(offset) + " was requested, but there are only " + totalText + " rows.");
+                           "An offset of " + std::to_string(offset) + " was requested, but there are only " + total_text + " rows.");
         response.headers["Content-Range"] =
-            rowCount == 0 ? "*/" + totalText
-                          : std::to_string(offset) + "-" + std::to_string(offset + static_cast<long long>(rowCount) - 1) + "/" + totalText;
+            row_count == 0 ? "*/" + total_text
+                          : std::to_string(offset) + "-" + std::to_string(offset + static_cast<long long>(row_count) - 1) + "/" + total_text;
         if (single) {
-            if (rowCount != 1) throw notOneRow(rowCount);
+            if (row_count != 1) throw not_one_row(row_count);
             response.headers["Content-Type"] = "application/vnd.pgrst.object+json; charset=utf-8";
             response.body = body.substr(1);
         } else {
@@ -487,54 +487,54 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
     std::size_t affected = 0;
     store_.write([&](db::Database& db) {
         db::Transaction tx(db);
-        audit::ActorScope actor(db, caller.userId);
+        audit::ActorScope actor(db, caller.user_id);
         Writer op(store_, db, caller, catalogue_, *table);
         if (request.method == "POST") {
-            auto records = parseRecords(*table, request.body, query);
-            auto conflict = prefer.resolution.empty() ? std::vector<std::string>{} : conflictTarget(*table, query);
+            auto records = parse_records(*table, request.body, query);
+            auto conflict = prefer.resolution.empty() ? std::vector<std::string>{} : conflict_target(*table, query);
             auto rowids = op.insert(records, conflict, prefer.resolution);
             affected = rowids.size();
-            if (prefer.representation || single) renderRows(db, caller, catalogue_, *table, query.select, rowids, rendered);
+            if (prefer.representation || single) render_rows(db, caller, catalogue_, *table, query.select, rowids, rendered);
         } else if (request.method == "PATCH") {
-            auto records = parseRecords(*table, request.body, query);
+            auto records = parse_records(*table, request.body, query);
             if (records.size() != 1 || request.body.find_first_not_of(" \t\r\n") == std::string::npos ||
                 request.body[request.body.find_first_not_of(" \t\r\n")] != '{')
                 throw ApiError(400, "PGRST102", "Empty or invalid json", "An update takes one JSON object.");
-            auto rule = op.updateRule();
-            auto targets = op.targets(query.where, rule.rowsUsing);
+            auto rule = op.update_rule();
+            auto targets = op.targets(query.where, rule.rows_using);
             std::vector<std::int64_t> rowids;
             for (const auto& t : targets) {
-                op.updateRow(t, records[0], rule);
+                op.update_row(t, records[0], rule);
                 rowids.push_back(t.rowid);
             }
             affected = rowids.size();
-            if (prefer.representation || single) renderRows(db, caller, catalogue_, *table, query.select, rowids, rendered);
+            if (prefer.representation || single) render_rows(db, caller, catalogue_, *table, query.select, rowids, rendered);
         } else if (request.method == "DELETE") {
-            auto rule = policy::writeRule(caller, *table, Operation::Delete, "w");
-            if (!rule.allowed) throw policyViolation(caller, *table);
-            auto targets = op.targets(query.where, rule.rowsUsing);
+            auto rule = policy::write_rule(caller, *table, Operation::Delete, "w");
+            if (!rule.allowed) throw policy_violation(caller, *table);
+            auto targets = op.targets(query.where, rule.rows_using);
             std::vector<std::int64_t> rowids;
             rowids.reserve(targets.size());
             for (const auto& t : targets) rowids.push_back(t.rowid);
-            if (prefer.representation || single) renderRows(db, caller, catalogue_, *table, query.select, rowids, rendered);
-            for (auto id : rowids) op.deleteRow(id);
+            if (prefer.representation || single) render_rows(db, caller, catalogue_, *table, query.select, rowids, rendered);
+            for (auto id : rowids) op.delete_row(id);
             affected = rowids.size();
         } else {
             throw ApiError(405, "PGRST117", "Unsupported HTTP method: " + request.method);
         }
-        if (single && affected != 1) throw notOneRow(affected);
+        if (single && affected != 1) throw not_one_row(affected);
         tx.commit();
     });
 
-    std::string totalText = prefer.count ? std::to_string(affected) : "*";
-    response.headers["Content-Range"] = affected == 0 ? "*/" + totalText : "0-" + std::to_string(affected - 1) + "/" + totalText;
+    std::string total_text = prefer.count ? std::to_string(affected) : "*";
+    response.headers["Content-Range"] = affected == 0 ? "*/" + total_text : "0-" + std::to_string(affected - 1) + "/" + total_text;
     response.status = request.method == "POST" ? 201 : (prefer.representation || single ? 200 : 204);
     if (single) {
         response.headers["Content-Type"] = "application/vnd.pgrst.object+json; charset=utf-8";
         response.body = rendered.empty() ? "null" : rendered[0];
         response.status = request.method == "POST" ? 201 : 200;
     } else if (prefer.representation) {
-        response.body = joinArray(rendered);
+        response.body = join_array(rendered);
     } else {
         response.headers.erase("Content-Type");
     }

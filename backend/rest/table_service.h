@@ -41,7 +41,7 @@ private:
 };
 
 // The error body PostgREST sends.
-std::string errorBody(const std::string& code, const std::string& message, const std::string& details,
+std::string error_body(const std::string& code, const std::string& message, const std::string& details,
                       const std::string& hint);
 
 }  // namespace talvo::rest

@@ -10,7 +10,7 @@ using rest::ApiError;
 
 namespace {
 
-std::string textArg(const json& args, const std::string& name, const std::string& procedure) {
+std::string text_arg(const json& args, const std::string& name, const std::string& procedure) {
     if (!args.is_object() || !args.contains(name) || !args[name].is_string())
         throw ApiError(404, "PGRST202", "Could not find the function public." + procedure + " with the given arguments",
                        "Expected the argument " + name + " as text.");
@@ -21,15 +21,15 @@ std::string text(const db::Value& v) { return std::holds_alternative<std::string
 
 }  // namespace
 
-std::optional<json> callAcademicProcedure(db::Store& store, const policy::Caller& caller, const std::string& name,
+std::optional<json> call_academic_procedure(db::Store& store, const policy::Caller& caller, const std::string& name,
                                           const json& args) {
     if (name != "set_current_period") return std::nullopt;
-    return setCurrentPeriod(store, caller, textArg(args, "_kind", name), textArg(args, "_id", name));
+    return set_current_period(store, caller, text_arg(args, "_kind", name), text_arg(args, "_id", name));
 }
 
-json setCurrentPeriod(db::Store& store, const policy::Caller& caller, const std::string& kind, const std::string& id) {
-    if (!caller.signedIn || !caller.is("admin") || caller.schoolId.empty())
-        throw ApiError(caller.signedIn ? 403 : 401, "42501", "Only administrators of the school can set the current period");
+json set_current_period(db::Store& store, const policy::Caller& caller, const std::string& kind, const std::string& id) {
+    if (!caller.signed_in || !caller.is("admin") || caller.school_id.empty())
+        throw ApiError(caller.signed_in ? 403 : 401, "42501", "Only administrators of the school can set the current period");
     // The kind picks a fixed table name; nothing the caller sends reaches the statement text.
     std::string table;
     if (kind == "academic_years") table = "academic_years";
@@ -39,16 +39,16 @@ json setCurrentPeriod(db::Store& store, const policy::Caller& caller, const std:
     json rows = json::array();
     store.write([&](db::Database& db) {
         db::Transaction tx(db);
-        audit::ActorScope actor(db, caller.userId);
-        if (db.query("SELECT 1 FROM " + table + " WHERE id = ?1 AND school_id = ?2", {id, caller.schoolId}).empty())
+        audit::ActorScope actor(db, caller.user_id);
+        if (db.query("SELECT 1 FROM " + table + " WHERE id = ?1 AND school_id = ?2", {id, caller.school_id}).empty())
             throw ApiError(404, "P0002", "No such " + std::string(table == "terms" ? "term" : "academic year") + " in your school");
         std::string now = store.now();
         // Clear first: the partial unique index allows one current row per school at any moment.
         db.query("UPDATE " + table + " SET is_current = 0, updated_at = ?3 WHERE school_id = ?1 AND is_current = 1 AND id <> ?2",
-                 {caller.schoolId, id, now});
+                 {caller.school_id, id, now});
         db.query("UPDATE " + table + " SET is_current = 1, updated_at = ?3 WHERE id = ?1 AND school_id = ?2 AND is_current = 0",
-                 {id, caller.schoolId, now});
-        for (const auto& r : db.query("SELECT id, is_current, updated_at FROM " + table + " WHERE school_id = ?1", {caller.schoolId}))
+                 {id, caller.school_id, now});
+        for (const auto& r : db.query("SELECT id, is_current, updated_at FROM " + table + " WHERE school_id = ?1", {caller.school_id}))
             rows.push_back({{"id", text(r[0])}, {"is_current", std::get_if<std::int64_t>(&r[1]) && std::get<std::int64_t>(r[1]) == 1},
                             {"updated_at", text(r[2])}});
         tx.commit();

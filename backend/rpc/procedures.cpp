@@ -17,7 +17,7 @@ using rest::ApiError;
 
 namespace {
 
-std::string textArgument(const json& args, const std::string& name, const std::string& procedure) {
+std::string text_argument(const json& args, const std::string& name, const std::string& procedure) {
     if (!args.is_object() || !args.contains(name) || !args[name].is_string())
         throw ApiError(404, "PGRST202", "Could not find the function public." + procedure + " with the given arguments",
                        "Expected the argument " + name + " as text.");
@@ -38,42 +38,42 @@ std::string text(const db::Value& v) { return std::holds_alternative<std::string
 
 json Procedures::call(const policy::Caller& caller, const std::string& name, const json& args) {
     if (name == "has_role") {
-        if (!caller.signedIn) throw ApiError(401, "42501", "permission denied for function has_role");
-        return hasRole(caller, textArgument(args, "_user_id", name), textArgument(args, "_role", name));
+        if (!caller.signed_in) throw ApiError(401, "42501", "permission denied for function has_role");
+        return has_role(caller, text_argument(args, "_user_id", name), text_argument(args, "_role", name));
     }
     if (name == "merge_duplicate_students") {
-        mergeDuplicateStudents(caller, textArgument(args, "keeper_id", name), textArgument(args, "loser_id", name));
+        merge_duplicate_students(caller, text_argument(args, "keeper_id", name), text_argument(args, "loser_id", name));
         return nullptr;
     }
-    if (name == "verify_student_code") return verifyStudentCode(textArgument(args, "_code", name));
+    if (name == "verify_student_code") return verify_student_code(text_argument(args, "_code", name));
     if (name == "sync_scope") {
-        if (!caller.signedIn) throw ApiError(401, "42501", "permission denied for function sync_scope");
-        return syncScope(caller);
+        if (!caller.signed_in) throw ApiError(401, "42501", "permission denied for function sync_scope");
+        return sync_scope(caller);
     }
-    if (auto result = callAcademicProcedure(store_, caller, name, args)) return *result;
-    if (auto result = callReportProcedure(store_, caller, name, args)) return *result;
+    if (auto result = call_academic_procedure(store_, caller, name, args)) return *result;
+    if (auto result = call_report_procedure(store_, caller, name, args)) return *result;
     throw ApiError(404, "PGRST202", "Could not find the function public." + name + " in the schema cache");
 }
 
-bool Procedures::hasRole(const policy::Caller& caller, const std::string& userId, const std::string& role) {
+bool Procedures::has_role(const policy::Caller& caller, const std::string& user_id, const std::string& role) {
     // Asking about another account would tell who the platform's staff are.
-    if (userId != caller.userId) throw ApiError(403, "42501", "has_role answers only for the signed-in user");
-    if (role == "super_admin") return caller.platformStaff;
+    if (user_id != caller.user_id) throw ApiError(403, "42501", "has_role answers only for the signed-in user");
+    if (role == "super_admin") return caller.platform_staff;
     return !caller.role.empty() && caller.role == role;
 }
 
-void Procedures::mergeDuplicateStudents(const policy::Caller& caller, const std::string& keeperId, const std::string& loserId) {
-    if (!caller.signedIn || !caller.is("admin") || caller.schoolId.empty())
-        throw ApiError(caller.signedIn ? 403 : 401, "42501", "Only administrators of the school can merge students");
-    if (keeperId == loserId) throw ApiError(400, "22023", "A student cannot be merged into itself");
+void Procedures::merge_duplicate_students(const policy::Caller& caller, const std::string& keeper_id, const std::string& loser_id) {
+    if (!caller.signed_in || !caller.is("admin") || caller.school_id.empty())
+        throw ApiError(caller.signed_in ? 403 : 401, "42501", "Only administrators of the school can merge students");
+    if (keeper_id == loser_id) throw ApiError(400, "22023", "A student cannot be merged into itself");
     store_.write([&](db::Database& db) {
         db::Transaction tx(db);
-        audit::ActorScope actor(db, caller.userId);
+        audit::ActorScope actor(db, caller.user_id);
         auto students = db.query("SELECT id, coalesce(profile_id, '') FROM students WHERE school_id = ?1 AND id IN (?2, ?3)",
-                                 {caller.schoolId, keeperId, loserId});
+                                 {caller.school_id, keeper_id, loser_id});
         if (students.size() != 2) throw ApiError(404, "P0002", "Both students must be records of your school");
-        std::string keeperProfile, loserProfile;
-        for (const auto& row : students) (text(row[0]) == keeperId ? keeperProfile : loserProfile) = text(row[1]);
+        std::string keeper_profile, loser_profile;
+        for (const auto& row : students) (text(row[0]) == keeper_id ? keeper_profile : loser_profile) = text(row[1]);
 
         std::string now = store_.now();
         for (const auto& table : catalogue_.tables()) {
@@ -82,7 +82,7 @@ void Procedures::mergeDuplicateStudents(const policy::Caller& caller, const std:
                 const std::string t = "\"" + table.name + "\"", fk = "\"" + column.name + "\"";
                 // The keeper's row wins wherever moving the duplicate's row would repeat a key.
                 std::vector<std::vector<std::string>> keys;
-                for (const auto& key : table.uniqueKeys)
+                for (const auto& key : table.unique_keys)
                     if (std::find(key.begin(), key.end(), column.name) != key.end()) keys.push_back(key);
                 if (auto natural = kNaturalKeys.find(table.name); natural != kNaturalKeys.end()) {
                     auto key = natural->second;
@@ -95,45 +95,45 @@ void Procedures::mergeDuplicateStudents(const policy::Caller& caller, const std:
                         if (c != column.name) same += " AND k.\"" + c + "\" = " + t + ".\"" + c + "\"";
                     db.query("DELETE FROM " + t + " WHERE " + fk + " = ?2 AND EXISTS (SELECT 1 FROM " + t + " k WHERE k." + fk +
                                  " = ?1" + same + ")",
-                             {keeperId, loserId});
+                             {keeper_id, loser_id});
                 }
-                db.query("UPDATE " + t + " SET " + fk + " = ?1, updated_at = ?3 WHERE " + fk + " = ?2", {keeperId, loserId, now});
+                db.query("UPDATE " + t + " SET " + fk + " = ?1, updated_at = ?3 WHERE " + fk + " = ?2", {keeper_id, loser_id, now});
             }
         }
         // The duplicate's login follows the record when the keeper has none.
-        if (keeperProfile.empty() && !loserProfile.empty()) {
-            db.query("UPDATE students SET profile_id = NULL WHERE id = ?1", {loserId});
-            db.query("UPDATE students SET profile_id = ?2, updated_at = ?3 WHERE id = ?1", {keeperId, loserProfile, now});
+        if (keeper_profile.empty() && !loser_profile.empty()) {
+            db.query("UPDATE students SET profile_id = NULL WHERE id = ?1", {loser_id});
+            db.query("UPDATE students SET profile_id = ?2, updated_at = ?3 WHERE id = ?1", {keeper_id, loser_profile, now});
         }
-        db.query("DELETE FROM students WHERE id = ?1", {loserId});
+        db.query("DELETE FROM students WHERE id = ?1", {loser_id});
         tx.commit();
     });
 }
 
-json Procedures::verifyStudentCode(const std::string& code) {
+json Procedures::verify_student_code(const std::string& code) {
     json rows = json::array();
     if (code.empty()) return rows;
     store_.read([&](db::Database& db) {
         for (const auto& r : db.query("SELECT s.first_name, s.last_name, s.grade_level, sc.name, s.status FROM students s "
                                       "JOIN schools sc ON sc.id = s.school_id WHERE s.verification_code = ?1",
                                       {code})) {
-            auto orNull = [](const db::Value& v) { return std::holds_alternative<std::string>(v) ? json(std::get<std::string>(v)) : json(nullptr); };
-            rows.push_back({{"first_name", orNull(r[0])}, {"last_name", orNull(r[1])}, {"grade_level", orNull(r[2])},
-                            {"school_name", orNull(r[3])}, {"status", orNull(r[4])}});
+            auto or_null = [](const db::Value& v) { return std::holds_alternative<std::string>(v) ? json(std::get<std::string>(v)) : json(nullptr); };
+            rows.push_back({{"first_name", or_null(r[0])}, {"last_name", or_null(r[1])}, {"grade_level", or_null(r[2])},
+                            {"school_name", or_null(r[3])}, {"status", or_null(r[4])}});
         }
     });
     return rows;
 }
 
-json Procedures::syncScope(const policy::Caller& caller) {
+json Procedures::sync_scope(const policy::Caller& caller) {
     std::vector<std::string> ids;
-    if (std::string query = policy::readScopeQuery(caller); !query.empty()) {
+    if (std::string query = policy::read_scope_query(caller); !query.empty()) {
         store_.read([&](db::Database& db) {
-            for (const auto& row : db.query(query, {caller.userId, caller.schoolId})) ids.push_back(text(row[0]));
+            for (const auto& row : db.query(query, {caller.user_id, caller.school_id})) ids.push_back(text(row[0]));
         });
     }
     std::sort(ids.begin(), ids.end());
-    std::string scope = caller.role + '\n' + caller.schoolId;
+    std::string scope = caller.role + '\n' + caller.school_id;
     for (const auto& id : ids) scope += '\n' + id;
     // A digest keeps the answer short for a teacher of many students; only equality matters.
     unsigned char digest[crypto_generichash_BYTES];

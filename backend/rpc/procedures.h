@@ -18,14 +18,14 @@ public:
     nlohmann::json call(const policy::Caller& caller, const std::string& name, const nlohmann::json& args);
 
     // Whether the caller holds `role`: "super_admin" for platform staff, else the profile's role.
-    bool hasRole(const policy::Caller& caller, const std::string& userId, const std::string& role);
+    bool has_role(const policy::Caller& caller, const std::string& user_id, const std::string& role);
     // Moves every record of `loserId` to `keeperId` and deletes the loser, in one transaction.
-    void mergeDuplicateStudents(const policy::Caller& caller, const std::string& keeperId, const std::string& loserId);
+    void merge_duplicate_students(const policy::Caller& caller, const std::string& keeper_id, const std::string& loser_id);
     // The public facts of the student whose verification code is `code`: [] or one row.
-    nlohmann::json verifyStudentCode(const std::string& code);
+    nlohmann::json verify_student_code(const std::string& code);
     // A digest of what decides the caller's readable rows beyond the tables' own changes: its role,
     // school, and the classes and students its access follows. A mirror walks again when it changes.
-    nlohmann::json syncScope(const policy::Caller& caller);
+    nlohmann::json sync_scope(const policy::Caller& caller);
 
 private:
     db::Store& store_;

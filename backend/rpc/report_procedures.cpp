@@ -15,7 +15,7 @@ using rest::ApiError;
 
 namespace {
 
-std::string textArg(const json& args, const std::string& name, const std::string& procedure) {
+std::string text_arg(const json& args, const std::string& name, const std::string& procedure) {
     if (!args.is_object() || !args.contains(name) || !args[name].is_string())
         throw ApiError(404, "PGRST202", "Could not find the function public." + procedure + " with the given arguments",
                        "Expected the argument " + name + " as text.");
@@ -36,7 +36,7 @@ std::optional<double> number(const db::Value& v) {
 }
 
 // 0 and not-a-number fall back, as the client's numberOr does.
-double numberOr(std::optional<double> v, double fallback) {
+double number_or(std::optional<double> v, double fallback) {
     double n = v.value_or(0);
     return (n == 0 || std::isnan(n)) ? fallback : n;
 }
@@ -54,7 +54,7 @@ struct Link {
 };
 
 // Every scored mark of the school in one shape (the client's normalizeMarks).
-std::vector<Entry> loadEntries(db::Database& db, const std::string& school) {
+std::vector<Entry> load_entries(db::Database& db, const std::string& school) {
     struct Assessment { std::string link, term; std::optional<double> max, weight; };
     std::map<std::string, Assessment> assessments;
     for (const auto& r : db.query("SELECT id, class_subject_id, term_id, max_score, weight FROM assessments WHERE school_id = ?1", {school}))
@@ -62,9 +62,9 @@ std::vector<Entry> loadEntries(db::Database& db, const std::string& school) {
     std::map<std::string, std::pair<std::string, std::string>> links;
     for (const auto& r : db.query("SELECT id, class_id, subject_id FROM class_subjects WHERE school_id = ?1", {school}))
         links[text(r[0])] = {text(r[1]), text(r[2])};
-    std::map<std::string, std::optional<double>> typeWeights;
+    std::map<std::string, std::optional<double>> type_weights;
     for (const auto& r : db.query("SELECT id, weight FROM assessment_types WHERE school_id = ?1", {school}))
-        typeWeights[text(r[0])] = number(r[1]);
+        type_weights[text(r[0])] = number(r[1]);
 
     std::vector<Entry> entries;
     for (const auto& r : db.query("SELECT student_id, score, assessment_id, class_id, subject_id, term_id, assessment_type_id, "
@@ -74,36 +74,36 @@ std::vector<Entry> loadEntries(db::Database& db, const std::string& school) {
         if (auto it = assessments.find(text(r[2])); it != assessments.end()) a = &it->second;
         const std::pair<std::string, std::string>* link = nullptr;
         if (a) if (auto it = links.find(a->link); it != links.end()) link = &it->second;
-        std::optional<double> typeWeight;
-        if (auto it = typeWeights.find(text(r[6])); it != typeWeights.end()) typeWeight = it->second;
+        std::optional<double> type_weight;
+        if (auto it = type_weights.find(text(r[6])); it != type_weights.end()) type_weight = it->second;
         // A type's weight of 0 is present and does not fall through to the assessment's.
-        std::optional<double> rawWeight = typeWeight ? typeWeight : (a && a->weight ? a->weight : std::optional<double>(1));
-        std::optional<double> rawMax = a && a->max ? a->max : number(r[7]);
+        std::optional<double> raw_weight = type_weight ? type_weight : (a && a->weight ? a->weight : std::optional<double>(1));
+        std::optional<double> raw_max = a && a->max ? a->max : number(r[7]);
         Entry e;
         e.student = text(r[0]);
         e.score = number(r[1]).value_or(0);
         e.klass = !text(r[3]).empty() ? text(r[3]) : (link ? link->first : "");
         e.subject = !text(r[4]).empty() ? text(r[4]) : (link ? link->second : "");
         e.term = !text(r[5]).empty() ? text(r[5]) : (a ? a->term : "");
-        e.max = numberOr(rawMax ? rawMax : std::optional<double>(20), 20);
-        e.weight = numberOr(rawWeight, 1);
+        e.max = number_or(raw_max ? raw_max : std::optional<double>(20), 20);
+        e.weight = number_or(raw_weight, 1);
         entries.push_back(std::move(e));
     }
     return entries;
 }
 
-bool inTerm(const Entry& e, const std::string& term) { return term.empty() || e.term.empty() || e.term == term; }
+bool in_term(const Entry& e, const std::string& term) { return term.empty() || e.term.empty() || e.term == term; }
 
 // The coefficient-weighted overall of one student over the class's subjects, or nullopt.
 // `classOnly` keeps only marks of that class (the report card); the honour roll counts any class.
-std::optional<double> overallOf(const std::vector<Entry>& entries, const std::vector<Link>& subjects, const std::string& student,
-                                const std::string& klass, const std::string& term, bool classOnly) {
+std::optional<double> overall_of(const std::vector<Entry>& entries, const std::vector<Link>& subjects, const std::string& student,
+                                const std::string& klass, const std::string& term, bool class_only) {
     double sum = 0, coefficients = 0;
     for (const auto& link : subjects) {
         double marks = 0, weights = 0;
         for (const auto& e : entries) {
-            if (e.student != student || e.subject != link.subject || !inTerm(e, term)) continue;
-            if (classOnly && e.klass != klass) continue;
+            if (e.student != student || e.subject != link.subject || !in_term(e, term)) continue;
+            if (class_only && e.klass != klass) continue;
             if (!(e.weight > 0)) continue;
             marks += e.score / e.max * 100 * e.weight;
             weights += e.weight;
@@ -116,51 +116,51 @@ std::optional<double> overallOf(const std::vector<Entry>& entries, const std::ve
     return round2(sum / coefficients);
 }
 
-std::map<std::string, std::vector<Link>> loadClassSubjects(db::Database& db, const std::string& school) {
-    std::map<std::string, std::vector<Link>> byClass;
+std::map<std::string, std::vector<Link>> load_class_subjects(db::Database& db, const std::string& school) {
+    std::map<std::string, std::vector<Link>> by_class;
     for (const auto& r : db.query("SELECT class_id, subject_id, coefficient FROM class_subjects WHERE school_id = ?1 "
                                   "ORDER BY created_at, id",
                                   {school}))
-        byClass[text(r[0])].push_back({text(r[0]), text(r[1]), numberOr(number(r[2]), 1)});
-    return byClass;
+        by_class[text(r[0])].push_back({text(r[0]), text(r[1]), number_or(number(r[2]), 1)});
+    return by_class;
 }
 
-void requireSchool(const policy::Caller& caller) {
-    if (!caller.signedIn) throw ApiError(401, "42501", "Sign in to see class results");
-    if (caller.schoolId.empty() || caller.role.empty()) throw ApiError(403, "42501", "Only members of a school see its results");
+void require_school(const policy::Caller& caller) {
+    if (!caller.signed_in) throw ApiError(401, "42501", "Sign in to see class results");
+    if (caller.school_id.empty() || caller.role.empty()) throw ApiError(403, "42501", "Only members of a school see its results");
 }
 
 // Whether the caller may see this student's results: staff of the school, the student, or a linked parent.
-bool maySee(db::Database& db, const policy::Caller& caller, const std::string& student) {
+bool may_see(db::Database& db, const policy::Caller& caller, const std::string& student) {
     if (caller.is("admin") || caller.is("teacher"))
-        return !db.query("SELECT 1 FROM students WHERE id = ?1 AND school_id = ?2", {student, caller.schoolId}).empty();
+        return !db.query("SELECT 1 FROM students WHERE id = ?1 AND school_id = ?2", {student, caller.school_id}).empty();
     if (caller.is("parent"))
         return !db.query("SELECT 1 FROM guardian_links WHERE student_id = ?1 AND parent_profile_id = ?2 AND school_id = ?3",
-                         {student, caller.userId, caller.schoolId})
+                         {student, caller.user_id, caller.school_id})
                     .empty();
     if (caller.is("student"))
         return !db.query("SELECT 1 FROM students WHERE id = ?1 AND profile_id = ?2 AND school_id = ?3",
-                         {student, caller.userId, caller.schoolId})
+                         {student, caller.user_id, caller.school_id})
                     .empty();
     return false;
 }
 
-json classRank(db::Store& store, const policy::Caller& caller, const std::string& student, const std::string& klass,
+json class_rank(db::Store& store, const policy::Caller& caller, const std::string& student, const std::string& klass,
                const std::string& term) {
-    requireSchool(caller);
+    require_school(caller);
     return store.read([&](db::Database& db) -> json {
-        if (!maySee(db, caller, student)) throw ApiError(403, "42501", "This student's results are not available to your account");
+        if (!may_see(db, caller, student)) throw ApiError(403, "42501", "This student's results are not available to your account");
         if (db.query("SELECT 1 FROM enrollments WHERE student_id = ?1 AND class_id = ?2 AND school_id = ?3",
-                     {student, klass, caller.schoolId})
+                     {student, klass, caller.school_id})
                 .empty())
             return {{"rank", nullptr}, {"graded", 0}};
-        auto entries = loadEntries(db, caller.schoolId);
-        auto subjects = loadClassSubjects(db, caller.schoolId)[klass];
+        auto entries = load_entries(db, caller.school_id);
+        auto subjects = load_class_subjects(db, caller.school_id)[klass];
         std::optional<double> mine;
         std::vector<double> overalls;
         for (const auto& r : db.query("SELECT DISTINCT student_id FROM enrollments WHERE class_id = ?1 AND school_id = ?2",
-                                      {klass, caller.schoolId})) {
-            auto overall = overallOf(entries, subjects, text(r[0]), klass, term, true);
+                                      {klass, caller.school_id})) {
+            auto overall = overall_of(entries, subjects, text(r[0]), klass, term, true);
             if (!overall) continue;
             overalls.push_back(*overall);
             if (text(r[0]) == student) mine = overall;
@@ -172,20 +172,20 @@ json classRank(db::Store& store, const policy::Caller& caller, const std::string
     });
 }
 
-json honourRoll(db::Store& store, const policy::Caller& caller, const std::string& term, int perClass) {
-    requireSchool(caller);
+json honour_roll(db::Store& store, const policy::Caller& caller, const std::string& term, int per_class) {
+    require_school(caller);
     return store.read([&](db::Database& db) {
-        auto entries = loadEntries(db, caller.schoolId);
-        auto subjects = loadClassSubjects(db, caller.schoolId);
+        auto entries = load_entries(db, caller.school_id);
+        auto subjects = load_class_subjects(db, caller.school_id);
         json rolls = json::array();
-        for (const auto& c : db.query("SELECT id, name FROM classes WHERE school_id = ?1 ORDER BY name, id", {caller.schoolId})) {
+        for (const auto& c : db.query("SELECT id, name FROM classes WHERE school_id = ?1 ORDER BY name, id", {caller.school_id})) {
             const std::string klass = text(c[0]);
             struct Ranked { std::string id, name; double overall; };
             std::vector<Ranked> ranked;
             for (const auto& r : db.query("SELECT e.student_id, s.first_name, s.last_name FROM enrollments e JOIN students s "
                                           "ON s.id = e.student_id WHERE e.class_id = ?1 AND e.school_id = ?2 ORDER BY e.created_at, e.id",
-                                          {klass, caller.schoolId})) {
-                auto overall = overallOf(entries, subjects[klass], text(r[0]), klass, term, false);
+                                          {klass, caller.school_id})) {
+                auto overall = overall_of(entries, subjects[klass], text(r[0]), klass, term, false);
                 if (!overall) continue;
                 std::string name = text(r[1]) + " " + text(r[2]);
                 name.erase(0, name.find_first_not_of(' '));
@@ -195,7 +195,7 @@ json honourRoll(db::Store& store, const policy::Caller& caller, const std::strin
             if (ranked.empty()) continue;
             std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.overall > b.overall; });
             json list = json::array();
-            for (std::size_t i = 0; i < ranked.size() && static_cast<int>(i) < perClass; ++i)
+            for (std::size_t i = 0; i < ranked.size() && static_cast<int>(i) < per_class; ++i)
                 list.push_back({{"student_id", ranked[i].id}, {"name", ranked[i].name}, {"average", ranked[i].overall}, {"rank", i + 1}});
             rolls.push_back({{"class_id", klass}, {"class_name", text(c[1])}, {"entries", list}});
         }
@@ -205,15 +205,15 @@ json honourRoll(db::Store& store, const policy::Caller& caller, const std::strin
 
 }  // namespace
 
-std::optional<json> callReportProcedure(db::Store& store, const policy::Caller& caller, const std::string& name, const json& args) {
+std::optional<json> call_report_procedure(db::Store& store, const policy::Caller& caller, const std::string& name, const json& args) {
     if (name == "student_class_rank")
-        return classRank(store, caller, textArg(args, "_student_id", name), textArg(args, "_class_id", name),
-                         textArg(args, "_term_id", name));
+        return class_rank(store, caller, text_arg(args, "_student_id", name), text_arg(args, "_class_id", name),
+                         text_arg(args, "_term_id", name));
     if (name == "honour_roll") {
-        int perClass = 3;
+        int per_class = 3;
         if (args.is_object() && args.contains("_per_class") && args["_per_class"].is_number_integer())
-            perClass = std::clamp(args["_per_class"].get<int>(), 1, 10);
-        return honourRoll(store, caller, textArg(args, "_term_id", name), perClass);
+            per_class = std::clamp(args["_per_class"].get<int>(), 1, 10);
+        return honour_roll(store, caller, text_arg(args, "_term_id", name), per_class);
     }
     return std::nullopt;
 }

@@ -8,7 +8,7 @@ namespace talvo::rpc {
 
 // Registers `POST /rest/v1/rpc/<name>` on the server. Procedures that check a guessable code
 // count against `limiter`.
-void registerRpcRoutes(http::Server& server, Procedures& procedures, auth::AuthService& auth,
+void register_rpc_routes(http::Server& server, Procedures& procedures, auth::AuthService& auth,
                        limits::RateLimiter& limiter);
 
 }  // namespace talvo::rpc

@@ -4,7 +4,7 @@
 
 namespace talvo::schema {
 
-const char* typeName(Type type) {
+const char* type_name(Type type) {
     switch (type) {
         case Type::Uuid: return "uuid";
         case Type::Text: return "text";
@@ -35,60 +35,60 @@ Column col(std::string name, Type type) {
 }
 Column req(std::string name, Type type) {
     Column c = col(std::move(name), type);
-    c.notNull = true;
+    c.not_null = true;
     return c;
 }
 Column id() {
     Column c = req("id", Type::Uuid);
-    c.defaultKind = Default::NewUuid;
+    c.default_kind = Default::NewUuid;
     return c;
 }
 Column school() {
     Column c = req("school_id", Type::Uuid);
     c.references = "schools";
-    c.onDelete = "CASCADE";
+    c.on_delete = "CASCADE";
     return c;
 }
-Column ref(std::string name, std::string table, bool required, std::string onDelete) {
+Column ref(std::string name, std::string table, bool required, std::string on_delete) {
     Column c = col(std::move(name), Type::Uuid);
-    c.notNull = required;
+    c.not_null = required;
     c.references = std::move(table);
-    c.onDelete = std::move(onDelete);
+    c.on_delete = std::move(on_delete);
     return c;
 }
 Column stamp(std::string name) {
     Column c = req(std::move(name), Type::Timestamp);
-    c.defaultKind = Default::Now;
-    c.setByBackend = true;
+    c.default_kind = Default::Now;
+    c.set_by_backend = true;
     return c;
 }
-Column nowDefault(std::string name) {
+Column now_default(std::string name) {
     Column c = col(std::move(name), Type::Timestamp);
-    c.defaultKind = Default::Now;
+    c.default_kind = Default::Now;
     return c;
 }
-Column withDefault(Column c, std::string jsonLiteral) {
-    c.defaultKind = Default::Value;
-    c.defaultValue = std::move(jsonLiteral);
+Column with_default(Column c, std::string json_literal) {
+    c.default_kind = Default::Value;
+    c.default_value = std::move(json_literal);
     return c;
 }
 // An unguessable code the backend issues on insert.
 Column code(std::string name) {
     Column c = col(std::move(name), Type::Text);
-    c.defaultKind = Default::RandomCode;
+    c.default_kind = Default::RandomCode;
     return c;
 }
 // A per-school number ("RCP-000001") the backend issues on insert, when `when` is empty or set.
-Column issuedNumber(std::string name, std::string prefix, std::string when = "") {
+Column issued_number(std::string name, std::string prefix, std::string when = "") {
     Column c = col(std::move(name), Type::Text);
-    c.defaultKind = Default::Sequence;
-    c.defaultValue = std::move(prefix);
-    c.sequenceWhen = std::move(when);
-    c.backendOnly = true;
+    c.default_kind = Default::Sequence;
+    c.default_value = std::move(prefix);
+    c.sequence_when = std::move(when);
+    c.backend_only = true;
     return c;
 }
-Column backendOnly(Column c) {
-    c.backendOnly = true;
+Column backend_only(Column c) {
+    c.backend_only = true;
     return c;
 }
 Column actor(Column c) {
@@ -106,26 +106,26 @@ Table make(std::string name, std::vector<std::vector<Column>> groups, std::vecto
     t.name = std::move(name);
     for (auto& g : groups)
         for (auto& c : g) t.columns.push_back(std::move(c));
-    t.uniqueKeys = std::move(unique);
+    t.unique_keys = std::move(unique);
     return t;
 }
 
 // Marks every column of a table as backend-only: clients never write its rows.
-Table backendTable(Table t) {
-    t.clientWritable = false;
-    for (auto& c : t.columns) c.backendOnly = true;
+Table backend_table(Table t) {
+    t.client_writable = false;
+    for (auto& c : t.columns) c.backend_only = true;
     return t;
 }
 
 const Type U = Type::Uuid, T = Type::Text, I = Type::Int, N = Type::Number, B = Type::Bool, D = Type::Date, Ti = Type::Time;
 
-std::vector<Table> buildTables() {
+std::vector<Table> build_tables() {
     std::vector<Table> t;
     // created_at and updated_at on every kind: the desktop sync's version check reads updated_at.
     auto stamps = [] { return std::vector<Column>{stamp("created_at"), stamp("updated_at")}; };
 
     Table schools = make("schools",
-                         {{id(), withDefault(req("name", T), "\"\""), col("founded_year", I)},
+                         {{id(), with_default(req("name", T), "\"\""), col("founded_year", I)},
                           texts({"school_type", "ownership", "registration_number", "motto", "address", "city", "region",
                                  "country", "phone", "email", "website", "proprietor_name", "proprietor_phone",
                                  "proprietor_email", "principal_name", "principal_phone", "principal_email", "logo_url",
@@ -135,46 +135,46 @@ std::vector<Table> buildTables() {
                            col("authorization_doc_url", T), col("onboarding_step", I),
                            col("onboarding_completed_at", Type::Timestamp)},
                           stamps()});
-    schools.schoolScoped = false;
+    schools.school_scoped = false;
     t.push_back(schools);
 
-    Table profiles = backendTable(make(
+    Table profiles = backend_table(make(
         "profiles", {{req("id", U), col("full_name", T), col("email", T), col("role", T),
                       ref("school_id", "schools", false, "SET NULL")},
                      stamps()}));
-    profiles.schoolScoped = true;
+    profiles.school_scoped = true;
     t.push_back(profiles);
 
     t.push_back(make("students",
                      {{id(), school(), req("first_name", T), req("last_name", T), col("grade_level", T),
-                       withDefault(req("status", T), "\"active\"")},
+                       with_default(req("status", T), "\"active\"")},
                       texts({"email", "phone", "guardian_name", "guardian_phone"}),
-                      {backendOnly(ref("profile_id", "profiles", false, "SET NULL")),
-                       backendOnly(code("verification_code"))},
+                      {backend_only(ref("profile_id", "profiles", false, "SET NULL")),
+                       backend_only(code("verification_code"))},
                       stamps()},
                      {{"verification_code"}}));
     t.push_back(make("teachers",
                      {{id(), school(), req("full_name", T)},
                       texts({"email", "phone", "subject"}),
-                      {backendOnly(ref("profile_id", "profiles", false, "SET NULL"))},
+                      {backend_only(ref("profile_id", "profiles", false, "SET NULL"))},
                       stamps()}));
     t.push_back(make("classes", {{id(), school(), req("name", T), col("room", T),
                                   ref("teacher_id", "teachers", false, "SET NULL"), col("day_of_week", I),
                                   col("start_time", Ti), col("end_time", Ti), col("subject", T)},
                                  stamps()}));
-    t.push_back(make("subjects", {{id(), school(), req("name", T), col("code", T), withDefault(col("coefficient", N), "1")},
+    t.push_back(make("subjects", {{id(), school(), req("name", T), col("code", T), with_default(col("coefficient", N), "1")},
                                   stamps()}));
     t.push_back(make("class_subjects",
                      {{id(), school(), ref("class_id", "classes", true, "CASCADE"),
                        ref("subject_id", "subjects", true, "CASCADE"), ref("teacher_id", "teachers", false, "SET NULL"),
-                       withDefault(col("coefficient", N), "1")},
+                       with_default(col("coefficient", N), "1")},
                       stamps()}));
     t.push_back(make("academic_years", {{id(), school(), req("name", T), col("start_date", D), col("end_date", D),
-                                         withDefault(req("is_current", B), "false")},
+                                         with_default(req("is_current", B), "false")},
                                         stamps()}));
     t.push_back(make("terms", {{id(), school(), ref("academic_year_id", "academic_years", false, "CASCADE"),
                                 req("name", T), col("start_date", D), col("end_date", D),
-                                withDefault(req("is_current", B), "false")},
+                                with_default(req("is_current", B), "false")},
                                stamps()}));
     t.push_back(make("enrollments", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
                                       ref("class_id", "classes", true, "CASCADE")},
@@ -186,18 +186,18 @@ std::vector<Table> buildTables() {
                        actor(ref("marked_by", "profiles", false, "SET NULL"))},
                       stamps()},
                      {{"student_id", "class_id", "date"}}));
-    t.push_back(make("assessment_types", {{id(), school(), req("name", T), withDefault(req("weight", N), "0")}, stamps()}));
+    t.push_back(make("assessment_types", {{id(), school(), req("name", T), with_default(req("weight", N), "0")}, stamps()}));
     t.push_back(make("assessments",
                      {{id(), school(), ref("class_subject_id", "class_subjects", true, "CASCADE"),
                        ref("term_id", "terms", false, "SET NULL"), req("name", T), col("kind", T),
-                       withDefault(req("max_score", N), "20"), withDefault(req("weight", N), "1")},
+                       with_default(req("max_score", N), "20"), with_default(req("weight", N), "1")},
                       stamps()}));
     t.push_back(make("marks",
                      {{id(), school(), ref("student_id", "students", true, "CASCADE"), col("score", N),
                        ref("assessment_id", "assessments", false, "CASCADE"), ref("class_id", "classes", false, "CASCADE"),
                        ref("subject_id", "subjects", false, "CASCADE"), ref("term_id", "terms", false, "CASCADE"),
                        ref("assessment_type_id", "assessment_types", false, "CASCADE"),
-                       withDefault(col("max_score", N), "20"),
+                       with_default(col("max_score", N), "20"),
                        actor(ref("recorded_by", "profiles", false, "SET NULL"))},
                       stamps()},
                      {{"assessment_id", "student_id"}, {"student_id", "subject_id", "term_id", "assessment_type_id"}}));
@@ -205,35 +205,35 @@ std::vector<Table> buildTables() {
                                       col("remark", T)},
                                      stamps()}));
     t.push_back(make("announcements",
-                     {{id(), school(), req("title", T), req("body", T), withDefault(req("category", T), "\"general\""),
-                       withDefault(req("audience", T), "\"school\""), ref("class_id", "classes", false, "CASCADE"),
+                     {{id(), school(), req("title", T), req("body", T), with_default(req("category", T), "\"general\""),
+                       with_default(req("audience", T), "\"school\""), ref("class_id", "classes", false, "CASCADE"),
                        col("target_role", T), actor(ref("created_by", "profiles", false, "SET NULL")),
-                       nowDefault("published_at")},
+                       now_default("published_at")},
                       stamps()}));
-    t.push_back(make("fee_items", {{id(), school(), req("name", T), withDefault(req("category", T), "\"other\""),
-                                    withDefault(req("amount", N), "0"), ref("class_id", "classes", false, "CASCADE"),
+    t.push_back(make("fee_items", {{id(), school(), req("name", T), with_default(req("category", T), "\"other\""),
+                                    with_default(req("amount", N), "0"), ref("class_id", "classes", false, "CASCADE"),
                                     ref("term_id", "terms", false, "SET NULL")},
                                    stamps()}));
     t.push_back(make("student_fees",
                      {{id(), school(), ref("student_id", "students", true, "CASCADE"),
                        ref("fee_item_id", "fee_items", false, "CASCADE"), ref("term_id", "terms", false, "SET NULL"),
-                       col("description", T), withDefault(req("amount_due", N), "0"), col("discount_amount", N)},
+                       col("description", T), with_default(req("amount_due", N), "0"), col("discount_amount", N)},
                       stamps()},
                      {{"student_id", "fee_item_id", "term_id"}}));
     t.push_back(make("invoices", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
-                                   withDefault(req("total", N), "0"), col("due_date", D),
-                                   issuedNumber("reference", "INV-"), nowDefault("issued_at")},
+                                   with_default(req("total", N), "0"), col("due_date", D),
+                                   issued_number("reference", "INV-"), now_default("issued_at")},
                                   stamps()},
                                  {{"school_id", "reference"}}));
     t.push_back(make("invoice_items", {{id(), school(), ref("invoice_id", "invoices", true, "CASCADE"),
                                         ref("fee_item_id", "fee_items", false, "SET NULL"), col("description", T),
-                                        withDefault(req("amount", N), "0")},
+                                        with_default(req("amount", N), "0")},
                                        stamps()}));
     t.push_back(make("payments", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
                                    ref("term_id", "terms", false, "SET NULL"),
                                    ref("invoice_id", "invoices", false, "CASCADE"), req("amount", N), req("method", T),
-                                   nowDefault("paid_at"), col("note", T), col("reference", T), col("payer_name", T),
-                                   issuedNumber("receipt_number", "RCP-", "invoice_id"),
+                                   now_default("paid_at"), col("note", T), col("reference", T), col("payer_name", T),
+                                   issued_number("receipt_number", "RCP-", "invoice_id"),
                                    actor(ref("recorded_by", "profiles", false, "SET NULL"))},
                                   stamps()},
                                  {{"school_id", "receipt_number"}}));
@@ -241,7 +241,7 @@ std::vector<Table> buildTables() {
     t.push_back(make("student_guardians", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
                                             ref("guardian_id", "guardians", true, "CASCADE"), col("relationship", T)},
                                            stamps()}));
-    t.push_back(backendTable(make("guardian_links",
+    t.push_back(backend_table(make("guardian_links",
                                   {{id(), school(), ref("parent_profile_id", "profiles", true, "CASCADE"),
                                     ref("student_id", "students", true, "CASCADE"), col("relationship", T)},
                                    stamps()})));
@@ -259,16 +259,16 @@ std::vector<Table> buildTables() {
     t.push_back(make("messages", {{id(), school(), actor(req("sender_id", U)), col("recipient_id", U), req("body", T),
                                    col("thread_type", T), col("read_at", Type::Timestamp)},
                                   stamps()}));
-    auto invite = [&](const char* name, const char* target, bool parentKinds) {
+    auto invite = [&](const char* name, const char* target, bool parent_kinds) {
         std::vector<Column> c{id(), school(), ref(target, std::string(target) == "student_id" ? "students" : "teachers", true, "CASCADE"),
                               req("invite_code", T)};
-        if (parentKinds) {
-            c.push_back(withDefault(req("kind", T), "\"parent\""));
+        if (parent_kinds) {
+            c.push_back(with_default(req("kind", T), "\"parent\""));
             c.push_back(col("relationship", T));
         }
         c.push_back(actor(ref("created_by", "profiles", false, "SET NULL")));
         c.push_back(req("expires_at", Type::Timestamp));
-        c.push_back(backendOnly(col("used_at", Type::Timestamp)));
+        c.push_back(backend_only(col("used_at", Type::Timestamp)));
         return make(name, {c, stamps()}, {{"invite_code"}});
     };
     t.push_back(invite("student_invites", "student_id", true));
@@ -277,31 +277,31 @@ std::vector<Table> buildTables() {
                      {{id(), school(), req("title", T), col("description", T), col("subject", T), col("grade_level", T),
                        req("file_url", T), col("file_type", T), actor(ref("uploaded_by", "profiles", false, "SET NULL"))},
                       stamps()}));
-    t.push_back(backendTable(make("audit_log", {{id(), school(), ref("actor_id", "profiles", false, "SET NULL"),
+    t.push_back(backend_table(make("audit_log", {{id(), school(), ref("actor_id", "profiles", false, "SET NULL"),
                                                  req("action", T), req("table_name", T), col("summary", T)},
                                                 stamps()})));
-    Table leads = backendTable(make("marketing_leads",
+    Table leads = backend_table(make("marketing_leads",
                                     {{id(), req("kind", T), req("email", T)},
                                      texts({"full_name", "school_name", "phone", "source_path", "locale", "message"}),
                                      stamps()}));
-    leads.schoolScoped = false;
+    leads.school_scoped = false;
     t.push_back(leads);
     // The deletion feed: triggers write one row per deleted record of every school-scoped table,
     // so the desktop mirror learns deletions without listing every id. No key to schools: a
     // tombstone may outlive the school's rows it names.
-    t.push_back(backendTable(make(kDeletionFeed, {{id(), req("school_id", U), req("table_name", T), req("row_id", U)}, stamps()})));
+    t.push_back(backend_table(make(kDeletionFeed, {{id(), req("school_id", U), req("table_name", T), req("row_id", U)}, stamps()})));
     return t;
 }
 
 // A version-4 UUID made by SQLite itself, for rows that triggers write.
-const char* kSqlUuid =
+constexpr const char* kSqlUuid =
     "lower(hex(randomblob(4))) || '-' || lower(hex(randomblob(2))) || '-4' || substr(lower(hex(randomblob(2))), 2) || "
     "'-' || substr('89ab', 1 + abs(random()) % 4, 1) || substr(lower(hex(randomblob(2))), 2) || '-' || "
     "lower(hex(randomblob(6)))";
-const char* kSqlNow = "strftime('%Y-%m-%dT%H:%M:%f000+00:00', 'now')";
+constexpr const char* kSqlNow = "strftime('%Y-%m-%dT%H:%M:%f000+00:00', 'now')";
 
 // Tombstones of a deleted row; those older than the feed keeps are dropped as new ones come.
-std::string tombstoneTrigger(const std::string& table) {
+std::string tombstone_trigger(const std::string& table) {
     std::ostringstream sql;
     sql << "CREATE TRIGGER IF NOT EXISTS \"" << table << "_tombstone\" AFTER DELETE ON \"" << table
         << "\" FOR EACH ROW BEGIN INSERT INTO " << kDeletionFeed
@@ -312,7 +312,7 @@ std::string tombstoneTrigger(const std::string& table) {
     return sql.str();
 }
 
-std::string sqlType(Type type) {
+std::string sql_type(Type type) {
     switch (type) {
         case Type::Int:
         case Type::Bool: return "INTEGER";
@@ -323,7 +323,7 @@ std::string sqlType(Type type) {
 
 }  // namespace
 
-Catalogue::Catalogue() : tables_(buildTables()) {}
+Catalogue::Catalogue() : tables_(build_tables()) {}
 
 const Table* Catalogue::table(const std::string& name) const {
     for (const auto& t : tables_)
@@ -351,30 +351,30 @@ std::string Catalogue::ddl() const {
         for (const auto& c : t.columns) {
             if (!first) sql << ", ";
             first = false;
-            sql << '"' << c.name << "\" " << sqlType(c.type);
+            sql << '"' << c.name << "\" " << sql_type(c.type);
             if (c.name == "id") sql << " PRIMARY KEY";
-            if (c.notNull) sql << " NOT NULL";
+            if (c.not_null) sql << " NOT NULL";
             if (!c.references.empty()) {
                 sql << " REFERENCES \"" << c.references << "\"(id)";
-                if (!c.onDelete.empty()) sql << " ON DELETE " << c.onDelete;
+                if (!c.on_delete.empty()) sql << " ON DELETE " << c.on_delete;
             }
         }
         sql << ");\n";
         int n = 0;
-        for (const auto& key : t.uniqueKeys) {
+        for (const auto& key : t.unique_keys) {
             sql << "CREATE UNIQUE INDEX IF NOT EXISTS \"" << t.name << "_key" << n++ << "\" ON \"" << t.name << "\"(";
             for (std::size_t i = 0; i < key.size(); ++i) sql << (i ? ", " : "") << '"' << key[i] << '"';
             sql << ");\n";
         }
         // Every update moves the version, also updates made by the backend's own SQL that do not
         // set it (requests through the table interface set a strictly increasing value).
-        if (t.hasColumn("updated_at"))
+        if (t.has_column("updated_at"))
             sql << "CREATE TRIGGER IF NOT EXISTS \"" << t.name << "_touch\" AFTER UPDATE ON \"" << t.name
                 << "\" FOR EACH ROW WHEN NEW.updated_at IS OLD.updated_at BEGIN UPDATE \"" << t.name
                 << "\" SET updated_at = strftime('%Y-%m-%dT%H:%M:%f000+00:00', 'now') WHERE rowid = NEW.rowid; END;\n";
         // A school's rows in storage order (plain reads), in id order (keyset pages) and by
         // version (changes since a time).
-        if (t.schoolScoped)
+        if (t.school_scoped)
             sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_school\" ON \"" << t.name
                 << "\"(school_id);\nCREATE INDEX IF NOT EXISTS \"" << t.name << "_school_id\" ON \"" << t.name
                 << "\"(school_id, id);\nCREATE INDEX IF NOT EXISTS \"" << t.name << "_school_changed\" ON \"" << t.name
@@ -396,7 +396,7 @@ std::string Catalogue::ddl() const {
             << "CREATE UNIQUE INDEX IF NOT EXISTS \"" << t << "_one_current\" ON \"" << t << "\"(school_id) WHERE is_current = 1;\n";
     // After every table exists, since a trigger names the feed.
     for (const auto& t : tables_)
-        if (t.schoolScoped && t.name != kDeletionFeed) sql << tombstoneTrigger(t.name);
+        if (t.school_scoped && t.name != kDeletionFeed) sql << tombstone_trigger(t.name);
     return sql.str();
 }
 

@@ -14,7 +14,7 @@ inline constexpr int kDeletionFeedDays = 30;
 
 enum class Type { Uuid, Text, Int, Number, Bool, Date, Time, Timestamp };
 
-const char* typeName(Type type);
+const char* type_name(Type type);
 
 // What the backend puts in a column when an insert leaves it out.
 enum class Default { None, NewUuid, Now, Value, RandomCode, Sequence };
@@ -22,26 +22,26 @@ enum class Default { None, NewUuid, Now, Value, RandomCode, Sequence };
 struct Column {
     std::string name;
     Type type = Type::Text;
-    bool notNull = false;
-    Default defaultKind = Default::None;
-    std::string defaultValue;     // JSON literal for Default::Value; the prefix for Default::Sequence
-    std::string sequenceWhen;     // Default::Sequence: issue a number only when this column is set
+    bool not_null = false;
+    Default default_kind = Default::None;
+    std::string default_value;     // JSON literal for Default::Value; the prefix for Default::Sequence
+    std::string sequence_when;     // Default::Sequence: issue a number only when this column is set
     std::string references;       // target table of a foreign key, empty if none
-    std::string onDelete;         // "CASCADE", "SET NULL" or empty
-    bool backendOnly = false;     // clients may send it back unchanged, never change it
+    std::string on_delete;         // "CASCADE", "SET NULL" or empty
+    bool backend_only = false;     // clients may send it back unchanged, never change it
     bool actor = false;           // must hold the caller's own profile id
-    bool setByBackend = false;    // created_at / updated_at: client values are ignored
+    bool set_by_backend = false;    // created_at / updated_at: client values are ignored
 };
 
 struct Table {
     std::string name;
     std::vector<Column> columns;
-    std::vector<std::vector<std::string>> uniqueKeys;  // besides the primary key `id`
-    bool schoolScoped = true;                          // has `school_id` naming its tenant
-    bool clientWritable = true;                        // false: rows written only by the backend
+    std::vector<std::vector<std::string>> unique_keys;  // besides the primary key `id`
+    bool school_scoped = true;                          // has `school_id` naming its tenant
+    bool client_writable = true;                        // false: rows written only by the backend
 
     const Column* column(const std::string& name) const;
-    bool hasColumn(const std::string& name) const { return column(name) != nullptr; }
+    bool has_column(const std::string& name) const { return column(name) != nullptr; }
 };
 
 // A relation an embedded select can follow: from `from` to `to` through `via` (a column of
@@ -49,8 +49,8 @@ struct Table {
 struct Relation {
     std::string from;
     std::string to;
-    std::string fkTable;   // the table that holds the foreign key column
-    std::string fkColumn;
+    std::string fk_table;   // the table that holds the foreign key column
+    std::string fk_column;
     bool many;             // true when `to` holds the key: a list of rows
 };
 

@@ -10,24 +10,24 @@ namespace talvo::schema {
 namespace {
 
 [[noreturn]] void invalid(const Column& c, const std::string& text) {
-    throw ValueError(std::string("invalid input syntax for type ") + typeName(c.type) + ": \"" + text + "\"");
+    throw ValueError(std::string("invalid input syntax for type ") + type_name(c.type) + ": \"" + text + "\"");
 }
 
 // Values are read by small linear scanners: no regular expression (libstdc++'s recurses once
 // per character) and no step that grows with anything but the text's length.
-bool isDigit(char c) {
+bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool isHex(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+bool is_hex(char c) {
+    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-bool isUuid(const std::string& s) {
+bool is_uuid(const std::string& s) {
     if (s.size() != 36) return false;
     for (std::size_t i = 0; i < s.size(); ++i) {
         bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? s[i] != '-' : !isHex(s[i])) return false;
+        if (dash ? s[i] != '-' : !is_hex(s[i])) return false;
     }
     return true;
 }
@@ -49,7 +49,7 @@ struct Scanner {
         if (pos + n > s.size()) return -1;
         int v = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            if (!isDigit(s[pos + i])) return -1;
+            if (!is_digit(s[pos + i])) return -1;
             v = v * 10 + (s[pos + i] - '0');
         }
         pos += n;
@@ -58,8 +58,8 @@ struct Scanner {
     // One or more digits, at most `max`; returns them, or empty.
     std::string run(std::size_t max) {
         std::size_t start = pos;
-        while (pos < s.size() && isDigit(s[pos]) && pos - start < max) ++pos;
-        if (pos < s.size() && isDigit(s[pos])) return {};  // longer than allowed
+        while (pos < s.size() && is_digit(s[pos]) && pos - start < max) ++pos;
+        if (pos < s.size() && is_digit(s[pos])) return {};  // longer than allowed
         return s.substr(start, pos - start);
     }
 };
@@ -67,7 +67,7 @@ struct Scanner {
 // Longer texts are never a date, time or timestamp, whatever follows.
 constexpr std::size_t kMaxDateTimeText = 64;
 
-long long daysFromCivil(long long y, unsigned m, unsigned d) {
+long long days_from_civil(long long y, unsigned m, unsigned d) {
     y -= m <= 2;
     const long long era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -76,7 +76,7 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
-void civilFromDays(long long z, long long& y, unsigned& m, unsigned& d) {
+void civil_from_days(long long z, long long& y, unsigned& m, unsigned& d) {
     z += 719468;
     const long long era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned doe = static_cast<unsigned>(z - era * 146097);
@@ -89,7 +89,7 @@ void civilFromDays(long long z, long long& y, unsigned& m, unsigned& d) {
     y += m <= 2;
 }
 
-bool validDate(int y, int m, int d) {
+bool valid_date(int y, int m, int d) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (m < 1 || m > 12 || d < 1) return false;
     bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -97,7 +97,7 @@ bool validDate(int y, int m, int d) {
 }
 
 // YYYY-MM-DD
-bool scanDate(Scanner& in, int& y, int& m, int& d) {
+bool scan_date(Scanner& in, int& y, int& m, int& d) {
     y = in.digits(4);
     if (y < 0 || !in.take('-')) return false;
     m = in.digits(2);
@@ -107,14 +107,14 @@ bool scanDate(Scanner& in, int& y, int& m, int& d) {
 }
 
 // HH:MM[:SS[.fraction]], the fraction 1 to 9 digits.
-bool scanTime(Scanner& in, int& h, int& mi, int& sec, std::string& fraction, bool& hasSeconds) {
+bool scan_time(Scanner& in, int& h, int& mi, int& sec, std::string& fraction, bool& has_seconds) {
     h = in.digits(2);
     if (h < 0 || !in.take(':')) return false;
     mi = in.digits(2);
     if (mi < 0) return false;
     sec = 0;
-    hasSeconds = in.take(':');
-    if (!hasSeconds) return true;
+    has_seconds = in.take(':');
+    if (!has_seconds) return true;
     sec = in.digits(2);
     if (sec < 0) return false;
     if (in.take('.')) {
@@ -124,24 +124,24 @@ bool scanTime(Scanner& in, int& h, int& mi, int& sec, std::string& fraction, boo
     return true;
 }
 
-std::string normalizeDate(const Column& c, const std::string& s) {
+std::string normalize_date(const Column& c, const std::string& s) {
     Scanner in{s};
     int y, m, d;
-    if (s.size() != 10 || !scanDate(in, y, m, d) || !in.done() || !validDate(y, m, d)) invalid(c, s);
+    if (s.size() != 10 || !scan_date(in, y, m, d) || !in.done() || !valid_date(y, m, d)) invalid(c, s);
     return s;
 }
 
-std::string normalizeTime(const Column& c, const std::string& s) {
+std::string normalize_time(const Column& c, const std::string& s) {
     if (s.size() > kMaxDateTimeText) invalid(c, s);
     Scanner in{s};
     int h, mi, sec;
     std::string fraction;
-    bool hasSeconds = false;
-    if (!scanTime(in, h, mi, sec, fraction, hasSeconds) || !in.done() || h > 23 || mi > 59 || sec > 59) invalid(c, s);
-    return s.substr(0, 5) + ":" + (hasSeconds ? s.substr(6, 2) : "00");
+    bool has_seconds = false;
+    if (!scan_time(in, h, mi, sec, fraction, has_seconds) || !in.done() || h > 23 || mi > 59 || sec > 59) invalid(c, s);
+    return s.substr(0, 5) + ":" + (has_seconds ? s.substr(6, 2) : "00");
 }
 
-db::Value parseNumber(const Column& c, const std::string& s) {
+db::Value parse_number(const Column& c, const std::string& s) {
     if (s.empty()) invalid(c, s);
     try {
         std::size_t used = 0;
@@ -160,35 +160,35 @@ db::Value parseNumber(const Column& c, const std::string& s) {
 
 }  // namespace
 
-std::string formatMicros(long long micros) {
+std::string format_micros(long long micros) {
     long long secs = micros >= 0 ? micros / 1000000 : (micros - 999999) / 1000000;
     long long frac = micros - secs * 1000000;
     long long days = secs >= 0 ? secs / 86400 : (secs - 86399) / 86400;
     long long rem = secs - days * 86400;
     long long y;
     unsigned m, d;
-    civilFromDays(days, y, m, d);
+    civil_from_days(days, y, m, d);
     char buf[128];
     std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02lld:%02lld:%02lld.%06lld+00:00", y, m, d, rem / 3600,
                   (rem % 3600) / 60, rem % 60, frac);
     return buf;
 }
 
-std::string normalizeTimestamp(const std::string& s) {
+std::string normalize_timestamp(const std::string& s) {
     auto bad = [&] { return ValueError("invalid input syntax for type timestamp with time zone: \"" + s + "\""); };
     if (s.size() > kMaxDateTimeText) throw bad();
     Scanner in{s};
     int y, mo, d, hh = 0, mi = 0, ss = 0;
     std::string fraction;
-    if (!scanDate(in, y, mo, d)) throw bad();
-    if ((in.peek('T') || in.peek(' ')) && in.pos + 1 < s.size() && isDigit(s[in.pos + 1])) {
+    if (!scan_date(in, y, mo, d)) throw bad();
+    if ((in.peek('T') || in.peek(' ')) && in.pos + 1 < s.size() && is_digit(s[in.pos + 1])) {
         ++in.pos;
-        bool hasSeconds = false;
-        if (!scanTime(in, hh, mi, ss, fraction, hasSeconds)) throw bad();
+        bool has_seconds = false;
+        if (!scan_time(in, hh, mi, ss, fraction, has_seconds)) throw bad();
     }
     while (in.take(' ') || in.take('\t')) {
     }
-    long long offsetSecs = 0;
+    long long offset_secs = 0;
     if (in.take('Z') || in.take('z')) {
     } else if (in.peek('+') || in.peek('-')) {
         int sign = in.take('-') ? -1 : (in.take('+'), 1);
@@ -199,10 +199,10 @@ std::string normalizeTimestamp(const std::string& s) {
             om = in.digits(2);
             if (om < 0) throw bad();
         }
-        offsetSecs = sign * (oh * 3600LL + om * 60LL);
+        offset_secs = sign * (oh * 3600LL + om * 60LL);
     }
     if (!in.done()) throw bad();
-    if (!validDate(y, mo, d) || hh > 23 || mi > 59 || ss > 60)
+    if (!valid_date(y, mo, d) || hh > 23 || mi > 59 || ss > 60)
         throw ValueError("date/time field value out of range: \"" + s + "\"");
     long long frac = 0;
     if (!fraction.empty()) {
@@ -210,14 +210,14 @@ std::string normalizeTimestamp(const std::string& s) {
         while (f.size() < 6) f += '0';
         frac = std::stoll(f);
     }
-    long long secs = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + hh * 3600 + mi * 60 + ss - offsetSecs;
-    return formatMicros(secs * 1000000 + frac);
+    long long secs = days_from_civil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + hh * 3600 + mi * 60 + ss - offset_secs;
+    return format_micros(secs * 1000000 + frac);
 }
 
-db::Value fromText(const Column& c, const std::string& s) {
+db::Value from_text(const Column& c, const std::string& s) {
     switch (c.type) {
         case Type::Uuid:
-            if (!isUuid(s)) invalid(c, s);
+            if (!is_uuid(s)) invalid(c, s);
             {
                 std::string lower = s;
                 for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -225,16 +225,16 @@ db::Value fromText(const Column& c, const std::string& s) {
             }
         case Type::Text: return s;
         case Type::Int:
-        case Type::Number: return parseNumber(c, s);
+        case Type::Number: return parse_number(c, s);
         case Type::Bool:
             if (s == "true" || s == "t" || s == "1") return std::int64_t{1};
             if (s == "false" || s == "f" || s == "0") return std::int64_t{0};
             invalid(c, s);
-        case Type::Date: return normalizeDate(c, s);
-        case Type::Time: return normalizeTime(c, s);
+        case Type::Date: return normalize_date(c, s);
+        case Type::Time: return normalize_time(c, s);
         case Type::Timestamp:
             try {
-                return normalizeTimestamp(s);
+                return normalize_timestamp(s);
             } catch (const ValueError&) {
                 invalid(c, s);
             }
@@ -242,7 +242,7 @@ db::Value fromText(const Column& c, const std::string& s) {
     invalid(c, s);
 }
 
-db::Value fromJson(const Column& c, const nlohmann::json& v) {
+db::Value from_json(const Column& c, const nlohmann::json& v) {
     if (v.is_null()) return std::monostate{};
     switch (c.type) {
         case Type::Int:
@@ -254,22 +254,22 @@ db::Value fromJson(const Column& c, const nlohmann::json& v) {
                 if (std::floor(d) == d && std::fabs(d) < 9e15) return static_cast<std::int64_t>(d);
                 invalid(c, v.dump());
             }
-            if (v.is_string()) return parseNumber(c, v.get<std::string>());
+            if (v.is_string()) return parse_number(c, v.get<std::string>());
             invalid(c, v.dump());
         case Type::Number:
             if (v.is_number()) return v.get<double>();
-            if (v.is_string()) return parseNumber(c, v.get<std::string>());
+            if (v.is_string()) return parse_number(c, v.get<std::string>());
             invalid(c, v.dump());
         case Type::Bool:
             if (v.is_boolean()) return std::int64_t{v.get<bool>() ? 1 : 0};
-            if (v.is_string()) return fromText(c, v.get<std::string>());
+            if (v.is_string()) return from_text(c, v.get<std::string>());
             invalid(c, v.dump());
         default:
             if (!v.is_string()) {
                 if (c.type == Type::Text && v.is_number()) return v.dump();
                 invalid(c, v.dump());
             }
-            return fromText(c, v.get<std::string>());
+            return from_text(c, v.get<std::string>());
     }
 }
 

@@ -18,13 +18,13 @@ public:
 };
 
 // A JSON request value for a column.
-db::Value fromJson(const Column& column, const nlohmann::json& value);
+db::Value from_json(const Column& column, const nlohmann::json& value);
 // A filter operand (always text on the wire) for a column.
-db::Value fromText(const Column& column, const std::string& text);
+db::Value from_text(const Column& column, const std::string& text);
 
 // "YYYY-MM-DDTHH:MM:SS.ffffff+00:00" from any ISO-8601 date-time; throws ValueError.
-std::string normalizeTimestamp(const std::string& text);
-std::string formatMicros(long long microsSinceEpoch);
+std::string normalize_timestamp(const std::string& text);
+std::string format_micros(long long micros_since_epoch);
 
 
 }  // namespace talvo::schema

@@ -10,8 +10,8 @@ namespace talvo::schools {
 
 namespace {
 
-using text::characterCount;
-using text::plausibleEmail;
+using text::character_count;
+using text::plausible_email;
 using text::trim;
 
 constexpr std::string_view kSpace = " \t\r\n\f\v";
@@ -24,12 +24,12 @@ constexpr std::array kPhoneColumns{"phone", "proprietor_phone", "principal_phone
 constexpr std::array kCountColumns{"student_count_estimate", "teacher_count_estimate"};
 constexpr std::array kMonthColumns{"academic_year_start_month", "academic_year_end_month"};
 
-const std::string* textOf(const std::map<std::string, db::Value>& row, const char* column) {
+const std::string* text_of(const std::map<std::string, db::Value>& row, const char* column) {
     auto it = row.find(column);
     return it == row.end() ? nullptr : std::get_if<std::string>(&it->second);
 }
 
-std::optional<std::int64_t> wholeNumberOf(const std::map<std::string, db::Value>& row, const char* column) {
+std::optional<std::int64_t> whole_number_of(const std::map<std::string, db::Value>& row, const char* column) {
     auto it = row.find(column);
     if (it == row.end()) return std::nullopt;
     if (auto n = std::get_if<std::int64_t>(&it->second)) return *n;
@@ -37,13 +37,13 @@ std::optional<std::int64_t> wholeNumberOf(const std::map<std::string, db::Value>
     return std::nullopt;
 }
 
-bool isNull(const std::map<std::string, db::Value>& row, const char* column) {
+bool is_null(const std::map<std::string, db::Value>& row, const char* column) {
     auto it = row.find(column);
     return it == row.end() || std::holds_alternative<std::monostate>(it->second);
 }
 
 // Digits, spaces and + ( ) - . only, with at least three digits.
-bool plausiblePhone(std::string_view text) {
+bool plausible_phone(std::string_view text) {
     if (text.size() > kMaxPhoneLength) return false;
     int digits = 0;
     for (char c : text) {
@@ -55,7 +55,7 @@ bool plausiblePhone(std::string_view text) {
 
 // An http or https address with a host: anything else (javascript:, data:, a bare word) would
 // become a live link of another kind wherever the site is shown.
-bool webAddress(std::string_view text) {
+bool web_address(std::string_view text) {
     std::string lower(text.substr(0, 8));
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     std::size_t rest = lower.rfind("https://", 0) == 0 ? 8 : lower.rfind("http://", 0) == 0 ? 7 : 0;
@@ -66,19 +66,19 @@ bool webAddress(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> registrationError(std::string_view schoolName, std::string_view fullName) {
-    std::string school = trim(schoolName), person = trim(fullName);
+std::optional<std::string> registration_error(std::string_view school_name, std::string_view full_name) {
+    std::string school = trim(school_name), person = trim(full_name);
     if (school.empty()) return "Enter your school's name.";
-    if (characterCount(school) > kMaxNameLength) return "The school's name can be at most 200 characters.";
+    if (character_count(school) > kMaxNameLength) return "The school's name can be at most 200 characters.";
     if (person.empty()) return "Enter your full name.";
-    if (characterCount(person) > kMaxNameLength) return "Your full name can be at most 200 characters.";
+    if (character_count(person) > kMaxNameLength) return "Your full name can be at most 200 characters.";
     return std::nullopt;
 }
 
-std::optional<std::string> schoolRecordError(const std::map<std::string, db::Value>& row, int currentYear) {
-    if (const std::string* name = textOf(row, "name")) {
+std::optional<std::string> school_record_error(const std::map<std::string, db::Value>& row, int current_year) {
+    if (const std::string* name = text_of(row, "name")) {
         if (trim(*name).empty()) return "The school's name cannot be empty.";
-        if (characterCount(*name) > kMaxNameLength) return "The school's name can be at most 200 characters.";
+        if (character_count(*name) > kMaxNameLength) return "The school's name can be at most 200 characters.";
     }
     for (const auto& [column, value] : row) {
         const auto* text = std::get_if<std::string>(&value);
@@ -86,30 +86,30 @@ std::optional<std::string> schoolRecordError(const std::map<std::string, db::Val
         std::size_t limit = column == "description" ? kMaxDescriptionLength : kMaxTextLength;
         // Stored paths and timestamps are the backend's own; every other text is typed by someone.
         if (column == "logo_url" || column == "authorization_doc_url" || column == "onboarding_completed_at") continue;
-        if (characterCount(*text) > limit)
+        if (character_count(*text) > limit)
             return column + " can be at most " + std::to_string(limit) + " characters.";
     }
     for (const char* column : kEmailColumns)
-        if (const std::string* text = textOf(row, column); text && !plausibleEmail(*text))
+        if (const std::string* text = text_of(row, column); text && !plausible_email(*text))
             return std::string(column) + ": enter a valid e-mail address.";
     for (const char* column : kPhoneColumns)
-        if (const std::string* text = textOf(row, column); text && !plausiblePhone(*text))
+        if (const std::string* text = text_of(row, column); text && !plausible_phone(*text))
             return std::string(column) + ": a phone number holds digits, spaces and + ( ) - only.";
-    if (const std::string* site = textOf(row, "website"); site && !webAddress(*site))
+    if (const std::string* site = text_of(row, "website"); site && !web_address(*site))
         return "website: enter a web address starting with http:// or https://.";
-    if (!isNull(row, "founded_year")) {
-        auto year = wholeNumberOf(row, "founded_year");
-        if (!year || *year < 1 || *year > currentYear)
-            return "founded_year: enter a year no later than " + std::to_string(currentYear) + ".";
+    if (!is_null(row, "founded_year")) {
+        auto year = whole_number_of(row, "founded_year");
+        if (!year || *year < 1 || *year > current_year)
+            return "founded_year: enter a year no later than " + std::to_string(current_year) + ".";
     }
     for (const char* column : kCountColumns)
-        if (!isNull(row, column)) {
-            auto count = wholeNumberOf(row, column);
+        if (!is_null(row, column)) {
+            auto count = whole_number_of(row, column);
             if (!count || *count < 0) return std::string(column) + " cannot be negative.";
         }
     for (const char* column : kMonthColumns)
-        if (!isNull(row, column)) {
-            auto month = wholeNumberOf(row, column);
+        if (!is_null(row, column)) {
+            auto month = whole_number_of(row, column);
             if (!month || *month < 1 || *month > 12) return std::string(column) + ": choose a month from 1 to 12.";
         }
     return std::nullopt;

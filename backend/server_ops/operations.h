@@ -31,24 +31,24 @@ class ServerOperations {
 public:
     explicit ServerOperations(db::Store& store);
 
-    static void createTables(db::Database& db);
+    static void create_tables(db::Database& db);
 
     // The operation served under `id` (SHA-256 of its name, as the client build computes it).
     struct Operation {
         std::string name;
-        bool needsUser;
+        bool needs_user;
         std::function<nlohmann::json(const OperationCaller&, const nlohmann::json&)> run;  // discarded = no result
     };
     const Operation* find(const std::string& id) const;
-    static std::string idOf(const std::string& name);
+    static std::string id_of(const std::string& name);
 
-    nlohmann::json submitLead(const nlohmann::json& data);
-    nlohmann::json sendContactMessage(const nlohmann::json& data);
-    void recordPageView(const OperationCaller& caller, const nlohmann::json& data);
-    void registerSchool(const policy::Caller& user, const nlohmann::json& data);
-    nlohmann::json previewInvite(invites::Kind kind, const nlohmann::json& data);
+    nlohmann::json submit_lead(const nlohmann::json& data);
+    nlohmann::json send_contact_message(const nlohmann::json& data);
+    void record_page_view(const OperationCaller& caller, const nlohmann::json& data);
+    void register_school(const policy::Caller& user, const nlohmann::json& data);
+    nlohmann::json preview_invite(invites::Kind kind, const nlohmann::json& data);
     void signup(invites::Kind kind, const nlohmann::json& data);
-    void redeemParentInvite(const policy::Caller& user, const nlohmann::json& data);
+    void redeem_parent_invite(const policy::Caller& user, const nlohmann::json& data);
 
 private:
     db::Store& store_;

@@ -24,7 +24,7 @@ const json* member(const json& value, const char* key) {
 }
 
 // Decodes one node; `present` is false for undefined.
-json decodeNode(const json& node, int depth, bool& present) {
+json decode_node(const json& node, int depth, bool& present) {
     present = true;
     if (depth > kMaxDepth) throw SerovalError("The arguments are nested too deeply");
     const json* t = member(node, "t");
@@ -33,7 +33,7 @@ json decodeNode(const json& node, int depth, bool& present) {
     switch (t->get<int>()) {
         case kString:
             if (!s || !s->is_string()) throw SerovalError("A text argument is malformed");
-            return unescapeString(s->get<std::string>());
+            return unescape_string(s->get<std::string>());
         case kNumber:
             if (!s || !s->is_number()) throw SerovalError("A number argument is malformed");
             return *s;
@@ -61,8 +61,8 @@ json decodeNode(const json& node, int depth, bool& present) {
                 const json& key = (*keys)[i];
                 if (!key.is_string()) throw SerovalError("An object argument is malformed");
                 bool has = true;
-                json value = decodeNode((*values)[i], depth + 1, has);
-                if (has) out[unescapeString(key.get<std::string>())] = std::move(value);
+                json value = decode_node((*values)[i], depth + 1, has);
+                if (has) out[unescape_string(key.get<std::string>())] = std::move(value);
             }
             return out;
         }
@@ -72,7 +72,7 @@ json decodeNode(const json& node, int depth, bool& present) {
             if (!items || !items->is_array()) throw SerovalError("A list argument is malformed");
             for (const auto& item : *items) {
                 bool has = true;
-                json value = item.is_null() ? json(nullptr) : decodeNode(item, depth + 1, has);
+                json value = item.is_null() ? json(nullptr) : decode_node(item, depth + 1, has);
                 out.push_back(has ? value : json(nullptr));
             }
             return out;
@@ -83,27 +83,27 @@ json decodeNode(const json& node, int depth, bool& present) {
 }
 
 // Encodes a plain JSON value as nodes; `next` numbers the objects as seroval does.
-json encodeNode(const json& value, int& next) {
+json encode_node(const json& value, int& next) {
     if (value.is_null()) return {{"t", kConstant}, {"s", kNull}};
     if (value.is_boolean()) return {{"t", kConstant}, {"s", value.get<bool>() ? kTrue : kFalse}};
     if (value.is_number()) return {{"t", kNumber}, {"s", value}};
-    if (value.is_string()) return {{"t", kString}, {"s", escapeString(value.get<std::string>())}};
+    if (value.is_string()) return {{"t", kString}, {"s", escape_string(value.get<std::string>())}};
     if (value.is_array()) {
         json node = {{"t", kArray}, {"i", next++}, {"l", value.size()}, {"a", json::array()}, {"o", 0}};
-        for (const auto& item : value) node["a"].push_back(encodeNode(item, next));
+        for (const auto& item : value) node["a"].push_back(encode_node(item, next));
         return node;
     }
     json node = {{"t", kObject}, {"i", next++}, {"p", {{"k", json::array()}, {"v", json::array()}}}, {"o", 0}};
     for (const auto& [k, v] : value.items()) {
-        node["p"]["k"].push_back(escapeString(k));
-        node["p"]["v"].push_back(encodeNode(v, next));
+        node["p"]["k"].push_back(escape_string(k));
+        node["p"]["v"].push_back(encode_node(v, next));
     }
     return node;
 }
 
 }  // namespace
 
-std::string escapeString(const std::string& text) {
+std::string escape_string(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -130,7 +130,7 @@ std::string escapeString(const std::string& text) {
     return out;
 }
 
-std::string unescapeString(const std::string& text) {
+std::string unescape_string(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\' || i + 1 >= text.size()) {
@@ -165,26 +165,26 @@ std::string unescapeString(const std::string& text) {
     return out;
 }
 
-json decodeRequestData(const std::string& body) {
-    json parsed = http::parseJsonBody(body);
+json decode_request_data(const std::string& body) {
+    json parsed = http::parse_json_body(body);
     const json* top = member(parsed, "t");
     if (!top) throw SerovalError("The request body is not in the serialised form");
     bool present = true;
-    json root = decodeNode(*top, 0, present);
+    json root = decode_node(*top, 0, present);
     const json* data = member(root, "data");
     if (!root.is_object()) throw SerovalError("The request body is not in the serialised form");
     return data ? *data : json::object();
 }
 
-std::string encodeResult(const json& result) {
+std::string encode_result(const json& result) {
     int next = 0;
     json root = {{"t", kObject}, {"i", next++}, {"p", {{"k", json::array({"result"})}, {"v", json::array()}}}, {"o", 0}};
-    root["p"]["v"].push_back(result.is_discarded() ? json{{"t", kConstant}, {"s", kUndefined}} : encodeNode(result, next));
+    root["p"]["v"].push_back(result.is_discarded() ? json{{"t", kConstant}, {"s", kUndefined}} : encode_node(result, next));
     return root.dump();
 }
 
-std::string encodeError(const std::string& message) {
-    json error = {{"t", kError}, {"i", 1}, {"s", 0}, {"m", escapeString(message)}};
+std::string encode_error(const std::string& message) {
+    json error = {{"t", kError}, {"i", 1}, {"s", 0}, {"m", escape_string(message)}};
     json root = {{"t", kObject}, {"i", 0}, {"p", {{"k", json::array({"error"})}, {"v", json::array({error})}}}, {"o", 0}};
     return root.dump();
 }

@@ -15,14 +15,14 @@ public:
 
 // The `data` member of a request body as plain JSON (objects, arrays, strings, numbers,
 // booleans, null; undefined members are left out). Throws SerovalError.
-nlohmann::json decodeRequestData(const std::string& body);
+nlohmann::json decode_request_data(const std::string& body);
 
 // The reply body of a result (plain JSON values) and of an Error with `message`.
-std::string encodeResult(const nlohmann::json& result);
-std::string encodeError(const std::string& message);
+std::string encode_result(const nlohmann::json& result);
+std::string encode_error(const std::string& message);
 
 // seroval's escaping of string contents, and its inverse.
-std::string escapeString(const std::string& text);
-std::string unescapeString(const std::string& text);
+std::string escape_string(const std::string& text);
+std::string unescape_string(const std::string& text);
 
 }  // namespace talvo::server_ops

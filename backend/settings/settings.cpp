@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-json readJson(const fs::path& path) {
+json read_json(const fs::path& path) {
     std::ifstream in(path);
     if (!in) return json::object();
     try {
@@ -31,7 +31,7 @@ json readJson(const fs::path& path) {
     }
 }
 
-void parseListen(Settings& s, const std::string& value) {
+void parse_listen(Settings& s, const std::string& value) {
     auto colon = value.rfind(':');
     if (colon == std::string::npos) throw std::invalid_argument("--listen expects host:port, got \"" + value + "\"");
     s.host = value.substr(0, colon);
@@ -45,29 +45,29 @@ void parseListen(Settings& s, const std::string& value) {
 }
 
 // "--rate-limit sign_in=60": one kind's attempts per minute.
-void parseRateLimit(Settings& s, const std::string& value) {
+void parse_rate_limit(Settings& s, const std::string& value) {
     auto eq = value.find('=');
     std::string kind = value.substr(0, eq);
-    if (eq == std::string::npos || !s.rateLimits.count(kind))
+    if (eq == std::string::npos || !s.rate_limits.count(kind))
         throw std::invalid_argument("--rate-limit expects KIND=PER_MINUTE with a known kind, got \"" + value + "\"");
     std::string number = value.substr(eq + 1);
     if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
         throw std::invalid_argument("--rate-limit has a bad number: \"" + value + "\"");
-    s.rateLimits[kind] = std::stoi(number);
+    s.rate_limits[kind] = std::stoi(number);
 }
 
-bool parseSwitch(const std::string& flag, const std::string& value) {
+bool parse_switch(const std::string& flag, const std::string& value) {
     if (value == "on" || value == "true") return true;
     if (value == "off" || value == "false") return false;
     throw std::invalid_argument(flag + " expects on or off, got \"" + value + "\"");
 }
 
 // Creates the secret once; later starts read it back.
-void loadSecret(Settings& s) {
-    fs::path path = s.dataDir / "secrets.json";
-    json secrets = readJson(path);
+void load_secret(Settings& s) {
+    fs::path path = s.data_dir / "secrets.json";
+    json secrets = read_json(path);
     if (!secrets.contains("jwt_secret")) {
-        secrets = {{"jwt_secret", crypto::randomHex(32)}, {"anon_key_issued_at", static_cast<long long>(std::time(nullptr))}};
+        secrets = {{"jwt_secret", crypto::random_hex(32)}, {"anon_key_issued_at", static_cast<long long>(std::time(nullptr))}};
         fs::path tmp = path;
         tmp += ".tmp";
         {
@@ -81,19 +81,19 @@ void loadSecret(Settings& s) {
         }
         fs::rename(tmp, path);
     }
-    s.jwtSecret = secrets.at("jwt_secret").get<std::string>();
-    s.anonKeyIssuedAt = secrets.value("anon_key_issued_at", 0LL);
-    if (s.jwtSecret.size() < 32) throw std::invalid_argument(path.string() + ": jwt_secret must be at least 32 characters");
+    s.jwt_secret = secrets.at("jwt_secret").get<std::string>();
+    s.anon_key_issued_at = secrets.value("anon_key_issued_at", 0LL);
+    if (s.jwt_secret.size() < 32) throw std::invalid_argument(path.string() + ": jwt_secret must be at least 32 characters");
 }
 
 }  // namespace
 
-std::string Settings::publicUrl(int boundPort) const {
+std::string Settings::public_url(int bound_port) const {
     std::string h = host == "0.0.0.0" || host.empty() ? "127.0.0.1" : host;
-    return "http://" + h + ":" + std::to_string(boundPort);
+    return "http://" + h + ":" + std::to_string(bound_port);
 }
 
-fs::path defaultDataDir() {
+fs::path default_data_dir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // The XDG rule: a relative value is invalid and is ignored.
     if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "talvo-lumenfold" / "backend";
@@ -114,78 +114,78 @@ Settings load(const std::vector<std::string>& args) {
         else throw UsageError(a + " needs a value");
     }
     for (const auto& [flag, value] : flags)
-        if (flag == "--data") s.dataDir = value;
-    if (s.dataDir.empty()) s.dataDir = defaultDataDir();
-    fs::create_directories(s.dataDir);
-    ::chmod(s.dataDir.c_str(), 0700);
+        if (flag == "--data") s.data_dir = value;
+    if (s.data_dir.empty()) s.data_dir = default_data_dir();
+    fs::create_directories(s.data_dir);
+    ::chmod(s.data_dir.c_str(), 0700);
 
-    json file = readJson(s.dataDir / "settings.json");
+    json file = read_json(s.data_dir / "settings.json");
     try {
-        if (file.contains("listen")) parseListen(s, file["listen"].get<std::string>());
-        s.emailConfirmation = file.value("email_confirmation", s.emailConfirmation);
-        s.siteUrl = file.value("site_url", s.siteUrl);
-        if (file.contains("client_origins")) s.clientOrigins = file["client_origins"].get<std::vector<std::string>>();
-        s.accessTokenTtl = file.value("access_token_ttl", s.accessTokenTtl);
-        s.maxBodyBytes = file.value("max_body_bytes", s.maxBodyBytes);
-        s.maxUploadBytes = file.value("max_upload_bytes", s.maxUploadBytes);
-        s.demoPassword = file.value("demo_password", s.demoPassword);
-        s.maxConnections = file.value("max_connections", s.maxConnections);
-        s.idleTimeoutSeconds = file.value("idle_timeout_seconds", s.idleTimeoutSeconds);
-        s.requestTimeoutSeconds = file.value("request_timeout_seconds", s.requestTimeoutSeconds);
-        s.bodyTimeoutSeconds = file.value("body_timeout_seconds", s.bodyTimeoutSeconds);
+        if (file.contains("listen")) parse_listen(s, file["listen"].get<std::string>());
+        s.email_confirmation = file.value("email_confirmation", s.email_confirmation);
+        s.site_url = file.value("site_url", s.site_url);
+        if (file.contains("client_origins")) s.client_origins = file["client_origins"].get<std::vector<std::string>>();
+        s.access_token_ttl = file.value("access_token_ttl", s.access_token_ttl);
+        s.max_body_bytes = file.value("max_body_bytes", s.max_body_bytes);
+        s.max_upload_bytes = file.value("max_upload_bytes", s.max_upload_bytes);
+        s.demo_password = file.value("demo_password", s.demo_password);
+        s.max_connections = file.value("max_connections", s.max_connections);
+        s.idle_timeout_seconds = file.value("idle_timeout_seconds", s.idle_timeout_seconds);
+        s.request_timeout_seconds = file.value("request_timeout_seconds", s.request_timeout_seconds);
+        s.body_timeout_seconds = file.value("body_timeout_seconds", s.body_timeout_seconds);
         if (file.contains("rate_limits"))
             for (const auto& [kind, perMinute] : file["rate_limits"].items()) {
-                if (!s.rateLimits.count(kind)) throw std::invalid_argument("settings.json: unknown rate limit " + kind);
-                s.rateLimits[kind] = perMinute.get<int>();
+                if (!s.rate_limits.count(kind)) throw std::invalid_argument("settings.json: unknown rate limit " + kind);
+                s.rate_limits[kind] = perMinute.get<int>();
             }
-        if (file.contains("web_root")) s.webRoot = file["web_root"].get<std::string>();
+        if (file.contains("web_root")) s.web_root = file["web_root"].get<std::string>();
     } catch (const json::exception& e) {
         throw std::invalid_argument("settings.json: " + std::string(e.what()));
     }
     for (const auto& [flag, value] : flags) {
         if (flag == "--data") continue;
-        else if (flag == "--listen") parseListen(s, value);
-        else if (flag == "--email-confirmation") s.emailConfirmation = parseSwitch(flag, value);
-        else if (flag == "--site-url") s.siteUrl = value;
-        else if (flag == "--client-origin") s.clientOrigins.push_back(value);
-        else if (flag == "--access-token-ttl") s.accessTokenTtl = std::stoll(value);
-        else if (flag == "--max-upload-bytes") s.maxUploadBytes = std::stoull(value);
-        else if (flag == "--web-root") s.webRoot = value;
-        else if (flag == "--rate-limit") parseRateLimit(s, value);
-        else if (flag == "--max-connections") s.maxConnections = std::stoull(value);
-        else if (flag == "--request-timeout") s.requestTimeoutSeconds = std::stoi(value);
-        else if (flag == "--idle-timeout") s.idleTimeoutSeconds = std::stoi(value);
+        else if (flag == "--listen") parse_listen(s, value);
+        else if (flag == "--email-confirmation") s.email_confirmation = parse_switch(flag, value);
+        else if (flag == "--site-url") s.site_url = value;
+        else if (flag == "--client-origin") s.client_origins.push_back(value);
+        else if (flag == "--access-token-ttl") s.access_token_ttl = std::stoll(value);
+        else if (flag == "--max-upload-bytes") s.max_upload_bytes = std::stoull(value);
+        else if (flag == "--web-root") s.web_root = value;
+        else if (flag == "--rate-limit") parse_rate_limit(s, value);
+        else if (flag == "--max-connections") s.max_connections = std::stoull(value);
+        else if (flag == "--request-timeout") s.request_timeout_seconds = std::stoi(value);
+        else if (flag == "--idle-timeout") s.idle_timeout_seconds = std::stoi(value);
         else if (flag == "--rate-limits") {
             // Test suites sign in many times from one address; they turn the limits off.
-            if (!parseSwitch(flag, value))
-                for (auto& [_, perMinute] : s.rateLimits) perMinute = 0;
+            if (!parse_switch(flag, value))
+                for (auto& [_, perMinute] : s.rate_limits) perMinute = 0;
         }
         else throw UsageError("unknown flag " + flag);
     }
     // An upload travels in one request body, with room for the multipart framing.
-    s.maxBodyBytes = std::max(s.maxBodyBytes, s.maxUploadBytes + 64 * 1024);
-    for (const auto& [kind, perMinute] : s.rateLimits)
+    s.max_body_bytes = std::max(s.max_body_bytes, s.max_upload_bytes + 64 * 1024);
+    for (const auto& [kind, perMinute] : s.rate_limits)
         if (perMinute < 0) throw std::invalid_argument("rate limit " + kind + " must not be negative");
-    if (s.maxConnections < 1 || s.idleTimeoutSeconds < 1 || s.requestTimeoutSeconds < 1 || s.bodyTimeoutSeconds < 1)
+    if (s.max_connections < 1 || s.idle_timeout_seconds < 1 || s.request_timeout_seconds < 1 || s.body_timeout_seconds < 1)
         throw std::invalid_argument("connection limits and timeouts must be positive");
-    if (s.accessTokenTtl < 30) throw std::invalid_argument("access token lifetime must be at least 30 seconds");
-    loadSecret(s);
+    if (s.access_token_ttl < 30) throw std::invalid_argument("access token lifetime must be at least 30 seconds");
+    load_secret(s);
     return s;
 }
 
-std::string anonKey(const Settings& s) {
+std::string anon_key(const Settings& s) {
     // The reference pads the claims so the key has the usual length of 208 characters.
     unsigned char digest[32];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(s.jwtSecret.data()),
-                       s.jwtSecret.size(), nullptr, 0);
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(s.jwt_secret.data()),
+                       s.jwt_secret.size(), nullptr, 0);
     char hex[65];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
     json claims = {{"iss", "talvo-lumenfold"},
                    {"ref", std::string(hex).substr(0, 13)},
                    {"role", "anon"},
-                   {"iat", s.anonKeyIssuedAt},
-                   {"exp", s.anonKeyIssuedAt + 10LL * 365 * 24 * 3600}};
-    return auth::signJwt(claims, s.jwtSecret);
+                   {"iat", s.anon_key_issued_at},
+                   {"exp", s.anon_key_issued_at + 10LL * 365 * 24 * 3600}};
+    return auth::sign_jwt(claims, s.jwt_secret);
 }
 
 }  // namespace talvo::settings

@@ -10,35 +10,35 @@
 namespace talvo::settings {
 
 struct Settings {
-    std::filesystem::path dataDir;
+    std::filesystem::path data_dir;
     std::string host = "127.0.0.1";
     int port = 54321;                       // 0 = any free port
-    bool emailConfirmation = false;
-    std::string siteUrl;                    // where e-mail links land by default; empty = this backend
+    bool email_confirmation = false;
+    std::string site_url;                    // where e-mail links land by default; empty = this backend
     // Origins allowed by CORS and as redirect targets; the desktop shell's private origin by default.
-    std::vector<std::string> clientOrigins = {"talvo://localhost"};
-    long long accessTokenTtl = 3600;
-    std::size_t maxBodyBytes = 16 * 1024 * 1024;
-    std::size_t maxUploadBytes = 10 * 1024 * 1024;  // largest storage object
+    std::vector<std::string> client_origins = {"talvo://localhost"};
+    long long access_token_ttl = 3600;
+    std::size_t max_body_bytes = 16 * 1024 * 1024;
+    std::size_t max_upload_bytes = 10 * 1024 * 1024;  // largest storage object
     // Connections: idle ones close after idleTimeoutSeconds; a request's line and headers must
     // arrive within requestTimeoutSeconds, its body within bodyTimeoutSeconds.
-    std::size_t maxConnections = 10000;
-    int idleTimeoutSeconds = 15;
-    int requestTimeoutSeconds = 10;
-    int bodyTimeoutSeconds = 60;
+    std::size_t max_connections = 10000;
+    int idle_timeout_seconds = 15;
+    int request_timeout_seconds = 10;
+    int body_timeout_seconds = 60;
     // Attempts per minute from one client address, by kind (see limits/rate_limiter.h); 0 = no limit.
-    std::map<std::string, int> rateLimits = {
+    std::map<std::string, int> rate_limits = {
         {"sign_in", 30}, {"sign_up", 10}, {"recovery", 5},
         {"invite_preview", 30}, {"verification", 30}, {"anonymous_write", 30},
     };
-    std::string demoPassword;               // settings.json only: the demonstration accounts' password
-    std::filesystem::path webRoot;          // the client build served as the web deployment; empty = none
-    std::string jwtSecret;
-    long long anonKeyIssuedAt = 0;
+    std::string demo_password;               // settings.json only: the demonstration accounts' password
+    std::filesystem::path web_root;          // the client build served as the web deployment; empty = none
+    std::string jwt_secret;
+    long long anon_key_issued_at = 0;
 
-    std::string publicUrl(int boundPort) const;
-    std::string databasePath() const { return (dataDir / "talvo.db").string(); }
-    std::string mailOutboxPath() const { return (dataDir / "mail.jsonl").string(); }
+    std::string public_url(int bound_port) const;
+    std::string database_path() const { return (data_dir / "talvo.db").string(); }
+    std::string mail_outbox_path() const { return (data_dir / "mail.jsonl").string(); }
 };
 
 // A command line that names an unknown command or flag, or leaves a flag without its value:
@@ -49,7 +49,7 @@ struct UsageError : std::invalid_argument {
 
 // The data folder when no --data is given: $XDG_DATA_HOME/talvo-lumenfold/backend, else
 // ~/.local/share/talvo-lumenfold/backend (never the current folder).
-std::filesystem::path defaultDataDir();
+std::filesystem::path default_data_dir();
 
 // Reads flags (--data, --listen, --email-confirmation on|off, --site-url, --client-origin,
 // --rate-limits off, --rate-limit KIND=PER_MINUTE …)
@@ -58,6 +58,6 @@ std::filesystem::path defaultDataDir();
 Settings load(const std::vector<std::string>& args);
 
 // The public client key: a long-lived token with role `anon`, derived from the secret.
-std::string anonKey(const Settings& settings);
+std::string anon_key(const Settings& settings);
 
 }  // namespace talvo::settings

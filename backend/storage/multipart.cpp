@@ -35,14 +35,14 @@ std::string parameter(const std::string& header, const std::string& key) {
 
 }  // namespace
 
-std::optional<std::string> multipartBoundary(const std::string& contentType) {
-    if (lower(trim(contentType.substr(0, contentType.find(';')))) != "multipart/form-data") return std::nullopt;
-    std::string boundary = parameter(contentType, "boundary");
+std::optional<std::string> multipart_boundary(const std::string& content_type) {
+    if (lower(trim(content_type.substr(0, content_type.find(';')))) != "multipart/form-data") return std::nullopt;
+    std::string boundary = parameter(content_type, "boundary");
     if (boundary.empty() || boundary.size() > 200) throw std::invalid_argument("The multipart body has no boundary");
     return boundary;
 }
 
-std::vector<Part> parseMultipart(const std::string& body, const std::string& boundary) {
+std::vector<Part> parse_multipart(const std::string& body, const std::string& boundary) {
     const std::string delimiter = "--" + boundary;
     std::vector<Part> parts;
     auto pos = body.find(delimiter);
@@ -52,12 +52,12 @@ std::vector<Part> parseMultipart(const std::string& body, const std::string& bou
         if (body.compare(pos, 2, "--") == 0) return parts;  // the closing delimiter
         if (body.compare(pos, 2, "\r\n") != 0) throw std::invalid_argument("The multipart body is malformed");
         pos += 2;
-        auto headersEnd = body.find("\r\n\r\n", pos);
-        if (headersEnd == std::string::npos) throw std::invalid_argument("The multipart body is malformed");
+        auto headers_end = body.find("\r\n\r\n", pos);
+        if (headers_end == std::string::npos) throw std::invalid_argument("The multipart body is malformed");
         Part part;
         std::size_t line = pos;
-        while (line < headersEnd) {
-            auto eol = std::min(body.find("\r\n", line), headersEnd);
+        while (line < headers_end) {
+            auto eol = std::min(body.find("\r\n", line), headers_end);
             std::string header = body.substr(line, eol - line);
             auto colon = header.find(':');
             if (colon != std::string::npos) {
@@ -67,15 +67,15 @@ std::vector<Part> parseMultipart(const std::string& body, const std::string& bou
                     part.name = parameter(value, "name");
                     part.filename = parameter(value, "filename");
                 } else if (name == "content-type") {
-                    part.contentType = value;
+                    part.content_type = value;
                 }
             }
             line = eol + 2;
         }
-        auto contentStart = headersEnd + 4;
-        auto next = body.find("\r\n" + delimiter, contentStart);
+        auto content_start = headers_end + 4;
+        auto next = body.find("\r\n" + delimiter, content_start);
         if (next == std::string::npos) throw std::invalid_argument("The multipart body is malformed");
-        part.content = body.substr(contentStart, next - contentStart);
+        part.content = body.substr(content_start, next - content_start);
         parts.push_back(std::move(part));
         pos = next + 2 + delimiter.size();
     }

@@ -6,6 +6,6 @@
 namespace talvo::storage {
 
 // Registers `/storage/v1/object/…` on the server, in the form storage-js sends.
-void registerStorageRoutes(http::Server& server, StorageService& storage, auth::AuthService& auth);
+void register_storage_routes(http::Server& server, StorageService& storage, auth::AuthService& auth);
 
 }  // namespace talvo::storage

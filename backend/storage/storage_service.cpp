@@ -41,37 +41,37 @@ const std::vector<BucketRule>& buckets() {
     return rules;
 }
 
-const BucketRule& bucketRule(const std::string& bucket) {
+const BucketRule& bucket_rule(const std::string& bucket) {
     for (const auto& rule : buckets())
         if (bucket == rule.name) return rule;
     throw StorageError(404, "Bucket not found", "Bucket not found");
 }
 
-long long nowSeconds() {
+long long now_seconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 // An object belongs to the school named by its first folder.
 void authorize(const policy::Caller& caller, const std::string& bucket, const std::string& name, Access access) {
-    const BucketRule& rule = bucketRule(bucket);
-    checkObjectName(name);
-    if (!caller.signedIn) throw StorageError(403, "Unauthorized", "Sign in to use the storage service");
+    const BucketRule& rule = bucket_rule(bucket);
+    check_object_name(name);
+    if (!caller.signed_in) throw StorageError(403, "Unauthorized", "Sign in to use the storage service");
     const auto& roles = access == Access::Read ? rule.read : rule.write;
-    if (caller.schoolId.empty() || !roles.count(caller.role))
+    if (caller.school_id.empty() || !roles.count(caller.role))
         throw StorageError(403, "Unauthorized", "Your account may not do this in the bucket " + bucket);
-    if (name.rfind(caller.schoolId + "/", 0) != 0)
-        throw StorageError(403, "Unauthorized", "Objects must be kept under your school's folder (" + caller.schoolId + "/…)");
+    if (name.rfind(caller.school_id + "/", 0) != 0)
+        throw StorageError(403, "Unauthorized", "Objects must be kept under your school's folder (" + caller.school_id + "/…)");
 }
 
 // What a stored type may be: a printable header value, else a neutral type.
-std::string cleanContentType(const std::string& type) {
+std::string clean_content_type(const std::string& type) {
     if (type.empty() || type.size() > 255) return "application/octet-stream";
     for (unsigned char c : type)
         if (c < 0x20 || c > 0x7e) return "application/octet-stream";
     return type;
 }
 
-json objectJson(const std::vector<db::Value>& row) {
+json object_json(const std::vector<db::Value>& row) {
     auto text = [&](std::size_t i) { return std::holds_alternative<std::string>(row[i]) ? std::get<std::string>(row[i]) : ""; };
     return {{"id", text(0)},
             {"bucket_id", text(1)},
@@ -84,22 +84,22 @@ json objectJson(const std::vector<db::Value>& row) {
 }
 
 // Teachers share the library with the administrators but replace or remove only their own files.
-void checkOwner(const policy::Caller& caller, const std::string& owner) {
-    if (caller.is("teacher") && owner != caller.userId)
+void check_owner(const policy::Caller& caller, const std::string& owner) {
+    if (caller.is("teacher") && owner != caller.user_id)
         throw StorageError(403, "Unauthorized", "Only the teacher who uploaded this file or an administrator can change it");
 }
 
-const char* kObjectColumns = "id, bucket, name, coalesce(owner, ''), content_type, created_at, updated_at, size";
+constexpr const char* kObjectColumns = "id, bucket, name, coalesce(owner, ''), content_type, created_at, updated_at, size";
 
 }  // namespace
 
-void checkObjectName(const std::string& name) {
+void check_object_name(const std::string& name) {
     auto invalid = [] { return StorageError(400, "InvalidKey", "Invalid key: the object name is not allowed"); };
     if (name.empty() || name.size() > 1024 || name.front() == '/' || name.back() == '/') throw invalid();
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7f || c == '\\') throw invalid();
     // A name that is not UTF-8 could be stored but never listed or removed again.
-    if (!http::validUtf8(name)) throw invalid();
+    if (!http::valid_utf8(name)) throw invalid();
     std::size_t start = 0;
     while (start <= name.size()) {
         auto slash = name.find('/', start);
@@ -111,10 +111,10 @@ void checkObjectName(const std::string& name) {
 }
 
 StorageService::StorageService(db::Store& store, const settings::Settings& settings) : store_(store), settings_(settings) {
-    for (const auto& rule : buckets()) fs::create_directories(settings_.dataDir / "storage" / rule.name);
+    for (const auto& rule : buckets()) fs::create_directories(settings_.data_dir / "storage" / rule.name);
 }
 
-void StorageService::createTables(db::Database& db) {
+void StorageService::create_tables(db::Database& db) {
     db.exec(R"sql(
 CREATE TABLE IF NOT EXISTS storage_objects (
   id TEXT PRIMARY KEY, bucket TEXT NOT NULL, name TEXT NOT NULL, owner TEXT, content_type TEXT NOT NULL,
@@ -122,20 +122,20 @@ CREATE TABLE IF NOT EXISTS storage_objects (
 )sql");
 }
 
-std::string StorageService::objectFile(const std::string& bucket, const std::string& id) const {
-    return (settings_.dataDir / "storage" / bucket / id).string();
+std::string StorageService::object_file(const std::string& bucket, const std::string& id) const {
+    return (settings_.data_dir / "storage" / bucket / id).string();
 }
 
-std::string StorageService::linkSecret() const { return settings_.jwtSecret + "/storage-links"; }
+std::string StorageService::link_secret() const { return settings_.jwt_secret + "/storage-links"; }
 
 json StorageService::upload(const policy::Caller& caller, const Upload& up) {
     authorize(caller, up.bucket, up.name, Access::Write);
-    if (up.body.size() > settings_.maxUploadBytes)
+    if (up.body.size() > settings_.max_upload_bytes)
         throw StorageError(413, "Payload too large", "The object exceeded the maximum allowed size");
 
     // The new content goes to a file of its own first; the row then points at it.
-    std::string id = crypto::randomUuid();
-    std::string path = objectFile(up.bucket, id);
+    std::string id = crypto::random_uuid();
+    std::string path = object_file(up.bucket, id);
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(up.body.data(), static_cast<std::streamsize>(up.body.size()));
@@ -150,18 +150,18 @@ json StorageService::upload(const policy::Caller& caller, const Upload& up) {
                                      {up.bucket, up.name});
             std::string now = store_.now();
             if (!existing.empty()) {
-                if (!up.upsert && !up.replaceOnly) throw StorageError(409, "Duplicate", "The resource already exists");
-                checkOwner(caller, std::get<std::string>(existing[0][1]));
+                if (!up.upsert && !up.replace_only) throw StorageError(409, "Duplicate", "The resource already exists");
+                check_owner(caller, std::get<std::string>(existing[0][1]));
                 replaced = std::get<std::string>(existing[0][0]);
                 db.query("UPDATE storage_objects SET id = ?1, owner = ?2, content_type = ?3, size = ?4, updated_at = ?5 "
                          "WHERE id = ?6",
-                         {id, caller.userId, cleanContentType(up.contentType), static_cast<std::int64_t>(up.body.size()), now,
+                         {id, caller.user_id, clean_content_type(up.content_type), static_cast<std::int64_t>(up.body.size()), now,
                           replaced});
             } else {
-                if (up.replaceOnly) throw StorageError(404, "not_found", "Object not found");
+                if (up.replace_only) throw StorageError(404, "not_found", "Object not found");
                 db.query("INSERT INTO storage_objects (id, bucket, name, owner, content_type, size, created_at, updated_at) "
                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)",
-                         {id, up.bucket, up.name, caller.userId, cleanContentType(up.contentType),
+                         {id, up.bucket, up.name, caller.user_id, clean_content_type(up.content_type),
                           static_cast<std::int64_t>(up.body.size()), now});
             }
             tx.commit();
@@ -170,30 +170,30 @@ json StorageService::upload(const policy::Caller& caller, const Upload& up) {
         fs::remove(path);
         throw;
     }
-    if (!replaced.empty()) fs::remove(objectFile(up.bucket, replaced));
+    if (!replaced.empty()) fs::remove(object_file(up.bucket, replaced));
     return {{"Key", up.bucket + "/" + up.name}, {"Id", id}};
 }
 
 json StorageService::sign(const policy::Caller& caller, const std::string& bucket, const std::string& name,
-                          long long expiresIn) {
+                          long long expires_in) {
     authorize(caller, bucket, name, Access::Read);
-    if (expiresIn < 1) throw StorageError(400, "InvalidRequest", "expiresIn must be a positive number of seconds");
-    expiresIn = std::min(expiresIn, kMaxSignedLinkSeconds);
+    if (expires_in < 1) throw StorageError(400, "InvalidRequest", "expiresIn must be a positive number of seconds");
+    expires_in = std::min(expires_in, kMaxSignedLinkSeconds);
     bool exists = store_.read([&](db::Database& db) {
         return !db.query("SELECT 1 FROM storage_objects WHERE bucket = ?1 AND name = ?2", {bucket, name}).empty();
     });
     if (!exists) throw StorageError(404, "not_found", "Object not found");
-    long long iat = nowSeconds();
-    std::string token = auth::signJwt({{"url", bucket + "/" + name}, {"iat", iat}, {"exp", iat + expiresIn}}, linkSecret());
+    long long iat = now_seconds();
+    std::string token = auth::sign_jwt({{"url", bucket + "/" + name}, {"iat", iat}, {"exp", iat + expires_in}}, link_secret());
     return {{"signedURL", "/object/sign/" + bucket + "/" + name + "?token=" + token}};
 }
 
-Download StorageService::downloadSigned(const std::string& bucket, const std::string& name, const std::string& token) {
-    bucketRule(bucket);
+Download StorageService::download_signed(const std::string& bucket, const std::string& name, const std::string& token) {
+    bucket_rule(bucket);
     if (token.empty()) throw StorageError(400, "InvalidJWT", "Missing token");
     json claims;
     try {
-        claims = auth::verifyJwt(token, linkSecret(), nowSeconds());
+        claims = auth::verify_jwt(token, link_secret(), now_seconds());
     } catch (const auth::TokenError& e) {
         throw StorageError(400, "InvalidJWT", e.expired ? "jwt expired" : "invalid signature");
     }
@@ -213,10 +213,10 @@ Download StorageService::read(const std::string& bucket, const std::string& name
         return db.query("SELECT id, content_type FROM storage_objects WHERE bucket = ?1 AND name = ?2", {bucket, name});
     });
     if (rows.empty()) throw StorageError(404, "not_found", "Object not found");
-    std::ifstream in(objectFile(bucket, std::get<std::string>(rows[0][0])), std::ios::binary);
+    std::ifstream in(object_file(bucket, std::get<std::string>(rows[0][0])), std::ios::binary);
     if (!in) throw StorageError(404, "not_found", "Object not found");
     Download d;
-    d.contentType = std::get<std::string>(rows[0][1]);
+    d.content_type = std::get<std::string>(rows[0][1]);
     d.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return d;
 }
@@ -231,14 +231,14 @@ json StorageService::remove(const policy::Caller& caller, const std::string& buc
             auto rows = db.query(std::string("SELECT ") + kObjectColumns + " FROM storage_objects WHERE bucket = ?1 AND name = ?2",
                                  {bucket, name});
             if (rows.empty()) continue;
-            checkOwner(caller, std::get<std::string>(rows[0][3]));
-            removed.push_back(objectJson(rows[0]));
+            check_owner(caller, std::get<std::string>(rows[0][3]));
+            removed.push_back(object_json(rows[0]));
             files.push_back(std::get<std::string>(rows[0][0]));
             db.query("DELETE FROM storage_objects WHERE bucket = ?1 AND name = ?2", {bucket, name});
         }
         tx.commit();
     });
-    for (const auto& id : files) fs::remove(objectFile(bucket, id));
+    for (const auto& id : files) fs::remove(object_file(bucket, id));
     return removed;
 }
 

@@ -25,14 +25,14 @@ public:
 struct Upload {
     std::string bucket;
     std::string name;
-    std::string contentType;
+    std::string content_type;
     std::string body;
     bool upsert = false;
-    bool replaceOnly = false;  // PUT: the object must exist already
+    bool replace_only = false;  // PUT: the object must exist already
 };
 
 struct Download {
-    std::string contentType;
+    std::string content_type;
     std::string body;
 };
 
@@ -40,22 +40,22 @@ class StorageService {
 public:
     StorageService(db::Store& store, const settings::Settings& settings);
 
-    static void createTables(db::Database& db);
+    static void create_tables(db::Database& db);
 
     // {Key, Id} of the stored object.
     nlohmann::json upload(const policy::Caller& caller, const Upload& upload);
     // {signedURL}: a link that alone authorises the download for `expiresIn` seconds.
     nlohmann::json sign(const policy::Caller& caller, const std::string& bucket, const std::string& name,
-                        long long expiresIn);
-    Download downloadSigned(const std::string& bucket, const std::string& name, const std::string& token);
+                        long long expires_in);
+    Download download_signed(const std::string& bucket, const std::string& name, const std::string& token);
     Download download(const policy::Caller& caller, const std::string& bucket, const std::string& name);
     // Removes the named objects; returns the removed objects.
     nlohmann::json remove(const policy::Caller& caller, const std::string& bucket, const std::vector<std::string>& names);
 
 private:
-    std::string objectFile(const std::string& bucket, const std::string& id) const;
+    std::string object_file(const std::string& bucket, const std::string& id) const;
     Download read(const std::string& bucket, const std::string& name);
-    std::string linkSecret() const;
+    std::string link_secret() const;
 
     db::Store& store_;
     const settings::Settings& settings_;
@@ -63,6 +63,6 @@ private:
 
 // Checks an object name: relative, no empty, "." or ".." segments, no control characters or
 // backslashes. Throws StorageError.
-void checkObjectName(const std::string& name);
+void check_object_name(const std::string& name);
 
 }  // namespace talvo::storage

@@ -8,22 +8,22 @@ using namespace talvo;
 using namespace talvo::http;
 
 TEST(QueryStrings, DecodeAsBrowsersEncode) {
-    auto params = parseQueryString("select=id%2Cname&name=eq.a+b&t=gt.2026-01-01T00%3A00%3A00%2B00%3A00&date=gte.1&date=lte.2&flag&=x");
+    auto params = parse_query_string("select=id%2Cname&name=eq.a+b&t=gt.2026-01-01T00%3A00%3A00%2B00%3A00&date=gte.1&date=lte.2&flag&=x");
     EXPECT_EQ(params.find("select")->second, "id,name");
     EXPECT_EQ(params.find("name")->second, "eq.a b");
     EXPECT_EQ(params.find("t")->second, "gt.2026-01-01T00:00:00+00:00");
     EXPECT_EQ(params.count("date"), 2u);
     EXPECT_EQ(params.find("flag")->second, "");
-    EXPECT_EQ(percentDecode("%zz%4", false), "%zz%4");
-    EXPECT_EQ(percentDecode("a+b%20c", false), "a+b c");
+    EXPECT_EQ(percent_decode("%zz%4", false), "%zz%4");
+    EXPECT_EQ(percent_decode("a+b%20c", false), "a+b c");
 }
 
 TEST(Routing, MatchesPathsMethodsAndOrigins) {
     settings::Settings s;
-    s.clientOrigins.push_back("http://app.example");
+    s.client_origins.push_back("http://app.example");
     Server server(s);
     server.route("GET", R"(/rest/v1/([A-Za-z0-9_]+))", [](const Request& req, Response& res) {
-        res.setContent(req.matches[1], "text/plain");
+        res.set_content(req.matches[1], "text/plain");
     });
     auto call = [&](std::string method, std::string path, const std::string& origin = "") {
         Request req;
@@ -52,7 +52,7 @@ TEST(Routing, MatchesPathsMethodsAndOrigins) {
 TEST(DocumentPolicy, HashesInlineScriptsOnly) {
     std::string html = "<html><script>alert(1)</script><script type=\"module\" src=\"/a.js\"></script>"
                        "<script data-x=\"\">b()</script></html>";
-    std::string policy = web::documentPolicy(html, "http://127.0.0.1:9");
+    std::string policy = web::document_policy(html, "http://127.0.0.1:9");
     // sha256("alert(1)") and sha256("b()"), base64.
     EXPECT_NE(policy.find("script-src 'self' 'sha256-bhHHL3z2vDgxUt0W3dWQOrprscmda2Y5pLsLg4GF+pI=' 'sha256-"), std::string::npos)
         << policy;
@@ -65,8 +65,8 @@ TEST(DocumentPolicy, HashesInlineScriptsOnly) {
 // Requests as the server reads them off the wire: Beast's parser with our limits and decoding.
 TEST(RequestParsing, DecodesRequestsAndRefusesMalformedOnes) {
     RequestLimits limits;
-    limits.maxBodyBytes = 1024;
-    auto ok = parseRequest("POST /rest/v1/x?a=%C3%A9&b=1 HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
+    limits.max_body_bytes = 1024;
+    auto ok = parse_request("POST /rest/v1/x?a=%C3%A9&b=1 HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
                            "3\r\nabc\r\n0\r\n\r\n",
                            limits);
     ASSERT_TRUE(ok.request);
@@ -91,7 +91,7 @@ TEST(RequestParsing, DecodesRequestsAndRefusesMalformedOnes) {
         {"NOT A REQUEST\r\n\r\n", 400},
     };
     for (const auto& c : cases) {
-        auto parsed = parseRequest(c.raw, limits);
+        auto parsed = parse_request(c.raw, limits);
         EXPECT_FALSE(parsed.request) << c.raw.substr(0, 60);
         EXPECT_EQ(parsed.status, c.status) << c.raw.substr(0, 60);
     }

@@ -54,14 +54,14 @@ TEST(SelectList, ParsesTheFormsTheClientSends) {
         {"\"odd name\"", "odd name"},
         {"students()", "students()"},
     };
-    for (const auto& c : cases) EXPECT_EQ(show(parseSelect(c.input)), c.expected) << c.input;
+    for (const auto& c : cases) EXPECT_EQ(show(parse_select(c.input)), c.expected) << c.input;
 }
 
 TEST(SelectList, RefusesWhatItCannotServe) {
     for (const char* bad : {"id,(x", "id)", "a::text", "data->x", "teachers!inner(id)", "na-me", "id;drop table x",
                             "a,,b", "x:", "\"unterminated"}) {
         try {
-            parseSelect(bad);
+            parse_select(bad);
             ADD_FAILURE() << "accepted " << bad;
         } catch (const ApiError& e) {
             EXPECT_EQ(e.code, "PGRST100") << bad;
@@ -86,31 +86,31 @@ TEST(Filters, ParsesOperatorsAndOperands) {
         {"name", "eq.\"quoted\"", "name eq \"quoted\""},  // top-level values are taken as they are
         {"name", "eq.", "name eq "},
     };
-    for (const auto& c : cases) EXPECT_EQ(show(parseFilter(c.column, c.expression)), c.expected) << c.expression;
+    for (const auto& c : cases) EXPECT_EQ(show(parse_filter(c.column, c.expression)), c.expected) << c.expression;
     for (const char* bad : {"5", "xx.5", "cs.{1}", "in.a,b", "is.maybe", "not.5"})
-        EXPECT_THROW(parseFilter("id", bad), ApiError) << bad;
-    EXPECT_THROW(parseFilter("id;drop", "eq.1"), ApiError);
+        EXPECT_THROW(parse_filter("id", bad), ApiError) << bad;
+    EXPECT_THROW(parse_filter("id;drop", "eq.1"), ApiError);
 }
 
 TEST(LogicTrees, ParseNestedAndNegatedGroups) {
-    EXPECT_EQ(show(parseLogic("or", "(sender_id.eq.a,and(sender_id.eq.b,recipient_id.eq.c))")),
+    EXPECT_EQ(show(parse_logic("or", "(sender_id.eq.a,and(sender_id.eq.b,recipient_id.eq.c))")),
               "or{sender_id eq a; and{sender_id eq b; recipient_id eq c}}");
-    EXPECT_EQ(show(parseLogic("not.and", "(a.eq.1,not.or(b.is.null,c.neq.\"x,y\"))")),
+    EXPECT_EQ(show(parse_logic("not.and", "(a.eq.1,not.or(b.is.null,c.neq.\"x,y\"))")),
               "not and{a eq 1; not or{b is null; c neq x,y}}");
-    EXPECT_EQ(show(parseLogic("or", "(id.in.(1,2),name.not.like.*z*)")), "or{id in ([1][2]); not name like *z*}");
+    EXPECT_EQ(show(parse_logic("or", "(id.in.(1,2),name.not.like.*z*)")), "or{id in ([1][2]); not name like *z*}");
     for (const char* bad : {"a.eq.1", "()", "(a.eq.1", "(a.eq.1))", "(and(a.eq.1)", "(a)", "(a.zz.1)"})
-        EXPECT_THROW(parseLogic("or", bad), ApiError) << bad;
+        EXPECT_THROW(parse_logic("or", bad), ApiError) << bad;
 }
 
 TEST(Ordering, ParsesDirectionsAndNullPlacement) {
-    auto items = parseOrder("day_of_week,start_time.desc.nullsfirst,name.asc.nullslast");
+    auto items = parse_order("day_of_week,start_time.desc.nullsfirst,name.asc.nullslast");
     ASSERT_EQ(items.size(), 3u);
     EXPECT_TRUE(items[0].ascending);
-    EXPECT_FALSE(items[0].nullsFirst.has_value());
+    EXPECT_FALSE(items[0].nulls_first.has_value());
     EXPECT_FALSE(items[1].ascending);
-    EXPECT_EQ(items[1].nullsFirst, true);
-    EXPECT_EQ(items[2].nullsFirst, false);
-    for (const char* bad : {"name.up", "name;drop", "", "a,,b"}) EXPECT_THROW(parseOrder(bad), ApiError) << bad;
+    EXPECT_EQ(items[1].nulls_first, true);
+    EXPECT_EQ(items[2].nulls_first, false);
+    for (const char* bad : {"name.up", "name;drop", "", "a,,b"}) EXPECT_THROW(parse_order(bad), ApiError) << bad;
 }
 
 TEST(QueryString, CollectsEveryParameter) {
@@ -119,24 +119,24 @@ TEST(QueryString, CollectsEveryParameter) {
         {"order", "name.desc"},  {"limit", "200"},           {"offset", "1000"},         {"on_conflict", "student_id,class_id,date"},
         {"columns", "\"id\",\"name\""},
     };
-    Query q = parseQuery(params);
+    Query q = parse_query(params);
     EXPECT_EQ(q.where.children.size(), 3u);
     EXPECT_EQ(q.limit, 200);
     EXPECT_EQ(q.offset, 1000);
-    EXPECT_EQ(q.onConflict, (std::vector<std::string>{"student_id", "class_id", "date"}));
+    EXPECT_EQ(q.on_conflict, (std::vector<std::string>{"student_id", "class_id", "date"}));
     EXPECT_EQ(*q.columns, (std::vector<std::string>{"id", "name"}));
     for (const auto& bad : std::vector<std::multimap<std::string, std::string>>{
              {{"limit", "-1"}}, {{"limit", "ten"}}, {{"offset", "1e3"}}, {{"classes.name", "eq.x"}}, {{"columns", "a;b"}}})
-        EXPECT_THROW(parseQuery(bad), ApiError);
+        EXPECT_THROW(parse_query(bad), ApiError);
 }
 
 TEST(Nesting, DeepInputIsRefusedInsteadOfExhaustingTheStack) {
     std::string select, tree;
     for (int i = 0; i < 5000; ++i) select += "students(";
     select += "id" + std::string(5000, ')');
-    EXPECT_THROW(parseSelect(select), ApiError);
+    EXPECT_THROW(parse_select(select), ApiError);
     for (int i = 0; i < 5000; ++i) tree += "and(";
     tree += "a.eq.1" + std::string(5000, ')');
-    EXPECT_THROW(parseLogic("or", "(" + tree + ")"), ApiError);
-    EXPECT_NO_THROW(parseSelect("a(b(c(d(e(f(id))))))"));
+    EXPECT_THROW(parse_logic("or", "(" + tree + ")"), ApiError);
+    EXPECT_NO_THROW(parse_select("a(b(c(d(e(f(id))))))"));
 }

@@ -10,21 +10,21 @@ namespace {
 
 class SchemaTest : public ::testing::Test {
 protected:
-    SchemaTest() : db(":memory:") {
-        db.exec(schema::catalogue().ddl());
-        db.exec(schema::catalogue().ddl());  // creating twice is harmless
-        db.exec("PRAGMA foreign_keys = OFF");
+    SchemaTest() : db_(":memory:") {
+        db_.exec(schema::catalogue().ddl());
+        db_.exec(schema::catalogue().ddl());  // creating twice is harmless
+        db_.exec("PRAGMA foreign_keys = OFF");
     }
     bool inserts(const std::string& sql) {
         try {
-            db.exec(sql);
+            db_.exec(sql);
             return true;
         } catch (const db::SqlError& e) {
-            EXPECT_TRUE(e.isConstraint()) << e.what();
+            EXPECT_TRUE(e.is_constraint()) << e.what();
             return false;
         }
     }
-    db::Database db;
+    db::Database db_;
 };
 
 
@@ -60,12 +60,12 @@ TEST_F(SchemaTest, EnforcesTheUniqueKeysTheClientUpsertsOn) {
 }
 
 TEST_F(SchemaTest, EveryUpdateMovesTheVersion) {
-    db.exec("INSERT INTO guardians (id, school_id, full_name, created_at, updated_at) VALUES ('g', 'sc', 'A', 'x', 'old')");
-    db.exec("UPDATE guardians SET full_name = 'B'");
-    auto version = [&] { return std::get<std::string>(db.query("SELECT updated_at FROM guardians")[0][0]); };
+    db_.exec("INSERT INTO guardians (id, school_id, full_name, created_at, updated_at) VALUES ('g', 'sc', 'A', 'x', 'old')");
+    db_.exec("UPDATE guardians SET full_name = 'B'");
+    auto version = [&] { return std::get<std::string>(db_.query("SELECT updated_at FROM guardians")[0][0]); };
     EXPECT_NE(version(), "old");
     EXPECT_EQ(version().size(), std::string("2026-01-01T00:00:00.000000+00:00").size());
-    db.exec("UPDATE guardians SET full_name = 'C', updated_at = 'set by the request'");
+    db_.exec("UPDATE guardians SET full_name = 'C', updated_at = 'set by the request'");
     EXPECT_EQ(version(), "set by the request");
 }
 
@@ -98,12 +98,12 @@ TEST_F(SchemaTest, KeepsOneCurrentTermPerSchoolAndMendsDataStoredBefore) {
                        id + "', '" + school + "', 'T', '" + start + "', " + std::to_string(current) + ", 'x', 'x')");
     };
     // A folder from before the rule: two current terms in one school.
-    db.exec("DROP INDEX terms_one_current");
+    db_.exec("DROP INDEX terms_one_current");
     EXPECT_TRUE(term("late", "sc", "2027-01-05", 1));
     EXPECT_TRUE(term("early", "sc", "2026-09-01", 1));
     EXPECT_TRUE(term("other", "sc2", "2026-09-01", 1));
-    db.exec(schema::catalogue().ddl());
-    auto current = db.query("SELECT id FROM terms WHERE is_current = 1 ORDER BY id");
+    db_.exec(schema::catalogue().ddl());
+    auto current = db_.query("SELECT id FROM terms WHERE is_current = 1 ORDER BY id");
     ASSERT_EQ(current.size(), 2u);
     EXPECT_EQ(std::get<std::string>(current[0][0]), "early");
     EXPECT_EQ(std::get<std::string>(current[1][0]), "other");

@@ -14,13 +14,13 @@ TEST(SchoolRegistration, NamesAreTrimmedAndBetweenOneAndTwoHundredCharacters) {
     std::string longest(200, 'a');
     std::string accented;
     for (int i = 0; i < 200; ++i) accented += "é";  // 200 characters, 400 bytes
-    EXPECT_FALSE(schools::registrationError("  Lycée Ndjo ", " Awa Diop "));
-    EXPECT_FALSE(schools::registrationError(longest, longest));
-    EXPECT_FALSE(schools::registrationError(accented, "Awa"));
-    EXPECT_EQ(schools::registrationError("   ", "Awa"), "Enter your school's name.");
-    EXPECT_EQ(schools::registrationError(longest + "b", "Awa"), "The school's name can be at most 200 characters.");
-    EXPECT_EQ(schools::registrationError("Lycée", " \t"), "Enter your full name.");
-    EXPECT_EQ(schools::registrationError("Lycée", longest + "b"), "Your full name can be at most 200 characters.");
+    EXPECT_FALSE(schools::registration_error("  Lycée Ndjo ", " Awa Diop "));
+    EXPECT_FALSE(schools::registration_error(longest, longest));
+    EXPECT_FALSE(schools::registration_error(accented, "Awa"));
+    EXPECT_EQ(schools::registration_error("   ", "Awa"), "Enter your school's name.");
+    EXPECT_EQ(schools::registration_error(longest + "b", "Awa"), "The school's name can be at most 200 characters.");
+    EXPECT_EQ(schools::registration_error("Lycée", " \t"), "Enter your full name.");
+    EXPECT_EQ(schools::registration_error("Lycée", longest + "b"), "Your full name can be at most 200 characters.");
 }
 
 TEST(SchoolRecord, AcceptsWhatTheWizardSendsAndNulls) {
@@ -33,14 +33,14 @@ TEST(SchoolRecord, AcceptsWhatTheWizardSendsAndNulls) {
             {"academic_year_start_month", std::int64_t{9}},
             {"principal_name", db::Value{}},
             {"description", std::string(2000, 'x')}};
-    EXPECT_FALSE(schools::schoolRecordError(row, kYear));
+    EXPECT_FALSE(schools::school_record_error(row, kYear));
 }
 
 TEST(SchoolRecord, RefusesEachBrokenRule) {
     struct Case {
         const char* column;
         db::Value value;
-        const char* saysStart;
+        const char* says_start;
     } cases[] = {
         {"name", std::string("  "), "The school's name cannot be empty"},
         {"founded_year", std::int64_t{3000}, "founded_year"},
@@ -60,8 +60,8 @@ TEST(SchoolRecord, RefusesEachBrokenRule) {
     for (const auto& c : cases) {
         Row row{{"name", std::string("Lycée")}};
         row[c.column] = c.value;
-        auto error = schools::schoolRecordError(row, kYear);
+        auto error = schools::school_record_error(row, kYear);
         ASSERT_TRUE(error) << c.column;
-        EXPECT_EQ(error->rfind(c.saysStart, 0), 0u) << *error;
+        EXPECT_EQ(error->rfind(c.says_start, 0), 0u) << *error;
     }
 }

@@ -15,27 +15,27 @@ namespace {
 
 policy::Caller admin() {
     policy::Caller c;
-    c.signedIn = true;
-    c.userId = "11111111-1111-4111-8111-111111111111";
+    c.signed_in = true;
+    c.user_id = "11111111-1111-4111-8111-111111111111";
     c.role = "admin";
-    c.schoolId = "22222222-2222-4222-8222-222222222222";
+    c.school_id = "22222222-2222-4222-8222-222222222222";
     return c;
 }
 
 class SqlBuilderTest : public ::testing::Test {
 protected:
-    SqlBuilderTest() : db(":memory:") { db.exec(schema::catalogue().ddl()); }
+    SqlBuilderTest() : db_(":memory:") { db_.exec(schema::catalogue().ddl()); }
 
     Sql build(const std::string& table, const std::multimap<std::string, std::string>& params, const policy::Caller& caller) {
         SqlBuilder builder(caller, schema::catalogue());
-        return builder.selectRows(*schema::catalogue().table(table), parseQuery(params));
+        return builder.select_rows(*schema::catalogue().table(table), parse_query(params));
     }
 
     // Builds, then proves the statement prepares and runs.
-    Sql buildAndRun(const std::string& table, const std::multimap<std::string, std::string>& params,
+    Sql build_and_run(const std::string& table, const std::multimap<std::string, std::string>& params,
                     const policy::Caller& caller = admin()) {
         Sql sql = build(table, params, caller);
-        db.query(sql.text, sql.binds);
+        db_.query(sql.text, sql.binds);
         return sql;
     }
 
@@ -45,7 +45,7 @@ protected:
         return false;
     }
 
-    db::Database db;
+    db::Database db_;
 };
 
 }  // namespace
@@ -76,7 +76,7 @@ TEST_F(SqlBuilderTest, ProducesRunnableSqlForEveryQueryForm) {
          {"t0.\"day_of_week\" ASC NULLS LAST, t0.\"start_time\" ASC"}},
     };
     for (auto& c : cases) {
-        Sql sql = buildAndRun(c.table, c.params);
+        Sql sql = build_and_run(c.table, c.params);
         for (const auto& f : c.fragments) EXPECT_NE(sql.text.find(f), std::string::npos) << c.table << ": " << f << "\n" << sql.text;
     }
 }
@@ -86,7 +86,7 @@ TEST_F(SqlBuilderTest, HostileInputNeverReachesTheSqlText) {
     struct Case {
         const char* table;
         std::multimap<std::string, std::string> params;
-        std::string boundValue;  // must be bound, never pasted
+        std::string bound_value;  // must be bound, never pasted
     } values[] = {
         {"students", {{"last_name", "eq." + payload}}, payload},
         {"students", {{"last_name", "in.(\"" + std::string("a\\\",b") + "\",x)"}}, "a\",b"},
@@ -95,9 +95,9 @@ TEST_F(SqlBuilderTest, HostileInputNeverReachesTheSqlText) {
         {"students", {{"select", "\"first_name\""}, {"first_name", "eq.\"; DROP"}}, "\"; DROP"},
     };
     for (auto& c : values) {
-        Sql sql = buildAndRun(c.table, c.params);
+        Sql sql = build_and_run(c.table, c.params);
         EXPECT_EQ(sql.text.find("DROP"), std::string::npos) << sql.text;
-        EXPECT_TRUE(bound(sql, c.boundValue)) << c.boundValue;
+        EXPECT_TRUE(bound(sql, c.bound_value)) << c.bound_value;
     }
     struct Refusal {
         std::multimap<std::string, std::string> params;
@@ -123,28 +123,28 @@ TEST_F(SqlBuilderTest, HostileInputNeverReachesTheSqlText) {
             EXPECT_EQ(e.code, r.code) << r.params.begin()->second << ": " << e.what();
         }
     }
-    EXPECT_FALSE(db.query("SELECT name FROM sqlite_master WHERE name = 'students'").empty());
+    EXPECT_FALSE(db_.query("SELECT name FROM sqlite_master WHERE name = 'students'").empty());
 }
 
 TEST_F(SqlBuilderTest, OutputsBooleansAsJsonAndHidesOtherChildrenFromFamilies) {
-    db.exec("INSERT INTO schools (id, name, created_at, updated_at) VALUES ('22222222-2222-4222-8222-222222222222', 's', 'x', 'x');"
+    db_.exec("INSERT INTO schools (id, name, created_at, updated_at) VALUES ('22222222-2222-4222-8222-222222222222', 's', 'x', 'x');"
             "INSERT INTO academic_years (id, school_id, name, is_current, created_at, updated_at) VALUES "
             "('33333333-3333-4333-8333-333333333333', '22222222-2222-4222-8222-222222222222', 'y', 1, 'x', 'x');"
             "INSERT INTO students (id, school_id, first_name, last_name, status, email, created_at, updated_at) VALUES "
             "('44444444-4444-4444-8444-444444444444', '22222222-2222-4222-8222-222222222222', 'A', 'B', 'active', 'a@b', 'x', 'x');");
-    Sql years = buildAndRun("academic_years", {{"select", "is_current"}});
-    EXPECT_EQ(std::get<std::string>(db.query(years.text, years.binds)[0][0]), "{\"is_current\":true}");
+    Sql years = build_and_run("academic_years", {{"select", "is_current"}});
+    EXPECT_EQ(std::get<std::string>(db_.query(years.text, years.binds)[0][0]), "{\"is_current\":true}");
 
     policy::Caller parent = admin();
     parent.role = "parent";
-    Sql students = buildAndRun("students", {{"select", "first_name,email"}}, parent);
-    EXPECT_TRUE(db.query(students.text, students.binds).empty());
+    Sql students = build_and_run("students", {{"select", "first_name,email"}}, parent);
+    EXPECT_TRUE(db_.query(students.text, students.binds).empty());
 }
 
 // A hidden column must not leak through the rows or the count a filter, an or/not tree or an
 // order selects: a student once read another child's code by prefix search.
 TEST_F(SqlBuilderTest, HiddenColumnsTakeNoPartInFiltersOrderOrCounts) {
-    db.exec("INSERT INTO schools (id, name, created_at, updated_at) VALUES ('22222222-2222-4222-8222-222222222222', 's', 'x', 'x');"
+    db_.exec("INSERT INTO schools (id, name, created_at, updated_at) VALUES ('22222222-2222-4222-8222-222222222222', 's', 'x', 'x');"
             "INSERT INTO students (id, school_id, first_name, last_name, status, email, created_at, updated_at) VALUES "
             "('44444444-4444-4444-8444-444444444444', '22222222-2222-4222-8222-222222222222', 'A', 'B', 'active', 'secret@x', 'x', 'x'),"
             "('55555555-5555-4555-8555-555555555555', '22222222-2222-4222-8222-222222222222', 'C', 'D', 'active', 'zz@x', 'x', 'x');");
@@ -153,8 +153,8 @@ TEST_F(SqlBuilderTest, HiddenColumnsTakeNoPartInFiltersOrderOrCounts) {
     SqlBuilder builder(student, schema::catalogue());
     const auto& table = *schema::catalogue().table("students");
     auto count = [&](const std::multimap<std::string, std::string>& params) {
-        Sql sql = builder.countRows(table, parseQuery(params));
-        return std::get<std::int64_t>(db.query(sql.text, sql.binds)[0][0]);
+        Sql sql = builder.count_rows(table, parse_query(params));
+        return std::get<std::int64_t>(db_.query(sql.text, sql.binds)[0][0]);
     };
     // Other children are not read at all; no filter, tree or order brings them back.
     EXPECT_EQ(count({}), 0);
@@ -162,8 +162,8 @@ TEST_F(SqlBuilderTest, HiddenColumnsTakeNoPartInFiltersOrderOrCounts) {
     EXPECT_EQ(count({{"or", "(email.eq.secret@x,first_name.eq.nobody)"}}), 0);
     EXPECT_EQ(count({{"email", "not.is.null"}}), 0);
     EXPECT_EQ(count({{"email", "is.null"}}), 0);
-    Sql ordered = builder.selectRows(table, parseQuery({{"select", "first_name"}, {"order", "email.desc"}}));
-    EXPECT_TRUE(db.query(ordered.text, ordered.binds).empty());
+    Sql ordered = builder.select_rows(table, parse_query({{"select", "first_name"}, {"order", "email.desc"}}));
+    EXPECT_TRUE(db_.query(ordered.text, ordered.binds).empty());
 }
 
 TEST_F(SqlBuilderTest, EveryPolicyIsValidSqlForEveryRoleAndTable) {
@@ -171,19 +171,19 @@ TEST_F(SqlBuilderTest, EveryPolicyIsValidSqlForEveryRoleAndTable) {
         for (bool staff : {false, true}) {
             policy::Caller c = admin();
             c.role = role;
-            c.platformStaff = staff;
+            c.platform_staff = staff;
             for (const auto& table : schema::catalogue().tables()) {
-                std::vector<db::Value> binds{c.userId, c.schoolId, std::int64_t{1}};
+                std::vector<db::Value> binds{c.user_id, c.school_id, std::int64_t{1}};
                 auto run = [&](const std::string& predicate) {
                     if (predicate.empty()) return;
-                    EXPECT_NO_THROW(db.query("SELECT 1 FROM \"" + table.name + "\" AS w WHERE w.rowid = ?3 AND " + predicate, binds))
+                    EXPECT_NO_THROW(db_.query("SELECT 1 FROM \"" + table.name + "\" AS w WHERE w.rowid = ?3 AND " + predicate, binds))
                         << role << " " << table.name << ": " << predicate;
                 };
-                run(policy::readPredicate(c, table, "w"));
+                run(policy::read_predicate(c, table, "w"));
                 for (auto op : {policy::Operation::Insert, policy::Operation::Update, policy::Operation::Delete}) {
-                    auto rule = policy::writeRule(c, table, op, "w");
-                    run(rule.rowsUsing);
-                    run(rule.rowsCheck);
+                    auto rule = policy::write_rule(c, table, op, "w");
+                    run(rule.rows_using);
+                    run(rule.rows_check);
                 }
             }
         }
@@ -198,8 +198,8 @@ TEST_F(SqlBuilderTest, CountsRunForCallersWhoSeeNothing) {
         c.role = role;
         SqlBuilder builder(c, schema::catalogue());
         for (const auto& table : schema::catalogue().tables()) {
-            Sql sql = builder.countRows(table, parseQuery({}));
-            EXPECT_NO_THROW(db.query(sql.text, sql.binds)) << role << " " << table.name;
+            Sql sql = builder.count_rows(table, parse_query({}));
+            EXPECT_NO_THROW(db_.query(sql.text, sql.binds)) << role << " " << table.name;
         }
     }
 }
@@ -209,5 +209,5 @@ TEST(LikePatterns, TranslateToCaseSensitiveGlobs) {
         const char* like;
         const char* glob;
     } cases[] = {{"*an*", "*an*"}, {"a%b_c", "a*b?c"}, {"50\\%", "50%"}, {"[x]?", "[[]x][?]"}, {"a\\*b", "a[*]b"}};
-    for (const auto& c : cases) EXPECT_EQ(likeToGlob(c.like), c.glob) << c.like;
+    for (const auto& c : cases) EXPECT_EQ(like_to_glob(c.like), c.glob) << c.like;
 }

@@ -20,12 +20,12 @@ std::string lower(std::string text) {
     return text;
 }
 
-std::size_t characterCount(std::string_view text) {
+std::size_t character_count(std::string_view text) {
     return static_cast<std::size_t>(
         std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-bool plausibleEmail(std::string_view email) {
+bool plausible_email(std::string_view email) {
     if (email.size() > 254 || email.find_first_of(kSpace) != std::string_view::npos) return false;
     auto at = email.find('@');
     if (at == 0 || at == std::string_view::npos || email.find('@', at + 1) != std::string_view::npos) return false;

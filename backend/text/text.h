@@ -12,10 +12,10 @@ std::string trim(std::string_view text);
 std::string lower(std::string text);
 
 // Characters (code points) in UTF-8 text.
-std::size_t characterCount(std::string_view text);
+std::size_t character_count(std::string_view text);
 
 // The forms' e-mail rule: something@something.something, one at sign, no white space, at most
 // 254 characters.
-bool plausibleEmail(std::string_view email);
+bool plausible_email(std::string_view email);
 
 }  // namespace talvo::text

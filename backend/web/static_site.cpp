@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string contentTypeOf(const fs::path& file) {
+std::string content_type_of(const fs::path& file) {
     static const std::map<std::string, std::string> types = {
         {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
         {".mjs", "text/javascript; charset=utf-8"}, {".css", "text/css; charset=utf-8"},
@@ -25,7 +25,7 @@ std::string contentTypeOf(const fs::path& file) {
     return it == types.end() ? "application/octet-stream" : it->second;
 }
 
-bool readFile(const fs::path& file, std::string& out) {
+bool read_file(const fs::path& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -33,18 +33,18 @@ bool readFile(const fs::path& file, std::string& out) {
 }
 
 // 'sha256-…' sources for each inline <script> (one without src) of the document.
-std::string inlineScriptHashes(const std::string& html) {
+std::string inline_script_hashes(const std::string& html) {
     std::string sources;
     std::size_t pos = 0;
     while ((pos = html.find("<script", pos)) != std::string::npos) {
-        auto tagEnd = html.find('>', pos);
-        if (tagEnd == std::string::npos) break;
-        auto close = html.find("</script>", tagEnd);
+        auto tag_end = html.find('>', pos);
+        if (tag_end == std::string::npos) break;
+        auto close = html.find("</script>", tag_end);
         if (close == std::string::npos) break;
-        std::string tag = html.substr(pos, tagEnd - pos);
+        std::string tag = html.substr(pos, tag_end - pos);
         if (tag.find(" src=") == std::string::npos) {
             unsigned char digest[crypto_hash_sha256_BYTES];
-            crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(html.data() + tagEnd + 1), close - tagEnd - 1);
+            crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(html.data() + tag_end + 1), close - tag_end - 1);
             char encoded[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
             sodium_bin2base64(encoded, sizeof encoded, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
             sources += " 'sha256-" + std::string(encoded) + "'";
@@ -54,18 +54,18 @@ std::string inlineScriptHashes(const std::string& html) {
     return sources;
 }
 
-bool isHtml(const std::string& type) { return type.rfind("text/html", 0) == 0; }
+bool is_html(const std::string& type) { return type.rfind("text/html", 0) == 0; }
 
-void sendDocument(http::Response& res, std::string body, const std::string& type, const std::string& backendUrl) {
-    if (isHtml(type)) {
-        res.setHeader("Content-Security-Policy", documentPolicy(body, backendUrl));
-        res.setHeader("X-Frame-Options", "SAMEORIGIN");
-        res.setHeader("X-Content-Type-Options", "nosniff");
+void send_document(http::Response& res, std::string body, const std::string& type, const std::string& backend_url) {
+    if (is_html(type)) {
+        res.set_header("Content-Security-Policy", document_policy(body, backend_url));
+        res.set_header("X-Frame-Options", "SAMEORIGIN");
+        res.set_header("X-Content-Type-Options", "nosniff");
     }
-    res.setContent(std::move(body), type);
+    res.set_content(std::move(body), type);
 }
 
-bool isBackendPath(const std::string& path) {
+bool is_backend_path(const std::string& path) {
     for (const char* prefix : {"/rest/", "/auth/", "/storage/", "/_serverFn/"})
         if (path.rfind(prefix, 0) == 0) return true;
     return false;
@@ -73,21 +73,21 @@ bool isBackendPath(const std::string& path) {
 
 }  // namespace
 
-std::string documentPolicy(const std::string& html, const std::string& backendUrl) {
-    std::string backend = backendUrl.empty() ? "" : " " + backendUrl;
-    return "default-src 'self'; script-src 'self'" + inlineScriptHashes(html) +
+std::string document_policy(const std::string& html, const std::string& backend_url) {
+    std::string backend = backend_url.empty() ? "" : " " + backend_url;
+    return "default-src 'self'; script-src 'self'" + inline_script_hashes(html) +
            "; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:" + backend + "; font-src 'self' data:; connect-src 'self'" +
            backend + "; object-src 'none'; base-uri 'self'; form-action 'self'; frame-ancestors 'self'";
 }
 
-void registerStaticSite(http::Server& server, const fs::path& rootDir, const std::string& backendUrl) {
-    fs::path root = fs::weakly_canonical(rootDir);
+void register_static_site(http::Server& server, const fs::path& root_dir, const std::string& backend_url) {
+    fs::path root = fs::weakly_canonical(root_dir);
     if (!fs::is_regular_file(root / "index.html"))
         throw std::invalid_argument("the web root " + root.string() + " holds no index.html (build the client first)");
-    server.route("GET", R"(/.*)", [root, backendUrl](const http::Request& req, http::Response& res) {
-        if (isBackendPath(req.path)) {
+    server.route("GET", R"(/.*)", [root, backend_url](const http::Request& req, http::Response& res) {
+        if (is_backend_path(req.path)) {
             res.status = 404;
-            res.setContent(R"({"code":"PGRST125","message":"Invalid path specified in request URL","details":null,"hint":null})",
+            res.set_content(R"({"code":"PGRST125","message":"Invalid path specified in request URL","details":null,"hint":null})",
                            "application/json");
             return;
         }
@@ -97,21 +97,21 @@ void registerStaticSite(http::Server& server, const fs::path& rootDir, const std
         auto [rootEnd, _] = std::mismatch(root.begin(), root.end(), wanted.begin(), wanted.end());
         bool inside = !error && rootEnd == root.end();
         std::string body;
-        if (inside && fs::is_regular_file(wanted, error) && readFile(wanted, body)) {
+        if (inside && fs::is_regular_file(wanted, error) && read_file(wanted, body)) {
             bool hashed = req.path.rfind("/assets/", 0) == 0;
-            res.setHeader("Cache-Control", hashed ? "public, max-age=31536000, immutable" : "no-cache");
-            sendDocument(res, std::move(body), contentTypeOf(wanted), backendUrl);
+            res.set_header("Cache-Control", hashed ? "public, max-age=31536000, immutable" : "no-cache");
+            send_document(res, std::move(body), content_type_of(wanted), backend_url);
             return;
         }
         // A missing file (a name with an extension) is a 404; any other path is a client route.
         std::string last = req.path.substr(req.path.rfind('/') + 1);
-        if (last.find('.') != std::string::npos || !readFile(root / "index.html", body)) {
+        if (last.find('.') != std::string::npos || !read_file(root / "index.html", body)) {
             res.status = 404;
-            res.setContent("Not found", "text/plain; charset=utf-8");
+            res.set_content("Not found", "text/plain; charset=utf-8");
             return;
         }
-        res.setHeader("Cache-Control", "no-cache");
-        sendDocument(res, std::move(body), "text/html; charset=utf-8", backendUrl);
+        res.set_header("Cache-Control", "no-cache");
+        send_document(res, std::move(body), "text/html; charset=utf-8", backend_url);
     });
 }
 

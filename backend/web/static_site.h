@@ -10,11 +10,11 @@ namespace talvo::web {
 
 // Registers GET for every path not claimed by the backend's own surfaces. Register last.
 // Documents carry a content security policy allowing connections to `backendUrl`.
-void registerStaticSite(http::Server& server, const std::filesystem::path& root, const std::string& backendUrl);
+void register_static_site(http::Server& server, const std::filesystem::path& root, const std::string& backend_url);
 
 // The policy for one HTML document: scripts from this origin and the document's own inline
 // scripts (by hash), styles from this origin (and inline, which the toast and dialog libraries
 // insert at run time), connections to this origin and the backend, no framing by other origins.
-std::string documentPolicy(const std::string& html, const std::string& backendUrl);
+std::string document_policy(const std::string& html, const std::string& backend_url);
 
 }  // namespace talvo::web

@@ -16,12 +16,12 @@ class PageCookiesTest : public testing::Test {
 protected:
     void SetUp() override {
         // CTest runs each test as its own process in parallel: one folder per test.
-        folder = fs::path(testing::TempDir()) /
+        folder_ = fs::path(testing::TempDir()) /
                  (std::string("page-cookies-") + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        fs::remove_all(folder_);
     }
-    fs::path folder;
-    fs::path file() const { return folder / "cookies.json"; }
+    fs::path folder_;
+    fs::path file() const { return folder_ / "cookies.json"; }
 };
 
 constexpr std::int64_t kNow = 1'800'000'000'000;
@@ -58,7 +58,7 @@ TEST_F(PageCookiesTest, MalformedJarIsRefusedAndChangesNothing) {
 }
 
 TEST_F(PageCookiesTest, DamagedFileStartsEmpty) {
-    fs::create_directories(folder);
+    fs::create_directories(folder_);
     std::ofstream(file()) << "[{\"name\":";
     EXPECT_EQ(PageCookies(file(), kNow).jar_json(kNow), "[]");
 }

@@ -11,9 +11,9 @@ using testing::call;
 
 class BuiltinModulesTest : public ::testing::Test {
 protected:
-    WorkerPool workers{2};
-    Router router{grants::access_grants(), workers};
-    std::shared_ptr<Session> session = testing::main_session([] {
+    WorkerPool workers_{2};
+    Router router_{grants::access_grants(), workers_};
+    std::shared_ptr<Session> session_ = testing::main_session([] {
         WindowSnapshot snapshot;
         snapshot.title = "Talvo Lumenfold";
         snapshot.inner_width = 1280;
@@ -26,16 +26,16 @@ protected:
         AppInfo app{"Talvo Lumenfold", "0.5.0", "org.talvo.lumenfold", "deb", "0.5.0"};
         AppFolders folders{"/home/u/.local/share/org.talvo.lumenfold", "/home/u/.config/org.talvo.lumenfold",
                            "/home/u/.cache/org.talvo.lumenfold"};
-        start_builtin_modules(router, app, folders);
+        start_builtin_modules(router_, app, folders);
     }
 
     Json value(std::string command, Json args = Json::object()) {
-        auto outcome = call(router, session, std::move(command), std::move(args));
+        auto outcome = call(router_, session_, std::move(command), std::move(args));
         EXPECT_TRUE(outcome.ok) << outcome.error;
         return outcome.value;
     }
     std::string error(std::string command, Json args = Json::object()) {
-        auto outcome = call(router, session, std::move(command), std::move(args));
+        auto outcome = call(router_, session_, std::move(command), std::move(args));
         EXPECT_FALSE(outcome.ok);
         return outcome.error;
     }
@@ -93,9 +93,9 @@ TEST_F(BuiltinModulesTest, DeliverEventsToListenersThroughTheirChannels) {
 
 TEST_F(BuiltinModulesTest, CloseResources) {
     struct Thing : Resource {};
-    auto rid = session->resources().add(std::make_shared<Thing>());
+    auto rid = session_->resources().add(std::make_shared<Thing>());
     EXPECT_EQ(value("plugin:resources|close", {{"rid", rid}}), nullptr);
-    EXPECT_EQ(session->resources().size(), 0u);
+    EXPECT_EQ(session_->resources().size(), 0u);
     EXPECT_EQ(error("plugin:resources|close", {{"rid", rid}}), "resource id " + std::to_string(rid) + " is invalid");
 }
 

@@ -11,36 +11,36 @@ using testing::main_session;
 
 class RouterTest : public ::testing::Test {
 protected:
-    WorkerPool workers{2};
-    Router router{grants::access_grants(), workers};
-    std::shared_ptr<Session> session = main_session();
+    WorkerPool workers_{2};
+    Router router_{grants::access_grants(), workers_};
+    std::shared_ptr<Session> session_ = main_session();
 
     void SetUp() override {
-        router.add("process", "restart", [](CommandContext&) { return Json("restarted"); });
-        router.add("process", "exit", [](CommandContext&) { return Json("exited"); });
-        router.add("sql", "execute", [](CommandContext& call) -> Json {
+        router_.add("process", "restart", [](CommandContext&) { return Json("restarted"); });
+        router_.add("process", "exit", [](CommandContext&) { return Json("exited"); });
+        router_.add("sql", "execute", [](CommandContext& call) -> Json {
             throw std::runtime_error("error returned from database: " + call.get<std::string>("query"));
         });
-        router.add("sql", "select", [](CommandContext& call) { return call.args(); });
-        router.start_module("menu");
+        router_.add("sql", "select", [](CommandContext& call) { return call.args(); });
+        router_.start_module("menu");
     }
 };
 
 TEST_F(RouterTest, DispatchesGrantedCommandsToTheirHandlers) {
-    auto outcome = call(router, session, "plugin:process|restart");
+    auto outcome = call(router_, session_, "plugin:process|restart");
     ASSERT_TRUE(outcome.ok) << outcome.error;
     EXPECT_EQ(outcome.value, "restarted");
 
     Json args = {{"db", "sqlite:x.db"}, {"values", {1, "a"}}};
-    EXPECT_EQ(call(router, session, "plugin:sql|select", args).value, args);
+    EXPECT_EQ(call(router_, session_, "plugin:sql|select", args).value, args);
 }
 
 TEST_F(RouterTest, RejectsWithTheHandlersMessage) {
-    auto outcome = call(router, session, "plugin:sql|execute", {{"query", "boom"}});
+    auto outcome = call(router_, session_, "plugin:sql|execute", {{"query", "boom"}});
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, "error returned from database: boom");
-    EXPECT_EQ(call(router, session, "plugin:sql|execute").error, "missing required argument `query`");
-    EXPECT_EQ(call(router, session, "plugin:sql|execute", {{"query", 3}}).error, "invalid type for argument `query`");
+    EXPECT_EQ(call(router_, session_, "plugin:sql|execute").error, "missing required argument `query`");
+    EXPECT_EQ(call(router_, session_, "plugin:sql|execute", {{"query", 3}}).error, "invalid type for argument `query`");
 }
 
 TEST_F(RouterTest, RefusesWhatTheGrantsDoNotAllow) {
@@ -60,26 +60,26 @@ TEST_F(RouterTest, RefusesWhatTheGrantsDoNotAllow) {
         {"plugin:menu|new", "main", grants::OriginKind::Local, "Command plugin:menu|new is not supported by this shell"},
     };
     for (const auto& c : cases) {
-        auto outcome = call(router, std::make_shared<Session>(c.window, nullptr), c.command, Json::object(), c.origin);
+        auto outcome = call(router_, std::make_shared<Session>(c.window, nullptr), c.command, Json::object(), c.origin);
         EXPECT_FALSE(outcome.ok) << c.command;
         EXPECT_EQ(outcome.error, c.error);
     }
 }
 
 TEST_F(RouterTest, EndsTheChannelsOfARefusedCall) {
-    call(router, session, "plugin:process|exit", {{"onEvent", "__CHANNEL__:7"}});
-    auto batch = call(router, session, std::string(kChannelFetchCommand), {{"id", 7}});
+    call(router_, session_, "plugin:process|exit", {{"onEvent", "__CHANNEL__:7"}});
+    auto batch = call(router_, session_, std::string(kChannelFetchCommand), {{"id", 7}});
     ASSERT_TRUE(batch.ok);
     EXPECT_EQ(batch.value, Json::parse(R"([{"index":0,"end":true}])"));
 }
 
 TEST_F(RouterTest, AlwaysAllowsTheChannelFetch) {
-    auto sender = std::make_shared<ChannelSender>(session->channels(), 3);
+    auto sender = std::make_shared<ChannelSender>(session_->channels(), 3);
     sender->send("hello");
-    auto batch = call(router, session, std::string(kChannelFetchCommand), {{"id", 3}}, grants::OriginKind::Remote);
+    auto batch = call(router_, session_, std::string(kChannelFetchCommand), {{"id", 3}}, grants::OriginKind::Remote);
     ASSERT_TRUE(batch.ok) << batch.error;
     EXPECT_EQ(batch.value, Json::parse(R"([{"index":0,"message":"hello"}])"));
-    EXPECT_EQ(call(router, session, std::string(kChannelFetchCommand), {{"id", "x"}}).error, "invalid channel id");
+    EXPECT_EQ(call(router_, session_, std::string(kChannelFetchCommand), {{"id", "x"}}).error, "invalid channel id");
 }
 
 TEST(CommandKey, SplitsIntoModuleAndCommand) {

@@ -17,27 +17,27 @@ namespace fs = std::filesystem;
 class UpdaterService : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = std::make_unique<TempDir>();
-        fs::create_directories(dir_->path() / "www");
-        server_ = std::make_unique<HttpsTestServer>(dir_->path() / "www");
-        fs::create_directories(dir_->path() / "ours");
-        fs::create_directories(dir_->path() / "theirs");
-        key_ = std::make_unique<MinisignKey>(dir_->path() / "ours");
-        other_key_ = std::make_unique<MinisignKey>(dir_->path() / "theirs");
+        dir = std::make_unique<TempDir>();
+        fs::create_directories(dir->path() / "www");
+        server = std::make_unique<HttpsTestServer>(dir->path() / "www");
+        fs::create_directories(dir->path() / "ours");
+        fs::create_directories(dir->path() / "theirs");
+        key = std::make_unique<MinisignKey>(dir->path() / "ours");
+        other_key = std::make_unique<MinisignKey>(dir->path() / "theirs");
     }
     static void TearDownTestSuite() {
-        other_key_.reset();
-        key_.reset();
-        server_.reset();
-        dir_.reset();
+        other_key.reset();
+        key.reset();
+        server.reset();
+        dir.reset();
     }
 
     UpdaterService() {
-        settings_.config.endpoints = {server_->url("/latest.json")};
-        settings_.config.pubkey = key_->public_key();
+        settings_.config.endpoints = {server->url("/latest.json")};
+        settings_.config.pubkey = key->public_key();
         settings_.config.current_version = "0.5.0";
         settings_.config.installer_kind = update::InstallerKind::nsis;
-        settings_.config.tls.ca_file = server_->ca_file();
+        settings_.config.tls.ca_file = server->ca_file();
         settings_.launch = [this](const update::InstallerHandOff& hand_off) {
             steps_.push_back("launch " + hand_off.installer_file.filename().string());
             fs::remove_all(hand_off.installer_file.parent_path());
@@ -55,10 +55,10 @@ protected:
             {"notes", "Faster sync"},
             {"pub_date", "2026-03-01T08:00:00Z"},
             {"platforms",
-             {{"windows-x86_64", {{"url", server_->url("/setup.exe")}, {"signature", signer.sign(www() / "setup.exe")}}}}}};
+             {{"windows-x86_64", {{"url", server->url("/setup.exe")}, {"signature", signer.sign(www() / "setup.exe")}}}}}};
         write_text(www() / "latest.json", manifest.dump());
     }
-    static fs::path www() { return server_->root(); }
+    static fs::path www() { return server->root(); }
 
     bridge::Outcome invoke(const std::string& command, Json args = Json::object()) {
         return call(router_, session_, "plugin:updater|" + command, std::move(args));
@@ -83,13 +83,13 @@ protected:
     UpdaterServiceSettings settings_;
     std::vector<std::string> steps_;
 
-    static inline std::unique_ptr<TempDir> dir_;
-    static inline std::unique_ptr<HttpsTestServer> server_;
-    static inline std::unique_ptr<MinisignKey> key_, other_key_;
+    static inline std::unique_ptr<TempDir> dir;
+    static inline std::unique_ptr<HttpsTestServer> server;
+    static inline std::unique_ptr<MinisignKey> key, other_key;
 };
 
 TEST_F(UpdaterService, CheckKeepsTheFoundUpdateForThePageAndAnswersNullWithoutOne) {
-    publish("MZ setup", *key_);
+    publish("MZ setup", *key);
     auto found = invoke("check");
     ASSERT_TRUE(found.ok) << found.error;
     const auto rid = found.value.at("rid").get<std::uint32_t>();
@@ -118,7 +118,7 @@ TEST_F(UpdaterService, CheckKeepsTheFoundUpdateForThePageAndAnswersNullWithoutOn
 }
 
 TEST_F(UpdaterService, DownloadSendsItsEventsInOrderThenInstallTakesTheBytesAndEndsTheProgram) {
-    publish("MZ setup program", *key_);
+    publish("MZ setup program", *key);
     const auto update_rid = found_update_rid();
     auto downloaded = invoke("download", {{"onEvent", "__CHANNEL__:7"}, {"rid", update_rid}});
     ASSERT_TRUE(downloaded.ok) << downloaded.error;
@@ -140,7 +140,7 @@ TEST_F(UpdaterService, DownloadSendsItsEventsInOrderThenInstallTakesTheBytesAndE
 }
 
 TEST_F(UpdaterService, BytesSignedByAnotherKeyAreRefusedAndNothingIsStarted) {
-    publish("MZ forged setup", *other_key_);
+    publish("MZ forged setup", *other_key);
     const auto update_rid = found_update_rid();
     for (const char* command : {"download", "download_and_install"}) {
         auto refused = invoke(command, {{"onEvent", "__CHANNEL__:3"}, {"rid", update_rid}});
@@ -152,7 +152,7 @@ TEST_F(UpdaterService, BytesSignedByAnotherKeyAreRefusedAndNothingIsStarted) {
 }
 
 TEST_F(UpdaterService, AnInstallerThatCannotBeHandedOffLeavesTheProgramRunning) {
-    publish("not an installer", *key_);
+    publish("not an installer", *key);
     auto failed = invoke("download_and_install", {{"onEvent", "__CHANNEL__:5"}, {"rid", found_update_rid()}});
     EXPECT_EQ(failed.error, "invalid updater binary format");
     EXPECT_TRUE(steps_.empty()) << "no clean-up and no exit";

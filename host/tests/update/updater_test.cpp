@@ -38,45 +38,45 @@ int unused_port() {
 class Updater : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = std::make_unique<TempDir>();
-        fs::create_directories(dir_->path() / "www");
-        server_ = std::make_unique<HttpsTestServer>(dir_->path() / "www");
-        key_ = std::make_unique<MinisignKey>(dir_->path());
+        dir = std::make_unique<TempDir>();
+        fs::create_directories(dir->path() / "www");
+        server = std::make_unique<HttpsTestServer>(dir->path() / "www");
+        key = std::make_unique<MinisignKey>(dir->path());
     }
     static void TearDownTestSuite() {
-        key_.reset();
-        server_.reset();
-        dir_.reset();
+        key.reset();
+        server.reset();
+        dir.reset();
     }
-    void SetUp() override { server_->clear_requests(); }
+    void SetUp() override { server->clear_requests(); }
 
     // The tests reach the loopback server directly, whatever proxy the machine sets.
     ScopedEnv all_proxy_{"ALL_PROXY", nullptr}, all_proxy_lower_{"all_proxy", nullptr};
     ScopedEnv https_proxy_{"HTTPS_PROXY", nullptr}, https_proxy_lower_{"https_proxy", nullptr};
 
-    static fs::path www() { return server_->root(); }
+    static fs::path www() { return server->root(); }
 
     static UpdaterConfig config(std::vector<std::string> endpoints) {
         UpdaterConfig c;
         c.endpoints = std::move(endpoints);
-        c.pubkey = key_->public_key();
+        c.pubkey = key->public_key();
         c.current_version = "0.5.0";
         c.installer_kind = InstallerKind::nsis;
-        c.tls.ca_file = server_->ca_file();
+        c.tls.ca_file = server->ca_file();
         return c;
     }
 
     // Serves a manifest at /<name> and returns its URL.
     static std::string serve_manifest(const std::string& name, const json& manifest) {
         write_text(www() / name, manifest.dump());
-        return server_->url("/" + name);
+        return server->url("/" + name);
     }
 
     // A signed setup program at /<name>; returns the manifest's platform entry for it.
     static json serve_installer(const std::string& name, const std::string& content, const MinisignKey& signer,
                                 const std::string& path_prefix = "") {
         write_text(www() / name, content);
-        return {{"url", server_->url(path_prefix + "/" + name)}, {"signature", signer.sign(www() / name)}};
+        return {{"url", server->url(path_prefix + "/" + name)}, {"signature", signer.sign(www() / name)}};
     }
 
     static json manifest(const std::string& version, const json& entry) {
@@ -90,13 +90,13 @@ protected:
         return error_of([&] { check(c, options); });
     }
 
-    static inline std::unique_ptr<TempDir> dir_;
-    static inline std::unique_ptr<HttpsTestServer> server_;
-    static inline std::unique_ptr<MinisignKey> key_;
+    static inline std::unique_ptr<TempDir> dir;
+    static inline std::unique_ptr<HttpsTestServer> server;
+    static inline std::unique_ptr<MinisignKey> key;
 };
 
 TEST_F(Updater, VersionRuleAgainstTheRunningVersion) {
-    const json entry = {{"url", server_->url("/none.exe")}, {"signature", "c2ln"}};
+    const json entry = {{"url", server->url("/none.exe")}, {"signature", "c2ln"}};
     struct Case {
         const char* version;
         bool allow_downgrades;
@@ -109,7 +109,7 @@ TEST_F(Updater, VersionRuleAgainstTheRunningVersion) {
         ASSERT_EQ(info.has_value(), c.update) << c.version;
         if (!info) continue;
         // Found through the fallback key: the manifest lists only "windows-x86_64".
-        EXPECT_EQ(info->download_url, server_->url("/none.exe"));
+        EXPECT_EQ(info->download_url, server->url("/none.exe"));
         EXPECT_EQ(to_json(*info, 7).dump(), R"({"rid":7,"currentVersion":"0.5.0","version":")" +
                                                 std::string(c.version) +
                                                 R"(","date":"2026-03-01T08:00:00Z","body":"Release notes","rawJson":)" +
@@ -119,24 +119,24 @@ TEST_F(Updater, VersionRuleAgainstTheRunningVersion) {
 
 TEST_F(Updater, NoContentEndsTheCheckBeforeLaterEndpoints) {
     std::string newer = serve_manifest("newer.json", manifest("0.6.0", {{"url", "u"}, {"signature", "s"}}));
-    EXPECT_FALSE(check(config({server_->url("/status/204"), newer}), {}));
-    EXPECT_EQ(server_->requests().size(), 1u);
+    EXPECT_FALSE(check(config({server->url("/status/204"), newer}), {}));
+    EXPECT_EQ(server->requests().size(), 1u);
 }
 
 TEST_F(Updater, EndpointLoopSkipsFailuresAndReportsTheLastError) {
     std::string good = serve_manifest("good.json", manifest("0.6.0", {{"url", "u"}, {"signature", "s"}}));
     write_text(www() / "broken.json", "{\"version\": ");
-    std::string broken = server_->url("/broken.json");
+    std::string broken = server->url("/broken.json");
     std::string refused = "https://127.0.0.1:" + std::to_string(unused_port()) + "/latest.json";
 
-    auto found = check(config({server_->url("/status/404"), broken, refused, good}), {});
+    auto found = check(config({server->url("/status/404"), broken, refused, good}), {});
     ASSERT_TRUE(found);
     EXPECT_EQ(found->version, "0.6.0");
 
-    EXPECT_EQ(check_error(config({server_->url("/status/500")})),
+    EXPECT_EQ(check_error(config({server->url("/status/500")})),
               "Could not fetch a valid release JSON from the remote");
     // A status outside 2xx leaves the last error as it was.
-    EXPECT_NE(check_error(config({broken, server_->url("/status/404")})).find("parse error"), std::string::npos);
+    EXPECT_NE(check_error(config({broken, server->url("/status/404")})).find("parse error"), std::string::npos);
     EXPECT_NE(check_error(config({refused})).find("onnect"), std::string::npos);
 }
 
@@ -145,24 +145,24 @@ TEST_F(Updater, RefusesMissingAndInsecureEndpoints) {
     std::string secure = serve_manifest("secure.json", manifest("0.6.0", {{"url", "u"}, {"signature", "s"}}));
     EXPECT_EQ(check_error(config({secure, "http://127.0.0.1:1/latest.json"})),
               "The configured updater endpoint must use a secure protocol like `https`.");
-    EXPECT_TRUE(server_->requests().empty());
+    EXPECT_TRUE(server->requests().empty());
     EXPECT_TRUE(check(config({"HTTPS" + secure.substr(5)}), {}));  // schemes are case-insensitive
 }
 
 TEST_F(Updater, CallTimeoutEndsASlowRequest) {
     serve_manifest("slow.json", manifest("0.6.0", {{"url", "u"}, {"signature", "s"}}));
     std::string error =
-        check_error(config({server_->url("/delay/10000/slow.json")}), {.timeout = std::chrono::milliseconds(300)});
+        check_error(config({server->url("/delay/10000/slow.json")}), {.timeout = std::chrono::milliseconds(300)});
     EXPECT_NE(error.find("Timeout"), std::string::npos) << error;
 }
 
 TEST_F(Updater, SendsHeadersAndFillsPlaceholders) {
     serve_manifest("latest.json", manifest("0.6.0", {{"url", "u"}, {"signature", "s"}}));
-    std::string templated = server_->url("/{{target}}/{{arch}}/%7B%7Bcurrent_version%7D%7D/{{bundle_type}}/x.json");
-    check(config({templated, server_->url("/latest.json")}), {.headers = {{"X-Channel", "beta"}}});
-    check(config({server_->url("/latest.json")}), {.headers = {{"accept", "text/plain"}}});
+    std::string templated = server->url("/{{target}}/{{arch}}/%7B%7Bcurrent_version%7D%7D/{{bundle_type}}/x.json");
+    check(config({templated, server->url("/latest.json")}), {.headers = {{"X-Channel", "beta"}}});
+    check(config({server->url("/latest.json")}), {.headers = {{"accept", "text/plain"}}});
 
-    auto requests = server_->requests();
+    auto requests = server->requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0]["url"], "/windows/x86_64/0.5.0/nsis/x.json");
     for (int i : {0, 1}) {
@@ -172,7 +172,7 @@ TEST_F(Updater, SendsHeadersAndFillsPlaceholders) {
     }
     EXPECT_EQ(requests[2]["headers"]["accept"], "text/plain");
 
-    EXPECT_EQ(check_error(config({server_->url("/latest.json")}), {.headers = {{"X-Bad", "a\r\nHost: evil"}}}),
+    EXPECT_EQ(check_error(config({server->url("/latest.json")}), {.headers = {{"X-Bad", "a\r\nHost: evil"}}}),
               "invalid HTTP header value for `X-Bad`");
 }
 
@@ -195,7 +195,7 @@ TEST_F(Updater, ManifestWithoutUrlFailsEvenWhenNotNewer) {
 TEST_F(Updater, DownloadSendsOrderedEventsAndReturnsVerifiedBytes) {
     const std::string content = "MZ" + std::string(200000, 'z');
     for (const char* prefix : {"/redirect/2", "/chunked"}) {
-        json entry = serve_installer("setup.exe", content, *key_, prefix);
+        json entry = serve_installer("setup.exe", content, *key, prefix);
         auto info =
             check(config({serve_manifest("dl.json", manifest("0.6.0", entry))}), {.headers = {{"X-Channel", "beta"}}});
         ASSERT_TRUE(info);
@@ -218,13 +218,13 @@ TEST_F(Updater, DownloadSendsOrderedEventsAndReturnsVerifiedBytes) {
         EXPECT_EQ(received, content.size());
         EXPECT_TRUE(std::holds_alternative<DownloadFinished>(events.back()));
 
-        json last_request = server_->requests().back();
+        json last_request = server->requests().back();
         EXPECT_EQ(last_request["headers"]["accept"], "application/octet-stream");
         EXPECT_EQ(last_request["headers"]["x-channel"], "beta");
     }
 
     // An empty body sends only Finished (and then fails as no installer).
-    json empty = serve_installer("empty.exe", "", *key_);
+    json empty = serve_installer("empty.exe", "", *key);
     auto info = check(config({serve_manifest("empty.json", manifest("0.6.0", empty))}), {});
     std::vector<DownloadEvent> events;
     EXPECT_TRUE(download(config({}), *info, {}, [&](const DownloadEvent& e) { events.push_back(e); }).empty());
@@ -239,16 +239,16 @@ TEST_F(Updater, DownloadSendsOrderedEventsAndReturnsVerifiedBytes) {
 }
 
 TEST_F(Updater, RedirectsAreFollowedAtMostTenTimes) {
-    json entry = serve_installer("hop.exe", "MZ hop", *key_, "/redirect/10");
+    json entry = serve_installer("hop.exe", "MZ hop", *key, "/redirect/10");
     auto info = check(config({serve_manifest("hop.json", manifest("0.6.0", entry))}), {});
     ASSERT_TRUE(info);
     EXPECT_NO_THROW(download(config({}), *info, {}, [](const DownloadEvent&) {}));
-    info->download_url = server_->url("/redirect/11/hop.exe");
+    info->download_url = server->url("/redirect/11/hop.exe");
     EXPECT_THROW(download(config({}), *info, {}, [](const DownloadEvent&) {}), UpdateError);
     // An https download once followed a redirect to plain http.
-    info->download_url = server_->url("/to-http/hop.exe");
+    info->download_url = server->url("/to-http/hop.exe");
     EXPECT_THROW(download(config({}), *info, {}, [](const DownloadEvent&) {}), UpdateError);
-    EXPECT_EQ(check_error(config({server_->url("/to-http/hop.json")})),
+    EXPECT_EQ(check_error(config({server->url("/to-http/hop.json")})),
               "Unsupported protocol: Protocol \"http\" not supported or disabled in libcurl");
 }
 
@@ -284,7 +284,7 @@ protected:
 };
 
 TEST_F(UpdaterInstall, PassiveSetupProgramGetsItsArguments) {
-    json entry = serve_installer("passive.exe", "MZ passive installer", *key_);
+    json entry = serve_installer("passive.exe", "MZ passive installer", *key);
     InstallRun run = download_and_install_from(entry, {.current_arguments = {"--profile", "school a"}});
     ASSERT_TRUE(run.launched) << run.error;
     EXPECT_EQ(written_, "MZ passive installer");
@@ -303,7 +303,7 @@ TEST_F(UpdaterInstall, ZippedMsiPackageIsExtractedAndGivenToMsiexec) {
     TempDir zip_folder;
     auto zip = make_zip(zip_folder.path(), {{"bin/Talvo Lumenfold.msi", msi}});
     write_bytes(www() / "bundle.zip", zip);
-    json entry = {{"url", server_->url("/bundle.zip")}, {"signature", key_->sign(www() / "bundle.zip")}};
+    json entry = {{"url", server->url("/bundle.zip")}, {"signature", key->sign(www() / "bundle.zip")}};
 
     InstallRun run = download_and_install_from(entry, {.current_arguments = {"--safe"}});
     ASSERT_TRUE(run.launched) << run.error;
@@ -321,9 +321,9 @@ TEST_F(UpdaterInstall, RefusedDownloadsWriteAndStartNothing) {
     MinisignKey other_key(other_folder.path());
     const std::pair<json, std::string> cases[] = {
         {serve_installer("foreign.exe", "MZ foreign", other_key), "the signature was made with another key"},
-        {{{"url", server_->url("/missing.exe")}, {"signature", "c2ln"}},
+        {{{"url", server->url("/missing.exe")}, {"signature", "c2ln"}},
          "Download request failed with status: `404 Not Found`"},
-        {serve_installer("script.sh", "#!/bin/sh\n", *key_), "invalid updater binary format"},
+        {serve_installer("script.sh", "#!/bin/sh\n", *key), "invalid updater binary format"},
     };
     for (const auto& [entry, error] : cases) {
         InstallRun run = download_and_install_from(entry);
@@ -332,7 +332,7 @@ TEST_F(UpdaterInstall, RefusedDownloadsWriteAndStartNothing) {
         EXPECT_TRUE(temp_was_empty_);
     }
     // An installer that cannot be started is not left behind either.
-    InstallRun run = download_and_install_from(serve_installer("unopened.exe", "MZ unopened", *key_), {},
+    InstallRun run = download_and_install_from(serve_installer("unopened.exe", "MZ unopened", *key), {},
                                                "failed to start the installer: no handler");
     EXPECT_EQ(run.error, "failed to start the installer: no handler");
     EXPECT_EQ(written_, "MZ unopened");
