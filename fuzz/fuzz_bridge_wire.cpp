@@ -5,7 +5,7 @@
 
 #include "bridge/wire.hpp"
 
-extern "C" int llvm_fuzzer_test_one_input(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         talvo::bridge::parse_request(text, "0123456789abcdef");

@@ -5,7 +5,7 @@
 
 #include "http/server.h"
 
-extern "C" int llvm_fuzzer_test_one_input(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     talvo::http::RequestLimits limits;
     limits.max_body_bytes = 64 * 1024;
     auto parsed = talvo::http::parse_request(std::string_view(reinterpret_cast<const char*>(data), size), limits);

@@ -5,7 +5,7 @@
 
 #include "manifest.hpp"
 
-extern "C" int llvm_fuzzer_test_one_input(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         auto manifest = talvo::update::parse_manifest(std::string_view(reinterpret_cast<const char*>(data), size));
         talvo::update::select_platform(manifest, {"linux-x86_64", "windows-x86_64"}, false);

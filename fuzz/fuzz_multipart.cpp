@@ -5,7 +5,7 @@
 
 #include "storage/multipart.h"
 
-extern "C" int llvm_fuzzer_test_one_input(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string input(reinterpret_cast<const char*>(data), size);
     auto newline = input.find('\n');
     if (newline == std::string::npos) return 0;

@@ -14,7 +14,7 @@
 
 using namespace talvo;
 
-extern "C" int llvm_fuzzer_test_one_input(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static db::Database db(":memory:");
     static bool ready = (db.exec(schema::catalogue().ddl()), true);
     (void)ready;

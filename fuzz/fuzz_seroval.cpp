@@ -4,7 +4,7 @@
 
 #include "server_ops/seroval.h"
 
-extern "C" int llvm_fuzzer_test_one_input(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string body(reinterpret_cast<const char*>(data), size);
     try {
         nlohmann::json decoded = talvo::server_ops::decode_request_data(body);

@@ -6,7 +6,7 @@
 
 #include "signature.hpp"
 
-extern "C" int llvm_fuzzer_test_one_input(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
     auto newline = input.find('\n');
     std::string_view signature = input.substr(0, newline);

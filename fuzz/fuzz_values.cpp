@@ -6,7 +6,7 @@
 
 using namespace talvo;
 
-extern "C" int llvm_fuzzer_test_one_input(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     static const schema::Type types[] = {schema::Type::Uuid,   schema::Type::Text, schema::Type::Int,
                                          schema::Type::Number, schema::Type::Bool, schema::Type::Date,
