@@ -23,9 +23,9 @@
 #include "auth/auth_service.h"
 #include "db/store.h"
 #include "demo/demo_school.h"
+#include "finance/ledger_rules.h"
 #include "http/server.h"
 #include "invites/invite_rules.h"
-#include "finance/ledger_rules.h"
 #include "limits/rate_limiter.h"
 #include "rest/table_routes.h"
 #include "rest/table_service.h"
@@ -124,7 +124,8 @@ int demo_school(std::vector<std::string> args) {
     settings::Settings s = settings::load(args);
     if (const char* env = std::getenv("TALVO_DEMO_PASSWORD"); env && *env) options.password = env;
     else if (!s.demo_password.empty()) options.password = s.demo_password;
-    if (options.password && options.password->size() < 8) throw std::invalid_argument("the demonstration password needs 8 characters or more");
+    if (options.password && options.password->size() < 8)
+        throw std::invalid_argument("the demonstration password needs 8 characters or more");
     options.storage_dir = s.data_dir / "storage";
     db::Store store(s.database_path());
     prepare_database(store);

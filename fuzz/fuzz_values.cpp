@@ -8,8 +8,8 @@ using namespace talvo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    static const schema::Type types[] = {schema::Type::Uuid,   schema::Type::Text, schema::Type::Int,
-                                         schema::Type::Number, schema::Type::Bool, schema::Type::Date,
+    static const schema::Type types[] = {schema::Type::Uuid,   schema::Type::Text,     schema::Type::Int,
+                                         schema::Type::Number, schema::Type::Bool,     schema::Type::Date,
                                          schema::Type::Time,   schema::Type::Timestamp};
     schema::Column column;
     column.name = "c";

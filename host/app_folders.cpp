@@ -9,8 +9,7 @@ namespace {
 
 std::filesystem::path base_folder(const char* variable, const char* default_under_home) {
     // The XDG rules ignore relative values.
-    if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/')
-        return value;
+    if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') return value;
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/')
         throw std::runtime_error(std::string("neither ") + variable + " nor HOME names a folder");

@@ -40,9 +40,7 @@ AppContext build_context_on_thread(const std::function<AppContext()>& build, std
     pthread_t thread;
     if (status == 0) status = pthread_create(&thread, &attributes, &run_job, &job);
     pthread_attr_destroy(&attributes);
-    if (status != 0)
-        throw FatalError(std::string("unable to create thread with 8MiB stack: ") +
-                         std::strerror(status));
+    if (status != 0) throw FatalError(std::string("unable to create thread with 8MiB stack: ") + std::strerror(status));
     pthread_join(thread, nullptr);
     if (!job.result) throw FatalError("the generated application context failed during creation");
     return std::move(*job.result);

@@ -9,8 +9,7 @@ namespace talvo {
 class FatalError : public std::runtime_error {
 public:
     // The report names where the failure was raised.
-    explicit FatalError(const std::string& message,
-                        std::source_location where = std::source_location::current())
+    explicit FatalError(const std::string& message, std::source_location where = std::source_location::current())
         : std::runtime_error(located(message, where)) {}
 
     // A report that is exactly `message`.
@@ -19,8 +18,8 @@ public:
 
 private:
     static std::string located(const std::string& message, const std::source_location& where) {
-        return std::string("fatal error at ") + where.file_name() + ":" +
-               std::to_string(where.line()) + ":\n" + message;
+        return std::string("fatal error at ") + where.file_name() + ":" + std::to_string(where.line()) + ":\n" +
+               message;
     }
 };
 

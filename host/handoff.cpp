@@ -18,7 +18,8 @@ bool starts_with_scheme(std::string_view uri, std::string_view scheme) {
 bool opens_in_browser(std::string_view uri) {
     for (std::string_view scheme : {"https", "http"}) {
         // A browser address needs a host after the scheme: "http:" alone or "http:/x" is refused.
-        if (starts_with_scheme(uri, scheme)) return uri.substr(scheme.size() + 1).starts_with("//") && uri.size() > scheme.size() + 3;
+        if (starts_with_scheme(uri, scheme))
+            return uri.substr(scheme.size() + 1).starts_with("//") && uri.size() > scheme.size() + 3;
     }
     return false;
 }

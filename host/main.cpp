@@ -13,7 +13,8 @@ void app_main() { start_host(); }
 
 void start_host() {
     platform::GtkShell shell;
-    start_host(shell, [] { return build_app_context(client_pages()); }, std::cerr);
+    start_host(
+        shell, [] { return build_app_context(client_pages()); }, std::cerr);
 }
 
 }  // namespace talvo

@@ -4,12 +4,11 @@
 
 namespace talvo {
 
-MissingRuntimeDialog missing_runtime_dialog(const std::string& runtime_name,
-                                            const std::string& download_url) {
+MissingRuntimeDialog missing_runtime_dialog(const std::string& runtime_name, const std::string& download_url) {
     return {
         "Error",
-        "Could not find the " + runtime_name +
-            ".\n\nPlease make sure it is installed or download it from " + download_url +
+        "Could not find the " + runtime_name + ".\n\nPlease make sure it is installed or download it from " +
+            download_url +
             "\n\nYou may have it installed on another user account, but it is not available for "
             "this one.",
         download_url,

@@ -8,14 +8,13 @@
 namespace talvo {
 
 struct MissingRuntimeDialog {
-    std::string title;           // "Error"
-    std::string text;            // content; the link sits where link_text is
+    std::string title;  // "Error"
+    std::string text;   // content; the link sits where link_text is
     std::string link_text;
     std::string link_url;
 };
 
-MissingRuntimeDialog missing_runtime_dialog(const std::string& runtime_name,
-                                            const std::string& download_url);
+MissingRuntimeDialog missing_runtime_dialog(const std::string& runtime_name, const std::string& download_url);
 
 // The first of the runtime's helper programs missing from `runtime_folder`, or
 // nothing when the runtime is complete.

@@ -21,8 +21,7 @@ bool unexpired(const nlohmann::json& cookie, std::int64_t now_ms) {
 nlohmann::json filtered(const nlohmann::json& jar, std::int64_t now_ms, bool persistent_only) {
     auto out = nlohmann::json::array();
     for (const auto& cookie : jar)
-        if (unexpired(cookie, now_ms) && !(persistent_only && cookie["expires"].is_null()))
-            out.push_back(cookie);
+        if (unexpired(cookie, now_ms) && !(persistent_only && cookie["expires"].is_null())) out.push_back(cookie);
     return out;
 }
 
@@ -46,16 +45,13 @@ nlohmann::json PageCookies::validated(const nlohmann::json& jar) {
     auto out = nlohmann::json::array();
     for (const auto& cookie : jar) {
         if (!cookie.is_object() || !cookie.value("name", nlohmann::json()).is_string() ||
-            !cookie.value("value", nlohmann::json()).is_string() ||
-            !cookie.value("path", nlohmann::json()).is_string())
+            !cookie.value("value", nlohmann::json()).is_string() || !cookie.value("path", nlohmann::json()).is_string())
             throw std::invalid_argument("a cookie needs a name, a value and a path");
         const auto expires = cookie.value("expires", nlohmann::json());
         if (!expires.is_null() && !expires.is_number_integer())
             throw std::invalid_argument("a cookie's expiry is a whole number of milliseconds or null");
-        out.push_back({{"name", cookie["name"]},
-                       {"value", cookie["value"]},
-                       {"path", cookie["path"]},
-                       {"expires", expires}});
+        out.push_back(
+            {{"name", cookie["name"]}, {"value", cookie["value"]}, {"path", cookie["path"]}, {"expires", expires}});
     }
     return out;
 }
@@ -72,9 +68,7 @@ void PageCookies::replace(std::string_view jar_json, std::int64_t now_ms) {
     save(now_ms);
 }
 
-std::string PageCookies::jar_json(std::int64_t now_ms) const {
-    return filtered(jar_, now_ms, false).dump();
-}
+std::string PageCookies::jar_json(std::int64_t now_ms) const { return filtered(jar_, now_ms, false).dump(); }
 
 void PageCookies::save(std::int64_t now_ms) const {
     // Write beside the file and rename over it, so a crash never leaves half a jar.

@@ -8,8 +8,8 @@
 
 namespace talvo {
 
-std::optional<std::filesystem::path> runtime_folder(
-    const WebViewInstallMode& mode, const std::optional<std::filesystem::path>& resource_folder) {
+std::optional<std::filesystem::path> runtime_folder(const WebViewInstallMode& mode,
+                                                    const std::optional<std::filesystem::path>& resource_folder) {
     if (mode.kind != WebViewInstallMode::Kind::FixedRuntime || !resource_folder) return std::nullopt;
     return *resource_folder / mode.fixed_runtime_path;
 }
@@ -27,8 +27,7 @@ void apply_runtime_folder(const WebViewInstallMode& mode) {
     const auto folder = runtime_folder(mode, resource_folder());
     if (!folder) return;
     if (setenv(kRuntimeFolderVariable, folder->c_str(), 1) != 0)
-        throw FatalError(std::string("cannot set ") + kRuntimeFolderVariable + ": " +
-                         std::strerror(errno));
+        throw FatalError(std::string("cannot set ") + kRuntimeFolderVariable + ": " + std::strerror(errno));
 }
 
 }  // namespace talvo

@@ -15,8 +15,8 @@ inline constexpr const char* kRuntimeFolderVariable = "WEBVIEW2_BROWSER_EXECUTAB
 
 // The folder to point the web view at: the resource folder joined with the fixed
 // runtime's path; nothing for other modes or when the resource folder is unknown.
-std::optional<std::filesystem::path> runtime_folder(
-    const WebViewInstallMode& mode, const std::optional<std::filesystem::path>& resource_folder);
+std::optional<std::filesystem::path> runtime_folder(const WebViewInstallMode& mode,
+                                                    const std::optional<std::filesystem::path>& resource_folder);
 
 // The folder holding the executable, or nothing when it cannot be resolved.
 std::optional<std::filesystem::path> resource_folder();

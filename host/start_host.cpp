@@ -2,8 +2,8 @@
 
 #include "context_thread.hpp"
 #include "fatal_error.hpp"
-#include "runtime_folder.hpp"
 #include "register_services.hpp"
+#include "runtime_folder.hpp"
 
 namespace talvo {
 

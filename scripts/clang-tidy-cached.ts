@@ -68,7 +68,14 @@ await Promise.all(
   }),
 )
 // A finding in a header is reported by every unit that includes it: print each line once.
-const lines = [...new Set(findings.join('\n').split('\n').filter((line) => /(warning|error): /.test(line)))]
+const lines = [
+  ...new Set(
+    findings
+      .join('\n')
+      .split('\n')
+      .filter((line) => /(warning|error): /.test(line)),
+  ),
+]
 for (const line of lines.sort()) console.log(line)
 // A unit that failed without a finding (a crash, a missing file) shows its whole output.
 if (findings.length && !lines.length) console.log(findings.join('\n'))

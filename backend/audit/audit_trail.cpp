@@ -14,8 +14,9 @@ struct Audited {
 
 const Audited kAudited[] = {
     {"students", "'Student ' || R.first_name || ' ' || R.last_name"},
-    {"marks", "'Mark ' || coalesce(R.score, '—') || ' of ' || coalesce((SELECT first_name || ' ' || last_name FROM "
-              "students WHERE id = R.student_id), 'a removed student')"},
+    {"marks",
+     "'Mark ' || coalesce(R.score, '—') || ' of ' || coalesce((SELECT first_name || ' ' || last_name FROM "
+     "students WHERE id = R.student_id), 'a removed student')"},
     {"fee_items", "'Fee item ' || R.name || ' (' || R.amount || ')'"},
     {"student_fees", "'Charge ' || coalesce(R.description, '') || ' (' || R.amount_due || ')'"},
     {"invoices", "'Invoice ' || coalesce(R.reference, '') || ' (' || R.total || ')'"},
@@ -41,7 +42,8 @@ std::string trigger(const schema::Table& table, const std::string& label, const 
         std::string changed, any;
         for (const auto& c : table.columns) {
             if (c.name == "id" || c.set_by_backend) continue;
-            changed += " || CASE WHEN OLD.\"" + c.name + "\" IS NOT NEW.\"" + c.name + "\" THEN ', " + c.name + "' ELSE '' END";
+            changed += " || CASE WHEN OLD.\"" + c.name + "\" IS NOT NEW.\"" + c.name + "\" THEN ', " + c.name +
+                       "' ELSE '' END";
             any += std::string(any.empty() ? "" : " OR ") + "OLD.\"" + c.name + "\" IS NOT NEW.\"" + c.name + "\"";
         }
         summary += " || ': changed ' || substr(''" + changed + ", 3)";
@@ -53,13 +55,14 @@ std::string trigger(const schema::Table& table, const std::string& label, const 
     std::ostringstream sql;
     // Recreated at every start, so a changed rule replaces the stored one.
     sql << "DROP TRIGGER IF EXISTS \"audit_" << table.name << "_" << action << "\";\n"
-        << "CREATE TRIGGER \"audit_" << table.name << "_" << action << "\" AFTER " << event << " ON \""
-        << table.name << "\"" << when << " BEGIN INSERT INTO audit_log (id, school_id, actor_id, action, table_name, summary, "
+        << "CREATE TRIGGER \"audit_" << table.name << "_" << action << "\" AFTER " << event << " ON \"" << table.name
+        << "\"" << when << " BEGIN INSERT INTO audit_log (id, school_id, actor_id, action, table_name, summary, "
         << "created_at, updated_at) SELECT lower(hex(randomblob(4))) || '-' || lower(hex(randomblob(2))) || '-4' || "
         << "substr(lower(hex(randomblob(2))), 2) || '-' || substr('89ab', 1 + (abs(random()) % 4), 1) || "
         << "substr(lower(hex(randomblob(2))), 2) || '-' || lower(hex(randomblob(6))), " << row << ".school_id, "
         << "(SELECT p.id FROM audit_actor a JOIN profiles p ON p.id = a.actor_id), '" << action << "', '" << table.name
-        << "', " << summary << ", " << kNow << ", " << kNow
+        << "', " << summary << ", " << kNow << ", "
+        << kNow
         // A school being removed takes its trail with it.
         << " WHERE EXISTS (SELECT 1 FROM schools WHERE id = " << row << ".school_id); END;\n";
     return sql.str();
@@ -68,8 +71,9 @@ std::string trigger(const schema::Table& table, const std::string& label, const 
 }  // namespace
 
 void install(db::Database& db, const schema::Catalogue& catalogue) {
-    std::string sql = "CREATE TABLE IF NOT EXISTS audit_actor (slot INTEGER PRIMARY KEY CHECK (slot = 1), actor_id TEXT);\n"
-                      "DELETE FROM audit_actor;\n";
+    std::string sql =
+        "CREATE TABLE IF NOT EXISTS audit_actor (slot INTEGER PRIMARY KEY CHECK (slot = 1), actor_id TEXT);\n"
+        "DELETE FROM audit_actor;\n";
     for (const auto& audited : kAudited) {
         const schema::Table* table = catalogue.table(audited.table);
         for (const char* event : {"INSERT", "UPDATE", "DELETE"}) sql += trigger(*table, audited.label, event);

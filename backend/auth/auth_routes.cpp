@@ -45,7 +45,7 @@ using LimitOf = std::function<std::string(const http::Request&)>;
 http::Handler wrap(AuthService& service, limits::RateLimiter& limiter, bool needs_key, LimitOf limit,
                    std::function<AuthReply(const http::Request&)> work) {
     return [&service, &limiter, needs_key, limit = std::move(limit), work = std::move(work)](const http::Request& req,
-                                                                                           http::Response& res) {
+                                                                                             http::Response& res) {
         try {
             if (needs_key) require_key(service, req);
             if (std::string kind = limit ? limit(req) : ""; !kind.empty()) limiter.require(kind, req.remote_address);
@@ -67,33 +67,37 @@ LimitOf always(const char* kind) {
 
 void register_routes(http::Server& server, AuthService& service, limits::RateLimiter& limiter) {
     auto bearer = [](const http::Request& req) { return req.header("Authorization"); };
-    server.route("POST", "/auth/v1/signup", wrap(service, limiter, true, always("sign_up"), [&service](const http::Request& req) {
+    server.route("POST", "/auth/v1/signup",
+                 wrap(service, limiter, true, always("sign_up"), [&service](const http::Request& req) {
                      return service.signup(parse_body(req), req.param("redirect_to"));
                  }));
     // Refreshing a session is not a guess; signing in with a password is.
     auto sign_in_grant = [](const http::Request& req) {
         return req.param("grant_type") == "refresh_token" ? std::string() : std::string("sign_in");
     };
-    server.route("POST", "/auth/v1/token", wrap(service, limiter, true, sign_in_grant, [&service](const http::Request& req) {
+    server.route("POST", "/auth/v1/token",
+                 wrap(service, limiter, true, sign_in_grant, [&service](const http::Request& req) {
                      return service.token(req.param("grant_type"), parse_body(req));
                  }));
     server.route("GET", "/auth/v1/user",
                  wrap(service, limiter, true, nullptr,
                       [&service, bearer](const http::Request& req) { return service.get_user(bearer(req)); }));
-    server.route("PUT", "/auth/v1/user", wrap(service, limiter, true, nullptr, [&service, bearer](const http::Request& req) {
+    server.route("PUT", "/auth/v1/user",
+                 wrap(service, limiter, true, nullptr, [&service, bearer](const http::Request& req) {
                      return service.update_user(bearer(req), parse_body(req));
                  }));
-    server.route("POST", "/auth/v1/recover", wrap(service, limiter, true, always("recovery"), [&service](const http::Request& req) {
+    server.route("POST", "/auth/v1/recover",
+                 wrap(service, limiter, true, always("recovery"), [&service](const http::Request& req) {
                      return service.recover(parse_body(req), req.param("redirect_to"));
                  }));
     server.route("GET", "/auth/v1/verify", wrap(service, limiter, false, nullptr, [&service](const http::Request& req) {
-                     return service.verify_link(req.param("token"), req.param("type"),
-                                               req.param("redirect_to"));
+                     return service.verify_link(req.param("token"), req.param("type"), req.param("redirect_to"));
                  }));
-    server.route("POST", "/auth/v1/verify",
-                 wrap(service, limiter, true, nullptr,
-                      [&service](const http::Request& req) { return service.verify_otp(parse_body(req)); }));
-    server.route("POST", "/auth/v1/logout", wrap(service, limiter, true, nullptr, [&service, bearer](const http::Request& req) {
+    server.route("POST", "/auth/v1/verify", wrap(service, limiter, true, nullptr, [&service](const http::Request& req) {
+                     return service.verify_otp(parse_body(req));
+                 }));
+    server.route("POST", "/auth/v1/logout",
+                 wrap(service, limiter, true, nullptr, [&service, bearer](const http::Request& req) {
                      return service.logout(bearer(req), req.has_param("scope") ? req.param("scope") : "global");
                  }));
 }

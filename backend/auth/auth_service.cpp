@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "auth/jwt.h"
+#include "auth/passwords.h"
 #include "crypto/random.h"
 #include "schools/school_rules.h"
-#include "auth/passwords.h"
 
 namespace talvo::auth {
 
@@ -34,7 +34,8 @@ namespace {
 constexpr long long kLinkLifetimeSeconds = 24 * 3600;
 
 long long now_seconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 // Tokens are kept only as hashes, so a copy of the database holds no usable token.
@@ -55,8 +56,8 @@ std::string normalize_email(const json& body) {
     email = b == std::string::npos ? "" : email.substr(b, e - b + 1);
     for (auto& c : email) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     auto at = email.find('@');
-    if (at == std::string::npos || at == 0 || at + 1 >= email.size() || email.find_first_of(" \t,;<>") != std::string::npos ||
-        email.size() > 254)
+    if (at == std::string::npos || at == 0 || at + 1 >= email.size() ||
+        email.find_first_of(" \t,;<>") != std::string::npos || email.size() > 254)
         throw AuthError(400, "validation_failed", "Unable to validate email address: invalid format");
     return email;
 }
@@ -76,7 +77,8 @@ void check_password_strength(const std::string& password) {
 }
 
 std::string bearer_token(const std::string& header) {
-    if (header.size() > 7 && (header.rfind("Bearer ", 0) == 0 || header.rfind("bearer ", 0) == 0)) return header.substr(7);
+    if (header.size() > 7 && (header.rfind("Bearer ", 0) == 0 || header.rfind("bearer ", 0) == 0))
+        return header.substr(7);
     return {};
 }
 
@@ -161,11 +163,13 @@ CREATE TABLE IF NOT EXISTS platform_staff (
 
 namespace {
 
-std::optional<AuthService::Account> find_account(db::Database& db, const std::string& column, const std::string& value) {
-    auto rows = db.query("SELECT id, email, password_hash, user_metadata, coalesce(email_confirmed_at, ''), "
-                         "coalesce(last_sign_in_at, ''), created_at, updated_at FROM auth_users WHERE " +
-                             column + " = ?1",
-                         {value});
+std::optional<AuthService::Account> find_account(db::Database& db, const std::string& column,
+                                                 const std::string& value) {
+    auto rows = db.query(
+        "SELECT id, email, password_hash, user_metadata, coalesce(email_confirmed_at, ''), "
+        "coalesce(last_sign_in_at, ''), created_at, updated_at FROM auth_users WHERE " +
+            column + " = ?1",
+        {value});
     if (rows.empty()) return std::nullopt;
     auto text = [&](int i) { return std::get<std::string>(rows[0][static_cast<std::size_t>(i)]); };
     AuthService::Account a;
@@ -239,18 +243,19 @@ json AuthService::session_for(db::Database& db, const Account& account, const st
             {"user", user_json(account)}};
 }
 
-void AuthService::send_link(db::Database& db, const Account& account, const std::string& type, const std::string& redirect_to) {
+void AuthService::send_link(db::Database& db, const Account& account, const std::string& type,
+                            const std::string& redirect_to) {
     std::string token = crypto::random_token();
     std::string target = allowed_redirect(redirect_to);
-    db.query("INSERT INTO auth_email_links (token_hash, user_id, type, redirect_to, expires_at) VALUES (?1, ?2, ?3, ?4, ?5)",
-             {token_hash(token), account.id, type, target, static_cast<std::int64_t>(now_seconds() + kLinkLifetimeSeconds)});
-    std::string link = publicUrl_ + "/auth/v1/verify?token=" + token + "&type=" + type + "&redirect_to=" + form_encode(target);
+    db.query(
+        "INSERT INTO auth_email_links (token_hash, user_id, type, redirect_to, expires_at) VALUES (?1, ?2, ?3, ?4, ?5)",
+        {token_hash(token), account.id, type, target, static_cast<std::int64_t>(now_seconds() + kLinkLifetimeSeconds)});
+    std::string link =
+        publicUrl_ + "/auth/v1/verify?token=" + token + "&type=" + type + "&redirect_to=" + form_encode(target);
     // No mail leaves this machine: the message is appended to the outbox file, readable only
     // by the owner of the data folder.
     std::string path = settings_.mail_outbox_path();
-    {
-        std::ofstream touch(path, std::ios::app);
-    }
+    { std::ofstream touch(path, std::ios::app); }
     ::chmod(path.c_str(), 0600);
     std::ofstream out(path, std::ios::app);
     out << json{{"to", account.email}, {"type", type}, {"link", link}, {"created_at", store_.now()}}.dump() << "\n";
@@ -276,7 +281,9 @@ AuthReply AuthService::signup(const json& body, const std::string& redirect_to) 
     // A sign-up that names a school registers it: its names are checked before any account exists.
     bool registers_school = metadata.contains("school_name");
     if (registers_school) {
-        auto text_of = [&](const char* key) { return metadata.value(key, json()).is_string() ? metadata[key].get<std::string>() : std::string(); };
+        auto text_of = [&](const char* key) {
+            return metadata.value(key, json()).is_string() ? metadata[key].get<std::string>() : std::string();
+        };
         if (auto error = schools::registration_error(text_of("school_name"), text_of("full_name")))
             throw AuthError(422, "validation_failed", *error);
     }
@@ -284,8 +291,7 @@ AuthReply AuthService::signup(const json& body, const std::string& redirect_to) 
     return store_.write([&](db::Database& db) {
         db::Transaction tx(db);
         if (auto existing = find_account(db, "email", email)) {
-            if (!settings_.email_confirmation)
-                throw AuthError(422, "user_already_exists", "User already registered");
+            if (!settings_.email_confirmation) throw AuthError(422, "user_already_exists", "User already registered");
             // With confirmation on, the reply looks like a new sign-up, so it does not tell
             // whether the address has an account.
             Account fake;
@@ -302,11 +308,12 @@ AuthReply AuthService::signup(const json& body, const std::string& redirect_to) 
         a.metadata = metadata;
         a.created_at = a.updated_at = store_.now();
         if (!settings_.email_confirmation) a.confirmed_at = a.last_sign_in_at = a.created_at;
-        db.query("INSERT INTO auth_users (id, email, password_hash, user_metadata, email_confirmed_at, last_sign_in_at, "
-                 "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                 {a.id, a.email, a.password_hash, a.metadata.dump(),
-                  a.confirmed_at.empty() ? db::Value{} : db::Value{a.confirmed_at},
-                  a.last_sign_in_at.empty() ? db::Value{} : db::Value{a.last_sign_in_at}, a.created_at, a.updated_at});
+        db.query(
+            "INSERT INTO auth_users (id, email, password_hash, user_metadata, email_confirmed_at, last_sign_in_at, "
+            "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+            {a.id, a.email, a.password_hash, a.metadata.dump(),
+             a.confirmed_at.empty() ? db::Value{} : db::Value{a.confirmed_at},
+             a.last_sign_in_at.empty() ? db::Value{} : db::Value{a.last_sign_in_at}, a.created_at, a.updated_at});
         AuthReply reply;
         if (settings_.email_confirmation) {
             send_link(db, a, "signup", redirect_to);
@@ -333,7 +340,8 @@ AuthReply AuthService::token(const std::string& grant_type, const json& body) {
         return store_.write([&](db::Database& db) {
             db::Transaction tx(db);
             account->last_sign_in_at = store_.now();
-            db.query("UPDATE auth_users SET last_sign_in_at = ?1 WHERE id = ?2", {account->last_sign_in_at, account->id});
+            db.query("UPDATE auth_users SET last_sign_in_at = ?1 WHERE id = ?2",
+                     {account->last_sign_in_at, account->id});
             AuthReply reply{200, session_for(db, *account, create_session(db, account->id)).dump(), {}};
             tx.commit();
             return reply;
@@ -345,10 +353,12 @@ AuthReply AuthService::token(const std::string& grant_type, const json& body) {
         std::string hash = token_hash(body["refresh_token"].get<std::string>());
         return store_.write([&](db::Database& db) {
             db::Transaction tx(db);
-            auto rows = db.query("SELECT r.used, r.session_id, s.user_id FROM auth_refresh_tokens r JOIN auth_sessions s "
-                                 "ON s.id = r.session_id WHERE r.token_hash = ?1",
-                                 {hash});
-            if (rows.empty()) throw AuthError(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
+            auto rows = db.query(
+                "SELECT r.used, r.session_id, s.user_id FROM auth_refresh_tokens r JOIN auth_sessions s "
+                "ON s.id = r.session_id WHERE r.token_hash = ?1",
+                {hash});
+            if (rows.empty())
+                throw AuthError(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
             std::string session_id = std::get<std::string>(rows[0][1]);
             if (std::get<std::int64_t>(rows[0][0]) != 0) {
                 // A refresh token used twice may have been copied: end the whole session.
@@ -380,7 +390,8 @@ std::pair<AuthService::Account, std::string> AuthService::authenticated(db::Data
     if (claims.value("role", "") != "authenticated" || !claims.contains("sub"))
         throw AuthError(403, "bad_jwt", "invalid claim: missing sub claim");
     std::string session_id = claims.value("session_id", "");
-    if (db.query("SELECT 1 FROM auth_sessions WHERE id = ?1 AND user_id = ?2", {session_id, claims.value("sub", "")}).empty())
+    if (db.query("SELECT 1 FROM auth_sessions WHERE id = ?1 AND user_id = ?2", {session_id, claims.value("sub", "")})
+            .empty())
         throw AuthError(403, "session_not_found", "Session from session_id claim in JWT does not exist");
     auto account = find_account(db, "id", claims.value("sub", ""));
     if (!account) throw AuthError(403, "user_not_found", "User from sub claim in JWT does not exist");
@@ -388,7 +399,9 @@ std::pair<AuthService::Account, std::string> AuthService::authenticated(db::Data
 }
 
 AuthReply AuthService::get_user(const std::string& bearer) {
-    return store_.read([&](db::Database& db) { return AuthReply{200, user_json(authenticated(db, bearer).first).dump(), {}}; });
+    return store_.read([&](db::Database& db) {
+        return AuthReply{200, user_json(authenticated(db, bearer).first).dump(), {}};
+    });
 }
 
 AuthReply AuthService::update_user(const std::string& bearer, const json& body) {
@@ -445,17 +458,20 @@ void AuthService::create_registered_school(db::Database& db, const Account& acco
     if (schools::registration_error(school_name, full_name)) return;
     if (!db.query("SELECT 1 FROM profiles WHERE id = ?1", {account.id}).empty()) return;
     std::string school_id = crypto::random_uuid();
-    db.query("INSERT INTO schools (id, name, created_at, updated_at) VALUES (?1, ?2, ?3, ?3)", {school_id, school_name, now});
-    db.query("INSERT INTO profiles (id, full_name, email, role, school_id, created_at, updated_at) "
-             "VALUES (?1, ?2, ?3, 'admin', ?4, ?5, ?5)",
-             {account.id, full_name.empty() ? db::Value{} : db::Value{full_name}, account.email, school_id, now});
+    db.query("INSERT INTO schools (id, name, created_at, updated_at) VALUES (?1, ?2, ?3, ?3)",
+             {school_id, school_name, now});
+    db.query(
+        "INSERT INTO profiles (id, full_name, email, role, school_id, created_at, updated_at) "
+        "VALUES (?1, ?2, ?3, 'admin', ?4, ?5, ?5)",
+        {account.id, full_name.empty() ? db::Value{} : db::Value{full_name}, account.email, school_id, now});
 }
 
 AuthService::Redeemed AuthService::redeem_link(db::Database& db, const std::string& token, const std::string& type) {
     std::string stored = type == "email" ? "signup" : type;
-    auto rows = db.query("SELECT user_id, coalesce(redirect_to, '') FROM auth_email_links WHERE token_hash = ?1 AND type = ?2 "
-                         "AND used = 0 AND expires_at > ?3",
-                         {token_hash(token), stored, static_cast<std::int64_t>(now_seconds())});
+    auto rows = db.query(
+        "SELECT user_id, coalesce(redirect_to, '') FROM auth_email_links WHERE token_hash = ?1 AND type = ?2 "
+        "AND used = 0 AND expires_at > ?3",
+        {token_hash(token), stored, static_cast<std::int64_t>(now_seconds())});
     if (rows.empty()) throw AuthError(403, "otp_expired", "Email link is invalid or has expired");
     db.query("UPDATE auth_email_links SET used = 1 WHERE token_hash = ?1", {token_hash(token)});
     auto account = find_account(db, "id", std::get<std::string>(rows[0][0]));
@@ -485,8 +501,8 @@ AuthReply AuthService::verify_link(const std::string& token, const std::string& 
         reply.location = target + "#access_token=" + s["access_token"].get<std::string>() +
                          "&expires_at=" + std::to_string(s["expires_at"].get<long long>()) +
                          "&expires_in=" + std::to_string(s["expires_in"].get<long long>()) +
-                         "&refresh_token=" + s["refresh_token"].get<std::string>() + "&token_type=bearer&type=" +
-                         (type == "email" ? "signup" : type);
+                         "&refresh_token=" + s["refresh_token"].get<std::string>() +
+                         "&token_type=bearer&type=" + (type == "email" ? "signup" : type);
     } catch (const AuthError& e) {
         reply.location = allowed_redirect(redirect_to) + "#error=access_denied&error_code=" + e.code +
                          "&error_description=" + form_encode(e.what());
@@ -497,9 +513,10 @@ AuthReply AuthService::verify_link(const std::string& token, const std::string& 
 AuthReply AuthService::verify_otp(const json& body) {
     if (!body.is_object() || !body.contains("type") || !body["type"].is_string())
         throw AuthError(400, "validation_failed", "Verify requires a verification type");
-    std::string token = body.contains("token_hash") && body["token_hash"].is_string() ? body["token_hash"].get<std::string>()
-                        : body.contains("token") && body["token"].is_string()       ? body["token"].get<std::string>()
-                                                                                    : "";
+    std::string token = body.contains("token_hash") && body["token_hash"].is_string()
+                            ? body["token_hash"].get<std::string>()
+                        : body.contains("token") && body["token"].is_string() ? body["token"].get<std::string>()
+                                                                              : "";
     if (token.empty()) throw AuthError(400, "validation_failed", "Verify requires a token");
     return store_.write([&](db::Database& db) {
         db::Transaction tx(db);
@@ -513,7 +530,8 @@ AuthReply AuthService::logout(const std::string& bearer, const std::string& scop
     return store_.write([&](db::Database& db) {
         auto [account, sessionId] = authenticated(db, bearer);
         if (scope == "local") db.query("DELETE FROM auth_sessions WHERE id = ?1", {sessionId});
-        else if (scope == "others") db.query("DELETE FROM auth_sessions WHERE user_id = ?1 AND id <> ?2", {account.id, sessionId});
+        else if (scope == "others")
+            db.query("DELETE FROM auth_sessions WHERE user_id = ?1 AND id <> ?2", {account.id, sessionId});
         else db.query("DELETE FROM auth_sessions WHERE user_id = ?1", {account.id});
         return AuthReply{204, "", {}};
     });
@@ -539,9 +557,11 @@ policy::Caller AuthService::caller(const std::string& apikey, const std::string&
     caller.email = claims.value("email", "");
     caller.session_id = claims.value("session_id", "");
     store_.read([&](db::Database& db) {
-        if (db.query("SELECT 1 FROM auth_sessions WHERE id = ?1 AND user_id = ?2", {caller.session_id, caller.user_id}).empty())
+        if (db.query("SELECT 1 FROM auth_sessions WHERE id = ?1 AND user_id = ?2", {caller.session_id, caller.user_id})
+                .empty())
             throw CallerError("JWT session has ended", false);
-        auto rows = db.query("SELECT coalesce(role, ''), coalesce(school_id, '') FROM profiles WHERE id = ?1", {caller.user_id});
+        auto rows = db.query("SELECT coalesce(role, ''), coalesce(school_id, '') FROM profiles WHERE id = ?1",
+                             {caller.user_id});
         if (!rows.empty()) {
             caller.role = std::get<std::string>(rows[0][0]);
             caller.school_id = std::get<std::string>(rows[0][1]);

@@ -34,7 +34,8 @@ std::string hmac(const std::string& data, const std::string& secret) {
 }  // namespace
 
 std::string sign_jwt(const nlohmann::json& claims, const std::string& secret) {
-    std::string signing_input = base64_url_encode(R"({"alg":"HS256","typ":"JWT"})") + "." + base64_url_encode(claims.dump());
+    std::string signing_input =
+        base64_url_encode(R"({"alg":"HS256","typ":"JWT"})") + "." + base64_url_encode(claims.dump());
     return signing_input + "." + base64_url_encode(hmac(signing_input, secret));
 }
 

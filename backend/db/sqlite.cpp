@@ -55,10 +55,14 @@ int Statement::column_count() const { return sqlite3_column_count(stmt_); }
 
 Value Statement::column(int index) const {
     switch (sqlite3_column_type(stmt_, index)) {
-        case SQLITE_NULL: return std::monostate{};
-        case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, index));
-        case SQLITE_FLOAT: return sqlite3_column_double(stmt_, index);
-        default: return text(index);
+        case SQLITE_NULL:
+            return std::monostate{};
+        case SQLITE_INTEGER:
+            return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, index));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt_, index);
+        default:
+            return text(index);
     }
 }
 
@@ -78,7 +82,8 @@ std::int64_t Statement::integer(int index) const { return sqlite3_column_int64(s
 bool Statement::is_null(int index) const { return sqlite3_column_type(stmt_, index) == SQLITE_NULL; }
 
 Database::Database(const std::string& path) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "cannot open database";
         sqlite3_close(db_);

@@ -2,13 +2,13 @@
 // The backend's database: one writing connection, used by one request at a time, and a few
 // reading connections that serve reads side by side (SQLite's WAL mode lets readers run while
 // a write is under way). Also the clock that stamps created_at / updated_at.
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <utility>
-#include <algorithm>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "db/sqlite.h"

@@ -10,7 +10,8 @@
 namespace talvo::demo {
 
 // Inserts one row into a table and returns its id.
-using RowWriter = std::function<std::string(const std::string& table, std::vector<std::pair<std::string, db::Value>> values)>;
+using RowWriter =
+    std::function<std::string(const std::string& table, std::vector<std::pair<std::string, db::Value>> values)>;
 
 struct TimetableClass {
     std::string id;
@@ -22,6 +23,6 @@ struct TimetableClass {
 // own room. Class c's teacher for subject s is teacher (c + s) of the school, so shifting every
 // class through the subjects in the same order never puts one teacher in two rooms at once.
 void insert_week_timetable(const RowWriter& insert, const std::string& school_id, const std::string& term_id,
-                         const std::vector<TimetableClass>& classes);
+                           const std::vector<TimetableClass>& classes);
 
 }  // namespace talvo::demo

@@ -3,8 +3,8 @@
 // teachers, parents and students with their logins, classes, subjects, the current year and
 // term, enrolments, a week of attendance, marks and fees), or, for benchmarks, a large school
 // of about 2,000 students with a year of attendance and marks.
-#include <nlohmann/json.hpp>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 

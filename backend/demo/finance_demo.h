@@ -13,7 +13,7 @@ namespace talvo::demo {
 struct FinanceDemo {
     std::string school_id, admin_id, term_id;
     std::string term_start;  // YYYY-MM-DD
-    std::string today;      // YYYY-MM-DD
+    std::string today;       // YYYY-MM-DD
     std::vector<std::string> student_ids;
     std::vector<std::pair<std::string, std::string>> enrolled;  // student, class
 };

@@ -18,14 +18,14 @@ std::string days_from_now(int days) {
 enum class State { Active, Used, Expired };
 
 // The expiry trigger sets expires_at to created_at + 7 days, so an expired invite is one made 10 days ago.
-void invite(db::Database& db, const StudentsDemo& demo, const char* table, const char* target, const std::string& target_id,
-            const char* kind, const char* relationship, State state) {
+void invite(db::Database& db, const StudentsDemo& demo, const char* table, const char* target,
+            const std::string& target_id, const char* kind, const char* relationship, State state) {
     std::string created = days_from_now(state == State::Expired ? -10 : -1);
     db::Value used = state == State::Used ? db::Value{days_from_now(0)} : db::Value{};
     std::string sql = std::string("INSERT INTO \"") + table + "\" (id, school_id, \"" + target +
                       "\", invite_code, created_by, expires_at, used_at, created_at, updated_at";
-    std::vector<db::Value> values{crypto::random_uuid(), demo.school_id, target_id, crypto::random_code(8), demo.admin_id,
-                                  created, used, created};
+    std::vector<db::Value> values{crypto::random_uuid(), demo.school_id, target_id, crypto::random_code(8),
+                                  demo.admin_id,         created,        used,      created};
     if (kind) {
         sql += ", kind, relationship) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8, ?9, ?10)";
         values.emplace_back(std::string(kind));
@@ -53,14 +53,18 @@ void add_invites_and_duplicates(db::Database& db, const StudentsDemo& demo) {
     invite(db, demo, "teacher_invites", "teacher_id", teacher, nullptr, nullptr, State::Expired);
 
     // The fifth student typed in again with stray spaces and capitals, as a re-run import leaves it.
-    auto original = db.query("SELECT first_name, last_name, grade_level FROM students WHERE id = ?1", {demo.student_ids[4]});
+    auto original =
+        db.query("SELECT first_name, last_name, grade_level FROM students WHERE id = ?1", {demo.student_ids[4]});
     if (original.empty()) return;
-    auto name = [](const db::Value& v) { return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string(); };
+    auto name = [](const db::Value& v) {
+        return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string();
+    };
     std::string now = days_from_now(0);
-    db.query("INSERT INTO students (id, school_id, first_name, last_name, grade_level, status, email, verification_code, "
-             "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, 'active', ?6, ?7, ?8, ?8)",
-             {crypto::random_uuid(), demo.school_id, " " + name(original[0][0]) + " ", name(original[0][1]), original[0][2],
-              std::string("duplicate.record@demo.lumenfold.example"), crypto::random_code(16), now});
+    db.query(
+        "INSERT INTO students (id, school_id, first_name, last_name, grade_level, status, email, verification_code, "
+        "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, 'active', ?6, ?7, ?8, ?8)",
+        {crypto::random_uuid(), demo.school_id, " " + name(original[0][0]) + " ", name(original[0][1]), original[0][2],
+         std::string("duplicate.record@demo.lumenfold.example"), crypto::random_code(16), now});
 }
 
 }  // namespace talvo::demo

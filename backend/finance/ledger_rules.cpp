@@ -26,8 +26,8 @@ BEGIN SELECT RAISE(ABORT, 'A discount must lie between 0 and the amount due'); E
 )sql");
 }
 
-std::string next_number(db::Database& db, const std::string& school_id, const std::string& table, const std::string& column,
-                       const std::string& prefix) {
+std::string next_number(db::Database& db, const std::string& school_id, const std::string& table,
+                        const std::string& column, const std::string& prefix) {
     // Numbers already in the table (written before the sequence existed, or imported) are skipped.
     for (;;) {
         auto rows = db.query(
@@ -35,7 +35,8 @@ std::string next_number(db::Database& db, const std::string& school_id, const st
             "ON CONFLICT (school_id, sequence) DO UPDATE SET last = last + 1 RETURNING last",
             {school_id, table + "." + column});
         char digits[24];
-        std::snprintf(digits, sizeof digits, "%06lld", static_cast<long long>(std::get<std::int64_t>(rows.at(0).at(0))));
+        std::snprintf(digits, sizeof digits, "%06lld",
+                      static_cast<long long>(std::get<std::int64_t>(rows.at(0).at(0))));
         std::string number = prefix + digits;
         if (db.query("SELECT 1 FROM \"" + table + "\" WHERE school_id = ?1 AND \"" + column + "\" = ?2 LIMIT 1",
                      {school_id, number})

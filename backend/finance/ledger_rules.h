@@ -13,7 +13,7 @@ void install(db::Database& db);
 
 // The school's next unused number for `table`.`column` (catalogue names): `prefix` and at least
 // six digits ("RCP-000042"). Runs inside the caller's write, so two inserts never draw the same one.
-std::string next_number(db::Database& db, const std::string& school_id, const std::string& table, const std::string& column,
-                       const std::string& prefix);
+std::string next_number(db::Database& db, const std::string& school_id, const std::string& table,
+                        const std::string& column, const std::string& prefix);
 
 }  // namespace talvo::finance

@@ -15,12 +15,12 @@ using Headers = std::multimap<std::string, std::string, CaseInsensitiveLess>;
 
 struct Request {
     std::string method;
-    std::string path;                              // percent-decoded
+    std::string path;                                // percent-decoded
     std::multimap<std::string, std::string> params;  // query parameters, decoded
     Headers headers;
     std::string body;
-    std::vector<std::string> matches;              // groups of the route's pattern; [0] = whole path
-    std::string remote_address;                     // the peer's IP address, for per-client limits
+    std::vector<std::string> matches;  // groups of the route's pattern; [0] = whole path
+    std::string remote_address;        // the peer's IP address, for per-client limits
 
     std::string header(const std::string& name) const;
     bool has_header(const std::string& name) const { return headers.count(name) > 0; }

@@ -44,7 +44,8 @@ bool is_loopback_origin(const std::string& origin) {
     return false;
 }
 
-constexpr const char* kExposed = "Content-Range, Content-Location, Content-Profile, Location, Preference-Applied, X-Supabase-Api-Version";
+constexpr const char* kExposed =
+    "Content-Range, Content-Location, Content-Profile, Location, Preference-Applied, X-Supabase-Api-Version";
 
 // The reply to a request that could not be read, from the parser's error; 0 = close silently
 // (the peer left, or sent nothing within the time allowed).
@@ -60,10 +61,14 @@ int status_for_read_error(const beast::error_code& ec) {
 
 std::string message_for_status(int status) {
     switch (status) {
-        case 413: return "Request body too large";
-        case 414: return "Request URI is too long";
-        case 431: return "Request headers are too large";
-        default: return "Malformed request";
+        case 413:
+            return "Request body too large";
+        case 414:
+            return "Request URI is too long";
+        case 431:
+            return "Request headers are too large";
+        default:
+            return "Malformed request";
     }
 }
 
@@ -105,9 +110,7 @@ std::string client_key(net::ip::address address) {
     return net::ip::address_v6(bytes).to_string() + "/64";
 }
 
-bool header_safe(const std::string& text) {
-    return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
-}
+bool header_safe(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
 
 // The reply on the wire. A header that would split the reply is a fault of ours: the reply
 // becomes a 500 instead.
@@ -142,8 +145,8 @@ Response error_response(int status, const std::string& code, const std::string& 
     Response r;
     r.status = status;
     r.set_content(nlohmann::json{{"code", code}, {"message", message}, {"details", nullptr}, {"hint", nullptr}}.dump(
-                     -1, ' ', false, nlohmann::json::error_handler_t::replace),
-                 "application/json");
+                      -1, ' ', false, nlohmann::json::error_handler_t::replace),
+                  "application/json");
     return r;
 }
 
@@ -178,10 +181,7 @@ struct Server::Impl {
     class Session;
 
     Impl(Server& owner, const settings::Settings& s)
-        : server(owner),
-          settings(s),
-          limits{64 * 1024, 8 * 1024, s.max_body_bytes},
-          acceptor(net::make_strand(io)) {}
+        : server(owner), settings(s), limits{64 * 1024, 8 * 1024, s.max_body_bytes}, acceptor(net::make_strand(io)) {}
 
     void accept();
     void session_started(const std::shared_ptr<Session>& session);
@@ -244,12 +244,13 @@ private:
         if (buffer_.size() > 0) return read_header();
         server_.mark_idle(this, true);
         stream_.expires_after(std::chrono::seconds(server_.settings.idle_timeout_seconds));
-        stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-            self->server_.mark_idle(self.get(), false);
-            if (ec) return self->close();
-            self->buffer_.commit(n);
-            self->read_header();
-        });
+        stream_.async_read_some(buffer_.prepare(4096),
+                                [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                    self->server_.mark_idle(self.get(), false);
+                                    if (ec) return self->close();
+                                    self->buffer_.commit(n);
+                                    self->read_header();
+                                });
     }
 
     // The request line and headers must arrive within the request time, however they trickle.
@@ -258,13 +259,16 @@ private:
         parser_->header_limit(static_cast<std::uint32_t>(server_.limits.max_header_bytes));
         parser_->body_limit(server_.limits.max_body_bytes);
         stream_.expires_after(std::chrono::seconds(server_.settings.request_timeout_seconds));
-        bhttp::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            if (ec) return self->refuse(status_for_read_error(ec));
-            if (self->parser_->get().target().size() > self->server_.limits.max_target_bytes) return self->refuse(414);
-            if (beast::iequals(self->parser_->get()[bhttp::field::expect], "100-continue") && !self->parser_->is_done())
-                return self->send_continue();
-            self->read_body();
-        });
+        bhttp::async_read_header(stream_, buffer_, *parser_,
+                                 [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                     if (ec) return self->refuse(status_for_read_error(ec));
+                                     if (self->parser_->get().target().size() > self->server_.limits.max_target_bytes)
+                                         return self->refuse(414);
+                                     if (beast::iequals(self->parser_->get()[bhttp::field::expect], "100-continue") &&
+                                         !self->parser_->is_done())
+                                         return self->send_continue();
+                                     self->read_body();
+                                 });
     }
 
     void send_continue() {
@@ -304,17 +308,19 @@ private:
         }
         auto reply = to_beast(std::move(res), head_, keep_alive);
         stream_.expires_after(std::chrono::seconds(server_.settings.body_timeout_seconds));
-        bhttp::async_write(stream_, *reply, [self = shared_from_this(), reply, keep_alive](beast::error_code ec, std::size_t) {
-            if (ec || !keep_alive) return self->finish(ec);
-            self->wait_for_request();
-        });
+        bhttp::async_write(stream_, *reply,
+                           [self = shared_from_this(), reply, keep_alive](beast::error_code ec, std::size_t) {
+                               if (ec || !keep_alive) return self->finish(ec);
+                               self->wait_for_request();
+                           });
     }
 
     // A request that cannot be served gets its error reply, then the connection closes.
     void refuse(int status, const std::string& message = {}) {
         if (status == 0) return close();
         head_ = false;
-        send(error_response(status, status == 413 ? "PGRST413" : "PGRST000", message.empty() ? message_for_status(status) : message),
+        send(error_response(status, status == 413 ? "PGRST413" : "PGRST000",
+                            message.empty() ? message_for_status(status) : message),
              false);
     }
 
@@ -330,10 +336,11 @@ private:
         if (drained > server_.limits.max_body_bytes) return close();
         stream_.expires_after(std::chrono::seconds(2));
         buffer_.clear();
-        stream_.async_read_some(buffer_.prepare(65536), [self = shared_from_this(), drained](beast::error_code ec, std::size_t n) {
-            if (ec) return self->close();
-            self->drain(drained + n);
-        });
+        stream_.async_read_some(buffer_.prepare(65536),
+                                [self = shared_from_this(), drained](beast::error_code ec, std::size_t n) {
+                                    if (ec) return self->close();
+                                    self->drain(drained + n);
+                                });
     }
 
     Impl& server_;
@@ -457,9 +464,10 @@ Response Server::answer(Request& req) const {
             res.set_header("Access-Control-Allow-Methods", "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS");
             std::string requested = req.header("Access-Control-Request-Headers");
             res.set_header("Access-Control-Allow-Headers",
-                          requested.empty() ? "apikey, authorization, content-type, prefer, accept-profile, content-profile, "
-                                              "x-client-info, x-upsert, x-supabase-api-version, range"
-                                            : requested);
+                           requested.empty()
+                               ? "apikey, authorization, content-type, prefer, accept-profile, content-profile, "
+                                 "x-client-info, x-upsert, x-supabase-api-version, range"
+                               : requested);
             res.set_header("Access-Control-Max-Age", "86400");
         }
     } else {
@@ -477,7 +485,7 @@ Response Server::answer(Request& req) const {
         }
         if (!match) {
             res = path_known ? error_response(405, "PGRST117", "Unsupported HTTP method: " + req.method)
-                            : error_response(404, "PGRST125", "Invalid path specified in request URL");
+                             : error_response(404, "PGRST125", "Invalid path specified in request URL");
         } else {
             for (const auto& g : groups) req.matches.push_back(g.str());
             try {

@@ -18,11 +18,12 @@ std::string text(const db::Value& v) { return std::holds_alternative<std::string
 void install(db::Database& db) {
     std::string sql;
     for (const char* table : {"student_invites", "teacher_invites"})
-        sql += std::string("DROP TRIGGER IF EXISTS \"") + table + "_expiry\";\nCREATE TRIGGER \"" + table +
-               "_expiry\" AFTER INSERT ON \"" + table +
-               "\" BEGIN UPDATE \"" + table + "\" SET expires_at = strftime('%Y-%m-%dT%H:%M:%S', substr(NEW.created_at, "
-               "1, 19), '+7 days') || substr(NEW.created_at, 20), created_by = coalesce((SELECT actor_id FROM audit_actor), "
-               "NEW.created_by) WHERE id = NEW.id; END;\n";
+        sql +=
+            std::string("DROP TRIGGER IF EXISTS \"") + table + "_expiry\";\nCREATE TRIGGER \"" + table +
+            "_expiry\" AFTER INSERT ON \"" + table + "\" BEGIN UPDATE \"" + table +
+            "\" SET expires_at = strftime('%Y-%m-%dT%H:%M:%S', substr(NEW.created_at, "
+            "1, 19), '+7 days') || substr(NEW.created_at, 20), created_by = coalesce((SELECT actor_id FROM audit_actor), "
+            "NEW.created_by) WHERE id = NEW.id; END;\n";
     db.exec(sql);
 }
 
@@ -30,7 +31,8 @@ std::string normalize_code(const std::string& code) {
     auto b = code.find_first_not_of(" \t\r\n");
     auto e = code.find_last_not_of(" \t\r\n");
     std::string out = b == std::string::npos ? "" : code.substr(b, e - b + 1);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return out;
 }
 
@@ -39,14 +41,16 @@ Invite find_usable(db::Database& db, Kind kind, const std::string& raw_code, con
     if (code.empty()) throw InviteError("Enter the invite code your school gave you.");
     std::vector<std::vector<db::Value>> rows;
     if (kind == Kind::Teacher) {
-        rows = db.query("SELECT i.id, i.school_id, t.id, t.full_name, coalesce(t.profile_id, ''), NULL, i.used_at, i.expires_at "
-                        "FROM teacher_invites i JOIN teachers t ON t.id = i.teacher_id WHERE i.invite_code = ?1",
-                        {code});
+        rows = db.query(
+            "SELECT i.id, i.school_id, t.id, t.full_name, coalesce(t.profile_id, ''), NULL, i.used_at, i.expires_at "
+            "FROM teacher_invites i JOIN teachers t ON t.id = i.teacher_id WHERE i.invite_code = ?1",
+            {code});
     } else {
-        rows = db.query("SELECT i.id, i.school_id, s.id, s.first_name || ' ' || s.last_name, coalesce(s.profile_id, ''), "
-                        "i.relationship, i.used_at, i.expires_at FROM student_invites i JOIN students s ON s.id = i.student_id "
-                        "WHERE i.invite_code = ?1 AND i.kind = ?2",
-                        {code, kind == Kind::Parent ? "parent" : "student"});
+        rows = db.query(
+            "SELECT i.id, i.school_id, s.id, s.first_name || ' ' || s.last_name, coalesce(s.profile_id, ''), "
+            "i.relationship, i.used_at, i.expires_at FROM student_invites i JOIN students s ON s.id = i.student_id "
+            "WHERE i.invite_code = ?1 AND i.kind = ?2",
+            {code, kind == Kind::Parent ? "parent" : "student"});
     }
     if (rows.empty()) throw InviteError("This invite code is not valid.");
     const auto& r = rows[0];
@@ -60,7 +64,8 @@ Invite find_usable(db::Database& db, Kind kind, const std::string& raw_code, con
 }
 
 void mark_used(db::Database& db, Kind kind, const std::string& invite_id, const std::string& now) {
-    db.query(std::string("UPDATE \"") + table_of(kind) + "\" SET used_at = ?1, updated_at = ?1 WHERE id = ?2 AND used_at IS NULL",
+    db.query(std::string("UPDATE \"") + table_of(kind) +
+                 "\" SET used_at = ?1, updated_at = ?1 WHERE id = ?2 AND used_at IS NULL",
              {now, invite_id});
     if (db.changes() != 1) throw InviteError("This invite code has already been used.");
 }

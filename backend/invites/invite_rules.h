@@ -23,7 +23,7 @@ struct Invite {
     std::string target_id;       // the teacher or student record
     std::string target_name;     // the teacher's full name, or the student's first and last name
     std::string target_profile;  // the record's login, empty when none
-    std::string relationship;   // parent invites
+    std::string relationship;    // parent invites
 };
 
 // Creates the trigger that sets `expires_at` on the server (idempotent).

@@ -7,7 +7,7 @@ namespace talvo::limits {
 namespace {
 // Above this many tracked clients, buckets that have refilled completely are dropped.
 constexpr std::size_t kSweepAbove = 50000;
-}
+}  // namespace
 
 RateLimiter::RateLimiter(std::map<std::string, int> per_minute) : perMinute_(std::move(per_minute)) {}
 

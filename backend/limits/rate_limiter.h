@@ -19,7 +19,8 @@ inline constexpr const char* kTooManyAttempts = "Too many attempts, try again in
 // with Retry-After.
 class TooManyAttempts : public std::runtime_error {
 public:
-    explicit TooManyAttempts(int retry_after_seconds) : std::runtime_error(kTooManyAttempts), retry_after(retry_after_seconds) {}
+    explicit TooManyAttempts(int retry_after_seconds)
+        : std::runtime_error(kTooManyAttempts), retry_after(retry_after_seconds) {}
     int retry_after;
 };
 

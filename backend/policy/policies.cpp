@@ -42,9 +42,9 @@ std::string read_within_school(const Caller& c, const std::string& t) {
     }
     // The deletion feed names only ids; each member's mirror needs it.
     if (t == schema::kDeletionFeed) return "1";
-    static const std::set<std::string> everyRole = {"teachers", "subjects", "class_subjects", "assessment_types",
-                                                    "assessments", "grade_bands", "terms", "academic_years",
-                                                    "enrollments", "library_resources", "schools"};
+    static const std::set<std::string> everyRole = {
+        "teachers", "subjects",       "class_subjects", "assessment_types",  "assessments", "grade_bands",
+        "terms",    "academic_years", "enrollments",    "library_resources", "schools"};
     // Marks: staff read the school's; parents and students only their own (ranks come from procedures).
     if (t == "marks" && !family_role(c)) return "1";
     if (everyRole.count(t)) return "1";
@@ -56,8 +56,8 @@ std::string read_within_school(const Caller& c, const std::string& t) {
         if (t == "guardian_links") return "@student_id IN " + kTeacherStudents;
         if (t == "timetable_slots") return "@teacher_id IN " + kMyTeacher;
         if (t == "announcements")
-            return "(@audience = 'school' OR @created_by = ?1 OR (@audience = 'class' AND @class_id IN " + kTeacherClasses +
-                   ") OR (@audience = 'role' AND @target_role IN ('teacher', 'admin')))";
+            return "(@audience = 'school' OR @created_by = ?1 OR (@audience = 'class' AND @class_id IN " +
+                   kTeacherClasses + ") OR (@audience = 'role' AND @target_role IN ('teacher', 'admin')))";
         return "0";
     }
     if (family_role(c)) {
@@ -65,7 +65,8 @@ std::string read_within_school(const Caller& c, const std::string& t) {
         // report procedures, which answer with figures and the top three's names only.
         if (t == "classes" || t == "fee_items") return "1";
         if (t == "students") return "@id IN " + own(c);
-        if (t == "marks" || t == "attendance" || t == "student_fees" || t == "invoices" || t == "payments" || t == "report_remarks")
+        if (t == "marks" || t == "attendance" || t == "student_fees" || t == "invoices" || t == "payments" ||
+            t == "report_remarks")
             return "@student_id IN " + own(c);
         if (t == "invoice_items")
             return "@invoice_id IN (SELECT id FROM invoices WHERE school_id = ?2 AND student_id IN " + own(c) + ")";
@@ -84,18 +85,18 @@ std::string read_within_school(const Caller& c, const std::string& t) {
 // students; administrators write to anyone of their school, answer a parent in the office thread
 // and write to platform support. Students send nothing.
 std::string message_insert_scope(const Caller& c) {
-    const std::string parents_of = "(SELECT parent_profile_id FROM guardian_links WHERE school_id = ?2 AND student_id IN ";
+    const std::string parents_of =
+        "(SELECT parent_profile_id FROM guardian_links WHERE school_id = ?2 AND student_id IN ";
     if (c.is("admin"))
         return "((@thread_type IS NULL AND @recipient_id IN (SELECT id FROM profiles WHERE school_id = ?2)) OR "
                "(@thread_type = 'admin_parent' AND @recipient_id IN (SELECT id FROM profiles WHERE school_id = ?2 AND "
                "role = 'parent')) OR (@thread_type = 'talvo_support' AND @recipient_id IS NULL))";
-    if (c.is("teacher"))
-        return "(@thread_type IS NULL AND @recipient_id IN " + parents_of + kTeacherStudents + "))";
+    if (c.is("teacher")) return "(@thread_type IS NULL AND @recipient_id IN " + parents_of + kTeacherStudents + "))";
     if (c.is("parent")) {
         const std::string child_teachers =
             "(SELECT profile_id FROM teachers WHERE school_id = ?2 AND profile_id IS NOT NULL AND id IN (SELECT teacher_id "
-            "FROM classes WHERE id IN " + own_classes(c) + " UNION SELECT teacher_id FROM class_subjects WHERE class_id IN " +
-            own_classes(c) + "))";
+            "FROM classes WHERE id IN " +
+            own_classes(c) + " UNION SELECT teacher_id FROM class_subjects WHERE class_id IN " + own_classes(c) + "))";
         return "((@thread_type IS NULL AND @recipient_id IN " + child_teachers +
                ") OR (@thread_type = 'admin_parent' AND @recipient_id IS NULL))";
     }
@@ -112,8 +113,10 @@ std::string read_predicate(const Caller& c, const schema::Table& table, const st
         std::string rule = "@id = ?1";
         if (c.is("admin")) rule += " OR @school_id = ?2";
         else if (c.is("teacher"))
-            rule += " OR (@school_id = ?2 AND (@role IN ('admin', 'teacher') OR @id IN (SELECT parent_profile_id FROM "
-                    "guardian_links WHERE school_id = ?2 AND student_id IN " + kTeacherStudents + ")))";
+            rule +=
+                " OR (@school_id = ?2 AND (@role IN ('admin', 'teacher') OR @id IN (SELECT parent_profile_id FROM "
+                "guardian_links WHERE school_id = ?2 AND student_id IN " +
+                kTeacherStudents + ")))";
         else if (family_role(c)) rule += " OR (@school_id = ?2 AND @role IN ('admin', 'teacher'))";
         return replace_alias("(" + rule + ")", alias);
     }
@@ -132,12 +135,12 @@ std::string read_predicate(const Caller& c, const schema::Table& table, const st
 }
 
 std::optional<std::string> column_condition(const Caller& c, const schema::Table& table, const std::string& column,
-                                           const std::string& alias) {
+                                            const std::string& alias) {
     if (table.name != "students" || !family_role(c)) return std::nullopt;
     // Family accounts read only their own children (readWithinSchool); should that widen, other
     // children show no more than this.
-    static const std::set<std::string> shown = {"id", "school_id", "first_name", "last_name", "grade_level",
-                                                "status", "created_at", "updated_at"};
+    static const std::set<std::string> shown = {"id",          "school_id", "first_name", "last_name",
+                                                "grade_level", "status",    "created_at", "updated_at"};
     if (shown.count(column)) return std::nullopt;
     return replace_alias("@id IN " + own(c), alias);
 }
@@ -179,7 +182,8 @@ WriteRule write_rule(const Caller& c, const schema::Table& table, Operation op, 
             scope = "((@class_id IN " + kTeacherClasses + " AND " + enrolled_here +
                     ") OR @assessment_id IN (SELECT x.id FROM assessments x JOIN class_subjects y ON y.id = "
                     "x.class_subject_id JOIN enrollments e ON e.class_id = y.class_id AND e.school_id = ?2 "
-                    "WHERE y.class_id IN " + kTeacherClasses + " AND e.student_id = @student_id))";
+                    "WHERE y.class_id IN " +
+                    kTeacherClasses + " AND e.student_id = @student_id))";
         if (t == "library_resources") {
             if (op == Operation::Insert) scope = "1";
             if (op == Operation::Delete) scope = "@uploaded_by = ?1";

@@ -19,13 +19,13 @@ std::string read_predicate(const Caller& caller, const schema::Table& table, con
 // When a column of a readable row is shown only under a condition, that condition; the column
 // reads as null otherwise. nullopt when the column is always shown.
 std::optional<std::string> column_condition(const Caller& caller, const schema::Table& table, const std::string& column,
-                                           const std::string& alias);
+                                            const std::string& alias);
 
 struct WriteRule {
     bool allowed = false;
-    std::string rows_using;            // existing rows the operation may touch (update, delete)
-    std::string rows_check;            // every written row must satisfy this (insert, update)
-    std::set<std::string> frozen;     // columns this caller may send back only unchanged
+    std::string rows_using;        // existing rows the operation may touch (update, delete)
+    std::string rows_check;        // every written row must satisfy this (insert, update)
+    std::set<std::string> frozen;  // columns this caller may send back only unchanged
 };
 
 // A query giving one text per id, beyond the role, that decides which rows the caller reads (its

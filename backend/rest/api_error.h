@@ -9,7 +9,11 @@ namespace talvo::rest {
 class ApiError : public std::runtime_error {
 public:
     ApiError(int status, std::string code, const std::string& message, std::string details = {}, std::string hint = {})
-        : std::runtime_error(message), status(status), code(std::move(code)), details(std::move(details)), hint(std::move(hint)) {}
+        : std::runtime_error(message),
+          status(status),
+          code(std::move(code)),
+          details(std::move(details)),
+          hint(std::move(hint)) {}
     int status;
     std::string code;
     std::string details;

@@ -59,7 +59,8 @@ std::string identifier(const std::string& raw, const std::string& what) {
     if (name.empty()) throw parse_error(what, "empty name");
     if (raw.front() != '"') {
         for (char c : name)
-            if (!is_ident_char(c)) throw parse_error(what, "unexpected \"" + std::string(1, c) + "\" in \"" + raw + "\"");
+            if (!is_ident_char(c))
+                throw parse_error(what, "unexpected \"" + std::string(1, c) + "\" in \"" + raw + "\"");
     }
     return name;
 }
@@ -75,7 +76,7 @@ std::vector<std::string> parse_in_list(const std::string& operand, const std::st
 }
 
 Condition parse_condition(const std::string& column, const std::string& op_and_value, bool& negate, bool quoted_values,
-                         const std::string& what) {
+                          const std::string& what) {
     std::string rest = op_and_value;
     negate = false;
     if (rest.rfind("not.", 0) == 0) {
@@ -83,7 +84,8 @@ Condition parse_condition(const std::string& column, const std::string& op_and_v
         rest = rest.substr(4);
     }
     auto dot = rest.find('.');
-    if (dot == std::string::npos) throw parse_error(what, "expected \"operator.value\" but got \"" + op_and_value + "\"");
+    if (dot == std::string::npos)
+        throw parse_error(what, "expected \"operator.value\" but got \"" + op_and_value + "\"");
     Condition c;
     c.column = column;
     c.op = rest.substr(0, dot);
@@ -131,7 +133,8 @@ Logic parse_tree(const std::string& body, Logic::Kind kind, bool negate, int dep
     node.kind = kind;
     node.negate = negate;
     if (body.empty()) throw parse_error("logic tree", "empty condition list");
-    for (auto& part : split_top_level(body, "logic tree (" + body + ")")) node.children.push_back(parse_tree_element(part, depth));
+    for (auto& part : split_top_level(body, "logic tree (" + body + ")"))
+        node.children.push_back(parse_tree_element(part, depth));
     return node;
 }
 
@@ -155,8 +158,7 @@ SelectItem parse_select_item(const std::string& raw, int depth) {
     if (paren != std::string::npos) {
         if (rest.back() != ')') throw parse_error(what, "missing \")\"");
         std::string head = rest.substr(0, paren);
-        if (head.find('!') != std::string::npos)
-            throw parse_error(what, "embedding hints (\"!\") are not supported");
+        if (head.find('!') != std::string::npos) throw parse_error(what, "embedding hints (\"!\") are not supported");
         item.kind = SelectItem::Kind::Embed;
         item.name = identifier(head, what);
         std::string inner = rest.substr(paren + 1, rest.size() - paren - 2);
@@ -172,7 +174,8 @@ SelectItem parse_select_item(const std::string& raw, int depth) {
 }
 
 long long non_negative(const std::string& key, const std::string& value) {
-    if (value.empty() || value.size() > 15) throw parse_error(key, "\"" + value + "\" is not a non-negative whole number");
+    if (value.empty() || value.size() > 15)
+        throw parse_error(key, "\"" + value + "\" is not a non-negative whole number");
     for (char c : value)
         if (!std::isdigit(static_cast<unsigned char>(c)))
             throw parse_error(key, "\"" + value + "\" is not a non-negative whole number");
@@ -181,7 +184,8 @@ long long non_negative(const std::string& key, const std::string& value) {
 
 std::vector<SelectItem> parse_select_list(const std::string& compact, int depth) {
     std::vector<SelectItem> items;
-    for (auto& part : split_top_level(compact, "the select parameter (" + compact + ")")) items.push_back(parse_select_item(part, depth));
+    for (auto& part : split_top_level(compact, "the select parameter (" + compact + ")"))
+        items.push_back(parse_select_item(part, depth));
     return items;
 }
 
@@ -271,7 +275,8 @@ Query parse_query(const std::multimap<std::string, std::string>& params) {
         } else if (key == "or" || key == "and" || key == "not.or" || key == "not.and") {
             q.where.children.push_back(parse_logic(key, value));
         } else if (key.find('.') != std::string::npos) {
-            throw parse_error("filter (" + key + ")", "filters, ordering and paging of embedded rows are not supported");
+            throw parse_error("filter (" + key + ")",
+                              "filters, ordering and paging of embedded rows are not supported");
         } else {
             q.where.children.push_back(parse_filter(key, value));
         }

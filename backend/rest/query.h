@@ -19,9 +19,9 @@ struct SelectItem {
 
 struct Condition {
     std::string column;
-    std::string op;                    // eq, neq, gt, gte, lt, lte, like, ilike, in, is
-    std::string value;                 // operand (unquoted)
-    std::vector<std::string> list;     // operands of `in`
+    std::string op;                 // eq, neq, gt, gte, lt, lte, like, ilike, in, is
+    std::string value;              // operand (unquoted)
+    std::vector<std::string> list;  // operands of `in`
 };
 
 struct Logic {
@@ -39,8 +39,8 @@ struct OrderItem {
 };
 
 struct Query {
-    std::vector<SelectItem> select;        // defaults to `*`
-    Logic where;                           // an And of every filter
+    std::vector<SelectItem> select;  // defaults to `*`
+    Logic where;                     // an And of every filter
     std::vector<OrderItem> order;
     std::optional<long long> limit;
     std::optional<long long> offset;

@@ -69,12 +69,13 @@ const Column& SqlBuilder::column(const Table& table, const std::string& name) co
 std::string SqlBuilder::visible_column(const Table& table, const Column& c, const std::string& alias) const {
     std::string expr = alias + "." + quoted(c.name);
     // A column the caller sees as null is null everywhere: in the reply, filters, order and counts.
-    if (auto cond = policy::column_condition(caller_, table, c.name, alias)) expr = "(CASE WHEN " + *cond + " THEN " + expr + " END)";
+    if (auto cond = policy::column_condition(caller_, table, c.name, alias))
+        expr = "(CASE WHEN " + *cond + " THEN " + expr + " END)";
     return expr;
 }
 
 std::string SqlBuilder::object_expression(const Table& table, const std::vector<SelectItem>& items,
-                                         const std::string& alias, std::vector<db::Value>& binds) {
+                                          const std::string& alias, std::vector<db::Value>& binds) {
     std::string args;
     auto add = [&](const std::string& key, const std::string& expr) {
         if (!args.empty()) args += ", ";
@@ -84,7 +85,8 @@ std::string SqlBuilder::object_expression(const Table& table, const std::vector<
         std::string expr = visible_column(table, c, alias);
         if (c.type == schema::Type::Bool)
             // json('true') is a constant, computed once per statement rather than parsed per row.
-            expr = "(CASE WHEN (" + expr + ") IS NULL THEN NULL WHEN (" + expr + ") THEN json('true') ELSE json('false') END)";
+            expr = "(CASE WHEN (" + expr + ") IS NULL THEN NULL WHEN (" + expr +
+                   ") THEN json('true') ELSE json('false') END)";
         return expr;
     };
     for (const auto& item : items) {
@@ -92,7 +94,9 @@ std::string SqlBuilder::object_expression(const Table& table, const std::vector<
             case SelectItem::Kind::Star:
                 for (const auto& c : table.columns) add(c.name, column_expr(c));
                 break;
-            case SelectItem::Kind::Column: add(item.output_name(), column_expr(column(table, item.name))); break;
+            case SelectItem::Kind::Column:
+                add(item.output_name(), column_expr(column(table, item.name)));
+                break;
             case SelectItem::Kind::Embed: {
                 const Table* target = catalogue_.table(item.name);
                 auto relations = catalogue_.relations(table.name, item.name);
@@ -115,8 +119,9 @@ std::string SqlBuilder::object_expression(const Table& table, const std::vector<
                 std::string visible = policy::read_predicate(caller_, *target, inner);
                 std::string expr;
                 if (rel.many)
-                    expr = "json((SELECT json_group_array(" + object + ") FROM " + quoted(target->name) + " AS " + inner +
-                           " WHERE " + inner + "." + quoted(rel.fk_column) + " = " + alias + ".id AND " + visible + "))";
+                    expr = "json((SELECT json_group_array(" + object + ") FROM " + quoted(target->name) + " AS " +
+                           inner + " WHERE " + inner + "." + quoted(rel.fk_column) + " = " + alias + ".id AND " +
+                           visible + "))";
                 else
                     expr = "json((SELECT " + object + " FROM " + quoted(target->name) + " AS " + inner + " WHERE " +
                            inner + ".id = " + alias + "." + quoted(rel.fk_column) + " AND " + visible + "))";
@@ -140,13 +145,15 @@ std::string SqlBuilder::condition(const Table& table, const Logic& node, const s
                 if (c.value == "null" || c.value == "unknown") sql = lhs + " IS NULL";
                 else {
                     if (col.type != schema::Type::Bool)
-                        throw ApiError(400, "42883", "operator does not exist: " + std::string(schema::type_name(col.type)) +
-                                                         " IS " + c.value);
+                        throw ApiError(
+                            400, "42883",
+                            "operator does not exist: " + std::string(schema::type_name(col.type)) + " IS " + c.value);
                     sql = lhs + (c.value == "true" ? " = 1" : " = 0");
                 }
             } else if (c.op == "in") {
                 std::string list;
-                for (const auto& v : c.list) list += (list.empty() ? "" : ", ") + bind_value(binds, schema::from_text(col, v));
+                for (const auto& v : c.list)
+                    list += (list.empty() ? "" : ", ") + bind_value(binds, schema::from_text(col, v));
                 sql = list.empty() ? "0" : lhs + " IN (" + list + ")";
             } else if (c.op == "like") {
                 sql = lhs + " GLOB " + bind_value(binds, like_to_glob(c.value));
@@ -155,7 +162,7 @@ std::string SqlBuilder::condition(const Table& table, const Logic& node, const s
                 for (char ch : c.value) pattern += ch == '*' ? '%' : ch;
                 sql = lhs + " LIKE " + bind_value(binds, pattern) + " ESCAPE '\\'";
             } else {
-                static const std::map<std::string, std::string> ops = {{"eq", "="},  {"neq", "<>"}, {"gt", ">"},
+                static const std::map<std::string, std::string> ops = {{"eq", "="},   {"neq", "<>"}, {"gt", ">"},
                                                                        {"gte", ">="}, {"lt", "<"},   {"lte", "<="}};
                 sql = lhs + " " + ops.at(c.op) + " " + bind_value(binds, schema::from_text(col, c.value));
             }
@@ -181,10 +188,12 @@ Sql SqlBuilder::select_rows(const Table& table, const Query& query) {
     std::string order;
     for (const auto& o : query.order) {
         const Column& c = column(table, o.column);
-        order += visible_column(table, c, alias) + (o.ascending ? " ASC" : " DESC") + nulls_clause(o.ascending, o.nulls_first) + ", ";
+        order += visible_column(table, c, alias) + (o.ascending ? " ASC" : " DESC") +
+                 nulls_clause(o.ascending, o.nulls_first) + ", ";
     }
     sql.text = "SELECT " + object + " FROM " + quoted(table.name) + " AS " + alias + " WHERE " +
-               policy::read_predicate(caller_, table, alias) + " AND " + where + " ORDER BY " + order + alias + ".rowid";
+               policy::read_predicate(caller_, table, alias) + " AND " + where + " ORDER BY " + order + alias +
+               ".rowid";
     if (query.limit || query.offset) {
         sql.text += " LIMIT " + bind_value(sql.binds, static_cast<std::int64_t>(query.limit ? *query.limit : -1));
         sql.text += " OFFSET " + bind_value(sql.binds, static_cast<std::int64_t>(query.offset.value_or(0)));

@@ -33,7 +33,7 @@ public:
 
     // A JSON object expression for `items` of `table` under `alias` (exposed for tests).
     std::string object_expression(const schema::Table& table, const std::vector<SelectItem>& items,
-                                 const std::string& alias, std::vector<db::Value>& binds);
+                                  const std::string& alias, std::vector<db::Value>& binds);
     std::string condition(const schema::Table& table, const Logic& node, const std::string& alias,
                           std::vector<db::Value>& binds);
 

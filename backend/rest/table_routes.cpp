@@ -15,20 +15,22 @@ void register_table_routes(http::Server& server, TableService& tables, auth::Aut
             request.accept = req.header("Accept");
             request.prefer = req.header_values("Prefer");
             request.range = req.header("Range");
-            request.profile = req.has_header("Accept-Profile") ? req.header("Accept-Profile")
-                                                               : req.header("Content-Profile");
+            request.profile =
+                req.has_header("Accept-Profile") ? req.header("Accept-Profile") : req.header("Content-Profile");
             response = tables.handle(caller, request);
         } catch (const auth::CallerError& e) {
             response.status = 401;
             response.headers["WWW-Authenticate"] = "Bearer error=\"invalid_token\"";
-            response.body = e.no_key ? error_body("PGRST301", e.what(), "", "Send the public client key in the apikey header.")
-                                    : error_body(e.expired ? "PGRST303" : "PGRST301", e.what(), "", "");
+            response.body =
+                e.no_key ? error_body("PGRST301", e.what(), "", "Send the public client key in the apikey header.")
+                         : error_body(e.expired ? "PGRST303" : "PGRST301", e.what(), "", "");
         }
         res.status = response.status;
         for (const auto& [k, v] : response.headers)
             if (k != "Content-Type") res.set_header(k, v);
         if (!response.body.empty()) {
-            auto type = response.headers.count("Content-Type") ? response.headers["Content-Type"] : "application/json; charset=utf-8";
+            auto type = response.headers.count("Content-Type") ? response.headers["Content-Type"]
+                                                               : "application/json; charset=utf-8";
             res.set_content(response.body, type);
         }
     };

@@ -25,7 +25,7 @@ using schema::Column;
 using schema::Table;
 
 std::string error_body(const std::string& code, const std::string& message, const std::string& details,
-                      const std::string& hint) {
+                       const std::string& hint) {
     json body = {{"code", code},
                  {"message", message},
                  {"details", details.empty() ? json(nullptr) : json(details)},
@@ -53,7 +53,8 @@ Prefer parse_prefer(const std::string& header) {
         std::string item = trim(header.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (item == "return=representation") p.representation = true;
         else if (item == "count=exact" || item == "count=planned" || item == "count=estimated") p.count = true;
-        else if (item == "resolution=merge-duplicates" || item == "resolution=ignore-duplicates") p.resolution = item.substr(11);
+        else if (item == "resolution=merge-duplicates" || item == "resolution=ignore-duplicates")
+            p.resolution = item.substr(11);
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -108,7 +109,8 @@ ApiError constraint_error(const Table& table, const db::SqlError& e, const Recor
         for (const auto& c : cols) {
             names += (names.empty() ? "" : ", ") + c;
             auto it = record.find(c);
-            values += (values.empty() ? "" : ", ") + (it == record.end() ? std::string("null") : display_value(it->second));
+            values +=
+                (values.empty() ? "" : ", ") + (it == record.end() ? std::string("null") : display_value(it->second));
             key_name += "_" + c;
         }
         // PostgreSQL's naming: <table>_pkey for the primary key, <table>_<columns>_key otherwise.
@@ -117,20 +119,23 @@ ApiError constraint_error(const Table& table, const db::SqlError& e, const Recor
                         "Key (" + names + ")=(" + values + ") already exists.");
     }
     if (code == 787)
-        return ApiError(409, "23503", "insert or update on table \"" + table.name + "\" violates foreign key constraint",
+        return ApiError(409, "23503",
+                        "insert or update on table \"" + table.name + "\" violates foreign key constraint",
                         "A referenced row is not present.");
     if (code == 1299) {
         auto dot = msg.rfind('.');
         std::string c = dot == std::string::npos ? msg : msg.substr(dot + 1);
-        return ApiError(400, "23502",
-                        "null value in column \"" + c + "\" of relation \"" + table.name + "\" violates not-null constraint");
+        return ApiError(
+            400, "23502",
+            "null value in column \"" + c + "\" of relation \"" + table.name + "\" violates not-null constraint");
     }
     return ApiError(400, "23000", msg);
 }
 
 class Writer {
 public:
-    Writer(db::Store& store, db::Database& db, const Caller& caller, const schema::Catalogue& catalogue, const Table& table)
+    Writer(db::Store& store, db::Database& db, const Caller& caller, const schema::Catalogue& catalogue,
+           const Table& table)
         : store_(store), db_(db), caller_(caller), catalogue_(catalogue), table_(table) {}
 
     // Inserts (or upserts) `records` and returns the rowids written, in order.
@@ -213,7 +218,8 @@ public:
         for (const auto& [k, v] : changes) merged[k] = v;
         check_field_rules(table_, merged);
         try {
-            db_.query("UPDATE \"" + table_.name + "\" SET " + set + " WHERE rowid = ?" + std::to_string(binds.size()), binds);
+            db_.query("UPDATE \"" + table_.name + "\" SET " + set + " WHERE rowid = ?" + std::to_string(binds.size()),
+                      binds);
         } catch (const db::SqlError& e) {
             if (e.is_constraint()) throw constraint_error(table_, e, merged);
             throw;
@@ -221,9 +227,7 @@ public:
         if (!visible(stored.rowid, rule.rows_check)) throw policy_violation(caller_, table_);
     }
 
-    void delete_row(std::int64_t rowid) {
-        db_.query("DELETE FROM \"" + table_.name + "\" WHERE rowid = ?1", {rowid});
-    }
+    void delete_row(std::int64_t rowid) { db_.query("DELETE FROM \"" + table_.name + "\" WHERE rowid = ?1", {rowid}); }
 
 private:
     // Receipt numbers and invoice references: the school's next number, only for rows that take one.
@@ -233,13 +237,15 @@ private:
             return it != record.end() && std::holds_alternative<std::string>(it->second);
         };
         if (!has("school_id") || (!col.sequence_when.empty() && !has(col.sequence_when))) return;
-        record[col.name] = finance::next_number(db_, std::get<std::string>(record["school_id"]), table_.name, col.name, col.default_value);
+        record[col.name] = finance::next_number(db_, std::get<std::string>(record["school_id"]), table_.name, col.name,
+                                                col.default_value);
     }
 
     bool visible(std::int64_t rowid, const std::string& predicate) {
         std::vector<db::Value> binds{caller_.user_id.empty() ? db::Value{} : db::Value{caller_.user_id},
                                      caller_.school_id.empty() ? db::Value{} : db::Value{caller_.school_id}, rowid};
-        return !db_.query("SELECT 1 FROM \"" + table_.name + "\" AS w WHERE w.rowid = ?3 AND " + predicate, binds).empty();
+        return !db_.query("SELECT 1 FROM \"" + table_.name + "\" AS w WHERE w.rowid = ?3 AND " + predicate, binds)
+                    .empty();
     }
 
     std::optional<Stored> find_conflict(const Record& record, const std::vector<std::string>& conflict) {
@@ -278,12 +284,23 @@ private:
                           (col.backend_only && std::holds_alternative<std::monostate>(it->second));
             if (!absent) continue;
             switch (col.default_kind) {
-                case schema::Default::NewUuid: record[col.name] = crypto::random_uuid(); break;
-                case schema::Default::Now: record[col.name] = store_.now(); break;
-                case schema::Default::RandomCode: record[col.name] = crypto::random_code(16); break;
-                case schema::Default::Sequence: issue_number(record, col); break;
-                case schema::Default::Value: record[col.name] = schema::from_json(col, json::parse(col.default_value)); break;
-                case schema::Default::None: break;
+                case schema::Default::NewUuid:
+                    record[col.name] = crypto::random_uuid();
+                    break;
+                case schema::Default::Now:
+                    record[col.name] = store_.now();
+                    break;
+                case schema::Default::RandomCode:
+                    record[col.name] = crypto::random_code(16);
+                    break;
+                case schema::Default::Sequence:
+                    issue_number(record, col);
+                    break;
+                case schema::Default::Value:
+                    record[col.name] = schema::from_json(col, json::parse(col.default_value));
+                    break;
+                case schema::Default::None:
+                    break;
             }
         }
         check_field_rules(table_, record);
@@ -320,14 +337,16 @@ std::vector<Record> parse_records(const Table& table, const std::string& body, c
     if (parsed.is_object()) objects.push_back(parsed);
     else if (parsed.is_array()) {
         for (auto& o : parsed) {
-            if (!o.is_object()) throw ApiError(400, "PGRST102", "All object keys must match", "Every element must be a JSON object.");
+            if (!o.is_object())
+                throw ApiError(400, "PGRST102", "All object keys must match", "Every element must be a JSON object.");
             objects.push_back(o);
         }
     } else throw ApiError(400, "PGRST102", "Empty or invalid json");
 
     auto check_column = [&](const std::string& name) {
         if (!table.has_column(name))
-            throw ApiError(400, "PGRST204", "Could not find the '" + name + "' column of '" + table.name + "' in the schema cache");
+            throw ApiError(400, "PGRST204",
+                           "Could not find the '" + name + "' column of '" + table.name + "' in the schema cache");
     };
     std::set<std::string> allowed;
     if (query.columns) {
@@ -363,8 +382,8 @@ std::vector<std::string> conflict_target(const Table& table, const Query& query)
 }
 
 void render_rows(db::Database& db, const Caller& caller, const schema::Catalogue& catalogue, const Table& table,
-                       const std::vector<SelectItem>& select, const std::vector<std::int64_t>& rowids,
-                       std::vector<std::string>& out) {
+                 const std::vector<SelectItem>& select, const std::vector<std::int64_t>& rowids,
+                 std::vector<std::string>& out) {
     SqlBuilder builder(caller, catalogue);
     Sql sql = builder.row_by_id(table, select);
     db::Statement st = db.prepare(sql.text);
@@ -385,7 +404,9 @@ std::string join_array(const std::vector<std::string>& rows) {
     return body + "]";
 }
 
-bool wants_object(const TableRequest& r) { return r.accept.find("application/vnd.pgrst.object+json") != std::string::npos; }
+bool wants_object(const TableRequest& r) {
+    return r.accept.find("application/vnd.pgrst.object+json") != std::string::npos;
+}
 
 ApiError not_one_row(std::size_t n) {
     return ApiError(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
@@ -397,7 +418,8 @@ void apply_range(Query& query, const std::string& header) {
     std::string bounds = header.substr(header.find('=') == std::string::npos ? 0 : header.find('=') + 1);
     auto dash = bounds.find('-');
     try {
-        if (dash == std::string::npos || bounds.find_first_not_of("0123456789-") != std::string::npos) throw std::invalid_argument("range");
+        if (dash == std::string::npos || bounds.find_first_not_of("0123456789-") != std::string::npos)
+            throw std::invalid_argument("range");
         long long first = std::stoll(bounds.substr(0, dash));
         query.offset = first;
         if (dash + 1 < bounds.size()) {
@@ -468,10 +490,12 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
         std::string total_text = total ? std::to_string(*total) : "*";
         if (total && offset > 0 && offset >= *total && *total > 0)
             throw ApiError(416, "PGRST103", "Requested range not satisfiable",
-                           "An offset of " + std::to_string(offset) + " was requested, but there are only " + total_text + " rows.");
+                           "An offset of " + std::to_string(offset) + " was requested, but there are only " +
+                               total_text + " rows.");
         response.headers["Content-Range"] =
             row_count == 0 ? "*/" + total_text
-                          : std::to_string(offset) + "-" + std::to_string(offset + static_cast<long long>(row_count) - 1) + "/" + total_text;
+                           : std::to_string(offset) + "-" +
+                                 std::to_string(offset + static_cast<long long>(row_count) - 1) + "/" + total_text;
         if (single) {
             if (row_count != 1) throw not_one_row(row_count);
             response.headers["Content-Type"] = "application/vnd.pgrst.object+json; charset=utf-8";
@@ -494,7 +518,8 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
             auto conflict = prefer.resolution.empty() ? std::vector<std::string>{} : conflict_target(*table, query);
             auto rowids = op.insert(records, conflict, prefer.resolution);
             affected = rowids.size();
-            if (prefer.representation || single) render_rows(db, caller, catalogue_, *table, query.select, rowids, rendered);
+            if (prefer.representation || single)
+                render_rows(db, caller, catalogue_, *table, query.select, rowids, rendered);
         } else if (request.method == "PATCH") {
             auto records = parse_records(*table, request.body, query);
             if (records.size() != 1 || request.body.find_first_not_of(" \t\r\n") == std::string::npos ||
@@ -508,7 +533,8 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
                 rowids.push_back(t.rowid);
             }
             affected = rowids.size();
-            if (prefer.representation || single) render_rows(db, caller, catalogue_, *table, query.select, rowids, rendered);
+            if (prefer.representation || single)
+                render_rows(db, caller, catalogue_, *table, query.select, rowids, rendered);
         } else if (request.method == "DELETE") {
             auto rule = policy::write_rule(caller, *table, Operation::Delete, "w");
             if (!rule.allowed) throw policy_violation(caller, *table);
@@ -516,7 +542,8 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
             std::vector<std::int64_t> rowids;
             rowids.reserve(targets.size());
             for (const auto& t : targets) rowids.push_back(t.rowid);
-            if (prefer.representation || single) render_rows(db, caller, catalogue_, *table, query.select, rowids, rendered);
+            if (prefer.representation || single)
+                render_rows(db, caller, catalogue_, *table, query.select, rowids, rendered);
             for (auto id : rowids) op.delete_row(id);
             affected = rowids.size();
         } else {
@@ -527,7 +554,8 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
     });
 
     std::string total_text = prefer.count ? std::to_string(affected) : "*";
-    response.headers["Content-Range"] = affected == 0 ? "*/" + total_text : "0-" + std::to_string(affected - 1) + "/" + total_text;
+    response.headers["Content-Range"] =
+        affected == 0 ? "*/" + total_text : "0-" + std::to_string(affected - 1) + "/" + total_text;
     response.status = request.method == "POST" ? 201 : (prefer.representation || single ? 200 : 204);
     if (single) {
         response.headers["Content-Type"] = "application/vnd.pgrst.object+json; charset=utf-8";

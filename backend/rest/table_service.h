@@ -11,7 +11,7 @@
 namespace talvo::rest {
 
 struct TableRequest {
-    std::string method;   // GET, HEAD, POST, PATCH, DELETE
+    std::string method;  // GET, HEAD, POST, PATCH, DELETE
     std::string table;
     std::multimap<std::string, std::string> params;
     std::string body;
@@ -42,6 +42,6 @@ private:
 
 // The error body PostgREST sends.
 std::string error_body(const std::string& code, const std::string& message, const std::string& details,
-                      const std::string& hint);
+                       const std::string& hint);
 
 }  // namespace talvo::rest

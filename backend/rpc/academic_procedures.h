@@ -11,10 +11,11 @@
 namespace talvo::rpc {
 
 // The result of `name` when it is an academic procedure, otherwise nullopt; throws rest::ApiError.
-std::optional<nlohmann::json> call_academic_procedure(db::Store& store, const policy::Caller& caller, const std::string& name,
-                                                    const nlohmann::json& args);
+std::optional<nlohmann::json> call_academic_procedure(db::Store& store, const policy::Caller& caller,
+                                                      const std::string& name, const nlohmann::json& args);
 
 // Returns every row of the kind in the caller's school as {id, is_current, updated_at}.
-nlohmann::json set_current_period(db::Store& store, const policy::Caller& caller, const std::string& kind, const std::string& id);
+nlohmann::json set_current_period(db::Store& store, const policy::Caller& caller, const std::string& kind,
+                                  const std::string& id);
 
 }  // namespace talvo::rpc

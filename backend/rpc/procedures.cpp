@@ -1,14 +1,14 @@
 #include "rpc/procedures.h"
 
+#include <sodium.h>
 #include <algorithm>
 #include <map>
-#include <sodium.h>
 
 #include "audit/audit_trail.h"
 #include "policy/policies.h"
+#include "rest/api_error.h"
 #include "rpc/academic_procedures.h"
 #include "rpc/report_procedures.h"
-#include "rest/api_error.h"
 
 namespace talvo::rpc {
 
@@ -62,15 +62,17 @@ bool Procedures::has_role(const policy::Caller& caller, const std::string& user_
     return !caller.role.empty() && caller.role == role;
 }
 
-void Procedures::merge_duplicate_students(const policy::Caller& caller, const std::string& keeper_id, const std::string& loser_id) {
+void Procedures::merge_duplicate_students(const policy::Caller& caller, const std::string& keeper_id,
+                                          const std::string& loser_id) {
     if (!caller.signed_in || !caller.is("admin") || caller.school_id.empty())
         throw ApiError(caller.signed_in ? 403 : 401, "42501", "Only administrators of the school can merge students");
     if (keeper_id == loser_id) throw ApiError(400, "22023", "A student cannot be merged into itself");
     store_.write([&](db::Database& db) {
         db::Transaction tx(db);
         audit::ActorScope actor(db, caller.user_id);
-        auto students = db.query("SELECT id, coalesce(profile_id, '') FROM students WHERE school_id = ?1 AND id IN (?2, ?3)",
-                                 {caller.school_id, keeper_id, loser_id});
+        auto students =
+            db.query("SELECT id, coalesce(profile_id, '') FROM students WHERE school_id = ?1 AND id IN (?2, ?3)",
+                     {caller.school_id, keeper_id, loser_id});
         if (students.size() != 2) throw ApiError(404, "P0002", "Both students must be records of your school");
         std::string keeper_profile, loser_profile;
         for (const auto& row : students) (text(row[0]) == keeper_id ? keeper_profile : loser_profile) = text(row[1]);
@@ -93,17 +95,19 @@ void Procedures::merge_duplicate_students(const policy::Caller& caller, const st
                     std::string same;
                     for (const auto& c : key)
                         if (c != column.name) same += " AND k.\"" + c + "\" = " + t + ".\"" + c + "\"";
-                    db.query("DELETE FROM " + t + " WHERE " + fk + " = ?2 AND EXISTS (SELECT 1 FROM " + t + " k WHERE k." + fk +
-                                 " = ?1" + same + ")",
+                    db.query("DELETE FROM " + t + " WHERE " + fk + " = ?2 AND EXISTS (SELECT 1 FROM " + t +
+                                 " k WHERE k." + fk + " = ?1" + same + ")",
                              {keeper_id, loser_id});
                 }
-                db.query("UPDATE " + t + " SET " + fk + " = ?1, updated_at = ?3 WHERE " + fk + " = ?2", {keeper_id, loser_id, now});
+                db.query("UPDATE " + t + " SET " + fk + " = ?1, updated_at = ?3 WHERE " + fk + " = ?2",
+                         {keeper_id, loser_id, now});
             }
         }
         // The duplicate's login follows the record when the keeper has none.
         if (keeper_profile.empty() && !loser_profile.empty()) {
             db.query("UPDATE students SET profile_id = NULL WHERE id = ?1", {loser_id});
-            db.query("UPDATE students SET profile_id = ?2, updated_at = ?3 WHERE id = ?1", {keeper_id, loser_profile, now});
+            db.query("UPDATE students SET profile_id = ?2, updated_at = ?3 WHERE id = ?1",
+                     {keeper_id, loser_profile, now});
         }
         db.query("DELETE FROM students WHERE id = ?1", {loser_id});
         tx.commit();
@@ -114,12 +118,18 @@ json Procedures::verify_student_code(const std::string& code) {
     json rows = json::array();
     if (code.empty()) return rows;
     store_.read([&](db::Database& db) {
-        for (const auto& r : db.query("SELECT s.first_name, s.last_name, s.grade_level, sc.name, s.status FROM students s "
-                                      "JOIN schools sc ON sc.id = s.school_id WHERE s.verification_code = ?1",
-                                      {code})) {
-            auto or_null = [](const db::Value& v) { return std::holds_alternative<std::string>(v) ? json(std::get<std::string>(v)) : json(nullptr); };
-            rows.push_back({{"first_name", or_null(r[0])}, {"last_name", or_null(r[1])}, {"grade_level", or_null(r[2])},
-                            {"school_name", or_null(r[3])}, {"status", or_null(r[4])}});
+        for (const auto& r :
+             db.query("SELECT s.first_name, s.last_name, s.grade_level, sc.name, s.status FROM students s "
+                      "JOIN schools sc ON sc.id = s.school_id WHERE s.verification_code = ?1",
+                      {code})) {
+            auto or_null = [](const db::Value& v) {
+                return std::holds_alternative<std::string>(v) ? json(std::get<std::string>(v)) : json(nullptr);
+            };
+            rows.push_back({{"first_name", or_null(r[0])},
+                            {"last_name", or_null(r[1])},
+                            {"grade_level", or_null(r[2])},
+                            {"school_name", or_null(r[3])},
+                            {"status", or_null(r[4])}});
         }
     });
     return rows;
@@ -137,7 +147,8 @@ json Procedures::sync_scope(const policy::Caller& caller) {
     for (const auto& id : ids) scope += '\n' + id;
     // A digest keeps the answer short for a teacher of many students; only equality matters.
     unsigned char digest[crypto_generichash_BYTES];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(scope.data()), scope.size(), nullptr, 0);
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(scope.data()), scope.size(),
+                       nullptr, 0);
     char hex[sizeof digest * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
     return std::string(hex);

@@ -20,7 +20,8 @@ public:
     // Whether the caller holds `role`: "super_admin" for platform staff, else the profile's role.
     bool has_role(const policy::Caller& caller, const std::string& user_id, const std::string& role);
     // Moves every record of `loserId` to `keeperId` and deletes the loser, in one transaction.
-    void merge_duplicate_students(const policy::Caller& caller, const std::string& keeper_id, const std::string& loser_id);
+    void merge_duplicate_students(const policy::Caller& caller, const std::string& keeper_id,
+                                  const std::string& loser_id);
     // The public facts of the student whose verification code is `code`: [] or one row.
     nlohmann::json verify_student_code(const std::string& code);
     // A digest of what decides the caller's readable rows beyond the tables' own changes: its role,

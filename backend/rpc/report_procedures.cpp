@@ -55,9 +55,13 @@ struct Link {
 
 // Every scored mark of the school in one shape (the client's normalizeMarks).
 std::vector<Entry> load_entries(db::Database& db, const std::string& school) {
-    struct Assessment { std::string link, term; std::optional<double> max, weight; };
+    struct Assessment {
+        std::string link, term;
+        std::optional<double> max, weight;
+    };
     std::map<std::string, Assessment> assessments;
-    for (const auto& r : db.query("SELECT id, class_subject_id, term_id, max_score, weight FROM assessments WHERE school_id = ?1", {school}))
+    for (const auto& r : db.query(
+             "SELECT id, class_subject_id, term_id, max_score, weight FROM assessments WHERE school_id = ?1", {school}))
         assessments[text(r[0])] = {text(r[1]), text(r[2]), number(r[3]), number(r[4])};
     std::map<std::string, std::pair<std::string, std::string>> links;
     for (const auto& r : db.query("SELECT id, class_id, subject_id FROM class_subjects WHERE school_id = ?1", {school}))
@@ -67,17 +71,20 @@ std::vector<Entry> load_entries(db::Database& db, const std::string& school) {
         type_weights[text(r[0])] = number(r[1]);
 
     std::vector<Entry> entries;
-    for (const auto& r : db.query("SELECT student_id, score, assessment_id, class_id, subject_id, term_id, assessment_type_id, "
-                                  "max_score FROM marks WHERE school_id = ?1 AND score IS NOT NULL ORDER BY created_at, id",
-                                  {school})) {
+    for (const auto& r :
+         db.query("SELECT student_id, score, assessment_id, class_id, subject_id, term_id, assessment_type_id, "
+                  "max_score FROM marks WHERE school_id = ?1 AND score IS NOT NULL ORDER BY created_at, id",
+                  {school})) {
         const Assessment* a = nullptr;
         if (auto it = assessments.find(text(r[2])); it != assessments.end()) a = &it->second;
         const std::pair<std::string, std::string>* link = nullptr;
-        if (a) if (auto it = links.find(a->link); it != links.end()) link = &it->second;
+        if (a)
+            if (auto it = links.find(a->link); it != links.end()) link = &it->second;
         std::optional<double> type_weight;
         if (auto it = type_weights.find(text(r[6])); it != type_weights.end()) type_weight = it->second;
         // A type's weight of 0 is present and does not fall through to the assessment's.
-        std::optional<double> raw_weight = type_weight ? type_weight : (a && a->weight ? a->weight : std::optional<double>(1));
+        std::optional<double> raw_weight =
+            type_weight ? type_weight : (a && a->weight ? a->weight : std::optional<double>(1));
         std::optional<double> raw_max = a && a->max ? a->max : number(r[7]);
         Entry e;
         e.student = text(r[0]);
@@ -96,8 +103,9 @@ bool in_term(const Entry& e, const std::string& term) { return term.empty() || e
 
 // The coefficient-weighted overall of one student over the class's subjects, or nullopt.
 // `classOnly` keeps only marks of that class (the report card); the honour roll counts any class.
-std::optional<double> overall_of(const std::vector<Entry>& entries, const std::vector<Link>& subjects, const std::string& student,
-                                const std::string& klass, const std::string& term, bool class_only) {
+std::optional<double> overall_of(const std::vector<Entry>& entries, const std::vector<Link>& subjects,
+                                 const std::string& student, const std::string& klass, const std::string& term,
+                                 bool class_only) {
     double sum = 0, coefficients = 0;
     for (const auto& link : subjects) {
         double marks = 0, weights = 0;
@@ -127,16 +135,19 @@ std::map<std::string, std::vector<Link>> load_class_subjects(db::Database& db, c
 
 void require_school(const policy::Caller& caller) {
     if (!caller.signed_in) throw ApiError(401, "42501", "Sign in to see class results");
-    if (caller.school_id.empty() || caller.role.empty()) throw ApiError(403, "42501", "Only members of a school see its results");
+    if (caller.school_id.empty() || caller.role.empty())
+        throw ApiError(403, "42501", "Only members of a school see its results");
 }
 
 // Whether the caller may see this student's results: staff of the school, the student, or a linked parent.
 bool may_see(db::Database& db, const policy::Caller& caller, const std::string& student) {
     if (caller.is("admin") || caller.is("teacher"))
-        return !db.query("SELECT 1 FROM students WHERE id = ?1 AND school_id = ?2", {student, caller.school_id}).empty();
+        return !db.query("SELECT 1 FROM students WHERE id = ?1 AND school_id = ?2", {student, caller.school_id})
+                    .empty();
     if (caller.is("parent"))
-        return !db.query("SELECT 1 FROM guardian_links WHERE student_id = ?1 AND parent_profile_id = ?2 AND school_id = ?3",
-                         {student, caller.user_id, caller.school_id})
+        return !db.query(
+                      "SELECT 1 FROM guardian_links WHERE student_id = ?1 AND parent_profile_id = ?2 AND school_id = ?3",
+                      {student, caller.user_id, caller.school_id})
                     .empty();
     if (caller.is("student"))
         return !db.query("SELECT 1 FROM students WHERE id = ?1 AND profile_id = ?2 AND school_id = ?3",
@@ -146,10 +157,11 @@ bool may_see(db::Database& db, const policy::Caller& caller, const std::string& 
 }
 
 json class_rank(db::Store& store, const policy::Caller& caller, const std::string& student, const std::string& klass,
-               const std::string& term) {
+                const std::string& term) {
     require_school(caller);
     return store.read([&](db::Database& db) -> json {
-        if (!may_see(db, caller, student)) throw ApiError(403, "42501", "This student's results are not available to your account");
+        if (!may_see(db, caller, student))
+            throw ApiError(403, "42501", "This student's results are not available to your account");
         if (db.query("SELECT 1 FROM enrollments WHERE student_id = ?1 AND class_id = ?2 AND school_id = ?3",
                      {student, klass, caller.school_id})
                 .empty())
@@ -158,8 +170,9 @@ json class_rank(db::Store& store, const policy::Caller& caller, const std::strin
         auto subjects = load_class_subjects(db, caller.school_id)[klass];
         std::optional<double> mine;
         std::vector<double> overalls;
-        for (const auto& r : db.query("SELECT DISTINCT student_id FROM enrollments WHERE class_id = ?1 AND school_id = ?2",
-                                      {klass, caller.school_id})) {
+        for (const auto& r :
+             db.query("SELECT DISTINCT student_id FROM enrollments WHERE class_id = ?1 AND school_id = ?2",
+                      {klass, caller.school_id})) {
             auto overall = overall_of(entries, subjects, text(r[0]), klass, term, true);
             if (!overall) continue;
             overalls.push_back(*overall);
@@ -178,13 +191,18 @@ json honour_roll(db::Store& store, const policy::Caller& caller, const std::stri
         auto entries = load_entries(db, caller.school_id);
         auto subjects = load_class_subjects(db, caller.school_id);
         json rolls = json::array();
-        for (const auto& c : db.query("SELECT id, name FROM classes WHERE school_id = ?1 ORDER BY name, id", {caller.school_id})) {
+        for (const auto& c :
+             db.query("SELECT id, name FROM classes WHERE school_id = ?1 ORDER BY name, id", {caller.school_id})) {
             const std::string klass = text(c[0]);
-            struct Ranked { std::string id, name; double overall; };
+            struct Ranked {
+                std::string id, name;
+                double overall;
+            };
             std::vector<Ranked> ranked;
-            for (const auto& r : db.query("SELECT e.student_id, s.first_name, s.last_name FROM enrollments e JOIN students s "
-                                          "ON s.id = e.student_id WHERE e.class_id = ?1 AND e.school_id = ?2 ORDER BY e.created_at, e.id",
-                                          {klass, caller.school_id})) {
+            for (const auto& r : db.query(
+                     "SELECT e.student_id, s.first_name, s.last_name FROM enrollments e JOIN students s "
+                     "ON s.id = e.student_id WHERE e.class_id = ?1 AND e.school_id = ?2 ORDER BY e.created_at, e.id",
+                     {klass, caller.school_id})) {
                 auto overall = overall_of(entries, subjects[klass], text(r[0]), klass, term, false);
                 if (!overall) continue;
                 std::string name = text(r[1]) + " " + text(r[2]);
@@ -193,10 +211,14 @@ json honour_roll(db::Store& store, const policy::Caller& caller, const std::stri
                 ranked.push_back({text(r[0]), name.empty() ? "Student" : name, *overall});
             }
             if (ranked.empty()) continue;
-            std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.overall > b.overall; });
+            std::stable_sort(ranked.begin(), ranked.end(),
+                             [](const Ranked& a, const Ranked& b) { return a.overall > b.overall; });
             json list = json::array();
             for (std::size_t i = 0; i < ranked.size() && static_cast<int>(i) < per_class; ++i)
-                list.push_back({{"student_id", ranked[i].id}, {"name", ranked[i].name}, {"average", ranked[i].overall}, {"rank", i + 1}});
+                list.push_back({{"student_id", ranked[i].id},
+                                {"name", ranked[i].name},
+                                {"average", ranked[i].overall},
+                                {"rank", i + 1}});
             rolls.push_back({{"class_id", klass}, {"class_name", text(c[1])}, {"entries", list}});
         }
         return rolls;
@@ -205,10 +227,11 @@ json honour_roll(db::Store& store, const policy::Caller& caller, const std::stri
 
 }  // namespace
 
-std::optional<json> call_report_procedure(db::Store& store, const policy::Caller& caller, const std::string& name, const json& args) {
+std::optional<json> call_report_procedure(db::Store& store, const policy::Caller& caller, const std::string& name,
+                                          const json& args) {
     if (name == "student_class_rank")
         return class_rank(store, caller, text_arg(args, "_student_id", name), text_arg(args, "_class_id", name),
-                         text_arg(args, "_term_id", name));
+                          text_arg(args, "_term_id", name));
     if (name == "honour_roll") {
         int per_class = 3;
         if (args.is_object() && args.contains("_per_class") && args["_per_class"].is_number_integer())

@@ -15,7 +15,7 @@
 namespace talvo::rpc {
 
 // The result of `name` when it is a report procedure, otherwise nullopt; throws rest::ApiError.
-std::optional<nlohmann::json> call_report_procedure(db::Store& store, const policy::Caller& caller, const std::string& name,
-                                                  const nlohmann::json& args);
+std::optional<nlohmann::json> call_report_procedure(db::Store& store, const policy::Caller& caller,
+                                                    const std::string& name, const nlohmann::json& args);
 
 }  // namespace talvo::rpc

@@ -9,6 +9,6 @@ namespace talvo::rpc {
 // Registers `POST /rest/v1/rpc/<name>` on the server. Procedures that check a guessable code
 // count against `limiter`.
 void register_rpc_routes(http::Server& server, Procedures& procedures, auth::AuthService& auth,
-                       limits::RateLimiter& limiter);
+                         limits::RateLimiter& limiter);
 
 }  // namespace talvo::rpc

@@ -6,14 +6,22 @@ namespace talvo::schema {
 
 const char* type_name(Type type) {
     switch (type) {
-        case Type::Uuid: return "uuid";
-        case Type::Text: return "text";
-        case Type::Int: return "integer";
-        case Type::Number: return "numeric";
-        case Type::Bool: return "boolean";
-        case Type::Date: return "date";
-        case Type::Time: return "time without time zone";
-        case Type::Timestamp: return "timestamp with time zone";
+        case Type::Uuid:
+            return "uuid";
+        case Type::Text:
+            return "text";
+        case Type::Int:
+            return "integer";
+        case Type::Number:
+            return "numeric";
+        case Type::Bool:
+            return "boolean";
+        case Type::Date:
+            return "date";
+        case Type::Time:
+            return "time without time zone";
+        case Type::Timestamp:
+            return "timestamp with time zone";
     }
     return "text";
 }
@@ -101,7 +109,8 @@ std::vector<Column> texts(std::initializer_list<const char*> names) {
     return out;
 }
 
-Table make(std::string name, std::vector<std::vector<Column>> groups, std::vector<std::vector<std::string>> unique = {}) {
+Table make(std::string name, std::vector<std::vector<Column>> groups,
+           std::vector<std::vector<std::string>> unique = {}) {
     Table t;
     t.name = std::move(name);
     for (auto& g : groups)
@@ -117,99 +126,116 @@ Table backend_table(Table t) {
     return t;
 }
 
-const Type U = Type::Uuid, T = Type::Text, I = Type::Int, N = Type::Number, B = Type::Bool, D = Type::Date, Ti = Type::Time;
+const Type U = Type::Uuid, T = Type::Text, I = Type::Int, N = Type::Number, B = Type::Bool, D = Type::Date,
+           Ti = Type::Time;
 
 std::vector<Table> build_tables() {
     std::vector<Table> t;
     // created_at and updated_at on every kind: the desktop sync's version check reads updated_at.
     auto stamps = [] { return std::vector<Column>{stamp("created_at"), stamp("updated_at")}; };
 
-    Table schools = make("schools",
-                         {{id(), with_default(req("name", T), "\"\""), col("founded_year", I)},
-                          texts({"school_type", "ownership", "registration_number", "motto", "address", "city", "region",
-                                 "country", "phone", "email", "website", "proprietor_name", "proprietor_phone",
-                                 "proprietor_email", "principal_name", "principal_phone", "principal_email", "logo_url",
-                                 "brand_primary", "brand_accent", "language_of_instruction", "grading_scale"}),
-                          {col("academic_year_start_month", I), col("academic_year_end_month", I),
-                           col("student_count_estimate", I), col("teacher_count_estimate", I), col("description", T),
-                           col("authorization_doc_url", T), col("onboarding_step", I),
-                           col("onboarding_completed_at", Type::Timestamp)},
-                          stamps()});
+    Table schools = make("schools", {{id(), with_default(req("name", T), "\"\""), col("founded_year", I)},
+                                     texts({"school_type",
+                                            "ownership",
+                                            "registration_number",
+                                            "motto",
+                                            "address",
+                                            "city",
+                                            "region",
+                                            "country",
+                                            "phone",
+                                            "email",
+                                            "website",
+                                            "proprietor_name",
+                                            "proprietor_phone",
+                                            "proprietor_email",
+                                            "principal_name",
+                                            "principal_phone",
+                                            "principal_email",
+                                            "logo_url",
+                                            "brand_primary",
+                                            "brand_accent",
+                                            "language_of_instruction",
+                                            "grading_scale"}),
+                                     {col("academic_year_start_month", I), col("academic_year_end_month", I),
+                                      col("student_count_estimate", I), col("teacher_count_estimate", I),
+                                      col("description", T), col("authorization_doc_url", T), col("onboarding_step", I),
+                                      col("onboarding_completed_at", Type::Timestamp)},
+                                     stamps()});
     schools.school_scoped = false;
     t.push_back(schools);
 
-    Table profiles = backend_table(make(
-        "profiles", {{req("id", U), col("full_name", T), col("email", T), col("role", T),
-                      ref("school_id", "schools", false, "SET NULL")},
-                     stamps()}));
+    Table profiles = backend_table(make("profiles", {{req("id", U), col("full_name", T), col("email", T),
+                                                      col("role", T), ref("school_id", "schools", false, "SET NULL")},
+                                                     stamps()}));
     profiles.school_scoped = true;
     t.push_back(profiles);
 
-    t.push_back(make("students",
-                     {{id(), school(), req("first_name", T), req("last_name", T), col("grade_level", T),
-                       with_default(req("status", T), "\"active\"")},
-                      texts({"email", "phone", "guardian_name", "guardian_phone"}),
-                      {backend_only(ref("profile_id", "profiles", false, "SET NULL")),
-                       backend_only(code("verification_code"))},
-                      stamps()},
-                     {{"verification_code"}}));
-    t.push_back(make("teachers",
-                     {{id(), school(), req("full_name", T)},
-                      texts({"email", "phone", "subject"}),
-                      {backend_only(ref("profile_id", "profiles", false, "SET NULL"))},
-                      stamps()}));
-    t.push_back(make("classes", {{id(), school(), req("name", T), col("room", T),
-                                  ref("teacher_id", "teachers", false, "SET NULL"), col("day_of_week", I),
-                                  col("start_time", Ti), col("end_time", Ti), col("subject", T)},
-                                 stamps()}));
-    t.push_back(make("subjects", {{id(), school(), req("name", T), col("code", T), with_default(col("coefficient", N), "1")},
+    t.push_back(
+        make("students",
+             {{id(), school(), req("first_name", T), req("last_name", T), col("grade_level", T),
+               with_default(req("status", T), "\"active\"")},
+              texts({"email", "phone", "guardian_name", "guardian_phone"}),
+              {backend_only(ref("profile_id", "profiles", false, "SET NULL")), backend_only(code("verification_code"))},
+              stamps()},
+             {{"verification_code"}}));
+    t.push_back(make("teachers", {{id(), school(), req("full_name", T)},
+                                  texts({"email", "phone", "subject"}),
+                                  {backend_only(ref("profile_id", "profiles", false, "SET NULL"))},
                                   stamps()}));
-    t.push_back(make("class_subjects",
-                     {{id(), school(), ref("class_id", "classes", true, "CASCADE"),
-                       ref("subject_id", "subjects", true, "CASCADE"), ref("teacher_id", "teachers", false, "SET NULL"),
-                       with_default(col("coefficient", N), "1")},
+    t.push_back(make("classes",
+                     {{id(), school(), req("name", T), col("room", T), ref("teacher_id", "teachers", false, "SET NULL"),
+                       col("day_of_week", I), col("start_time", Ti), col("end_time", Ti), col("subject", T)},
                       stamps()}));
+    t.push_back(
+        make("subjects",
+             {{id(), school(), req("name", T), col("code", T), with_default(col("coefficient", N), "1")}, stamps()}));
+    t.push_back(make(
+        "class_subjects",
+        {{id(), school(), ref("class_id", "classes", true, "CASCADE"), ref("subject_id", "subjects", true, "CASCADE"),
+          ref("teacher_id", "teachers", false, "SET NULL"), with_default(col("coefficient", N), "1")},
+         stamps()}));
     t.push_back(make("academic_years", {{id(), school(), req("name", T), col("start_date", D), col("end_date", D),
                                          with_default(req("is_current", B), "false")},
                                         stamps()}));
-    t.push_back(make("terms", {{id(), school(), ref("academic_year_id", "academic_years", false, "CASCADE"),
-                                req("name", T), col("start_date", D), col("end_date", D),
-                                with_default(req("is_current", B), "false")},
-                               stamps()}));
+    t.push_back(
+        make("terms", {{id(), school(), ref("academic_year_id", "academic_years", false, "CASCADE"), req("name", T),
+                        col("start_date", D), col("end_date", D), with_default(req("is_current", B), "false")},
+                       stamps()}));
     t.push_back(make("enrollments", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
                                       ref("class_id", "classes", true, "CASCADE")},
                                      stamps()}));
-    t.push_back(make("attendance",
-                     {{id(), school(), ref("student_id", "students", true, "CASCADE"),
-                       ref("class_id", "classes", true, "CASCADE"), req("date", D), req("status", T),
-                       ref("term_id", "terms", false, "SET NULL"),
-                       actor(ref("marked_by", "profiles", false, "SET NULL"))},
-                      stamps()},
-                     {{"student_id", "class_id", "date"}}));
-    t.push_back(make("assessment_types", {{id(), school(), req("name", T), with_default(req("weight", N), "0")}, stamps()}));
-    t.push_back(make("assessments",
-                     {{id(), school(), ref("class_subject_id", "class_subjects", true, "CASCADE"),
-                       ref("term_id", "terms", false, "SET NULL"), req("name", T), col("kind", T),
-                       with_default(req("max_score", N), "20"), with_default(req("weight", N), "1")},
-                      stamps()}));
-    t.push_back(make("marks",
-                     {{id(), school(), ref("student_id", "students", true, "CASCADE"), col("score", N),
-                       ref("assessment_id", "assessments", false, "CASCADE"), ref("class_id", "classes", false, "CASCADE"),
-                       ref("subject_id", "subjects", false, "CASCADE"), ref("term_id", "terms", false, "CASCADE"),
-                       ref("assessment_type_id", "assessment_types", false, "CASCADE"),
-                       with_default(col("max_score", N), "20"),
-                       actor(ref("recorded_by", "profiles", false, "SET NULL"))},
-                      stamps()},
-                     {{"assessment_id", "student_id"}, {"student_id", "subject_id", "term_id", "assessment_type_id"}}));
-    t.push_back(make("grade_bands", {{id(), school(), req("grade", T), req("min_score", N), req("max_score", N),
-                                      col("remark", T)},
+    t.push_back(
+        make("attendance",
+             {{id(), school(), ref("student_id", "students", true, "CASCADE"),
+               ref("class_id", "classes", true, "CASCADE"), req("date", D), req("status", T),
+               ref("term_id", "terms", false, "SET NULL"), actor(ref("marked_by", "profiles", false, "SET NULL"))},
+              stamps()},
+             {{"student_id", "class_id", "date"}}));
+    t.push_back(
+        make("assessment_types", {{id(), school(), req("name", T), with_default(req("weight", N), "0")}, stamps()}));
+    t.push_back(make("assessments", {{id(), school(), ref("class_subject_id", "class_subjects", true, "CASCADE"),
+                                      ref("term_id", "terms", false, "SET NULL"), req("name", T), col("kind", T),
+                                      with_default(req("max_score", N), "20"), with_default(req("weight", N), "1")},
                                      stamps()}));
-    t.push_back(make("announcements",
-                     {{id(), school(), req("title", T), req("body", T), with_default(req("category", T), "\"general\""),
-                       with_default(req("audience", T), "\"school\""), ref("class_id", "classes", false, "CASCADE"),
-                       col("target_role", T), actor(ref("created_by", "profiles", false, "SET NULL")),
-                       now_default("published_at")},
-                      stamps()}));
+    t.push_back(
+        make("marks",
+             {{id(), school(), ref("student_id", "students", true, "CASCADE"), col("score", N),
+               ref("assessment_id", "assessments", false, "CASCADE"), ref("class_id", "classes", false, "CASCADE"),
+               ref("subject_id", "subjects", false, "CASCADE"), ref("term_id", "terms", false, "CASCADE"),
+               ref("assessment_type_id", "assessment_types", false, "CASCADE"), with_default(col("max_score", N), "20"),
+               actor(ref("recorded_by", "profiles", false, "SET NULL"))},
+              stamps()},
+             {{"assessment_id", "student_id"}, {"student_id", "subject_id", "term_id", "assessment_type_id"}}));
+    t.push_back(make(
+        "grade_bands",
+        {{id(), school(), req("grade", T), req("min_score", N), req("max_score", N), col("remark", T)}, stamps()}));
+    t.push_back(make(
+        "announcements",
+        {{id(), school(), req("title", T), req("body", T), with_default(req("category", T), "\"general\""),
+          with_default(req("audience", T), "\"school\""), ref("class_id", "classes", false, "CASCADE"),
+          col("target_role", T), actor(ref("created_by", "profiles", false, "SET NULL")), now_default("published_at")},
+         stamps()}));
     t.push_back(make("fee_items", {{id(), school(), req("name", T), with_default(req("category", T), "\"other\""),
                                     with_default(req("amount", N), "0"), ref("class_id", "classes", false, "CASCADE"),
                                     ref("term_id", "terms", false, "SET NULL")},
@@ -220,48 +246,50 @@ std::vector<Table> build_tables() {
                        col("description", T), with_default(req("amount_due", N), "0"), col("discount_amount", N)},
                       stamps()},
                      {{"student_id", "fee_item_id", "term_id"}}));
-    t.push_back(make("invoices", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
-                                   with_default(req("total", N), "0"), col("due_date", D),
-                                   issued_number("reference", "INV-"), now_default("issued_at")},
-                                  stamps()},
-                                 {{"school_id", "reference"}}));
+    t.push_back(
+        make("invoices",
+             {{id(), school(), ref("student_id", "students", true, "CASCADE"), with_default(req("total", N), "0"),
+               col("due_date", D), issued_number("reference", "INV-"), now_default("issued_at")},
+              stamps()},
+             {{"school_id", "reference"}}));
     t.push_back(make("invoice_items", {{id(), school(), ref("invoice_id", "invoices", true, "CASCADE"),
                                         ref("fee_item_id", "fee_items", false, "SET NULL"), col("description", T),
                                         with_default(req("amount", N), "0")},
                                        stamps()}));
-    t.push_back(make("payments", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
-                                   ref("term_id", "terms", false, "SET NULL"),
-                                   ref("invoice_id", "invoices", false, "CASCADE"), req("amount", N), req("method", T),
-                                   now_default("paid_at"), col("note", T), col("reference", T), col("payer_name", T),
-                                   issued_number("receipt_number", "RCP-", "invoice_id"),
-                                   actor(ref("recorded_by", "profiles", false, "SET NULL"))},
-                                  stamps()},
-                                 {{"school_id", "receipt_number"}}));
+    t.push_back(make("payments",
+                     {{id(), school(), ref("student_id", "students", true, "CASCADE"),
+                       ref("term_id", "terms", false, "SET NULL"), ref("invoice_id", "invoices", false, "CASCADE"),
+                       req("amount", N), req("method", T), now_default("paid_at"), col("note", T), col("reference", T),
+                       col("payer_name", T), issued_number("receipt_number", "RCP-", "invoice_id"),
+                       actor(ref("recorded_by", "profiles", false, "SET NULL"))},
+                      stamps()},
+                     {{"school_id", "receipt_number"}}));
     t.push_back(make("guardians", {{id(), school(), req("full_name", T), col("email", T), col("phone", T)}, stamps()}));
     t.push_back(make("student_guardians", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
                                             ref("guardian_id", "guardians", true, "CASCADE"), col("relationship", T)},
                                            stamps()}));
-    t.push_back(backend_table(make("guardian_links",
-                                  {{id(), school(), ref("parent_profile_id", "profiles", true, "CASCADE"),
-                                    ref("student_id", "students", true, "CASCADE"), col("relationship", T)},
-                                   stamps()})));
-    t.push_back(make("timetable_slots",
-                     {{id(), school(), ref("class_id", "classes", true, "CASCADE"),
-                       ref("subject_id", "subjects", false, "SET NULL"), ref("teacher_id", "teachers", false, "SET NULL"),
-                       ref("term_id", "terms", false, "SET NULL"), req("day_of_week", I), req("start_time", Ti),
-                       req("end_time", Ti), col("room", T)},
-                      stamps()}));
-    t.push_back(make("report_remarks", {{id(), school(), ref("student_id", "students", true, "CASCADE"),
-                                         ref("term_id", "terms", true, "CASCADE"), col("teacher_remark", T),
-                                         col("principal_remark", T)},
-                                        stamps()},
+    t.push_back(
+        backend_table(make("guardian_links", {{id(), school(), ref("parent_profile_id", "profiles", true, "CASCADE"),
+                                               ref("student_id", "students", true, "CASCADE"), col("relationship", T)},
+                                              stamps()})));
+    t.push_back(make(
+        "timetable_slots",
+        {{id(), school(), ref("class_id", "classes", true, "CASCADE"), ref("subject_id", "subjects", false, "SET NULL"),
+          ref("teacher_id", "teachers", false, "SET NULL"), ref("term_id", "terms", false, "SET NULL"),
+          req("day_of_week", I), req("start_time", Ti), req("end_time", Ti), col("room", T)},
+         stamps()}));
+    t.push_back(make("report_remarks",
+                     {{id(), school(), ref("student_id", "students", true, "CASCADE"),
+                       ref("term_id", "terms", true, "CASCADE"), col("teacher_remark", T), col("principal_remark", T)},
+                      stamps()},
                      {{"student_id", "term_id"}}));
     t.push_back(make("messages", {{id(), school(), actor(req("sender_id", U)), col("recipient_id", U), req("body", T),
                                    col("thread_type", T), col("read_at", Type::Timestamp)},
                                   stamps()}));
     auto invite = [&](const char* name, const char* target, bool parent_kinds) {
-        std::vector<Column> c{id(), school(), ref(target, std::string(target) == "student_id" ? "students" : "teachers", true, "CASCADE"),
-                              req("invite_code", T)};
+        std::vector<Column> c{
+            id(), school(), ref(target, std::string(target) == "student_id" ? "students" : "teachers", true, "CASCADE"),
+            req("invite_code", T)};
         if (parent_kinds) {
             c.push_back(with_default(req("kind", T), "\"parent\""));
             c.push_back(col("relationship", T));
@@ -273,23 +301,24 @@ std::vector<Table> build_tables() {
     };
     t.push_back(invite("student_invites", "student_id", true));
     t.push_back(invite("teacher_invites", "teacher_id", false));
-    t.push_back(make("library_resources",
-                     {{id(), school(), req("title", T), col("description", T), col("subject", T), col("grade_level", T),
-                       req("file_url", T), col("file_type", T), actor(ref("uploaded_by", "profiles", false, "SET NULL"))},
-                      stamps()}));
+    t.push_back(make("library_resources", {{id(), school(), req("title", T), col("description", T), col("subject", T),
+                                            col("grade_level", T), req("file_url", T), col("file_type", T),
+                                            actor(ref("uploaded_by", "profiles", false, "SET NULL"))},
+                                           stamps()}));
     t.push_back(backend_table(make("audit_log", {{id(), school(), ref("actor_id", "profiles", false, "SET NULL"),
-                                                 req("action", T), req("table_name", T), col("summary", T)},
-                                                stamps()})));
-    Table leads = backend_table(make("marketing_leads",
-                                    {{id(), req("kind", T), req("email", T)},
-                                     texts({"full_name", "school_name", "phone", "source_path", "locale", "message"}),
-                                     stamps()}));
+                                                  req("action", T), req("table_name", T), col("summary", T)},
+                                                 stamps()})));
+    Table leads = backend_table(
+        make("marketing_leads", {{id(), req("kind", T), req("email", T)},
+                                 texts({"full_name", "school_name", "phone", "source_path", "locale", "message"}),
+                                 stamps()}));
     leads.school_scoped = false;
     t.push_back(leads);
     // The deletion feed: triggers write one row per deleted record of every school-scoped table,
     // so the desktop mirror learns deletions without listing every id. No key to schools: a
     // tombstone may outlive the school's rows it names.
-    t.push_back(backend_table(make(kDeletionFeed, {{id(), req("school_id", U), req("table_name", T), req("row_id", U)}, stamps()})));
+    t.push_back(backend_table(
+        make(kDeletionFeed, {{id(), req("school_id", U), req("table_name", T), req("row_id", U)}, stamps()})));
     return t;
 }
 
@@ -315,9 +344,12 @@ std::string tombstone_trigger(const std::string& table) {
 std::string sql_type(Type type) {
     switch (type) {
         case Type::Int:
-        case Type::Bool: return "INTEGER";
-        case Type::Number: return "REAL";
-        default: return "TEXT";
+        case Type::Bool:
+            return "INTEGER";
+        case Type::Number:
+            return "REAL";
+        default:
+            return "TEXT";
     }
 }
 
@@ -383,17 +415,20 @@ std::string Catalogue::ddl() const {
             sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_updated\" ON \"" << t.name << "\"(updated_at);\n";
         for (const auto& c : t.columns)
             if (!c.references.empty() && c.name != "school_id")
-                sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_" << c.name << "\" ON \"" << t.name << "\"(\"" << c.name << "\");\n";
+                sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_" << c.name << "\" ON \"" << t.name << "\"(\""
+                    << c.name << "\");\n";
     }
     // One current academic year and one current term per school. Data stored before the rule
     // keeps the current row that readers already took (the first by start date), so the index
     // can be created.
     for (const std::string t : {"academic_years", "terms"})
         sql << "UPDATE \"" << t << "\" SET is_current = 0 WHERE is_current = 1 AND EXISTS (SELECT 1 FROM \"" << t
-            << "\" o WHERE o.school_id = \"" << t << "\".school_id AND o.is_current = 1 AND (coalesce(o.start_date, '') < "
+            << "\" o WHERE o.school_id = \"" << t
+            << "\".school_id AND o.is_current = 1 AND (coalesce(o.start_date, '') < "
             << "coalesce(\"" << t << "\".start_date, '') OR (coalesce(o.start_date, '') = coalesce(\"" << t
             << "\".start_date, '') AND o.rowid < \"" << t << "\".rowid)));\n"
-            << "CREATE UNIQUE INDEX IF NOT EXISTS \"" << t << "_one_current\" ON \"" << t << "\"(school_id) WHERE is_current = 1;\n";
+            << "CREATE UNIQUE INDEX IF NOT EXISTS \"" << t << "_one_current\" ON \"" << t
+            << "\"(school_id) WHERE is_current = 1;\n";
     // After every table exists, since a trigger names the feed.
     for (const auto& t : tables_)
         if (t.school_scoped && t.name != kDeletionFeed) sql << tombstone_trigger(t.name);

@@ -24,13 +24,13 @@ struct Column {
     Type type = Type::Text;
     bool not_null = false;
     Default default_kind = Default::None;
-    std::string default_value;     // JSON literal for Default::Value; the prefix for Default::Sequence
-    std::string sequence_when;     // Default::Sequence: issue a number only when this column is set
+    std::string default_value;    // JSON literal for Default::Value; the prefix for Default::Sequence
+    std::string sequence_when;    // Default::Sequence: issue a number only when this column is set
     std::string references;       // target table of a foreign key, empty if none
-    std::string on_delete;         // "CASCADE", "SET NULL" or empty
-    bool backend_only = false;     // clients may send it back unchanged, never change it
+    std::string on_delete;        // "CASCADE", "SET NULL" or empty
+    bool backend_only = false;    // clients may send it back unchanged, never change it
     bool actor = false;           // must hold the caller's own profile id
-    bool set_by_backend = false;    // created_at / updated_at: client values are ignored
+    bool set_by_backend = false;  // created_at / updated_at: client values are ignored
 };
 
 struct Table {
@@ -49,9 +49,9 @@ struct Table {
 struct Relation {
     std::string from;
     std::string to;
-    std::string fk_table;   // the table that holds the foreign key column
+    std::string fk_table;  // the table that holds the foreign key column
     std::string fk_column;
-    bool many;             // true when `to` holds the key: a list of rows
+    bool many;  // true when `to` holds the key: a list of rows
 };
 
 class Catalogue {

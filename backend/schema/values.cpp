@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 namespace talvo::schema {
 
@@ -15,13 +15,9 @@ namespace {
 
 // Values are read by small linear scanners: no regular expression (libstdc++'s recurses once
 // per character) and no step that grows with anything but the text's length.
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool is_hex(char c) {
-    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool is_uuid(const std::string& s) {
     if (s.size() != 36) return false;
@@ -210,7 +206,8 @@ std::string normalize_timestamp(const std::string& s) {
         while (f.size() < 6) f += '0';
         frac = std::stoll(f);
     }
-    long long secs = days_from_civil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + hh * 3600 + mi * 60 + ss - offset_secs;
+    long long secs = days_from_civil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + hh * 3600 +
+                     mi * 60 + ss - offset_secs;
     return format_micros(secs * 1000000 + frac);
 }
 
@@ -223,15 +220,19 @@ db::Value from_text(const Column& c, const std::string& s) {
                 for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
                 return lower;
             }
-        case Type::Text: return s;
+        case Type::Text:
+            return s;
         case Type::Int:
-        case Type::Number: return parse_number(c, s);
+        case Type::Number:
+            return parse_number(c, s);
         case Type::Bool:
             if (s == "true" || s == "t" || s == "1") return std::int64_t{1};
             if (s == "false" || s == "f" || s == "0") return std::int64_t{0};
             invalid(c, s);
-        case Type::Date: return normalize_date(c, s);
-        case Type::Time: return normalize_time(c, s);
+        case Type::Date:
+            return normalize_date(c, s);
+        case Type::Time:
+            return normalize_time(c, s);
         case Type::Timestamp:
             try {
                 return normalize_timestamp(s);
@@ -247,7 +248,8 @@ db::Value from_json(const Column& c, const nlohmann::json& v) {
     switch (c.type) {
         case Type::Int:
             // An unsigned number past the signed range would wrap to a negative one.
-            if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) invalid(c, v.dump());
+            if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+                invalid(c, v.dump());
             if (v.is_number_integer()) return v.get<std::int64_t>();
             if (v.is_number_float()) {
                 double d = v.get<double>();

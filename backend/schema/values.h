@@ -26,5 +26,4 @@ db::Value from_text(const Column& column, const std::string& text);
 std::string normalize_timestamp(const std::string& text);
 std::string format_micros(long long micros_since_epoch);
 
-
 }  // namespace talvo::schema

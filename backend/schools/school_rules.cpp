@@ -86,8 +86,7 @@ std::optional<std::string> school_record_error(const std::map<std::string, db::V
         std::size_t limit = column == "description" ? kMaxDescriptionLength : kMaxTextLength;
         // Stored paths and timestamps are the backend's own; every other text is typed by someone.
         if (column == "logo_url" || column == "authorization_doc_url" || column == "onboarding_completed_at") continue;
-        if (character_count(*text) > limit)
-            return column + " can be at most " + std::to_string(limit) + " characters.";
+        if (character_count(*text) > limit) return column + " can be at most " + std::to_string(limit) + " characters.";
     }
     for (const char* column : kEmailColumns)
         if (const std::string* text = text_of(row, column); text && !plausible_email(*text))

@@ -41,31 +41,36 @@ constexpr std::size_t kMaxName = 120;
 
 // A confirmed login that can sign in at once: the invite stands in for the e-mail check.
 std::string create_account(db::Database& db, const std::string& email, const std::string& password_hash,
-                          const json& metadata, const std::string& now) {
+                           const json& metadata, const std::string& now) {
     if (!db.query("SELECT 1 FROM auth_users WHERE email = ?1", {email}).empty())
         throw OperationError("A user with this email address has already been registered");
     std::string id = crypto::random_uuid();
-    db.query("INSERT INTO auth_users (id, email, password_hash, user_metadata, email_confirmed_at, created_at, updated_at) "
-             "VALUES (?1, ?2, ?3, ?4, ?5, ?5, ?5)",
-             {id, email, password_hash, metadata.dump(), now});
+    db.query(
+        "INSERT INTO auth_users (id, email, password_hash, user_metadata, email_confirmed_at, created_at, updated_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?5, ?5)",
+        {id, email, password_hash, metadata.dump(), now});
     return id;
 }
 
 void insert_profile(db::Database& db, const std::string& id, const std::string& full_name, const std::string& email,
-                   const std::string& role, const std::string& school_id, const std::string& now) {
-    db.query("INSERT INTO profiles (id, full_name, email, role, school_id, created_at, updated_at) "
-             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?6)",
-             {id, full_name.empty() ? db::Value{} : db::Value{full_name}, email, role, school_id, now});
+                    const std::string& role, const std::string& school_id, const std::string& now) {
+    db.query(
+        "INSERT INTO profiles (id, full_name, email, role, school_id, created_at, updated_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?6)",
+        {id, full_name.empty() ? db::Value{} : db::Value{full_name}, email, role, school_id, now});
 }
 
-void link_guardian(db::Database& db, const invites::Invite& invite, const std::string& parent_id, const std::string& now) {
-    if (!db.query("SELECT 1 FROM guardian_links WHERE parent_profile_id = ?1 AND student_id = ?2", {parent_id, invite.target_id})
+void link_guardian(db::Database& db, const invites::Invite& invite, const std::string& parent_id,
+                   const std::string& now) {
+    if (!db.query("SELECT 1 FROM guardian_links WHERE parent_profile_id = ?1 AND student_id = ?2",
+                  {parent_id, invite.target_id})
              .empty())
         throw OperationError("This child is already linked to your account.");
-    db.query("INSERT INTO guardian_links (id, school_id, parent_profile_id, student_id, relationship, created_at, updated_at) "
-             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?6)",
-             {crypto::random_uuid(), invite.school_id, parent_id, invite.target_id,
-              invite.relationship.empty() ? db::Value{} : db::Value{invite.relationship}, now});
+    db.query(
+        "INSERT INTO guardian_links (id, school_id, parent_profile_id, student_id, relationship, created_at, updated_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?6)",
+        {crypto::random_uuid(), invite.school_id, parent_id, invite.target_id,
+         invite.relationship.empty() ? db::Value{} : db::Value{invite.relationship}, now});
 }
 
 // Runs invite work, turning an unusable code into the operation's refusal.
@@ -96,15 +101,36 @@ ServerOperations::ServerOperations(db::Store& store) : store_(store) {
     };
     add("submitLead", false, [this](const OperationCaller&, const json& d) { return submit_lead(d); });
     add("sendContactMessage", false, [this](const OperationCaller&, const json& d) { return send_contact_message(d); });
-    add("recordPageView", false, [this, none](const OperationCaller& c, const json& d) { record_page_view(c, d); return none; });
-    add("registerSchool", true, [this, none](const OperationCaller& c, const json& d) { register_school(*c.user, d); return none; });
-    add("previewTeacherInvite", false, [this](const OperationCaller&, const json& d) { return preview_invite(Kind::Teacher, d); });
-    add("signupTeacher", false, [this, none](const OperationCaller&, const json& d) { signup(Kind::Teacher, d); return none; });
-    add("previewStudentInvite", false, [this](const OperationCaller&, const json& d) { return preview_invite(Kind::Student, d); });
-    add("signupStudent", false, [this, none](const OperationCaller&, const json& d) { signup(Kind::Student, d); return none; });
-    add("previewParentInvite", false, [this](const OperationCaller&, const json& d) { return preview_invite(Kind::Parent, d); });
-    add("signupParent", false, [this, none](const OperationCaller&, const json& d) { signup(Kind::Parent, d); return none; });
-    add("redeemParentInvite", true, [this, none](const OperationCaller& c, const json& d) { redeem_parent_invite(*c.user, d); return none; });
+    add("recordPageView", false, [this, none](const OperationCaller& c, const json& d) {
+        record_page_view(c, d);
+        return none;
+    });
+    add("registerSchool", true, [this, none](const OperationCaller& c, const json& d) {
+        register_school(*c.user, d);
+        return none;
+    });
+    add("previewTeacherInvite", false,
+        [this](const OperationCaller&, const json& d) { return preview_invite(Kind::Teacher, d); });
+    add("signupTeacher", false, [this, none](const OperationCaller&, const json& d) {
+        signup(Kind::Teacher, d);
+        return none;
+    });
+    add("previewStudentInvite", false,
+        [this](const OperationCaller&, const json& d) { return preview_invite(Kind::Student, d); });
+    add("signupStudent", false, [this, none](const OperationCaller&, const json& d) {
+        signup(Kind::Student, d);
+        return none;
+    });
+    add("previewParentInvite", false,
+        [this](const OperationCaller&, const json& d) { return preview_invite(Kind::Parent, d); });
+    add("signupParent", false, [this, none](const OperationCaller&, const json& d) {
+        signup(Kind::Parent, d);
+        return none;
+    });
+    add("redeemParentInvite", true, [this, none](const OperationCaller& c, const json& d) {
+        redeem_parent_invite(*c.user, d);
+        return none;
+    });
 }
 
 void ServerOperations::create_tables(db::Database& db) {
@@ -140,10 +166,11 @@ json ServerOperations::submit_lead(const json& data) {
     if (!valid) return {{"ok", false}};
     store_.write([&](db::Database& db) {
         std::string now = store_.now();
-        db.query("INSERT INTO marketing_leads (id, kind, email, full_name, school_name, phone, source_path, locale, created_at, "
-                 "updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?9)",
-                 {crypto::random_uuid(), kind, email, or_null(full_name), or_null(school_name), or_null(phone), or_null(source_path),
-                  or_null(locale), now});
+        db.query(
+            "INSERT INTO marketing_leads (id, kind, email, full_name, school_name, phone, source_path, locale, created_at, "
+            "updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?9)",
+            {crypto::random_uuid(), kind, email, or_null(full_name), or_null(school_name), or_null(phone),
+             or_null(source_path), or_null(locale), now});
     });
     return {{"ok", true}};
 }
@@ -166,10 +193,11 @@ json ServerOperations::send_contact_message(const json& data) {
     };
     store_.write([&](db::Database& db) {
         std::string now = store_.now();
-        db.query("INSERT INTO marketing_leads (id, kind, email, full_name, school_name, phone, source_path, locale, message, "
-                 "created_at, updated_at) VALUES (?1, 'contact', ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?9)",
-                 {crypto::random_uuid(), email, name, blank_as_null("school"), blank_as_null("phone"), blank_as_null("sourcePath"),
-                  blank_as_null("locale"), message, now});
+        db.query(
+            "INSERT INTO marketing_leads (id, kind, email, full_name, school_name, phone, source_path, locale, message, "
+            "created_at, updated_at) VALUES (?1, 'contact', ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?9)",
+            {crypto::random_uuid(), email, name, blank_as_null("school"), blank_as_null("phone"),
+             blank_as_null("sourcePath"), blank_as_null("locale"), message, now});
     });
     return {{"ok", true}};
 }
@@ -182,9 +210,10 @@ void ServerOperations::record_page_view(const OperationCaller& caller, const jso
         (locale && locale->size() > 16))
         throw OperationError("The page view is not valid");
     store_.write([&](db::Database& db) {
-        db.query("INSERT INTO page_views (id, path, referrer, locale, user_id, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                 {crypto::random_uuid(), path, or_null(referrer), or_null(locale),
-                  caller.user ? db::Value{caller.user->user_id} : db::Value{}, store_.now()});
+        db.query(
+            "INSERT INTO page_views (id, path, referrer, locale, user_id, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+            {crypto::random_uuid(), path, or_null(referrer), or_null(locale),
+             caller.user ? db::Value{caller.user->user_id} : db::Value{}, store_.now()});
     });
 }
 
@@ -197,16 +226,19 @@ void ServerOperations::register_school(const policy::Caller& user, const json& d
         db::Transaction tx(db);
         // A sign-up that named this school already made it, with this account as its administrator:
         // the registration is then done, and calling again is harmless.
-        auto existing = db.query("SELECT p.role, s.name FROM profiles p LEFT JOIN schools s ON s.id = p.school_id WHERE p.id = ?1",
-                                 {user.user_id});
+        auto existing =
+            db.query("SELECT p.role, s.name FROM profiles p LEFT JOIN schools s ON s.id = p.school_id WHERE p.id = ?1",
+                     {user.user_id});
         if (!existing.empty()) {
-            bool same_registration = existing[0][0] == db::Value{std::string("admin")} && existing[0][1] == db::Value{school_name};
+            bool same_registration =
+                existing[0][0] == db::Value{std::string("admin")} && existing[0][1] == db::Value{school_name};
             if (same_registration) return;
             throw OperationError("This account already belongs to a school.");
         }
         std::string now = store_.now();
         std::string school_id = crypto::random_uuid();
-        db.query("INSERT INTO schools (id, name, created_at, updated_at) VALUES (?1, ?2, ?3, ?3)", {school_id, school_name, now});
+        db.query("INSERT INTO schools (id, name, created_at, updated_at) VALUES (?1, ?2, ?3, ?3)",
+                 {school_id, school_name, now});
         insert_profile(db, user.user_id, full_name, user.email, "admin", school_id, now);
         tx.commit();
     });
@@ -215,7 +247,9 @@ void ServerOperations::register_school(const policy::Caller& user, const json& d
 json ServerOperations::preview_invite(Kind kind, const json& data) {
     std::string code = text_arg(data, "code");
     if (code.size() > kMaxCode) throw OperationError("This invite code is not valid.");
-    auto invite = store_.write([&](db::Database& db) { return with_invite([&] { return invites::find_usable(db, kind, code, store_.now()); }); });
+    auto invite = store_.write([&](db::Database& db) {
+        return with_invite([&] { return invites::find_usable(db, kind, code, store_.now()); });
+    });
     return {{kind == Kind::Teacher ? "teacherName" : "studentName", invite.target_name}};
 }
 
@@ -241,11 +275,12 @@ void ServerOperations::signup(Kind kind, const json& data) {
             const char* role = kind == Kind::Teacher ? "teacher" : kind == Kind::Student ? "student" : "parent";
             insert_profile(db, user_id, name, email, role, invite.school_id, now);
             if (kind == Kind::Teacher)
-                db.query("UPDATE teachers SET profile_id = ?1, updated_at = ?2 WHERE id = ?3", {user_id, now, invite.target_id});
+                db.query("UPDATE teachers SET profile_id = ?1, updated_at = ?2 WHERE id = ?3",
+                         {user_id, now, invite.target_id});
             else if (kind == Kind::Student)
-                db.query("UPDATE students SET profile_id = ?1, updated_at = ?2 WHERE id = ?3", {user_id, now, invite.target_id});
-            else
-                link_guardian(db, invite, user_id, now);
+                db.query("UPDATE students SET profile_id = ?1, updated_at = ?2 WHERE id = ?3",
+                         {user_id, now, invite.target_id});
+            else link_guardian(db, invite, user_id, now);
             invites::mark_used(db, kind, invite.id, now);
             tx.commit();
         });

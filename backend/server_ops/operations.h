@@ -18,7 +18,8 @@ namespace talvo::server_ops {
 
 class OperationError : public std::runtime_error {
 public:
-    explicit OperationError(const std::string& message, int status = 400) : std::runtime_error(message), status(status) {}
+    explicit OperationError(const std::string& message, int status = 400)
+        : std::runtime_error(message), status(status) {}
     int status;
 };
 

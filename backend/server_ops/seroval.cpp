@@ -108,18 +108,35 @@ std::string escape_string(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\b': out += "\\b"; break;
-            case '\t': out += "\\t"; break;
-            case '\f': out += "\\f"; break;
-            case '<': out += "\\x3C"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '<':
+                out += "\\x3C";
+                break;
             default:
                 // U+2028 and U+2029 (E2 80 A8 / E2 80 A9) end lines in JavaScript source.
                 if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-                    (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+                    (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
+                     static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
                     out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
                     i += 2;
                 } else {
@@ -140,14 +157,29 @@ std::string unescape_string(const std::string& text) {
         char n = text[i + 1];
         const char* simple = nullptr;
         switch (n) {
-            case '\\': simple = "\\"; break;
-            case '"': simple = "\""; break;
-            case 'n': simple = "\n"; break;
-            case 'r': simple = "\r"; break;
-            case 'b': simple = "\b"; break;
-            case 't': simple = "\t"; break;
-            case 'f': simple = "\f"; break;
-            default: break;
+            case '\\':
+                simple = "\\";
+                break;
+            case '"':
+                simple = "\"";
+                break;
+            case 'n':
+                simple = "\n";
+                break;
+            case 'r':
+                simple = "\r";
+                break;
+            case 'b':
+                simple = "\b";
+                break;
+            case 't':
+                simple = "\t";
+                break;
+            case 'f':
+                simple = "\f";
+                break;
+            default:
+                break;
         }
         if (simple) {
             out += simple;
@@ -178,14 +210,17 @@ json decode_request_data(const std::string& body) {
 
 std::string encode_result(const json& result) {
     int next = 0;
-    json root = {{"t", kObject}, {"i", next++}, {"p", {{"k", json::array({"result"})}, {"v", json::array()}}}, {"o", 0}};
-    root["p"]["v"].push_back(result.is_discarded() ? json{{"t", kConstant}, {"s", kUndefined}} : encode_node(result, next));
+    json root = {
+        {"t", kObject}, {"i", next++}, {"p", {{"k", json::array({"result"})}, {"v", json::array()}}}, {"o", 0}};
+    root["p"]["v"].push_back(result.is_discarded() ? json{{"t", kConstant}, {"s", kUndefined}}
+                                                   : encode_node(result, next));
     return root.dump();
 }
 
 std::string encode_error(const std::string& message) {
     json error = {{"t", kError}, {"i", 1}, {"s", 0}, {"m", escape_string(message)}};
-    json root = {{"t", kObject}, {"i", 0}, {"p", {{"k", json::array({"error"})}, {"v", json::array({error})}}}, {"o", 0}};
+    json root = {
+        {"t", kObject}, {"i", 0}, {"p", {{"k", json::array({"error"})}, {"v", json::array({error})}}}, {"o", 0}};
     return root.dump();
 }
 

@@ -10,6 +10,6 @@ namespace talvo::server_ops {
 // `x-tss-serialized` holding {result} or, with a failing status, {error}.
 // Operations open to anonymous callers count against `limiter`.
 void register_server_operation_routes(http::Server& server, ServerOperations& operations, auth::AuthService& auth,
-                                   limits::RateLimiter& limiter);
+                                      limits::RateLimiter& limiter);
 
 }  // namespace talvo::server_ops

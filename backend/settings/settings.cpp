@@ -67,7 +67,8 @@ void load_secret(Settings& s) {
     fs::path path = s.data_dir / "secrets.json";
     json secrets = read_json(path);
     if (!secrets.contains("jwt_secret")) {
-        secrets = {{"jwt_secret", crypto::random_hex(32)}, {"anon_key_issued_at", static_cast<long long>(std::time(nullptr))}};
+        secrets = {{"jwt_secret", crypto::random_hex(32)},
+                   {"anon_key_issued_at", static_cast<long long>(std::time(nullptr))}};
         fs::path tmp = path;
         tmp += ".tmp";
         {
@@ -83,7 +84,8 @@ void load_secret(Settings& s) {
     }
     s.jwt_secret = secrets.at("jwt_secret").get<std::string>();
     s.anon_key_issued_at = secrets.value("anon_key_issued_at", 0LL);
-    if (s.jwt_secret.size() < 32) throw std::invalid_argument(path.string() + ": jwt_secret must be at least 32 characters");
+    if (s.jwt_secret.size() < 32)
+        throw std::invalid_argument(path.string() + ": jwt_secret must be at least 32 characters");
 }
 
 }  // namespace
@@ -135,7 +137,8 @@ Settings load(const std::vector<std::string>& args) {
         s.body_timeout_seconds = file.value("body_timeout_seconds", s.body_timeout_seconds);
         if (file.contains("rate_limits"))
             for (const auto& [kind, perMinute] : file["rate_limits"].items()) {
-                if (!s.rate_limits.count(kind)) throw std::invalid_argument("settings.json: unknown rate limit " + kind);
+                if (!s.rate_limits.count(kind))
+                    throw std::invalid_argument("settings.json: unknown rate limit " + kind);
                 s.rate_limits[kind] = perMinute.get<int>();
             }
         if (file.contains("web_root")) s.web_root = file["web_root"].get<std::string>();
@@ -159,14 +162,14 @@ Settings load(const std::vector<std::string>& args) {
             // Test suites sign in many times from one address; they turn the limits off.
             if (!parse_switch(flag, value))
                 for (auto& [_, perMinute] : s.rate_limits) perMinute = 0;
-        }
-        else throw UsageError("unknown flag " + flag);
+        } else throw UsageError("unknown flag " + flag);
     }
     // An upload travels in one request body, with room for the multipart framing.
     s.max_body_bytes = std::max(s.max_body_bytes, s.max_upload_bytes + 64 * 1024);
     for (const auto& [kind, perMinute] : s.rate_limits)
         if (perMinute < 0) throw std::invalid_argument("rate limit " + kind + " must not be negative");
-    if (s.max_connections < 1 || s.idle_timeout_seconds < 1 || s.request_timeout_seconds < 1 || s.body_timeout_seconds < 1)
+    if (s.max_connections < 1 || s.idle_timeout_seconds < 1 || s.request_timeout_seconds < 1 ||
+        s.body_timeout_seconds < 1)
         throw std::invalid_argument("connection limits and timeouts must be positive");
     if (s.access_token_ttl < 30) throw std::invalid_argument("access token lifetime must be at least 30 seconds");
     load_secret(s);

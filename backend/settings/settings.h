@@ -12,9 +12,9 @@ namespace talvo::settings {
 struct Settings {
     std::filesystem::path data_dir;
     std::string host = "127.0.0.1";
-    int port = 54321;                       // 0 = any free port
+    int port = 54321;  // 0 = any free port
     bool email_confirmation = false;
-    std::string site_url;                    // where e-mail links land by default; empty = this backend
+    std::string site_url;  // where e-mail links land by default; empty = this backend
     // Origins allowed by CORS and as redirect targets; the desktop shell's private origin by default.
     std::vector<std::string> client_origins = {"talvo://localhost"};
     long long access_token_ttl = 3600;
@@ -28,11 +28,11 @@ struct Settings {
     int body_timeout_seconds = 60;
     // Attempts per minute from one client address, by kind (see limits/rate_limiter.h); 0 = no limit.
     std::map<std::string, int> rate_limits = {
-        {"sign_in", 30}, {"sign_up", 10}, {"recovery", 5},
+        {"sign_in", 30},        {"sign_up", 10},      {"recovery", 5},
         {"invite_preview", 30}, {"verification", 30}, {"anonymous_write", 30},
     };
-    std::string demo_password;               // settings.json only: the demonstration accounts' password
-    std::filesystem::path web_root;          // the client build served as the web deployment; empty = none
+    std::string demo_password;       // settings.json only: the demonstration accounts' password
+    std::filesystem::path web_root;  // the client build served as the web deployment; empty = none
     std::string jwt_secret;
     long long anon_key_issued_at = 0;
 

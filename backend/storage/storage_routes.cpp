@@ -15,13 +15,13 @@ namespace {
 void send_error(http::Response& res, int status, const std::string& error, const std::string& message) {
     res.status = status;
     res.set_content(json{{"statusCode", std::to_string(status)}, {"error", error}, {"message", message}}.dump(),
-                     "application/json");
+                    "application/json");
 }
 
 // Types a browser shows without running anything of the file's; everything else is saved.
 bool shows_inline(const std::string& content_type) {
-    static const std::set<std::string> safe = {"application/pdf", "image/png", "image/jpeg", "image/gif",
-                                               "image/webp", "text/plain", "text/csv"};
+    static const std::set<std::string> safe = {"application/pdf", "image/png",  "image/jpeg", "image/gif",
+                                               "image/webp",      "text/plain", "text/csv"};
     std::string type = content_type.substr(0, content_type.find(';'));
     for (auto& ch : type) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     while (!type.empty() && type.back() == ' ') type.pop_back();
@@ -103,37 +103,43 @@ void register_storage_routes(http::Server& server, StorageService& storage, auth
     const std::string object = R"(/storage/v1/object/([a-z0-9-]+)/(.+))";
     const std::string signed_url = R"(/storage/v1/object/sign/([a-z0-9-]+)/(.+))";
 
-    server.route("POST", signed_url, handle(auth, [&storage](const policy::Caller& caller, const http::Request& req,
-                                                           http::Response& res) {
-        json body = parse_body(req);
-        if (!body.contains("expiresIn") || !body["expiresIn"].is_number())
-            throw StorageError(400, "InvalidRequest", "expiresIn is required");
-        // Read as a double first: a huge number must not overflow the conversion.
-        double expires_in = body["expiresIn"].get<double>();
-        long long seconds = expires_in >= 1 ? static_cast<long long>(std::min(expires_in, 1e12)) : 0;
-        res.set_content(storage.sign(caller, req.matches[1], req.matches[2], seconds).dump(), "application/json");
-    }));
-    server.route("GET", signed_url, handle(auth, [&storage](const policy::Caller&, const http::Request& req,
-                                                          http::Response& res) {
-        send_object(res, storage.download_signed(req.matches[1], req.matches[2], req.param("token")), req.matches[2]);
-    }, false));
+    server.route("POST", signed_url,
+                 handle(auth, [&storage](const policy::Caller& caller, const http::Request& req, http::Response& res) {
+                     json body = parse_body(req);
+                     if (!body.contains("expiresIn") || !body["expiresIn"].is_number())
+                         throw StorageError(400, "InvalidRequest", "expiresIn is required");
+                     // Read as a double first: a huge number must not overflow the conversion.
+                     double expires_in = body["expiresIn"].get<double>();
+                     long long seconds = expires_in >= 1 ? static_cast<long long>(std::min(expires_in, 1e12)) : 0;
+                     res.set_content(storage.sign(caller, req.matches[1], req.matches[2], seconds).dump(),
+                                     "application/json");
+                 }));
+    server.route("GET", signed_url,
+                 handle(
+                     auth,
+                     [&storage](const policy::Caller&, const http::Request& req, http::Response& res) {
+                         send_object(res, storage.download_signed(req.matches[1], req.matches[2], req.param("token")),
+                                     req.matches[2]);
+                     },
+                     false));
     server.route("GET", R"(/storage/v1/object/authenticated/([a-z0-9-]+)/(.+))",
                  handle(auth, [&storage](const policy::Caller& caller, const http::Request& req, http::Response& res) {
                      send_object(res, storage.download(caller, req.matches[1], req.matches[2]), req.matches[2]);
                  }));
-    server.route("GET", object, handle(auth, [&storage](const policy::Caller& caller, const http::Request& req,
-                                                         http::Response& res) {
-        send_object(res, storage.download(caller, req.matches[1], req.matches[2]), req.matches[2]);
-    }));
+    server.route("GET", object,
+                 handle(auth, [&storage](const policy::Caller& caller, const http::Request& req, http::Response& res) {
+                     send_object(res, storage.download(caller, req.matches[1], req.matches[2]), req.matches[2]);
+                 }));
     for (const char* method : {"POST", "PUT"}) {
         bool replace = std::string(method) == "PUT";
-        server.route(method, object, handle(auth, [&storage, replace](const policy::Caller& caller,
-                                                                      const http::Request& req, http::Response& res) {
-            Upload up = read_upload(req);
-            up.upsert = req.header("x-upsert") == "true";
-            up.replace_only = replace;
-            res.set_content(storage.upload(caller, up).dump(), "application/json");
-        }));
+        server.route(method, object,
+                     handle(auth, [&storage, replace](const policy::Caller& caller, const http::Request& req,
+                                                      http::Response& res) {
+                         Upload up = read_upload(req);
+                         up.upsert = req.header("x-upsert") == "true";
+                         up.replace_only = replace;
+                         res.set_content(storage.upload(caller, up).dump(), "application/json");
+                     }));
     }
     server.route("DELETE", R"(/storage/v1/object/([a-z0-9-]+))",
                  handle(auth, [&storage](const policy::Caller& caller, const http::Request& req, http::Response& res) {

@@ -48,7 +48,8 @@ const BucketRule& bucket_rule(const std::string& bucket) {
 }
 
 long long now_seconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 // An object belongs to the school named by its first folder.
@@ -60,7 +61,8 @@ void authorize(const policy::Caller& caller, const std::string& bucket, const st
     if (caller.school_id.empty() || !roles.count(caller.role))
         throw StorageError(403, "Unauthorized", "Your account may not do this in the bucket " + bucket);
     if (name.rfind(caller.school_id + "/", 0) != 0)
-        throw StorageError(403, "Unauthorized", "Objects must be kept under your school's folder (" + caller.school_id + "/…)");
+        throw StorageError(403, "Unauthorized",
+                           "Objects must be kept under your school's folder (" + caller.school_id + "/…)");
 }
 
 // What a stored type may be: a printable header value, else a neutral type.
@@ -72,7 +74,9 @@ std::string clean_content_type(const std::string& type) {
 }
 
 json object_json(const std::vector<db::Value>& row) {
-    auto text = [&](std::size_t i) { return std::holds_alternative<std::string>(row[i]) ? std::get<std::string>(row[i]) : ""; };
+    auto text = [&](std::size_t i) {
+        return std::holds_alternative<std::string>(row[i]) ? std::get<std::string>(row[i]) : "";
+    };
     return {{"id", text(0)},
             {"bucket_id", text(1)},
             {"name", text(2)},
@@ -86,10 +90,12 @@ json object_json(const std::vector<db::Value>& row) {
 // Teachers share the library with the administrators but replace or remove only their own files.
 void check_owner(const policy::Caller& caller, const std::string& owner) {
     if (caller.is("teacher") && owner != caller.user_id)
-        throw StorageError(403, "Unauthorized", "Only the teacher who uploaded this file or an administrator can change it");
+        throw StorageError(403, "Unauthorized",
+                           "Only the teacher who uploaded this file or an administrator can change it");
 }
 
-constexpr const char* kObjectColumns = "id, bucket, name, coalesce(owner, ''), content_type, created_at, updated_at, size";
+constexpr const char* kObjectColumns =
+    "id, bucket, name, coalesce(owner, ''), content_type, created_at, updated_at, size";
 
 }  // namespace
 
@@ -110,7 +116,8 @@ void check_object_name(const std::string& name) {
     }
 }
 
-StorageService::StorageService(db::Store& store, const settings::Settings& settings) : store_(store), settings_(settings) {
+StorageService::StorageService(db::Store& store, const settings::Settings& settings)
+    : store_(store), settings_(settings) {
     for (const auto& rule : buckets()) fs::create_directories(settings_.data_dir / "storage" / rule.name);
 }
 
@@ -146,23 +153,26 @@ json StorageService::upload(const policy::Caller& caller, const Upload& up) {
     try {
         store_.write([&](db::Database& db) {
             db::Transaction tx(db);
-            auto existing = db.query("SELECT id, coalesce(owner, '') FROM storage_objects WHERE bucket = ?1 AND name = ?2",
-                                     {up.bucket, up.name});
+            auto existing =
+                db.query("SELECT id, coalesce(owner, '') FROM storage_objects WHERE bucket = ?1 AND name = ?2",
+                         {up.bucket, up.name});
             std::string now = store_.now();
             if (!existing.empty()) {
                 if (!up.upsert && !up.replace_only) throw StorageError(409, "Duplicate", "The resource already exists");
                 check_owner(caller, std::get<std::string>(existing[0][1]));
                 replaced = std::get<std::string>(existing[0][0]);
-                db.query("UPDATE storage_objects SET id = ?1, owner = ?2, content_type = ?3, size = ?4, updated_at = ?5 "
-                         "WHERE id = ?6",
-                         {id, caller.user_id, clean_content_type(up.content_type), static_cast<std::int64_t>(up.body.size()), now,
-                          replaced});
+                db.query(
+                    "UPDATE storage_objects SET id = ?1, owner = ?2, content_type = ?3, size = ?4, updated_at = ?5 "
+                    "WHERE id = ?6",
+                    {id, caller.user_id, clean_content_type(up.content_type), static_cast<std::int64_t>(up.body.size()),
+                     now, replaced});
             } else {
                 if (up.replace_only) throw StorageError(404, "not_found", "Object not found");
-                db.query("INSERT INTO storage_objects (id, bucket, name, owner, content_type, size, created_at, updated_at) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)",
-                         {id, up.bucket, up.name, caller.user_id, clean_content_type(up.content_type),
-                          static_cast<std::int64_t>(up.body.size()), now});
+                db.query(
+                    "INSERT INTO storage_objects (id, bucket, name, owner, content_type, size, created_at, updated_at) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)",
+                    {id, up.bucket, up.name, caller.user_id, clean_content_type(up.content_type),
+                     static_cast<std::int64_t>(up.body.size()), now});
             }
             tx.commit();
         });
@@ -184,7 +194,8 @@ json StorageService::sign(const policy::Caller& caller, const std::string& bucke
     });
     if (!exists) throw StorageError(404, "not_found", "Object not found");
     long long iat = now_seconds();
-    std::string token = auth::sign_jwt({{"url", bucket + "/" + name}, {"iat", iat}, {"exp", iat + expires_in}}, link_secret());
+    std::string token =
+        auth::sign_jwt({{"url", bucket + "/" + name}, {"iat", iat}, {"exp", iat + expires_in}}, link_secret());
     return {{"signedURL", "/object/sign/" + bucket + "/" + name + "?token=" + token}};
 }
 
@@ -198,7 +209,8 @@ Download StorageService::download_signed(const std::string& bucket, const std::s
         throw StorageError(400, "InvalidJWT", e.expired ? "jwt expired" : "invalid signature");
     }
     // The token names exactly one object.
-    if (!claims.contains("url") || !claims["url"].is_string() || claims["url"].get<std::string>() != bucket + "/" + name)
+    if (!claims.contains("url") || !claims["url"].is_string() ||
+        claims["url"].get<std::string>() != bucket + "/" + name)
         throw StorageError(400, "InvalidSignature", "The url do not match the signature");
     return read(bucket, name);
 }
@@ -221,15 +233,17 @@ Download StorageService::read(const std::string& bucket, const std::string& name
     return d;
 }
 
-json StorageService::remove(const policy::Caller& caller, const std::string& bucket, const std::vector<std::string>& names) {
+json StorageService::remove(const policy::Caller& caller, const std::string& bucket,
+                            const std::vector<std::string>& names) {
     for (const auto& name : names) authorize(caller, bucket, name, Access::Remove);
     json removed = json::array();
     std::vector<std::string> files;
     store_.write([&](db::Database& db) {
         db::Transaction tx(db);
         for (const auto& name : names) {
-            auto rows = db.query(std::string("SELECT ") + kObjectColumns + " FROM storage_objects WHERE bucket = ?1 AND name = ?2",
-                                 {bucket, name});
+            auto rows = db.query(
+                std::string("SELECT ") + kObjectColumns + " FROM storage_objects WHERE bucket = ?1 AND name = ?2",
+                {bucket, name});
             if (rows.empty()) continue;
             check_owner(caller, std::get<std::string>(rows[0][3]));
             removed.push_back(object_json(rows[0]));

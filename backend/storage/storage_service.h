@@ -50,7 +50,8 @@ public:
     Download download_signed(const std::string& bucket, const std::string& name, const std::string& token);
     Download download(const policy::Caller& caller, const std::string& bucket, const std::string& name);
     // Removes the named objects; returns the removed objects.
-    nlohmann::json remove(const policy::Caller& caller, const std::string& bucket, const std::vector<std::string>& names);
+    nlohmann::json remove(const policy::Caller& caller, const std::string& bucket,
+                          const std::vector<std::string>& names);
 
 private:
     std::string object_file(const std::string& bucket, const std::string& id) const;

@@ -8,7 +8,8 @@ using namespace talvo;
 using namespace talvo::http;
 
 TEST(QueryStrings, DecodeAsBrowsersEncode) {
-    auto params = parse_query_string("select=id%2Cname&name=eq.a+b&t=gt.2026-01-01T00%3A00%3A00%2B00%3A00&date=gte.1&date=lte.2&flag&=x");
+    auto params = parse_query_string(
+        "select=id%2Cname&name=eq.a+b&t=gt.2026-01-01T00%3A00%3A00%2B00%3A00&date=gte.1&date=lte.2&flag&=x");
     EXPECT_EQ(params.find("select")->second, "id,name");
     EXPECT_EQ(params.find("name")->second, "eq.a b");
     EXPECT_EQ(params.find("t")->second, "gt.2026-01-01T00:00:00+00:00");
@@ -22,9 +23,8 @@ TEST(Routing, MatchesPathsMethodsAndOrigins) {
     settings::Settings s;
     s.client_origins.push_back("http://app.example");
     Server server(s);
-    server.route("GET", R"(/rest/v1/([A-Za-z0-9_]+))", [](const Request& req, Response& res) {
-        res.set_content(req.matches[1], "text/plain");
-    });
+    server.route("GET", R"(/rest/v1/([A-Za-z0-9_]+))",
+                 [](const Request& req, Response& res) { res.set_content(req.matches[1], "text/plain"); });
     auto call = [&](std::string method, std::string path, const std::string& origin = "") {
         Request req;
         req.method = std::move(method);
@@ -43,20 +43,24 @@ TEST(Routing, MatchesPathsMethodsAndOrigins) {
     EXPECT_EQ(allowed.headers.find("Access-Control-Allow-Origin")->second, "http://APP.example");
     EXPECT_EQ(call("GET", "/rest/v1/x", "http://localhost:5173").headers.count("Access-Control-Allow-Origin"), 1u);
     EXPECT_EQ(call("GET", "/rest/v1/x", "talvo://localhost").headers.count("Access-Control-Allow-Origin"), 1u);
-    for (const char* foreign : {"https://evil.example", "http://localhost.evil.example", "http://127.0.0.1:80x", "null"})
+    for (const char* foreign :
+         {"https://evil.example", "http://localhost.evil.example", "http://127.0.0.1:80x", "null"})
         EXPECT_EQ(call("GET", "/rest/v1/x", foreign).headers.count("Access-Control-Allow-Origin"), 0u) << foreign;
 }
 
 // Documents allow their own inline scripts by hash and nothing else inline; framing only by
 // the same origin.
 TEST(DocumentPolicy, HashesInlineScriptsOnly) {
-    std::string html = "<html><script>alert(1)</script><script type=\"module\" src=\"/a.js\"></script>"
-                       "<script data-x=\"\">b()</script></html>";
+    std::string html =
+        "<html><script>alert(1)</script><script type=\"module\" src=\"/a.js\"></script>"
+        "<script data-x=\"\">b()</script></html>";
     std::string policy = web::document_policy(html, "http://127.0.0.1:9");
     // sha256("alert(1)") and sha256("b()"), base64.
-    EXPECT_NE(policy.find("script-src 'self' 'sha256-bhHHL3z2vDgxUt0W3dWQOrprscmda2Y5pLsLg4GF+pI=' 'sha256-"), std::string::npos)
+    EXPECT_NE(policy.find("script-src 'self' 'sha256-bhHHL3z2vDgxUt0W3dWQOrprscmda2Y5pLsLg4GF+pI=' 'sha256-"),
+              std::string::npos)
         << policy;
-    auto scripts = policy.substr(policy.find("script-src"), policy.find(';', policy.find("script-src")) - policy.find("script-src"));
+    auto scripts = policy.substr(policy.find("script-src"),
+                                 policy.find(';', policy.find("script-src")) - policy.find("script-src"));
     EXPECT_EQ(scripts.find("unsafe"), std::string::npos) << scripts;
     EXPECT_NE(policy.find("connect-src 'self' http://127.0.0.1:9"), std::string::npos);
     EXPECT_NE(policy.find("frame-ancestors 'self'"), std::string::npos);
@@ -66,9 +70,10 @@ TEST(DocumentPolicy, HashesInlineScriptsOnly) {
 TEST(RequestParsing, DecodesRequestsAndRefusesMalformedOnes) {
     RequestLimits limits;
     limits.max_body_bytes = 1024;
-    auto ok = parse_request("POST /rest/v1/x?a=%C3%A9&b=1 HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
-                           "3\r\nabc\r\n0\r\n\r\n",
-                           limits);
+    auto ok = parse_request(
+        "POST /rest/v1/x?a=%C3%A9&b=1 HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "3\r\nabc\r\n0\r\n\r\n",
+        limits);
     ASSERT_TRUE(ok.request);
     EXPECT_EQ(ok.request->path, "/rest/v1/x");
     EXPECT_EQ(ok.request->param("a"), "\xC3\xA9");

@@ -24,12 +24,14 @@ TEST(Jwt, RoundTripsAndRefusesTampering) {
         EXPECT_TRUE(e.expired);
     }
     std::string forged_payload = token.substr(0, token.find('.') + 1) +
-                                base64_url_encode(R"({"sub":"admin","role":"authenticated","exp":2000})") +
-                                token.substr(token.rfind('.'));
+                                 base64_url_encode(R"({"sub":"admin","role":"authenticated","exp":2000})") +
+                                 token.substr(token.rfind('.'));
     EXPECT_THROW(verify_jwt(forged_payload, kSecret, 1000), TokenError);
-    std::string unsigned_token = base64_url_encode(R"({"alg":"none"})") + "." + base64_url_encode(R"({"sub":"u"})") + ".";
+    std::string unsigned_token =
+        base64_url_encode(R"({"alg":"none"})") + "." + base64_url_encode(R"({"sub":"u"})") + ".";
     EXPECT_THROW(verify_jwt(unsigned_token, kSecret, 1000), TokenError);
-    for (const char* junk : {"", "a.b", "a.b.c.d", "!!.??.**"}) EXPECT_THROW(verify_jwt(junk, kSecret, 1000), TokenError) << junk;
+    for (const char* junk : {"", "a.b", "a.b.c.d", "!!.??.**"})
+        EXPECT_THROW(verify_jwt(junk, kSecret, 1000), TokenError) << junk;
 }
 
 TEST(Passwords, HashWithArgon2idAndVerify) {

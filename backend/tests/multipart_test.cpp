@@ -9,9 +9,11 @@ TEST(Multipart, ReadsFieldsAndTheFileWithItsType) {
     auto boundary = multipart_boundary("multipart/form-data; boundary=----formdata-undici-0123");
     ASSERT_TRUE(boundary);
     std::string file("\x89PNG\r\n--not-a-boundary\r\n\0x", 26);
-    std::string body = "------formdata-undici-0123\r\nContent-Disposition: form-data; name=\"cacheControl\"\r\n\r\n3600\r\n"
-                       "------formdata-undici-0123\r\nContent-Disposition: form-data; name=\"\"; filename=\"blob\"\r\n"
-                       "Content-Type: image/png\r\n\r\n" + file + "\r\n------formdata-undici-0123--\r\n";
+    std::string body =
+        "------formdata-undici-0123\r\nContent-Disposition: form-data; name=\"cacheControl\"\r\n\r\n3600\r\n"
+        "------formdata-undici-0123\r\nContent-Disposition: form-data; name=\"\"; filename=\"blob\"\r\n"
+        "Content-Type: image/png\r\n\r\n" +
+        file + "\r\n------formdata-undici-0123--\r\n";
     auto parts = parse_multipart(body, *boundary);
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts[0].name, "cacheControl");

@@ -44,7 +44,8 @@ TEST(SelectList, ParsesTheFormsTheClientSends) {
     } cases[] = {
         {"*", "*"},
         {"", "*"},
-        {"id, full_name, email, role, school_id, schools(id, name)", "id,full_name,email,role,school_id,schools(id,name)"},
+        {"id, full_name, email, role, school_id, schools(id, name)",
+         "id,full_name,email,role,school_id,schools(id,name)"},
         {"*, teachers(id, full_name)", "*,teachers(id,full_name)"},
         {"id, classes(*, teachers(id, full_name))", "id,classes(*,teachers(id,full_name))"},
         {"name, enrollments(students(first_name, last_name, guardian_links(parent_profile_id, profiles(full_name))))",
@@ -115,8 +116,14 @@ TEST(Ordering, ParsesDirectionsAndNullPlacement) {
 
 TEST(QueryString, CollectsEveryParameter) {
     std::multimap<std::string, std::string> params = {
-        {"select", "id"},        {"date", "gte.2026-01-01"}, {"date", "lte.2026-12-31"}, {"or", "(a.eq.1,b.eq.2)"},
-        {"order", "name.desc"},  {"limit", "200"},           {"offset", "1000"},         {"on_conflict", "student_id,class_id,date"},
+        {"select", "id"},
+        {"date", "gte.2026-01-01"},
+        {"date", "lte.2026-12-31"},
+        {"or", "(a.eq.1,b.eq.2)"},
+        {"order", "name.desc"},
+        {"limit", "200"},
+        {"offset", "1000"},
+        {"on_conflict", "student_id,class_id,date"},
         {"columns", "\"id\",\"name\""},
     };
     Query q = parse_query(params);
@@ -125,8 +132,11 @@ TEST(QueryString, CollectsEveryParameter) {
     EXPECT_EQ(q.offset, 1000);
     EXPECT_EQ(q.on_conflict, (std::vector<std::string>{"student_id", "class_id", "date"}));
     EXPECT_EQ(*q.columns, (std::vector<std::string>{"id", "name"}));
-    for (const auto& bad : std::vector<std::multimap<std::string, std::string>>{
-             {{"limit", "-1"}}, {{"limit", "ten"}}, {{"offset", "1e3"}}, {{"classes.name", "eq.x"}}, {{"columns", "a;b"}}})
+    for (const auto& bad : std::vector<std::multimap<std::string, std::string>>{{{"limit", "-1"}},
+                                                                                {{"limit", "ten"}},
+                                                                                {{"offset", "1e3"}},
+                                                                                {{"classes.name", "eq.x"}},
+                                                                                {{"columns", "a;b"}}})
         EXPECT_THROW(parse_query(bad), ApiError);
 }
 

@@ -20,19 +20,21 @@ TEST(Seroval, DecodesFlatArgumentsWithEscapesNullsAndUndefined) {
 }
 
 TEST(Seroval, RefusesBodiesOutsideTheForm) {
-    for (const char* body : {"", "nonsense", "{}", R"({"t":{"t":1,"s":"x"}})",
-                             R"({"t":{"t":10,"i":0,"p":{"k":["data"],"v":[{"t":12,"i":1}]},"o":0},"f":127,"m":[]})",
-                             R"({"t":{"t":10,"i":0,"p":{"k":["data","extra"],"v":[{"t":1,"s":"x"}]},"o":0},"f":127,"m":[]})",
-                             // Missing members once read past the end of the object (found by fuzzing).
-                             R"({"t":{"t":10,"i":0,"p":{"k":["data"]}}})", R"({"t":{"t":10,"i":0,"p":{"v":[]}}})",
-                             R"({"t":{"t":10,"p":{"k":["data"],"v":[{"t":9}]}}})", R"({"t":{"t":2,"s":"x"}})",
-                             R"({"t":{"t":10,"p":{"k":["data"],"v":[{"t":1}]}}})"})
+    for (const char* body :
+         {"", "nonsense", "{}", R"({"t":{"t":1,"s":"x"}})",
+          R"({"t":{"t":10,"i":0,"p":{"k":["data"],"v":[{"t":12,"i":1}]},"o":0},"f":127,"m":[]})",
+          R"({"t":{"t":10,"i":0,"p":{"k":["data","extra"],"v":[{"t":1,"s":"x"}]},"o":0},"f":127,"m":[]})",
+          // Missing members once read past the end of the object (found by fuzzing).
+          R"({"t":{"t":10,"i":0,"p":{"k":["data"]}}})", R"({"t":{"t":10,"i":0,"p":{"v":[]}}})",
+          R"({"t":{"t":10,"p":{"k":["data"],"v":[{"t":9}]}}})", R"({"t":{"t":2,"s":"x"}})",
+          R"({"t":{"t":10,"p":{"k":["data"],"v":[{"t":1}]}}})"})
         EXPECT_THROW(decode_request_data(body), SerovalError) << body;
 }
 
 TEST(Seroval, StringEscapesRoundTrip) {
-    for (const std::string& text : std::vector<std::string>{"plain", "quote \" and \\ backslash", "line\nbreak\r\ttab\b\f", "<script>",
-                                   "\xE2\x80\xA8 and \xE2\x80\xA9", "école", "\\x3C stays text"})
+    for (const std::string& text :
+         std::vector<std::string>{"plain", "quote \" and \\ backslash", "line\nbreak\r\ttab\b\f", "<script>",
+                                  "\xE2\x80\xA8 and \xE2\x80\xA9", "école", "\\x3C stays text"})
         EXPECT_EQ(unescape_string(escape_string(text)), text) << text;
     EXPECT_EQ(escape_string("a<b\"c\n"), "a\\x3Cb\\\"c\\n");
 }
@@ -43,6 +45,8 @@ TEST(Seroval, EncodesResultsAndErrorsAsCrossReferenceNodes) {
                           R"("v":[{"t":1,"s":"Ada \\x3CObi>"}]},"o":0}]},"o":0})"));
     EXPECT_EQ(json::parse(encode_result(json(json::value_t::discarded))),
               json::parse(R"({"t":10,"i":0,"p":{"k":["result"],"v":[{"t":2,"s":1}]},"o":0})"));
-    EXPECT_EQ(json::parse(encode_error("This invite code is not valid.")),
-              json::parse(R"({"t":10,"i":0,"p":{"k":["error"],"v":[{"t":13,"i":1,"s":0,"m":"This invite code is not valid."}]},"o":0})"));
+    EXPECT_EQ(
+        json::parse(encode_error("This invite code is not valid.")),
+        json::parse(
+            R"({"t":10,"i":0,"p":{"k":["error"],"v":[{"t":13,"i":1,"s":0,"m":"This invite code is not valid."}]},"o":0})"));
 }

@@ -26,14 +26,15 @@ class SqlBuilderTest : public ::testing::Test {
 protected:
     SqlBuilderTest() : db_(":memory:") { db_.exec(schema::catalogue().ddl()); }
 
-    Sql build(const std::string& table, const std::multimap<std::string, std::string>& params, const policy::Caller& caller) {
+    Sql build(const std::string& table, const std::multimap<std::string, std::string>& params,
+              const policy::Caller& caller) {
         SqlBuilder builder(caller, schema::catalogue());
         return builder.select_rows(*schema::catalogue().table(table), parse_query(params));
     }
 
     // Builds, then proves the statement prepares and runs.
     Sql build_and_run(const std::string& table, const std::multimap<std::string, std::string>& params,
-                    const policy::Caller& caller = admin()) {
+                      const policy::Caller& caller = admin()) {
         Sql sql = build(table, params, caller);
         db_.query(sql.text, sql.binds);
         return sql;
@@ -56,28 +57,39 @@ TEST_F(SqlBuilderTest, ProducesRunnableSqlForEveryQueryForm) {
         std::multimap<std::string, std::string> params;
         std::vector<std::string> fragments;  // must all appear in the SQL text
     } cases[] = {
-        {"profiles", {{"select", "id,full_name,schools(id,name)"}, {"id", "eq.11111111-1111-4111-8111-111111111111"}},
+        {"profiles",
+         {{"select", "id,full_name,schools(id,name)"}, {"id", "eq.11111111-1111-4111-8111-111111111111"}},
          {"FROM \"schools\" AS t1 WHERE t1.id = t0.\"school_id\"", "t0.\"id\" = ?"}},
-        {"classes", {{"select", "name,enrollments(students(first_name,guardian_links(profiles(full_name))))"}},
+        {"classes",
+         {{"select", "name,enrollments(students(first_name,guardian_links(profiles(full_name))))"}},
          {"json_group_array", "t1.\"class_id\" = t0.id", "t2.id = t1.\"student_id\"", "t3.\"student_id\" = t2.id"}},
-        {"terms", {{"is_current", "eq.true"}, {"order", "start_date"}},
+        {"terms",
+         {{"is_current", "eq.true"}, {"order", "start_date"}},
          {"t0.\"is_current\" = ?", "ORDER BY t0.\"start_date\" ASC NULLS LAST, t0.rowid"}},
         {"announcements", {{"order", "published_at.desc"}}, {"DESC NULLS FIRST"}},
-        {"grade_bands", {{"order", "min_score.desc.nullslast"}, {"limit", "200"}, {"offset", "10"}},
+        {"grade_bands",
+         {{"order", "min_score.desc.nullslast"}, {"limit", "200"}, {"offset", "10"}},
          {"DESC NULLS LAST", "LIMIT ?", "OFFSET ?"}},
-        {"messages", {{"or", "(and(sender_id.eq.aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa,recipient_id.eq.bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb),and(sender_id.eq.bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb,recipient_id.eq.aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa))"}},
+        {"messages",
+         {{"or",
+           "(and(sender_id.eq.aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa,recipient_id.eq.bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb),and(sender_id.eq.bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb,recipient_id.eq.aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa))"}},
          {"((t0.\"sender_id\" = ?", ") OR ("}},
-        {"messages", {{"read_at", "is.null"}, {"sender_id", "in.(aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa,bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb)"}},
+        {"messages",
+         {{"read_at", "is.null"},
+          {"sender_id", "in.(aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa,bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb)"}},
          {"t0.\"read_at\" IS NULL", "t0.\"sender_id\" IN (?"}},
         {"students", {{"last_name", "like.*an*"}, {"first_name", "ilike.A*"}}, {" GLOB ?", " LIKE ?", "ESCAPE '\\'"}},
         {"students", {{"status", "not.eq.active"}}, {"NOT (t0.\"status\" = ?"}},
         {"students", {{"id", "in.()"}}, {"(0)"}},
-        {"timetable_slots", {{"select", "*,classes(id,name),subjects(id,name),teachers(id,full_name)"}, {"order", "day_of_week,start_time"}},
+        {"timetable_slots",
+         {{"select", "*,classes(id,name),subjects(id,name),teachers(id,full_name)"},
+          {"order", "day_of_week,start_time"}},
          {"t0.\"day_of_week\" ASC NULLS LAST, t0.\"start_time\" ASC"}},
     };
     for (auto& c : cases) {
         Sql sql = build_and_run(c.table, c.params);
-        for (const auto& f : c.fragments) EXPECT_NE(sql.text.find(f), std::string::npos) << c.table << ": " << f << "\n" << sql.text;
+        for (const auto& f : c.fragments)
+            EXPECT_NE(sql.text.find(f), std::string::npos) << c.table << ": " << f << "\n" << sql.text;
     }
 }
 
@@ -127,11 +139,12 @@ TEST_F(SqlBuilderTest, HostileInputNeverReachesTheSqlText) {
 }
 
 TEST_F(SqlBuilderTest, OutputsBooleansAsJsonAndHidesOtherChildrenFromFamilies) {
-    db_.exec("INSERT INTO schools (id, name, created_at, updated_at) VALUES ('22222222-2222-4222-8222-222222222222', 's', 'x', 'x');"
-            "INSERT INTO academic_years (id, school_id, name, is_current, created_at, updated_at) VALUES "
-            "('33333333-3333-4333-8333-333333333333', '22222222-2222-4222-8222-222222222222', 'y', 1, 'x', 'x');"
-            "INSERT INTO students (id, school_id, first_name, last_name, status, email, created_at, updated_at) VALUES "
-            "('44444444-4444-4444-8444-444444444444', '22222222-2222-4222-8222-222222222222', 'A', 'B', 'active', 'a@b', 'x', 'x');");
+    db_.exec(
+        "INSERT INTO schools (id, name, created_at, updated_at) VALUES ('22222222-2222-4222-8222-222222222222', 's', 'x', 'x');"
+        "INSERT INTO academic_years (id, school_id, name, is_current, created_at, updated_at) VALUES "
+        "('33333333-3333-4333-8333-333333333333', '22222222-2222-4222-8222-222222222222', 'y', 1, 'x', 'x');"
+        "INSERT INTO students (id, school_id, first_name, last_name, status, email, created_at, updated_at) VALUES "
+        "('44444444-4444-4444-8444-444444444444', '22222222-2222-4222-8222-222222222222', 'A', 'B', 'active', 'a@b', 'x', 'x');");
     Sql years = build_and_run("academic_years", {{"select", "is_current"}});
     EXPECT_EQ(std::get<std::string>(db_.query(years.text, years.binds)[0][0]), "{\"is_current\":true}");
 
@@ -144,10 +157,11 @@ TEST_F(SqlBuilderTest, OutputsBooleansAsJsonAndHidesOtherChildrenFromFamilies) {
 // A hidden column must not leak through the rows or the count a filter, an or/not tree or an
 // order selects: a student once read another child's code by prefix search.
 TEST_F(SqlBuilderTest, HiddenColumnsTakeNoPartInFiltersOrderOrCounts) {
-    db_.exec("INSERT INTO schools (id, name, created_at, updated_at) VALUES ('22222222-2222-4222-8222-222222222222', 's', 'x', 'x');"
-            "INSERT INTO students (id, school_id, first_name, last_name, status, email, created_at, updated_at) VALUES "
-            "('44444444-4444-4444-8444-444444444444', '22222222-2222-4222-8222-222222222222', 'A', 'B', 'active', 'secret@x', 'x', 'x'),"
-            "('55555555-5555-4555-8555-555555555555', '22222222-2222-4222-8222-222222222222', 'C', 'D', 'active', 'zz@x', 'x', 'x');");
+    db_.exec(
+        "INSERT INTO schools (id, name, created_at, updated_at) VALUES ('22222222-2222-4222-8222-222222222222', 's', 'x', 'x');"
+        "INSERT INTO students (id, school_id, first_name, last_name, status, email, created_at, updated_at) VALUES "
+        "('44444444-4444-4444-8444-444444444444', '22222222-2222-4222-8222-222222222222', 'A', 'B', 'active', 'secret@x', 'x', 'x'),"
+        "('55555555-5555-4555-8555-555555555555', '22222222-2222-4222-8222-222222222222', 'C', 'D', 'active', 'zz@x', 'x', 'x');");
     policy::Caller student = admin();
     student.role = "student";  // linked to neither row
     SqlBuilder builder(student, schema::catalogue());
@@ -176,7 +190,8 @@ TEST_F(SqlBuilderTest, EveryPolicyIsValidSqlForEveryRoleAndTable) {
                 std::vector<db::Value> binds{c.user_id, c.school_id, std::int64_t{1}};
                 auto run = [&](const std::string& predicate) {
                     if (predicate.empty()) return;
-                    EXPECT_NO_THROW(db_.query("SELECT 1 FROM \"" + table.name + "\" AS w WHERE w.rowid = ?3 AND " + predicate, binds))
+                    EXPECT_NO_THROW(db_.query(
+                        "SELECT 1 FROM \"" + table.name + "\" AS w WHERE w.rowid = ?3 AND " + predicate, binds))
                         << role << " " << table.name << ": " << predicate;
                 };
                 run(policy::read_predicate(c, table, "w"));

@@ -29,7 +29,8 @@ TEST(Timestamps, NormaliseToFixedWidthUtc) {
         {"2026-01-01T00:30:00+01:00", "2025-12-31T23:30:00.000000+00:00"},
     };
     for (const auto& c : cases) EXPECT_EQ(normalize_timestamp(c.input), c.stored) << c.input;
-    for (const char* bad : {"yesterday", "2026-02-30T00:00:00Z", "2026-13-01", "2026-03-02T25:00:00Z", "2026-03-02T12:00:00Zjunk"})
+    for (const char* bad :
+         {"yesterday", "2026-02-30T00:00:00Z", "2026-13-01", "2026-03-02T25:00:00Z", "2026-03-02T12:00:00Zjunk"})
         EXPECT_THROW(normalize_timestamp(bad), ValueError) << bad;
 }
 
@@ -49,9 +50,17 @@ TEST(ColumnValues, AcceptTheirTypeAndRefuseOthers) {
         Type type;
         nlohmann::json value;
     } bad[] = {
-        {Type::Int, 2.5},       {Type::Int, "ten"},          {Type::Number, true},       {Type::Number, "1e999"},
-        {Type::Bool, "yes"},    {Type::Uuid, "123"},         {Type::Uuid, 5},            {Type::Date, "2026-02-30"},
-        {Type::Date, "02/03/2026"}, {Type::Time, "24:00"},   {Type::Text, nlohmann::json::array()},
+        {Type::Int, 2.5},
+        {Type::Int, "ten"},
+        {Type::Number, true},
+        {Type::Number, "1e999"},
+        {Type::Bool, "yes"},
+        {Type::Uuid, "123"},
+        {Type::Uuid, 5},
+        {Type::Date, "2026-02-30"},
+        {Type::Date, "02/03/2026"},
+        {Type::Time, "24:00"},
+        {Type::Text, nlohmann::json::array()},
         {Type::Text, nlohmann::json::object()},
     };
     for (const auto& b : bad) EXPECT_THROW(from_json(column(b.type), b.value), ValueError) << b.value.dump();
@@ -75,6 +84,7 @@ TEST(ColumnValues, LongAndOutOfRangeInputIsRefusedQuickly) {
     EXPECT_EQ(from_json(column(Type::Time), "12:00:00.123456789"), db::Value{std::string("12:00:00")});
     EXPECT_EQ(normalize_timestamp("2026-03-02 +01:00"), "2026-03-01T23:00:00.000000+00:00");
     EXPECT_EQ(normalize_timestamp("2026-03-02T12:00 Z"), "2026-03-02T12:00:00.000000+00:00");
-    for (const char* bad : {"2026-03-02T", "2026-03-02T12", "2026-03-02T12:00:00.", "2026-03-02+1", "2026-03-02T12:00:00+01:3"})
+    for (const char* bad :
+         {"2026-03-02T", "2026-03-02T12", "2026-03-02T12:00:00.", "2026-03-02+1", "2026-03-02T12:00:00+01:3"})
         EXPECT_THROW(normalize_timestamp(bad), ValueError) << bad;
 }

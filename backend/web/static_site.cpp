@@ -13,13 +13,24 @@ namespace {
 
 std::string content_type_of(const fs::path& file) {
     static const std::map<std::string, std::string> types = {
-        {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
-        {".mjs", "text/javascript; charset=utf-8"}, {".css", "text/css; charset=utf-8"},
-        {".json", "application/json"}, {".webmanifest", "application/manifest+json"},
-        {".map", "application/json"}, {".txt", "text/plain; charset=utf-8"},
-        {".png", "image/png"}, {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".webp", "image/webp"},
-        {".gif", "image/gif"}, {".svg", "image/svg+xml"}, {".ico", "image/x-icon"},
-        {".woff", "font/woff"}, {".woff2", "font/woff2"}, {".ttf", "font/ttf"},
+        {".html", "text/html; charset=utf-8"},
+        {".js", "text/javascript; charset=utf-8"},
+        {".mjs", "text/javascript; charset=utf-8"},
+        {".css", "text/css; charset=utf-8"},
+        {".json", "application/json"},
+        {".webmanifest", "application/manifest+json"},
+        {".map", "application/json"},
+        {".txt", "text/plain; charset=utf-8"},
+        {".png", "image/png"},
+        {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},
+        {".webp", "image/webp"},
+        {".gif", "image/gif"},
+        {".svg", "image/svg+xml"},
+        {".ico", "image/x-icon"},
+        {".woff", "font/woff"},
+        {".woff2", "font/woff2"},
+        {".ttf", "font/ttf"},
     };
     auto it = types.find(file.extension().string());
     return it == types.end() ? "application/octet-stream" : it->second;
@@ -44,7 +55,8 @@ std::string inline_script_hashes(const std::string& html) {
         std::string tag = html.substr(pos, tag_end - pos);
         if (tag.find(" src=") == std::string::npos) {
             unsigned char digest[crypto_hash_sha256_BYTES];
-            crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(html.data() + tag_end + 1), close - tag_end - 1);
+            crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(html.data() + tag_end + 1),
+                               close - tag_end - 1);
             char encoded[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
             sodium_bin2base64(encoded, sizeof encoded, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
             sources += " 'sha256-" + std::string(encoded) + "'";
@@ -76,8 +88,9 @@ bool is_backend_path(const std::string& path) {
 std::string document_policy(const std::string& html, const std::string& backend_url) {
     std::string backend = backend_url.empty() ? "" : " " + backend_url;
     return "default-src 'self'; script-src 'self'" + inline_script_hashes(html) +
-           "; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:" + backend + "; font-src 'self' data:; connect-src 'self'" +
-           backend + "; object-src 'none'; base-uri 'self'; form-action 'self'; frame-ancestors 'self'";
+           "; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:" + backend +
+           "; font-src 'self' data:; connect-src 'self'" + backend +
+           "; object-src 'none'; base-uri 'self'; form-action 'self'; frame-ancestors 'self'";
 }
 
 void register_static_site(http::Server& server, const fs::path& root_dir, const std::string& backend_url) {
@@ -87,8 +100,9 @@ void register_static_site(http::Server& server, const fs::path& root_dir, const 
     server.route("GET", R"(/.*)", [root, backend_url](const http::Request& req, http::Response& res) {
         if (is_backend_path(req.path)) {
             res.status = 404;
-            res.set_content(R"({"code":"PGRST125","message":"Invalid path specified in request URL","details":null,"hint":null})",
-                           "application/json");
+            res.set_content(
+                R"({"code":"PGRST125","message":"Invalid path specified in request URL","details":null,"hint":null})",
+                "application/json");
             return;
         }
         // Only files inside the root are served, whatever the path says; odd names are no file.

@@ -1,46 +1,46 @@
 // What the sign-in page asks of the authentication service and the registration operation.
-import { backendClient } from "../core/backend/backend-client";
-import { linkOrigin } from "../core/links/public-origin";
-import { NEEDS_WEB_APP_MESSAGE } from "../core/server/operation-fetch";
-import { registerSchool } from "../core/server/operations";
-import { isDesktop } from "../data/desktop";
+import { backendClient } from '../core/backend/backend-client'
+import { linkOrigin } from '../core/links/public-origin'
+import { NEEDS_WEB_APP_MESSAGE } from '../core/server/operation-fetch'
+import { registerSchool } from '../core/server/operations'
+import { isDesktop } from '../data/desktop'
 
 /** Something, an at sign, something, a full stop, something; no white space or second at sign. */
-const RESET_EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
+const RESET_EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/
 
 export function isResetEmail(text: string): boolean {
-  return RESET_EMAIL.test(text);
+  return RESET_EMAIL.test(text)
 }
 
 export interface Registration {
-  email: string;
-  password: string;
-  fullName: string;
-  schoolName: string;
+  email: string
+  password: string
+  fullName: string
+  schoolName: string
 }
 
 /** Longest school or person name, in characters; the backend keeps the same rule. */
-export const MAX_NAME_LENGTH = 200;
+export const MAX_NAME_LENGTH = 200
 
 /** The registration fields whose names break the rule: trimmed, 1 to 200 characters. */
-export function registrationNameErrors(form: Pick<Registration, "fullName" | "schoolName">): {
-  schoolName: boolean;
-  fullName: boolean;
+export function registrationNameErrors(form: Pick<Registration, 'fullName' | 'schoolName'>): {
+  schoolName: boolean
+  fullName: boolean
 } {
   const broken = (text: string) => {
-    const length = [...text.trim()].length;
-    return length === 0 || length > MAX_NAME_LENGTH;
-  };
-  return { schoolName: broken(form.schoolName), fullName: broken(form.fullName) };
+    const length = [...text.trim()].length
+    return length === 0 || length > MAX_NAME_LENGTH
+  }
+  return { schoolName: broken(form.schoolName), fullName: broken(form.fullName) }
 }
 
 /** "confirm": the address must be confirmed before anyone signs in; "registered": the school exists. */
-export type RegistrationOutcome = "confirm" | "registered";
+export type RegistrationOutcome = 'confirm' | 'registered'
 
 export async function registerNewSchool(form: Registration): Promise<RegistrationOutcome> {
   // The registration operation lives on the web deployment; inside the shell it cannot run, and
   // signing up first would leave an account without a school.
-  if (isDesktop()) throw new Error(NEEDS_WEB_APP_MESSAGE);
+  if (isDesktop()) throw new Error(NEEDS_WEB_APP_MESSAGE)
   const { data, error } = await backendClient.auth.signUp({
     email: form.email,
     password: form.password,
@@ -48,26 +48,26 @@ export async function registerNewSchool(form: Registration): Promise<Registratio
       data: { full_name: form.fullName, school_name: form.schoolName },
       emailRedirectTo: linkOrigin(),
     },
-  });
-  if (error) throw error;
-  if (!data.session) return "confirm";
-  await registerSchool({ data: { schoolName: form.schoolName, fullName: form.fullName, role: "admin" } });
-  return "registered";
+  })
+  if (error) throw error
+  if (!data.session) return 'confirm'
+  await registerSchool({ data: { schoolName: form.schoolName, fullName: form.fullName, role: 'admin' } })
+  return 'registered'
 }
 
 export async function signIn(email: string, password: string): Promise<void> {
-  const { error } = await backendClient.auth.signInWithPassword({ email, password });
-  if (error) throw error;
+  const { error } = await backendClient.auth.signInWithPassword({ email, password })
+  if (error) throw error
 }
 
 export async function requestPasswordReset(email: string): Promise<void> {
   const { error } = await backendClient.auth.resetPasswordForEmail(email, {
     redirectTo: `${linkOrigin()}/reset-password`,
-  });
-  if (error) throw error;
+  })
+  if (error) throw error
 }
 
 export async function hasConfirmedUser(): Promise<boolean> {
-  const { data } = await backendClient.auth.getUser();
-  return !!data.user;
+  const { data } = await backendClient.auth.getUser()
+  return !!data.user
 }

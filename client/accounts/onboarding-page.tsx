@@ -1,6 +1,6 @@
-import { useEffect } from "react";
-import { useNavigate } from "@tanstack/react-router";
-import { useTranslation } from "react-i18next";
+import { useEffect } from 'react'
+import { useNavigate } from '@tanstack/react-router'
+import { useTranslation } from 'react-i18next'
 import {
   Award,
   BadgeCheck,
@@ -13,40 +13,40 @@ import {
   Sparkles,
   Users,
   type LucideIcon,
-} from "lucide-react";
-import { BRAND_LOGO_URL } from "../core/brand/brand-images";
-import { SchoolProfileForm } from "../features/setup/school-profile-form";
-import { useSchool } from "../features/setup/school-hooks";
-import { LanguageSwitcher } from "../i18n/language-switcher";
-import { useSignOut } from "../shell/sign-out";
-import { Button } from "../ui/button";
-import { StepIndicator } from "../ui/step-indicator";
-import campusPhoto from "./images/onboarding-campus.jpg";
-import { useRegistrationSteps } from "./auth-page";
+} from 'lucide-react'
+import { BRAND_LOGO_URL } from '../core/brand/brand-images'
+import { SchoolProfileForm } from '../features/setup/school-profile-form'
+import { useSchool } from '../features/setup/school-hooks'
+import { LanguageSwitcher } from '../i18n/language-switcher'
+import { useSignOut } from '../shell/sign-out'
+import { Button } from '../ui/button'
+import { StepIndicator } from '../ui/step-indicator'
+import campusPhoto from './images/onboarding-campus.jpg'
+import { useRegistrationSteps } from './auth-page'
 
 const HIGHLIGHTS: ReadonlyArray<{ icon: LucideIcon; title: string; body: string }> = [
   {
     icon: Palette,
-    title: "Your own branding",
-    body: "Logo and colours flow into your dashboard, report cards and receipts.",
+    title: 'Your own branding',
+    body: 'Logo and colours flow into your dashboard, report cards and receipts.',
   },
   {
     icon: Building2,
-    title: "One complete profile",
-    body: "Identity, leadership and academic setup captured once, reused everywhere.",
+    title: 'One complete profile',
+    body: 'Identity, leadership and academic setup captured once, reused everywhere.',
   },
   {
     icon: ShieldCheck,
-    title: "Private and secure",
-    body: "Documents are stored privately and only your team can open them.",
+    title: 'Private and secure',
+    body: 'Documents are stored privately and only your team can open them.',
   },
-];
+]
 
-const FEATURE_ICONS: readonly LucideIcon[] = [Users, BookOpen, Award, Landmark];
+const FEATURE_ICONS: readonly LucideIcon[] = [Users, BookOpen, Award, Landmark]
 
 interface FeatureItem {
-  title: string;
-  body: string;
+  title: string
+  body: string
 }
 
 function Brand({ className }: { className?: string }) {
@@ -55,20 +55,20 @@ function Brand({ className }: { className?: string }) {
       <img src={BRAND_LOGO_URL} alt="Talvo Lumenfold logo" className="size-8" />
       <span className="font-extrabold">Talvo Lumenfold</span>
     </div>
-  );
+  )
 }
 
 function Features() {
-  const { t } = useTranslation();
-  const items = t("onboarding.features.items", { returnObjects: true }) as unknown;
-  const features = Array.isArray(items) ? (items as FeatureItem[]) : [];
+  const { t } = useTranslation()
+  const items = t('onboarding.features.items', { returnObjects: true }) as unknown
+  const features = Array.isArray(items) ? (items as FeatureItem[]) : []
   return (
     <section className="space-y-4">
-      <p className="text-xs font-semibold uppercase tracking-widest text-gold">{t("onboarding.features.eyebrow")}</p>
-      <h2 className="font-display text-2xl font-semibold">{t("onboarding.features.title")}</h2>
+      <p className="text-xs font-semibold uppercase tracking-widest text-gold">{t('onboarding.features.eyebrow')}</p>
+      <h2 className="font-display text-2xl font-semibold">{t('onboarding.features.title')}</h2>
       <div className="grid gap-4 sm:grid-cols-2">
         {features.map((feature, index) => {
-          const Icon = FEATURE_ICONS[index] ?? ShieldCheck;
+          const Icon = FEATURE_ICONS[index] ?? ShieldCheck
           return (
             <div key={feature.title} className="rounded-xl border bg-card p-5">
               <span className="mb-3 inline-flex size-10 items-center justify-center rounded-lg bg-linear-to-br from-sky to-gold text-white">
@@ -77,24 +77,24 @@ function Features() {
               <h3 className="font-semibold">{feature.title}</h3>
               <p className="mt-1 text-sm text-muted-foreground">{feature.body}</p>
             </div>
-          );
+          )
         })}
       </div>
     </section>
-  );
+  )
 }
 
 export function OnboardingPage() {
-  const navigate = useNavigate();
-  const registrationSteps = useRegistrationSteps();
-  const signOut = useSignOut();
-  const { data: school } = useSchool();
-  const completedAt = school?.onboarding_completed_at;
+  const navigate = useNavigate()
+  const registrationSteps = useRegistrationSteps()
+  const signOut = useSignOut()
+  const { data: school } = useSchool()
+  const completedAt = school?.onboarding_completed_at
 
   // Also leaves when the school was completed elsewhere: the record alone decides.
   useEffect(() => {
-    if (completedAt) void navigate({ to: "/dashboard", replace: true });
-  }, [completedAt, navigate]);
+    if (completedAt) void navigate({ to: '/dashboard', replace: true })
+  }, [completedAt, navigate])
 
   return (
     <div className="grid min-h-screen lg:grid-cols-[0.9fr_1.1fr]">
@@ -160,14 +160,17 @@ export function OnboardingPage() {
               </p>
             </div>
             <div className="rounded-2xl border bg-card p-6 shadow-sm">
-              <SchoolProfileForm mode="onboarding" onCompleted={() => void navigate({ to: "/dashboard", replace: true })} />
+              <SchoolProfileForm
+                mode="onboarding"
+                onCompleted={() => void navigate({ to: '/dashboard', replace: true })}
+              />
             </div>
             <Features />
           </div>
         </div>
       </main>
     </div>
-  );
+  )
 }
 
-export const component = OnboardingPage;
+export const component = OnboardingPage

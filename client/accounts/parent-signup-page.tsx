@@ -1,10 +1,10 @@
-import { ParentSignupRoute } from "../core/routing/route-apis";
-import { InviteSignupPage } from "./invite-signup/invite-signup-page";
-import { PARENT_SIGNUP } from "./invite-signup/variants";
+import { ParentSignupRoute } from '../core/routing/route-apis'
+import { InviteSignupPage } from './invite-signup/invite-signup-page'
+import { PARENT_SIGNUP } from './invite-signup/variants'
 
 export function ParentSignupPage() {
-  const { invite } = ParentSignupRoute.useSearch();
-  return <InviteSignupPage variant={PARENT_SIGNUP} invite={invite} />;
+  const { invite } = ParentSignupRoute.useSearch()
+  return <InviteSignupPage variant={PARENT_SIGNUP} invite={invite} />
 }
 
-export const component = ParentSignupPage;
+export const component = ParentSignupPage

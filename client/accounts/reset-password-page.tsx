@@ -1,57 +1,57 @@
-import { useEffect, useState, type FormEvent } from "react";
-import { Link, useNavigate } from "@tanstack/react-router";
-import { useTranslation } from "react-i18next";
-import { ArrowLeft } from "lucide-react";
-import { errorText } from "../core/error-text";
-import { backendClient } from "../core/backend/backend-client";
-import { Button } from "../ui/button";
-import { Label } from "../ui/label";
-import { toast } from "../ui/toaster";
-import { PasswordInput } from "./password-input";
+import { useEffect, useState, type FormEvent } from 'react'
+import { Link, useNavigate } from '@tanstack/react-router'
+import { useTranslation } from 'react-i18next'
+import { ArrowLeft } from 'lucide-react'
+import { errorText } from '../core/error-text'
+import { backendClient } from '../core/backend/backend-client'
+import { Button } from '../ui/button'
+import { Label } from '../ui/label'
+import { toast } from '../ui/toaster'
+import { PasswordInput } from './password-input'
 
 export function ResetPasswordPage() {
-  const { t } = useTranslation();
-  const navigate = useNavigate();
-  const [ready, setReady] = useState(false);
-  const [busy, setBusy] = useState(false);
-  const [password, setPassword] = useState("");
-  const [confirmation, setConfirmation] = useState("");
-  const [visible, setVisible] = useState(false);
+  const { t } = useTranslation()
+  const navigate = useNavigate()
+  const [ready, setReady] = useState(false)
+  const [busy, setBusy] = useState(false)
+  const [password, setPassword] = useState('')
+  const [confirmation, setConfirmation] = useState('')
+  const [visible, setVisible] = useState(false)
 
   // The reset link signs the user in through a recovery event; an existing session is ready too.
   useEffect(() => {
     const { data } = backendClient.auth.onAuthStateChange((event) => {
-      if (event === "PASSWORD_RECOVERY" || event === "SIGNED_IN") setReady(true);
-    });
+      if (event === 'PASSWORD_RECOVERY' || event === 'SIGNED_IN') setReady(true)
+    })
     backendClient.auth
       .getSession()
       .then(({ data: stored }) => {
-        if (stored.session) setReady(true);
+        if (stored.session) setReady(true)
       })
-      .catch(() => {});
-    return () => data.subscription.unsubscribe();
-  }, []);
+      .catch(() => {})
+    return () => data.subscription.unsubscribe()
+  }, [])
 
   async function onSubmit(event: FormEvent<HTMLFormElement>) {
-    event.preventDefault();
+    event.preventDefault()
     if (password.length < 8) {
-      toast.error(t("reset.tooShort"));
-      return;
+      toast.error(t('reset.tooShort'))
+      return
     }
     if (password !== confirmation) {
-      toast.error(t("reset.mismatch"));
-      return;
+      toast.error(t('reset.mismatch'))
+      return
     }
-    setBusy(true);
+    setBusy(true)
     try {
-      const { error } = await backendClient.auth.updateUser({ password });
-      if (error) throw error;
-      toast.success(t("reset.success"));
-      await navigate({ to: "/dashboard", replace: true });
+      const { error } = await backendClient.auth.updateUser({ password })
+      if (error) throw error
+      toast.success(t('reset.success'))
+      await navigate({ to: '/dashboard', replace: true })
     } catch (error) {
-      toast.error(errorText(error, t("auth.genericError")));
+      toast.error(errorText(error, t('auth.genericError')))
     } finally {
-      setBusy(false);
+      setBusy(false)
     }
   }
 
@@ -59,18 +59,18 @@ export function ResetPasswordPage() {
     <main className="mx-auto flex min-h-screen w-full max-w-md flex-col justify-center gap-6 px-6 py-10">
       <Link
         to="/auth"
-        search={{ mode: "signin" }}
+        search={{ mode: 'signin' }}
         className="inline-flex items-center gap-2 text-sm text-muted-foreground hover:text-foreground"
       >
         <ArrowLeft className="size-4" />
-        {t("auth.backToSignIn")}
+        {t('auth.backToSignIn')}
       </Link>
       <div className="rounded-2xl border bg-card p-8 text-card-foreground shadow-xl">
-        <h1 className="font-display text-2xl font-semibold">{t("reset.title")}</h1>
-        <p className="mt-2 text-sm text-muted-foreground">{ready ? t("reset.body") : t("reset.waiting")}</p>
+        <h1 className="font-display text-2xl font-semibold">{t('reset.title')}</h1>
+        <p className="mt-2 text-sm text-muted-foreground">{ready ? t('reset.body') : t('reset.waiting')}</p>
         <form className="mt-6 space-y-4" onSubmit={onSubmit}>
           <div className="space-y-1.5">
-            <Label htmlFor="reset-password">{t("reset.newPassword")}</Label>
+            <Label htmlFor="reset-password">{t('reset.newPassword')}</Label>
             <PasswordInput
               id="reset-password"
               required
@@ -83,7 +83,7 @@ export function ResetPasswordPage() {
             />
           </div>
           <div className="space-y-1.5">
-            <Label htmlFor="reset-confirm">{t("reset.confirmPassword")}</Label>
+            <Label htmlFor="reset-confirm">{t('reset.confirmPassword')}</Label>
             <PasswordInput
               id="reset-confirm"
               required
@@ -96,12 +96,12 @@ export function ResetPasswordPage() {
             />
           </div>
           <Button type="submit" size="lg" className="w-full" disabled={busy || !ready}>
-            {busy ? t("common.pleaseWait") : t("reset.submit")}
+            {busy ? t('common.pleaseWait') : t('reset.submit')}
           </Button>
         </form>
       </div>
     </main>
-  );
+  )
 }
 
-export const component = ResetPasswordPage;
+export const component = ResetPasswordPage

@@ -1,10 +1,10 @@
-import { TeacherSignupRoute } from "../core/routing/route-apis";
-import { InviteSignupPage } from "./invite-signup/invite-signup-page";
-import { TEACHER_SIGNUP } from "./invite-signup/variants";
+import { TeacherSignupRoute } from '../core/routing/route-apis'
+import { InviteSignupPage } from './invite-signup/invite-signup-page'
+import { TEACHER_SIGNUP } from './invite-signup/variants'
 
 export function TeacherSignupPage() {
-  const { invite } = TeacherSignupRoute.useSearch();
-  return <InviteSignupPage variant={TEACHER_SIGNUP} invite={invite} />;
+  const { invite } = TeacherSignupRoute.useSearch()
+  return <InviteSignupPage variant={TEACHER_SIGNUP} invite={invite} />
 }
 
-export const component = TeacherSignupPage;
+export const component = TeacherSignupPage

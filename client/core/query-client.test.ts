@@ -28,28 +28,31 @@ describe('query client defaults', () => {
 })
 
 describe('invalidation after a change', () => {
-  it.each([true, false])('reads again even while the first read, begun before the change, is still running (desktop %s)', async (desktop) => {
-    const client = createQueryClient(desktop)
-    client.mount()
-    let stored = ['old']
-    let release = () => {}
-    const observer = new QueryObserver(client, {
-      queryKey: ['payments'],
-      queryFn: async () => {
-        const seen = [...stored]
-        // The first read has taken its rows and is still busy when the change lands.
-        if (seen.length === 1) await new Promise<void>((resolve) => (release = resolve))
-        return seen
-      },
-    })
-    const unsubscribe = observer.subscribe(() => {})
-    await new Promise((resolve) => setTimeout(resolve, 0))
-    stored = ['old', 'new']
-    const invalidated = client.invalidateQueries({ queryKey: ['payments'] })
-    release()
-    await invalidated
-    expect(client.getQueryData(['payments'])).toEqual(['old', 'new'])
-    unsubscribe()
-    client.unmount()
-  })
+  it.each([true, false])(
+    'reads again even while the first read, begun before the change, is still running (desktop %s)',
+    async (desktop) => {
+      const client = createQueryClient(desktop)
+      client.mount()
+      let stored = ['old']
+      let release = () => {}
+      const observer = new QueryObserver(client, {
+        queryKey: ['payments'],
+        queryFn: async () => {
+          const seen = [...stored]
+          // The first read has taken its rows and is still busy when the change lands.
+          if (seen.length === 1) await new Promise<void>((resolve) => (release = resolve))
+          return seen
+        },
+      })
+      const unsubscribe = observer.subscribe(() => {})
+      await new Promise((resolve) => setTimeout(resolve, 0))
+      stored = ['old', 'new']
+      const invalidated = client.invalidateQueries({ queryKey: ['payments'] })
+      release()
+      await invalidated
+      expect(client.getQueryData(['payments'])).toEqual(['old', 'new'])
+      unsubscribe()
+      client.unmount()
+    },
+  )
 })

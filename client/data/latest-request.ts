@@ -3,11 +3,11 @@
  * older request can never overwrite what a newer one shows.
  */
 export function createLatestGate(): { begin: () => () => boolean } {
-  let latest = 0;
+  let latest = 0
   return {
     begin() {
-      const ticket = ++latest;
-      return () => ticket === latest;
+      const ticket = ++latest
+      return () => ticket === latest
     },
-  };
+  }
 }

@@ -46,7 +46,11 @@ export function localAccount(): string | null {
 async function openFor(accountId: string): Promise<SqlDatabase> {
   const db = await opener(localDbUrl(accountId))
   // One call creates everything: a bridge round trip per statement would slow every start.
-  const statements = [...MIRRORED_TABLES.map(mirrorTableStatement), ...BOOKKEEPING_TABLE_STATEMENTS, ...mirrorIndexStatements()]
+  const statements = [
+    ...MIRRORED_TABLES.map(mirrorTableStatement),
+    ...BOOKKEEPING_TABLE_STATEMENTS,
+    ...mirrorIndexStatements(),
+  ]
   await db.execute(statements.join(';\n'))
   return db
 }
@@ -75,7 +79,10 @@ export interface Statement {
 
 export function upsertStatement(table: MirroredTable, record: DataRecord): Statement {
   assertMirroredTable(table)
-  return { sql: `INSERT OR REPLACE INTO ${table} (id, data) VALUES (?, ?)`, values: [record.id as string, JSON.stringify(record)] }
+  return {
+    sql: `INSERT OR REPLACE INTO ${table} (id, data) VALUES (?, ?)`,
+    values: [record.id as string, JSON.stringify(record)],
+  }
 }
 
 export function deleteStatement(table: MirroredTable, id: string): Statement {
@@ -85,7 +92,10 @@ export function deleteStatement(table: MirroredTable, id: string): Statement {
 
 /** Runs statements in one call and one transaction: all of them take effect, or none. */
 export async function inTransaction(db: SqlDatabase, statements: Statement[]): Promise<void> {
-  await db.execute(`BEGIN IMMEDIATE;\n${statements.map((statement) => statement.sql).join(';\n')};\nCOMMIT`, statements.flatMap((statement) => statement.values))
+  await db.execute(
+    `BEGIN IMMEDIATE;\n${statements.map((statement) => statement.sql).join(';\n')};\nCOMMIT`,
+    statements.flatMap((statement) => statement.values),
+  )
 }
 
 export async function upsertRow(db: SqlDatabase, table: MirroredTable, record: DataRecord): Promise<void> {

@@ -52,7 +52,10 @@ export const MIRROR_INDEXES: Partial<Record<MirroredTable, readonly (readonly st
   class_subjects: [['class_id'], ['teacher_id']],
   terms: [['academic_year_id']],
   enrollments: [['class_id'], ['student_id']],
-  attendance: [['class_id', 'date'], ['student_id', 'date']],
+  attendance: [
+    ['class_id', 'date'],
+    ['student_id', 'date'],
+  ],
   assessments: [['class_subject_id'], ['term_id']],
   marks: [['assessment_id'], ['student_id', 'term_id'], ['class_id', 'term_id']],
   announcements: [['class_id']],

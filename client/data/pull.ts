@@ -142,7 +142,9 @@ async function readOf<T>(kind: string, reading: () => Promise<T>): Promise<T> {
   try {
     return await reading()
   } catch (error) {
-    throw new Error(`Sync failed on ${kind}: ${error instanceof Error ? error.message : String(error)}`, { cause: error })
+    throw new Error(`Sync failed on ${kind}: ${error instanceof Error ? error.message : String(error)}`, {
+      cause: error,
+    })
   }
 }
 
@@ -189,7 +191,8 @@ async function walkKind(walk: Walk, kind: MirroredTable, idsOnly: boolean): Prom
     // The next page is read while this one is written: the key of the next is known already.
     if (last !== null) next = read(last)
     const statements: Statement[] = []
-    if (!idsOnly) statements.push(...tableIndexes(kind).map(({ name }) => ({ sql: `DROP INDEX IF EXISTS ${name}`, values: [] })))
+    if (!idsOnly)
+      statements.push(...tableIndexes(kind).map(({ name }) => ({ sql: `DROP INDEX IF EXISTS ${name}`, values: [] })))
     if (!idsOnly && page.length > 0) statements.push(upsertPage(kind, page))
     if (walk.mayRemove) statements.push(dropVanished(kind, cursor.afterId, last, ids))
     if (!idsOnly) {
@@ -257,7 +260,7 @@ async function pullChanges(walk: Walk, kind: MirroredTable, known: KindState): P
 async function applyDeletionFeed(walk: Walk): Promise<void> {
   const mark = (await readMark(walk, DELETION_FEED)) ?? walk.state.feedMark
   const since = sinceOf(walk.state.feedMark)
-  for (let afterId: string | null = null; ; ) {
+  for (let afterId: string | null = null; ;) {
     const page = await fetchPage(walk, DELETION_FEED, afterId, { changedSince: since })
     const byKind = new Map<MirroredTable, DataRecord[]>()
     for (const tombstone of page) {

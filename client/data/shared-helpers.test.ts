@@ -29,7 +29,15 @@ describe('csvCell', () => {
   })
 
   it('joins a header and rows with line feeds and no final line feed', () => {
-    expect(csvText(['a', 'b'], [['x,y', 1], [null, '=1']])).toBe(`a,b\n"x,y",1\n,"'=1"`)
+    expect(
+      csvText(
+        ['a', 'b'],
+        [
+          ['x,y', 1],
+          [null, '=1'],
+        ],
+      ),
+    ).toBe(`a,b\n"x,y",1\n,"'=1"`)
   })
 
   it('names files by kind and UTC day', () => {

@@ -164,7 +164,12 @@ describe.skipIf(!existsSync(backendBinary))('push and pull against the local bac
     })
     backend.query('BEGIN')
     for (let i = 0; i < 2500; i += 1)
-      backend.insert('students', { school_id: school.schoolId, first_name: `S${i}`, last_name: 'Many', status: 'active' })
+      backend.insert('students', {
+        school_id: school.schoolId,
+        first_name: `S${i}`,
+        last_name: 'Many',
+        status: 'active',
+      })
     backend.query('COMMIT')
     await pullAll(school.schoolId, undefined, client)
     const pages = requests
@@ -188,8 +193,17 @@ describe.skipIf(!existsSync(backendBinary))('push and pull against the local bac
 
   it("learns cascaded deletions from the school's own deletion feed", async () => {
     const classId = backend.insert('classes', { school_id: school.schoolId, name: 'Form 9' })
-    const studentId = backend.insert('students', { school_id: school.schoolId, first_name: 'Ada', last_name: 'L', status: 'active' })
-    const enrollmentId = backend.insert('enrollments', { school_id: school.schoolId, student_id: studentId, class_id: classId })
+    const studentId = backend.insert('students', {
+      school_id: school.schoolId,
+      first_name: 'Ada',
+      last_name: 'L',
+      status: 'active',
+    })
+    const enrollmentId = backend.insert('enrollments', {
+      school_id: school.schoolId,
+      student_id: studentId,
+      class_id: classId,
+    })
     await pull()
     expect(await localGet('enrollments', enrollmentId)).not.toBeNull()
 

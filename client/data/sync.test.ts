@@ -180,7 +180,16 @@ describe('pushOutbox', () => {
     for (const entry of queued) {
       await db.execute(
         'INSERT INTO outbox (id, table_name, row_id, op, payload, base_updated_at, created_at, attempts) VALUES (?, ?, ?, ?, ?, ?, ?, ?)',
-        [entry.id, entry.table_name, entry.row_id, entry.op, entry.payload, entry.base_updated_at, entry.created_at, entry.attempts] as (string | number | null)[],
+        [
+          entry.id,
+          entry.table_name,
+          entry.row_id,
+          entry.op,
+          entry.payload,
+          entry.base_updated_at,
+          entry.created_at,
+          entry.attempts,
+        ] as (string | number | null)[],
       )
     }
     expect(await pushOutbox(client)).toEqual({ pushed: 2, conflicts: 0, failed: 0 })
@@ -193,7 +202,9 @@ describe('pushOutbox', () => {
   it('writes a local change and its outbox entry together or not at all', async () => {
     await enqueueWrite('students', 'insert', 's1', { id: 's1' }, null)
     const db = await getLocalDb()
-    const [taken] = await db.select<{ id: `${string}-${string}-${string}-${string}-${string}` }>('SELECT id FROM outbox')
+    const [taken] = await db.select<{ id: `${string}-${string}-${string}-${string}-${string}` }>(
+      'SELECT id FROM outbox',
+    )
     // The outbox row cannot be written (its id is taken): the mirror change must not stay either.
     const uuid = vi.spyOn(crypto, 'randomUUID').mockReturnValue(taken?.id ?? 'a-b-c-d-e')
     try {
@@ -301,7 +312,8 @@ describe('pullAll', () => {
     backend.seed('students', students(2500))
     const firstPageRow = [...Array(2500).keys()].map((i) => `s${i}`).sort()[10] as string
     backend.refuse = (request) => {
-      if (request.table === 'students' && request.query.get('id')?.startsWith('gt.')) backend.remove('students', firstPageRow)
+      if (request.table === 'students' && request.query.get('id')?.startsWith('gt.'))
+        backend.remove('students', firstPageRow)
       return null
     }
     await pullAll(SCHOOL, undefined, client)
@@ -318,7 +330,9 @@ describe('pullAll', () => {
     backend.seed('students', students(2500))
     let studentPages = 0
     backend.refuse = (request) =>
-      request.table === 'students' && request.query.get('order') === 'id.asc' && ++studentPages === 3 ? 'connection reset' : null
+      request.table === 'students' && request.query.get('order') === 'id.asc' && ++studentPages === 3
+        ? 'connection reset'
+        : null
     await expect(pullAll(SCHOOL, undefined, client)).rejects.toThrow('Sync failed on students: connection reset')
     expect(await localQuery('students')).toHaveLength(2000)
 
@@ -332,7 +346,9 @@ describe('pullAll', () => {
     expect(backend.requests.filter((r) => r.table === 'profiles' && r.query.get('order') === 'id.asc')).toHaveLength(1)
     // A first walk writes without a kind's expression indexes; the finished one has them all back.
     const db = await getLocalDb()
-    const indexes = await db.select<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '%_by_%' AND tbl_name <> 'outbox'")
+    const indexes = await db.select<{ name: string }>(
+      "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '%_by_%' AND tbl_name <> 'outbox'",
+    )
     expect(indexes.map((index) => index.name).sort()).toEqual(
       MIRRORED_TABLES.flatMap((table) => tableIndexes(table).map((index) => index.name)).sort(),
     )
@@ -342,7 +358,10 @@ describe('pullAll', () => {
     backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
     const kinds = MIRRORED_TABLES.filter((kind) => kind !== 'schools')
     for (const kind of kinds) {
-      backend.seed(kind, ['a', 'b', 'c', 'd'].map((n) => ({ id: `${kind}-${n}`, school_id: SCHOOL, note: n })))
+      backend.seed(
+        kind,
+        ['a', 'b', 'c', 'd'].map((n) => ({ id: `${kind}-${n}`, school_id: SCHOOL, note: n })),
+      )
     }
     await pullAll(SCHOOL, undefined, client)
     for (const kind of kinds) {
@@ -421,7 +440,7 @@ describe('pullAll', () => {
     expect((await localQuery('students')).map((row) => row.id).sort()).toEqual(['pending', 's1', 's2'])
   })
 
-  it('walks every kind again when what decides the account\'s readable rows has changed', async () => {
+  it("walks every kind again when what decides the account's readable rows has changed", async () => {
     backend.readScope = 'classes a'
     backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
     backend.seed('students', students(3))

@@ -55,7 +55,10 @@ describe('update service binding', () => {
     expect([update.available, update.version, update.currentVersion]).toEqual([true, '0.6.0', '0.5.0'])
 
     await update.downloadAndInstall()
-    expect(calls.at(-1)).toEqual({ cmd: 'plugin:updater|download_and_install', args: { onEvent: '__CHANNEL__:9', rid: 4 } })
+    expect(calls.at(-1)).toEqual({
+      cmd: 'plugin:updater|download_and_install',
+      args: { onEvent: '__CHANNEL__:9', rid: 4 },
+    })
 
     await expect(update.install()).rejects.toThrow('Update.install called before Update.download')
     await update.download()

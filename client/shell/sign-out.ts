@@ -1,23 +1,23 @@
-import { useCallback } from "react";
-import { useQueryClient, type QueryClient } from "@tanstack/react-query";
-import { useNavigate } from "@tanstack/react-router";
-import { backendClient } from "../core/backend/backend-client";
+import { useCallback } from 'react'
+import { useQueryClient, type QueryClient } from '@tanstack/react-query'
+import { useNavigate } from '@tanstack/react-router'
+import { backendClient } from '../core/backend/backend-client'
 
 /** Drops every cached read before the session goes, so the next account starts from nothing. */
 export async function signOut(queryClient: QueryClient): Promise<void> {
-  await queryClient.cancelQueries();
-  queryClient.clear();
-  await backendClient.auth.signOut();
+  await queryClient.cancelQueries()
+  queryClient.clear()
+  await backendClient.auth.signOut()
 }
 
 export function useSignOut(): () => Promise<void> {
-  const queryClient = useQueryClient();
-  const navigate = useNavigate();
+  const queryClient = useQueryClient()
+  const navigate = useNavigate()
   return useCallback(async () => {
     try {
-      await signOut(queryClient);
+      await signOut(queryClient)
     } finally {
-      await navigate({ to: "/auth", replace: true });
+      await navigate({ to: '/auth', replace: true })
     }
-  }, [queryClient, navigate]);
+  }, [queryClient, navigate])
 }

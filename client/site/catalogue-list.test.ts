@@ -4,7 +4,12 @@ import { iconAt, initials, telHref } from './catalogue-list'
 describe('public page rules', () => {
   it('gives item i the i-th icon and every item beyond the list the default', () => {
     const icons = ['lock', 'eye'] as const
-    expect([0, 1, 2, 7].map((i) => iconAt<string>(icons, 'shield-check', i))).toEqual(['lock', 'eye', 'shield-check', 'shield-check'])
+    expect([0, 1, 2, 7].map((i) => iconAt<string>(icons, 'shield-check', i))).toEqual([
+      'lock',
+      'eye',
+      'shield-check',
+      'shield-check',
+    ])
   })
 
   it('dials the displayed number without any white space', () => {

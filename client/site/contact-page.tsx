@@ -47,10 +47,16 @@ function ContactForm() {
   }
 
   const errorText =
-    state.status === 'error' ? (state.message ?? (incomplete ? t('pages.contact.invalid') : t('pages.contact.failed'))) : null
+    state.status === 'error'
+      ? (state.message ?? (incomplete ? t('pages.contact.invalid') : t('pages.contact.failed')))
+      : null
 
   return (
-    <form onSubmit={onSubmit} noValidate className="gradient-border space-y-5 rounded-2xl bg-card p-6 shadow-[var(--shadow-card)] lg:col-span-3">
+    <form
+      onSubmit={onSubmit}
+      noValidate
+      className="gradient-border space-y-5 rounded-2xl bg-card p-6 shadow-[var(--shadow-card)] lg:col-span-3"
+    >
       <div className="grid gap-5 sm:grid-cols-2">
         <div className="space-y-1.5">
           <Label htmlFor="contact-name">{t('pages.contact.name')}</Label>

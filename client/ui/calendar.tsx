@@ -68,10 +68,7 @@ export function Calendar({
         ),
         month_grid: 'w-full border-collapse',
         weekdays: cn('flex', defaults.weekdays),
-        weekday: cn(
-          'flex-1 select-none rounded-md text-[0.8rem] font-normal text-muted-foreground',
-          defaults.weekday,
-        ),
+        weekday: cn('flex-1 select-none rounded-md text-[0.8rem] font-normal text-muted-foreground', defaults.weekday),
         week: cn('mt-2 flex w-full', defaults.week),
         week_number_header: cn('w-(--cell-size) select-none', defaults.week_number_header),
         week_number: cn('select-none text-[0.8rem] text-muted-foreground', defaults.week_number),
@@ -82,10 +79,7 @@ export function Calendar({
         range_start: cn('rounded-l-md bg-accent', defaults.range_start),
         range_middle: cn('rounded-none', defaults.range_middle),
         range_end: cn('rounded-r-md bg-accent', defaults.range_end),
-        today: cn(
-          'rounded-md bg-accent text-accent-foreground data-[selected=true]:rounded-none',
-          defaults.today,
-        ),
+        today: cn('rounded-md bg-accent text-accent-foreground data-[selected=true]:rounded-none', defaults.today),
         outside: cn('text-muted-foreground aria-selected:text-muted-foreground', defaults.outside),
         disabled: cn('text-muted-foreground opacity-50', defaults.disabled),
         hidden: cn('invisible', defaults.hidden),

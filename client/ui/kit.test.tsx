@@ -43,7 +43,9 @@ describe('UI kit', () => {
     [2, { done: 2, current: 1, shown: '3' }],
     [6, { done: 6, current: 0, shown: null }],
   ])('StepIndicator with six steps at %i', (current, expected) => {
-    const steps = ['Identity', 'Contact', 'Leadership', 'Branding', 'Academics', 'Documents'].map((label) => ({ label }))
+    const steps = ['Identity', 'Contact', 'Leadership', 'Branding', 'Academics', 'Documents'].map((label) => ({
+      label,
+    }))
     const host = html(<StepIndicator steps={steps} current={current} />)
     const state = (name: string) => host.querySelectorAll(`[data-step-state="${name}"]`)
     expect(state('done')).toHaveLength(expected.done)

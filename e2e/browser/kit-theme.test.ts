@@ -86,7 +86,9 @@ describe('UI kit page in Chromium, offline', () => {
 
   it('renders Manrope and Fraunces from the build without any other host', async () => {
     const fonts = await page.evaluate(() => ({
-      loaded: [...document.fonts].filter((face) => face.status === 'loaded').map((face) => face.family.replaceAll('"', '')),
+      loaded: [...document.fonts]
+        .filter((face) => face.status === 'loaded')
+        .map((face) => face.family.replaceAll('"', '')),
       body: getComputedStyle(document.body).fontFamily,
       display: getComputedStyle(document.getElementById('display')!).fontFamily,
       manrope: document.fonts.check('16px Manrope'),

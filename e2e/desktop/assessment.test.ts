@@ -1,49 +1,57 @@
 // The register inside the real desktop host, on the mirror and the outbox: a choice typed but not
 // saved survives a sync run that brings fresh data for the same day, and a register saved while
 // the backend is stopped reaches it, with the current term, at the next sync.
-import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
-import { join } from "node:path";
-import { DatabaseSync } from "node:sqlite";
-import { after, before, test } from "node:test";
-import { promisify } from "node:util";
-import { createClient } from "@supabase/supabase-js";
-import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
-import { atPath, clickButton, hasText, mirrorCount, signInThroughForm, typeInto, waitFor } from "../support/desktop-page.ts";
-import { repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
-import { newSession, type Driver, type Session } from "../support/webdriver.ts";
-import type { Display } from "../support/xvfb.ts";
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { join } from 'node:path'
+import { DatabaseSync } from 'node:sqlite'
+import { after, before, test } from 'node:test'
+import { promisify } from 'node:util'
+import { createClient } from '@supabase/supabase-js'
+import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
+import {
+  atPath,
+  clickButton,
+  hasText,
+  mirrorCount,
+  signInThroughForm,
+  typeInto,
+  waitFor,
+} from '../support/desktop-page.ts'
+import { repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { newSession, type Driver, type Session } from '../support/webdriver.ts'
+import type { Display } from '../support/xvfb.ts'
 
-const run = promisify(execFile);
-const DEMO_PASSWORD = "demo-pass-6142";
-const BUILD_DIR = join(repoRoot, "build/e2e-desktop-assessment");
+const run = promisify(execFile)
+const DEMO_PASSWORD = 'demo-pass-6142'
+const BUILD_DIR = join(repoRoot, 'build/e2e-desktop-assessment')
 
-let web: WebDeployment;
-let display: Display;
-let home: DesktopHome;
-let driver: Driver;
+let web: WebDeployment
+let display: Display
+let home: DesktopHome
+let driver: Driver
 
 function backendRows<T>(sql: string, ...values: string[]): T[] {
-  const db = new DatabaseSync(join(web.dataDir, "talvo.db"));
+  const db = new DatabaseSync(join(web.dataDir, 'talvo.db'))
   try {
-    db.exec("PRAGMA busy_timeout = 5000");
-    return db.prepare(sql).all(...values) as T[];
+    db.exec('PRAGMA busy_timeout = 5000')
+    return db.prepare(sql).all(...values) as T[]
   } finally {
-    db.close();
+    db.close()
   }
 }
 
 before(async () => {
-  web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ["talvo://localhost"] });
-  await run("cmake", ["-S", repoRoot, "-B", BUILD_DIR, "-G", "Ninja", `-DTALVO_CLIENT_DIR=${web.webRoot}`]);
-  await run("cmake", ["--build", BUILD_DIR, "--target", "talvo-lumenfold"], { maxBuffer: 64 * 1024 * 1024 });
-  ({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, "talvo-lumenfold")));
-});
+  web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
+  await run('cmake', ['-S', repoRoot, '-B', BUILD_DIR, '-G', 'Ninja', `-DTALVO_CLIENT_DIR=${web.webRoot}`])
+  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
+  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+})
 
 after(async () => {
-  await stopDesktopRig({ driver, display, home });
-  await web?.stop();
-});
+  await stopDesktopRig({ driver, display, home })
+  await web?.stop()
+})
 
 // The register's rows: the student's name and the status chip that is pressed.
 const registerRows = (session: Session) =>
@@ -52,93 +60,106 @@ const registerRows = (session: Session) =>
        name: li.dataset.student,
        pressed: li.querySelector('button[aria-pressed="true"]')?.getAttribute("aria-label") ?? null,
      }));`,
-  );
+  )
 
 const chooseStatus = (session: Session, row: number, status: string) =>
   session.execute(
     `document.querySelectorAll('ul[aria-label="Register"] > li')[arguments[0]].querySelector('button[aria-label="' + arguments[1] + '"]').click();`,
     row,
     status,
-  );
+  )
 
-const SYNC_BUTTON = "[...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)";
+const SYNC_BUTTON = "[...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)"
 
-const syncIdle = (session: Session) => waitFor(session, `return !!${SYNC_BUTTON}`, "the Sync button", 180_000);
+const syncIdle = (session: Session) => waitFor(session, `return !!${SYNC_BUTTON}`, 'the Sync button', 180_000)
 
 // Presses Sync as soon as no run is in progress (the engine also runs on its own).
 const startSync = (session: Session) =>
-  waitFor(session, `const button = ${SYNC_BUTTON}; button?.click(); return !!button;`, "a sync to start", 60_000);
+  waitFor(session, `const button = ${SYNC_BUTTON}; button?.click(); return !!button;`, 'a sync to start', 60_000)
 
-test("a typed register survives a sync run, and one saved offline reaches the backend at the next sync", { timeout: 300_000 }, async () => {
-  const admin = web.demoAccounts.find((account) => account.role === "admin")!;
-  const session = await newSession(driver, home.launcher);
-  try {
-    await signInThroughForm(session, admin.email, admin.password);
-    await atPath(session, "/dashboard", 60_000);
-    await syncIdle(session);
-    assert.ok(mirrorCount(home, "attendance") > 0, "the first pull filled the attendance mirror");
+test(
+  'a typed register survives a sync run, and one saved offline reaches the backend at the next sync',
+  { timeout: 300_000 },
+  async () => {
+    const admin = web.demoAccounts.find((account) => account.role === 'admin')!
+    const session = await newSession(driver, home.launcher)
+    try {
+      await signInThroughForm(session, admin.email, admin.password)
+      await atPath(session, '/dashboard', 60_000)
+      await syncIdle(session)
+      assert.ok(mirrorCount(home, 'attendance') > 0, 'the first pull filled the attendance mirror')
 
-    await session.navigate("talvo://localhost/attendance");
-    await waitFor(session, "return document.querySelectorAll('ul[aria-label=\"Register\"] > li').length === 10", "the register");
-    // A fresh date: nothing stored yet, so every choice is the user's own.
-    await typeInto(session, "#attendance-date", "2026-02-02");
-    await waitFor(session, "return document.body.innerText.includes('0/10')", "an empty day");
-    await clickButton(session, "Mark all present");
-    await chooseStatus(session, 0, "Absent");
-    await hasText(session, "Unsaved changes");
-    const typed = await registerRows(session);
+      await session.navigate('talvo://localhost/attendance')
+      await waitFor(
+        session,
+        'return document.querySelectorAll(\'ul[aria-label="Register"] > li\').length === 10',
+        'the register',
+      )
+      // A fresh date: nothing stored yet, so every choice is the user's own.
+      await typeInto(session, '#attendance-date', '2026-02-02')
+      await waitFor(session, "return document.body.innerText.includes('0/10')", 'an empty day')
+      await clickButton(session, 'Mark all present')
+      await chooseStatus(session, 0, 'Absent')
+      await hasText(session, 'Unsaved changes')
+      const typed = await registerRows(session)
 
-    // Meanwhile another device registers one student of that class for the same day.
-    const [first, second] = typed;
-    const classId = backendRows<{ id: string }>("SELECT id FROM classes ORDER BY name LIMIT 1")[0]!.id;
-    const other = backendRows<{ id: string }>(
-      "SELECT s.id FROM students s JOIN enrollments e ON e.student_id = s.id WHERE e.class_id = ? AND s.first_name || ' ' || s.last_name = ?",
-      classId,
-      second!.name,
-    )[0]!.id;
-    const schoolId = backendRows<{ id: string }>("SELECT id FROM schools")[0]!.id;
-    const otherDevice = createClient(web.url, web.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
-    await otherDevice.auth.signInWithPassword({ email: admin.email, password: admin.password });
-    const written = await otherDevice
-      .from("attendance")
-      .insert({ school_id: schoolId, student_id: other, class_id: classId, date: "2026-02-02", status: "late" });
-    assert.equal(written.error, null);
-
-    await startSync(session);
-    const deadline0 = Date.now() + 30_000;
-    while (mirrorCount(home, "attendance", "json_extract(data, '$.date') = '2026-02-02'") === 0) {
-      assert.ok(Date.now() < deadline0, "the sync brought the other device's row");
-      await new Promise((r) => setTimeout(r, 250));
-    }
-    await syncIdle(session);
-    await hasText(session, "Unsaved changes");
-    assert.deepEqual(await registerRows(session), typed, "the sync run kept every typed choice");
-
-    await web.pause();
-    await clickButton(session, "Save register");
-    await hasText(session, "Attendance saved");
-    assert.ok(mirrorCount(home, "outbox", "table_name = 'attendance'") > 0, "the register waits in the outbox");
-
-    await web.restart();
-    await startSync(session);
-    const term = backendRows<{ id: string }>("SELECT id FROM terms WHERE is_current = 1")[0]!.id;
-    const deadline = Date.now() + 30_000;
-    let saved: { status: string; term_id: string | null; name: string }[] = [];
-    while (Date.now() < deadline) {
-      saved = backendRows(
-        "SELECT a.status, a.term_id, s.first_name || ' ' || s.last_name AS name FROM attendance a JOIN students s ON s.id = a.student_id WHERE a.class_id = ? AND a.date = '2026-02-02'",
+      // Meanwhile another device registers one student of that class for the same day.
+      const [first, second] = typed
+      const classId = backendRows<{ id: string }>('SELECT id FROM classes ORDER BY name LIMIT 1')[0]!.id
+      const other = backendRows<{ id: string }>(
+        "SELECT s.id FROM students s JOIN enrollments e ON e.student_id = s.id WHERE e.class_id = ? AND s.first_name || ' ' || s.last_name = ?",
         classId,
-      );
-      if (saved.length === 10) break;
-      await new Promise((r) => setTimeout(r, 250));
+        second!.name,
+      )[0]!.id
+      const schoolId = backendRows<{ id: string }>('SELECT id FROM schools')[0]!.id
+      const otherDevice = createClient(web.url, web.anonKey, {
+        auth: { persistSession: false, autoRefreshToken: false },
+      })
+      await otherDevice.auth.signInWithPassword({ email: admin.email, password: admin.password })
+      const written = await otherDevice
+        .from('attendance')
+        .insert({ school_id: schoolId, student_id: other, class_id: classId, date: '2026-02-02', status: 'late' })
+      assert.equal(written.error, null)
+
+      await startSync(session)
+      const deadline0 = Date.now() + 30_000
+      while (mirrorCount(home, 'attendance', "json_extract(data, '$.date') = '2026-02-02'") === 0) {
+        assert.ok(Date.now() < deadline0, "the sync brought the other device's row")
+        await new Promise((r) => setTimeout(r, 250))
+      }
+      await syncIdle(session)
+      await hasText(session, 'Unsaved changes')
+      assert.deepEqual(await registerRows(session), typed, 'the sync run kept every typed choice')
+
+      await web.pause()
+      await clickButton(session, 'Save register')
+      await hasText(session, 'Attendance saved')
+      assert.ok(mirrorCount(home, 'outbox', "table_name = 'attendance'") > 0, 'the register waits in the outbox')
+
+      await web.restart()
+      await startSync(session)
+      const term = backendRows<{ id: string }>('SELECT id FROM terms WHERE is_current = 1')[0]!.id
+      const deadline = Date.now() + 30_000
+      let saved: { status: string; term_id: string | null; name: string }[] = []
+      while (Date.now() < deadline) {
+        saved = backendRows(
+          "SELECT a.status, a.term_id, s.first_name || ' ' || s.last_name AS name FROM attendance a JOIN students s ON s.id = a.student_id WHERE a.class_id = ? AND a.date = '2026-02-02'",
+          classId,
+        )
+        if (saved.length === 10) break
+        await new Promise((r) => setTimeout(r, 250))
+      }
+      const conflicts = mirrorCount(home, 'conflict_log')
+      assert.equal(conflicts, 0, 'no conflict logged')
+      assert.equal(saved.length, 10, "one row per student, the other device's row updated in place")
+      assert.equal(saved.find((r) => r.name === first!.name)?.status, 'absent')
+      assert.equal(saved.find((r) => r.name === second!.name)?.status, 'present')
+      assert.ok(
+        saved.every((r) => r.term_id === term),
+        'every row carries the current term',
+      )
+    } finally {
+      await session.close()
     }
-    const conflicts = mirrorCount(home, "conflict_log");
-    assert.equal(conflicts, 0, "no conflict logged");
-    assert.equal(saved.length, 10, "one row per student, the other device's row updated in place");
-    assert.equal(saved.find((r) => r.name === first!.name)?.status, "absent");
-    assert.equal(saved.find((r) => r.name === second!.name)?.status, "present");
-    assert.ok(saved.every((r) => r.term_id === term), "every row carries the current term");
-  } finally {
-    await session.close();
-  }
-});
+  },
+)

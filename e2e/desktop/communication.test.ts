@@ -1,145 +1,176 @@
 // Communication inside the real desktop host: announcements pulled into the mirror show while the
 // backend is stopped; a CSV download lands in the user's download folder without overwriting; a
 // library file's "Open" hands its signed link to the system's default browser.
-import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
-import { chmod, mkdir, readFile, readdir, writeFile } from "node:fs/promises";
-import { readdirSync } from "node:fs";
-import { join } from "node:path";
-import { DatabaseSync } from "node:sqlite";
-import { after, before, test } from "node:test";
-import { promisify } from "node:util";
-import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
-import { hasText, typeInto } from "../support/desktop-page.ts";
-import { repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
-import { newSession, type Driver, type Session } from "../support/webdriver.ts";
-import type { Display } from "../support/xvfb.ts";
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { chmod, mkdir, readFile, readdir, writeFile } from 'node:fs/promises'
+import { readdirSync } from 'node:fs'
+import { join } from 'node:path'
+import { DatabaseSync } from 'node:sqlite'
+import { after, before, test } from 'node:test'
+import { promisify } from 'node:util'
+import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
+import { hasText, typeInto } from '../support/desktop-page.ts'
+import { repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { newSession, type Driver, type Session } from '../support/webdriver.ts'
+import type { Display } from '../support/xvfb.ts'
 
-const run = promisify(execFile);
-const DEMO_PASSWORD = "demo-pass-7740";
-const BUILD_DIR = join(repoRoot, "build/e2e-desktop-communication");
+const run = promisify(execFile)
+const DEMO_PASSWORD = 'demo-pass-7740'
+const BUILD_DIR = join(repoRoot, 'build/e2e-desktop-communication')
 
-let web: WebDeployment;
-let display: Display;
-let home: DesktopHome;
-let driver: Driver;
+let web: WebDeployment
+let display: Display
+let home: DesktopHome
+let driver: Driver
 
 before(async () => {
-  web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ["talvo://localhost"] });
+  web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
   // A host of its own embedding the client built for this backend; its update check goes nowhere.
-  await run("cmake", ["-S", repoRoot, "-B", BUILD_DIR, "-G", "Ninja", `-DTALVO_CLIENT_DIR=${web.webRoot}`,
-    "-DTALVO_UPDATE_ENDPOINT=https://127.0.0.1:9/latest.json"]);
-  await run("cmake", ["--build", BUILD_DIR, "--target", "talvo-lumenfold"], { maxBuffer: 64 * 1024 * 1024 });
-  ({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, "talvo-lumenfold")));
-  await prepareDesktop(home.folder);
-});
+  await run('cmake', [
+    '-S',
+    repoRoot,
+    '-B',
+    BUILD_DIR,
+    '-G',
+    'Ninja',
+    `-DTALVO_CLIENT_DIR=${web.webRoot}`,
+    '-DTALVO_UPDATE_ENDPOINT=https://127.0.0.1:9/latest.json',
+  ])
+  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
+  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+  await prepareDesktop(home.folder)
+})
 
 after(async () => {
-  await stopDesktopRig({ driver, display, home });
-  await web?.stop();
-});
+  await stopDesktopRig({ driver, display, home })
+  await web?.stop()
+})
 
 // The user's download folder, and a stand-in default browser that notes each address it is given.
 async function prepareDesktop(folder: string) {
-  await mkdir(join(folder, "config"), { recursive: true });
-  await writeFile(join(folder, "config", "user-dirs.dirs"), 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\n');
-  await mkdir(join(folder, "Downloads"));
-  await writeFile(join(folder, "Downloads", "report.csv"), "kept\n");
-  const browser = join(folder, "browser.sh");
-  await writeFile(browser, `#!/bin/sh\necho "$1" >> "${join(folder, "opened.txt")}"\n`);
-  await chmod(browser, 0o755);
-  await mkdir(join(folder, "data", "applications"), { recursive: true });
+  await mkdir(join(folder, 'config'), { recursive: true })
+  await writeFile(join(folder, 'config', 'user-dirs.dirs'), 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
+  await mkdir(join(folder, 'Downloads'))
+  await writeFile(join(folder, 'Downloads', 'report.csv'), 'kept\n')
+  const browser = join(folder, 'browser.sh')
+  await writeFile(browser, `#!/bin/sh\necho "$1" >> "${join(folder, 'opened.txt')}"\n`)
+  await chmod(browser, 0o755)
+  await mkdir(join(folder, 'data', 'applications'), { recursive: true })
   await writeFile(
-    join(folder, "data", "applications", "test-browser.desktop"),
+    join(folder, 'data', 'applications', 'test-browser.desktop'),
     `[Desktop Entry]\nType=Application\nName=Test browser\nExec=${browser} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n`,
-  );
+  )
   await writeFile(
-    join(folder, "config", "mimeapps.list"),
-    "[Default Applications]\nx-scheme-handler/http=test-browser.desktop\nx-scheme-handler/https=test-browser.desktop\n",
-  );
+    join(folder, 'config', 'mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/http=test-browser.desktop\nx-scheme-handler/https=test-browser.desktop\n',
+  )
 }
 
 async function until<T>(probe: () => Promise<T | undefined | false>, what: string, timeoutMs = 30_000): Promise<T> {
-  const deadline = Date.now() + timeoutMs;
+  const deadline = Date.now() + timeoutMs
   for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 200));
+    const value = await probe()
+    if (value) return value
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`)
+    await new Promise((r) => setTimeout(r, 200))
   }
 }
 
 // A real click through the driver, which the page sees as the user's gesture.
 async function clickByXPath(session: Session, xpath: string) {
-  const base = `${driver.url}/session/${session.id}`;
+  const base = `${driver.url}/session/${session.id}`
   const post = async (path: string, body: unknown) => {
-    const reply = await fetch(`${base}${path}`, { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) });
-    const payload = (await reply.json()) as { value: Record<string, string> };
-    if (!reply.ok) throw new Error(`${path}: ${JSON.stringify(payload.value)}`);
-    return payload.value;
-  };
-  const element = await post("/element", { using: "xpath", value: xpath });
-  await post(`/element/${Object.values(element)[0]}/click`, {});
+    const reply = await fetch(`${base}${path}`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: JSON.stringify(body),
+    })
+    const payload = (await reply.json()) as { value: Record<string, string> }
+    if (!reply.ok) throw new Error(`${path}: ${JSON.stringify(payload.value)}`)
+    return payload.value
+  }
+  const element = await post('/element', { using: 'xpath', value: xpath })
+  await post(`/element/${Object.values(element)[0]}/click`, {})
 }
 
 function mirrorTitles(): string[] {
-  const folder = join(home.folder, "config", "org.talvo.lumenfold");
-  let file: string | undefined;
+  const folder = join(home.folder, 'config', 'org.talvo.lumenfold')
+  let file: string | undefined
   try {
-    file = readdirSync(folder).find((name) => /^talvo-local-.*\.db$/.test(name));
+    file = readdirSync(folder).find((name) => /^talvo-local-.*\.db$/.test(name))
   } catch {
-    return [];  // not made yet
+    return [] // not made yet
   }
-  if (!file) return [];
-  const db = new DatabaseSync(join(folder, file), { readOnly: true });
+  if (!file) return []
+  const db = new DatabaseSync(join(folder, file), { readOnly: true })
   try {
-    return (db.prepare("SELECT data FROM announcements").all() as { data: string }[]).map((r) => JSON.parse(r.data).title);
+    return (db.prepare('SELECT data FROM announcements').all() as { data: string }[]).map(
+      (r) => JSON.parse(r.data).title,
+    )
   } catch {
-    return [];
+    return []
   } finally {
-    db.close();
+    db.close()
   }
 }
 
-test("announcements show from the mirror offline, downloads are saved apart, library links open in the browser", { timeout: 300_000 }, async () => {
-  const admin = web.demoAccounts.find((account) => account.role === "admin")!;
-  const session = await newSession(driver, home.launcher);
-  try {
-    await until(() => session.execute<boolean>("return !!document.querySelector('#auth-email')"), "the sign-in form");
-    await typeInto(session, "#auth-email", admin.email);
-    await typeInto(session, "#auth-password", admin.password);
-    await clickByXPath(session, "//button[normalize-space()='Sign In']");
-    await until(async () => mirrorTitles().includes("Science fair"), "the first pull of the announcements", 60_000);
+test(
+  'announcements show from the mirror offline, downloads are saved apart, library links open in the browser',
+  { timeout: 300_000 },
+  async () => {
+    const admin = web.demoAccounts.find((account) => account.role === 'admin')!
+    const session = await newSession(driver, home.launcher)
+    try {
+      await until(() => session.execute<boolean>("return !!document.querySelector('#auth-email')"), 'the sign-in form')
+      await typeInto(session, '#auth-email', admin.email)
+      await typeInto(session, '#auth-password', admin.password)
+      await clickByXPath(session, "//button[normalize-space()='Sign In']")
+      await until(async () => mirrorTitles().includes('Science fair'), 'the first pull of the announcements', 60_000)
 
-    await web.pause();
-    await session.navigate("talvo://localhost/announcements");
-    for (const title of ["Science fair", "Staff meeting", "Water cut on Monday", "Term fees"]) await hasText(session, title);
+      await web.pause()
+      await session.navigate('talvo://localhost/announcements')
+      for (const title of ['Science fair', 'Staff meeting', 'Water cut on Monday', 'Term fees'])
+        await hasText(session, title)
 
-    // Two downloads of the same name beside a file the user already has.
-    for (const text of ["first", "second"])
-      await session.execute(
-        `const link = document.createElement("a");
+      // Two downloads of the same name beside a file the user already has.
+      for (const text of ['first', 'second'])
+        await session.execute(
+          `const link = document.createElement("a");
          link.href = URL.createObjectURL(new Blob([arguments[0]], { type: "text/csv" }));
          link.download = "report.csv";
          document.body.appendChild(link); link.click(); link.remove();`,
-        text,
-      );
-    const downloads = join(home.folder, "Downloads");
-    await until(async () => (await readdir(downloads)).length === 3, "both downloads", 15_000);
-    assert.equal(await readFile(join(downloads, "report.csv"), "utf8"), "kept\n");
-    assert.deepEqual(
-      new Set([await readFile(join(downloads, "report (1).csv"), "utf8"), await readFile(join(downloads, "report (2).csv"), "utf8")]),
-      new Set(["first", "second"]),
-    );
+          text,
+        )
+      const downloads = join(home.folder, 'Downloads')
+      await until(async () => (await readdir(downloads)).length === 3, 'both downloads', 15_000)
+      assert.equal(await readFile(join(downloads, 'report.csv'), 'utf8'), 'kept\n')
+      assert.deepEqual(
+        new Set([
+          await readFile(join(downloads, 'report (1).csv'), 'utf8'),
+          await readFile(join(downloads, 'report (2).csv'), 'utf8'),
+        ]),
+        new Set(['first', 'second']),
+      )
 
-    await web.restart();
-    await session.navigate("talvo://localhost/library");
-    await hasText(session, "Fractions worksheet");
-    await clickByXPath(session, "//*[@data-testid='library-card'][.//*[normalize-space()='Fractions worksheet']]//button[normalize-space()='Open']");
-    const opened = await until(async () => readFile(join(home.folder, "opened.txt"), "utf8").catch(() => ""), "the browser to be handed the link");
-    assert.match(opened, new RegExp(`^${web.url}/storage/v1/object/sign/library-files/.+Fractions_worksheet\\.txt\\?token=`));
-    assert.equal(await session.url(), "talvo://localhost/library", "the window stays on the library");
-  } finally {
-    await session.close();
-  }
-});
+      await web.restart()
+      await session.navigate('talvo://localhost/library')
+      await hasText(session, 'Fractions worksheet')
+      await clickByXPath(
+        session,
+        "//*[@data-testid='library-card'][.//*[normalize-space()='Fractions worksheet']]//button[normalize-space()='Open']",
+      )
+      const opened = await until(
+        async () => readFile(join(home.folder, 'opened.txt'), 'utf8').catch(() => ''),
+        'the browser to be handed the link',
+      )
+      assert.match(
+        opened,
+        new RegExp(`^${web.url}/storage/v1/object/sign/library-files/.+Fractions_worksheet\\.txt\\?token=`),
+      )
+      assert.equal(await session.url(), 'talvo://localhost/library', 'the window stays on the library')
+    } finally {
+      await session.close()
+    }
+  },
+)

@@ -1,135 +1,171 @@
 // An invoice payment recorded inside the real desktop host while the backend is down: it is
 // listed with its date at once and its receipt opens from the mirror; at the next sync it
 // reaches the backend with the time it was recorded and comes back with its receipt number.
-import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
-import { existsSync, readdirSync } from "node:fs";
-import { join } from "node:path";
-import { DatabaseSync } from "node:sqlite";
-import { after, before, test } from "node:test";
-import { promisify } from "node:util";
-import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
-import { repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
-import { clickButton, hasText, signInThroughForm, typeInto, waitFor } from "../support/desktop-page.ts";
-import { newSession, type Driver, type Session } from "../support/webdriver.ts";
-import type { Display } from "../support/xvfb.ts";
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { existsSync, readdirSync } from 'node:fs'
+import { join } from 'node:path'
+import { DatabaseSync } from 'node:sqlite'
+import { after, before, test } from 'node:test'
+import { promisify } from 'node:util'
+import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
+import { repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { clickButton, hasText, signInThroughForm, typeInto, waitFor } from '../support/desktop-page.ts'
+import { newSession, type Driver, type Session } from '../support/webdriver.ts'
+import type { Display } from '../support/xvfb.ts'
 
-const run = promisify(execFile);
-const DEMO_PASSWORD = "demo-pass-6113";
-const BUILD_DIR = join(repoRoot, "build/e2e-desktop-finance");
+const run = promisify(execFile)
+const DEMO_PASSWORD = 'demo-pass-6113'
+const BUILD_DIR = join(repoRoot, 'build/e2e-desktop-finance')
 
-let web: WebDeployment;
-let display: Display;
-let home: DesktopHome;
-let driver: Driver;
+let web: WebDeployment
+let display: Display
+let home: DesktopHome
+let driver: Driver
 
 before(async () => {
-  web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ["talvo://localhost"] });
-  await run("cmake", ["-S", repoRoot, "-B", BUILD_DIR, "-G", "Ninja", `-DTALVO_CLIENT_DIR=${web.webRoot}`]);
-  await run("cmake", ["--build", BUILD_DIR, "--target", "talvo-lumenfold"], { maxBuffer: 64 * 1024 * 1024 });
-  ({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, "talvo-lumenfold")));
-});
+  web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
+  await run('cmake', ['-S', repoRoot, '-B', BUILD_DIR, '-G', 'Ninja', `-DTALVO_CLIENT_DIR=${web.webRoot}`])
+  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
+  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+})
 
 after(async () => {
-  await stopDesktopRig({ driver, display, home });
-  await web?.stop();
-});
+  await stopDesktopRig({ driver, display, home })
+  await web?.stop()
+})
 
 // A real pointer click through the driver: the kit's tabs and selects answer pointer events.
 async function click(session: Session, xpath: string) {
-  const base = `${driver.url}/session/${session.id}`;
+  const base = `${driver.url}/session/${session.id}`
   const post = async (path: string, body: unknown) => {
-    const reply = await fetch(`${base}${path}`, { method: "POST", body: JSON.stringify(body), headers: { "content-type": "application/json" } });
-    const payload = (await reply.json()) as { value: Record<string, string> };
-    if (!reply.ok) throw new Error(`${path}: ${JSON.stringify(payload.value)}`);
-    return payload.value;
-  };
-  const element = await post("/element", { using: "xpath", value: xpath });
-  await post(`/element/${Object.values(element)[0]}/click`, {});
+    const reply = await fetch(`${base}${path}`, {
+      method: 'POST',
+      body: JSON.stringify(body),
+      headers: { 'content-type': 'application/json' },
+    })
+    const payload = (await reply.json()) as { value: Record<string, string> }
+    if (!reply.ok) throw new Error(`${path}: ${JSON.stringify(payload.value)}`)
+    return payload.value
+  }
+  const element = await post('/element', { using: 'xpath', value: xpath })
+  await post(`/element/${Object.values(element)[0]}/click`, {})
 }
 
-const byText = (tag: string, text: string) => `//${tag}[normalize-space()=${JSON.stringify(text)}]`;
+const byText = (tag: string, text: string) => `//${tag}[normalize-space()=${JSON.stringify(text)}]`
 
 function backendRow(sql: string, ...values: string[]) {
-  const db = new DatabaseSync(join(web.dataDir, "talvo.db"), { readOnly: true });
+  const db = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })
   try {
-    return db.prepare(sql).get(...values) as Record<string, unknown> | undefined;
+    return db.prepare(sql).get(...values) as Record<string, unknown> | undefined
   } finally {
-    db.close();
+    db.close()
   }
 }
 
 function lastFullSync(): string | undefined {
-  const folder = join(home.folder, "config", "org.talvo.lumenfold");
-  const file = existsSync(folder) ? readdirSync(folder).find((name) => /^talvo-local-.*\.db$/.test(name)) : undefined;
-  if (!file) return undefined;
-  const db = new DatabaseSync(join(folder, file), { readOnly: true });
+  const folder = join(home.folder, 'config', 'org.talvo.lumenfold')
+  const file = existsSync(folder) ? readdirSync(folder).find((name) => /^talvo-local-.*\.db$/.test(name)) : undefined
+  if (!file) return undefined
+  const db = new DatabaseSync(join(folder, file), { readOnly: true })
   try {
-    return (db.prepare("SELECT value FROM sync_meta WHERE key = 'last_full_sync'").get() as { value?: string } | undefined)?.value;
+    return (
+      db.prepare("SELECT value FROM sync_meta WHERE key = 'last_full_sync'").get() as { value?: string } | undefined
+    )?.value
   } catch {
-    return undefined; // the mirror's tables are not made yet
+    return undefined // the mirror's tables are not made yet
   } finally {
-    db.close();
+    db.close()
   }
 }
 
-test("an invoice payment recorded offline shows its date and receipt at once and reaches the backend at the next sync", { timeout: 300_000 }, async () => {
-  const admin = web.demoAccounts.find((account) => account.role === "admin")!;
-  const invoice = backendRow(
-    "SELECT i.id, i.reference, i.total, s.first_name || ' ' || s.last_name AS name FROM invoices i JOIN students s ON s.id = i.student_id WHERE NOT EXISTS (SELECT 1 FROM payments p WHERE p.invoice_id = i.id)",
-  )!;
-  const session = await newSession(driver, home.launcher);
-  try {
-    await signInThroughForm(session, admin.email, admin.password);
-    await waitFor(session, "return location.pathname === '/dashboard'", "the dashboard", 60_000);
-    // The backend goes down only once the first sync has finished: a pull still finishing
-    // could prune the offline write from the mirror again.
-    const syncIdle = "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)";
-    for (const deadline = Date.now() + 60_000; !lastFullSync() && Date.now() < deadline; ) await new Promise((r) => setTimeout(r, 250));
-    assert.ok(lastFullSync(), "the first sync finished");
-    await waitFor(session, syncIdle, "the first sync", 60_000);
+test(
+  'an invoice payment recorded offline shows its date and receipt at once and reaches the backend at the next sync',
+  { timeout: 300_000 },
+  async () => {
+    const admin = web.demoAccounts.find((account) => account.role === 'admin')!
+    const invoice = backendRow(
+      "SELECT i.id, i.reference, i.total, s.first_name || ' ' || s.last_name AS name FROM invoices i JOIN students s ON s.id = i.student_id WHERE NOT EXISTS (SELECT 1 FROM payments p WHERE p.invoice_id = i.id)",
+    )!
+    const session = await newSession(driver, home.launcher)
+    try {
+      await signInThroughForm(session, admin.email, admin.password)
+      await waitFor(session, "return location.pathname === '/dashboard'", 'the dashboard', 60_000)
+      // The backend goes down only once the first sync has finished: a pull still finishing
+      // could prune the offline write from the mirror again.
+      const syncIdle =
+        "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)"
+      for (const deadline = Date.now() + 60_000; !lastFullSync() && Date.now() < deadline;)
+        await new Promise((r) => setTimeout(r, 250))
+      assert.ok(lastFullSync(), 'the first sync finished')
+      await waitFor(session, syncIdle, 'the first sync', 60_000)
 
-    await web.pause();
-    await session.navigate("talvo://localhost/finance");
-    await hasText(session, "Collection rate");
-    await click(session, byText("button", "Payments"));
-    await click(session, "//*[@id='invoice-payment-invoice']");
-    await click(session, `//*[@role='option'][normalize-space()=${JSON.stringify(`${invoice.name} — ${invoice.reference}`)}]`);
-    await typeInto(session, "#invoice-payment-amount", "1234");
-    await click(session, byText("button", "Record payment"));
-    await hasText(session, "Payment recorded");
+      await web.pause()
+      await session.navigate('talvo://localhost/finance')
+      await hasText(session, 'Collection rate')
+      await click(session, byText('button', 'Payments'))
+      await click(session, "//*[@id='invoice-payment-invoice']")
+      await click(
+        session,
+        `//*[@role='option'][normalize-space()=${JSON.stringify(`${invoice.name} — ${invoice.reference}`)}]`,
+      )
+      await typeInto(session, '#invoice-payment-amount', '1234')
+      await click(session, byText('button', 'Record payment'))
+      await hasText(session, 'Payment recorded')
 
-    // Listed with today's date before the backend has seen it.
-    const today = await session.execute<string>("return new Date().toLocaleDateString()");
-    const line = () =>
-      session.execute<string>("return [...document.querySelectorAll('[data-testid=receipt-list] li')].find((li) => li.innerText.includes('XAF 1,234'))?.innerText ?? ''");
-    const deadline = Date.now() + 30_000;
-    while (!(await line()) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200));
-    assert.ok((await line()).includes(today), `listed and dated today: ${await line()}`);
+      // Listed with today's date before the backend has seen it.
+      const today = await session.execute<string>('return new Date().toLocaleDateString()')
+      const line = () =>
+        session.execute<string>(
+          "return [...document.querySelectorAll('[data-testid=receipt-list] li')].find((li) => li.innerText.includes('XAF 1,234'))?.innerText ?? ''",
+        )
+      const deadline = Date.now() + 30_000
+      while (!(await line()) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200))
+      assert.ok((await line()).includes(today), `listed and dated today: ${await line()}`)
 
-    // The toast may cover the row's link; a script click follows it all the same.
-    await session.execute("[...document.querySelectorAll('[data-testid=receipt-list] li')].find((li) => li.innerText.includes('XAF 1,234')).querySelector('a').click()");
-    await waitFor(session, "return !!document.querySelector('[data-testid=receipt]')", "the receipt");
-    const receiptText = () => session.execute<string>("return document.querySelector('[data-testid=receipt]').innerText");
-    assert.ok((await receiptText()).includes(today));
-    assert.equal(await session.execute("return document.querySelector('[data-testid=receipt-paid-to-date]').innerText"), "XAF 1,234");
-    assert.equal(await session.execute("return document.querySelector('[data-testid=receipt-number]').innerText"), "—");
+      // The toast may cover the row's link; a script click follows it all the same.
+      await session.execute(
+        "[...document.querySelectorAll('[data-testid=receipt-list] li')].find((li) => li.innerText.includes('XAF 1,234')).querySelector('a').click()",
+      )
+      await waitFor(session, "return !!document.querySelector('[data-testid=receipt]')", 'the receipt')
+      const receiptText = () =>
+        session.execute<string>("return document.querySelector('[data-testid=receipt]').innerText")
+      assert.ok((await receiptText()).includes(today))
+      assert.equal(
+        await session.execute("return document.querySelector('[data-testid=receipt-paid-to-date]').innerText"),
+        'XAF 1,234',
+      )
+      assert.equal(
+        await session.execute("return document.querySelector('[data-testid=receipt-number]').innerText"),
+        '—',
+      )
 
-    await web.restart();
-    await waitFor(session, "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)", "the Sync button");
-    await clickButton(session, "Sync");
-    const pushed = Date.now() + 30_000;
-    let stored: Record<string, unknown> | undefined;
-    while (!stored && Date.now() < pushed) {
-      stored = backendRow("SELECT * FROM payments WHERE invoice_id = ?1 AND amount = 1234", String(invoice.id));
-      if (!stored) await new Promise((r) => setTimeout(r, 250));
+      await web.restart()
+      await waitFor(
+        session,
+        "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)",
+        'the Sync button',
+      )
+      await clickButton(session, 'Sync')
+      const pushed = Date.now() + 30_000
+      let stored: Record<string, unknown> | undefined
+      while (!stored && Date.now() < pushed) {
+        stored = backendRow('SELECT * FROM payments WHERE invoice_id = ?1 AND amount = 1234', String(invoice.id))
+        if (!stored) await new Promise((r) => setTimeout(r, 250))
+      }
+      assert.ok(stored, 'the payment reached the backend')
+      assert.match(String(stored.receipt_number), /^RCP-\d{6}$/)
+      assert.equal(new Date(String(stored.paid_at)).toLocaleDateString(), new Date().toLocaleDateString())
+      // The pull brings the backend's number into the open receipt.
+      await waitFor(
+        session,
+        "return document.querySelector('[data-testid=receipt-number]')?.innerText === arguments[0]",
+        'the receipt number',
+        30_000,
+        stored.receipt_number,
+      )
+    } finally {
+      await session.close()
     }
-    assert.ok(stored, "the payment reached the backend");
-    assert.match(String(stored.receipt_number), /^RCP-\d{6}$/);
-    assert.equal(new Date(String(stored.paid_at)).toLocaleDateString(), new Date().toLocaleDateString());
-    // The pull brings the backend's number into the open receipt.
-    await waitFor(session, "return document.querySelector('[data-testid=receipt-number]')?.innerText === arguments[0]", "the receipt number", 30_000, stored.receipt_number);
-  } finally {
-    await session.close();
-  }
-});
+  },
+)

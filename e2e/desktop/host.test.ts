@@ -1,29 +1,35 @@
 // The real desktop host under a private X server, driven through WebKitWebDriver.
-import assert from "node:assert/strict";
-import { execFile, spawn } from "node:child_process";
-import { after, before, test } from "node:test";
-import { promisify } from "node:util";
-import { desktopBinary, startDesktopRig, stopDesktopRig, withHost as runHost, type DesktopHome } from "../support/desktop-app.ts";
-import { type Driver, type Session } from "../support/webdriver.ts";
-import type { Display } from "../support/xvfb.ts";
+import assert from 'node:assert/strict'
+import { execFile, spawn } from 'node:child_process'
+import { after, before, test } from 'node:test'
+import { promisify } from 'node:util'
+import {
+  desktopBinary,
+  startDesktopRig,
+  stopDesktopRig,
+  withHost as runHost,
+  type DesktopHome,
+} from '../support/desktop-app.ts'
+import { type Driver, type Session } from '../support/webdriver.ts'
+import type { Display } from '../support/xvfb.ts'
 
-let display: Display;
-let home: DesktopHome;
-let driver: Driver;
+let display: Display
+let home: DesktopHome
+let driver: Driver
 
 before(async () => {
-  ({ display, home, driver } = await startDesktopRig());
-});
+  ;({ display, home, driver } = await startDesktopRig())
+})
 
 after(async () => {
-  await stopDesktopRig({ driver, display, home });
-});
+  await stopDesktopRig({ driver, display, home })
+})
 
 function withHost(body: (session: Session) => Promise<void>): Promise<void> {
-  return runHost(driver, home, body);
+  return runHost(driver, home, body)
 }
 
-type Fetched = { status: number; type: string | null; text: string };
+type Fetched = { status: number; type: string | null; text: string }
 
 function fetchInPage(session: Session, path: string, init: RequestInit = {}): Promise<Fetched> {
   return session.executeAsync<Fetched>(
@@ -33,59 +39,59 @@ function fetchInPage(session: Session, path: string, init: RequestInit = {}): Pr
        .catch((e) => done({ status: 0, type: null, text: String(e) }));`,
     path,
     init,
-  );
+  )
 }
 
-test("the window is titled Talvo Lumenfold, opens at 1280 x 800 and stays at least 960 x 600", async () => {
+test('the window is titled Talvo Lumenfold, opens at 1280 x 800 and stays at least 960 x 600', async () => {
   await withHost(async (session) => {
-    const rect = await session.windowRect();
-    assert.deepEqual([rect.width, rect.height], [1280, 800]);
+    const rect = await session.windowRect()
+    assert.deepEqual([rect.width, rect.height], [1280, 800])
 
-    const { stdout } = await promisify(execFile)("xwininfo", ["-root", "-tree"], {
+    const { stdout } = await promisify(execFile)('xwininfo', ['-root', '-tree'], {
       env: { ...process.env, DISPLAY: display.name },
-    });
-    assert.match(stdout, /"Talvo Lumenfold": \("talvo-lumenfold" .*\)\s+1280x800/);
+    })
+    assert.match(stdout, /"Talvo Lumenfold": \("talvo-lumenfold" .*\)\s+1280x800/)
 
-    const shrunk = await session.setWindowRect({ width: 500, height: 400 });
-    assert.ok(shrunk.width >= 960 && shrunk.height >= 600, `shrunk to ${shrunk.width}x${shrunk.height}`);
-  });
-});
+    const shrunk = await session.setWindowRect({ width: 500, height: 400 })
+    assert.ok(shrunk.width >= 960 && shrunk.height >= 600, `shrunk to ${shrunk.width}x${shrunk.height}`)
+  })
+})
 
-test("the private origin serves the document, client routes, hashed assets and POSTs", async () => {
+test('the private origin serves the document, client routes, hashed assets and POSTs', async () => {
   await withHost(async (session) => {
-    assert.equal(await session.url(), "talvo://localhost/");
-    const root = await fetchInPage(session, "/");
-    assert.equal(root.status, 200);
-    assert.equal(root.type, "text/html");
-    assert.match(root.text, /^<!doctype html>/i);
+    assert.equal(await session.url(), 'talvo://localhost/')
+    const root = await fetchInPage(session, '/')
+    assert.equal(root.status, 200)
+    assert.equal(root.type, 'text/html')
+    assert.match(root.text, /^<!doctype html>/i)
 
-    for (const route of ["/index.html", "/dashboard/", "/auth?mode=signup"]) {
-      const page = await fetchInPage(session, route);
-      assert.equal(page.status, 200, route);
-      assert.equal(page.text, root.text, route);
+    for (const route of ['/index.html', '/dashboard/', '/auth?mode=signup']) {
+      const page = await fetchInPage(session, route)
+      assert.equal(page.status, 200, route)
+      assert.equal(page.text, root.text, route)
     }
 
-    const script = root.text.match(/\/assets\/[^"']+\.js/)?.[0];
-    assert.ok(script, "the document loads a hashed script module");
-    const asset = await fetchInPage(session, script);
-    assert.equal(asset.status, 200);
-    assert.equal(asset.type, "text/javascript");
-    assert.notEqual(asset.text, root.text);
+    const script = root.text.match(/\/assets\/[^"']+\.js/)?.[0]
+    assert.ok(script, 'the document loads a hashed script module')
+    const asset = await fetchInPage(session, script)
+    assert.equal(asset.status, 200)
+    assert.equal(asset.type, 'text/javascript')
+    assert.notEqual(asset.text, root.text)
 
-    const post = await fetchInPage(session, "/_serverFn/abc123", { method: "POST", body: "{}" });
-    assert.equal(post.status, 200);
-    assert.equal(post.text, root.text);
+    const post = await fetchInPage(session, '/_serverFn/abc123', { method: 'POST', body: '{}' })
+    assert.equal(post.status, 200)
+    assert.equal(post.text, root.text)
 
     // A client route opened in the window loads the same document and its script.
-    await session.navigate("talvo://localhost/dashboard/");
+    await session.navigate('talvo://localhost/dashboard/')
     const scripts = await session.execute<string[]>(
       `return [...document.querySelectorAll("script[type=module]")].map((s) => new URL(s.src).pathname);`,
-    );
-    assert.ok(scripts.includes(script), `the route's document loads ${script}`);
-  });
-});
+    )
+    assert.ok(scripts.includes(script), `the route's document loads ${script}`)
+  })
+})
 
-test("cookies and local storage that pages set persist across restarts", async () => {
+test('cookies and local storage that pages set persist across restarts', async () => {
   await withHost(async (session) => {
     const cookies = await session.execute<string>(
       `document.cookie = "brisvane_lang=fr; path=/; max-age=31536000";
@@ -95,30 +101,30 @@ test("cookies and local storage that pages set persist across restarts", async (
        document.cookie = "gone=; path=/; max-age=0";
        localStorage.setItem("talvo-test", "kept");
        return document.cookie;`,
-    );
-    assert.equal(cookies, "brisvane_lang=fr; talvo_consent=accepted; session_only=1");
+    )
+    assert.equal(cookies, 'brisvane_lang=fr; talvo_consent=accepted; session_only=1')
     // A reload in the same run keeps every cookie, session ones included.
-    await session.navigate("talvo://localhost/auth");
+    await session.navigate('talvo://localhost/auth')
     assert.equal(
-      await session.execute<string>("return document.cookie"),
-      "brisvane_lang=fr; talvo_consent=accepted; session_only=1",
-    );
-  });
+      await session.execute<string>('return document.cookie'),
+      'brisvane_lang=fr; talvo_consent=accepted; session_only=1',
+    )
+  })
   await withHost(async (session) => {
     const [cookies, stored] = await session.execute<[string, string | null]>(
       `return [document.cookie, localStorage.getItem("talvo-test")];`,
-    );
-    assert.equal(cookies, "brisvane_lang=fr; talvo_consent=accepted");
-    assert.equal(stored, "kept");
-  });
-});
+    )
+    assert.equal(cookies, 'brisvane_lang=fr; talvo_consent=accepted')
+    assert.equal(stored, 'kept')
+  })
+})
 
-test("a failure to start ends the program with status 101 and a message on standard error", async () => {
-  const env = { ...home.env, DISPLAY: "" };
-  const child = spawn(desktopBinary, [], { env, stdio: ["ignore", "ignore", "pipe"] });
-  let stderr = "";
-  child.stderr.on("data", (chunk: Buffer) => (stderr += chunk.toString()));
-  const status = await new Promise<number | null>((resolve) => child.once("exit", resolve));
-  assert.equal(status, 101);
-  assert.match(stderr, /error while running the application: cannot open the display/);
-});
+test('a failure to start ends the program with status 101 and a message on standard error', async () => {
+  const env = { ...home.env, DISPLAY: '' }
+  const child = spawn(desktopBinary, [], { env, stdio: ['ignore', 'ignore', 'pipe'] })
+  let stderr = ''
+  child.stderr.on('data', (chunk: Buffer) => (stderr += chunk.toString()))
+  const status = await new Promise<number | null>((resolve) => child.once('exit', resolve))
+  assert.equal(status, 101)
+  assert.match(stderr, /error while running the application: cannot open the display/)
+})

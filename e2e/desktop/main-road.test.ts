@@ -2,171 +2,233 @@
 // sync fill the local mirror, finish the school profile while the backend is down, and see the
 // change reach the backend once it is back; the update prompt offers the version a loopback
 // manifest publishes.
-import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
-import { mkdtemp, rm } from "node:fs/promises";
-import { createServer, type Server } from "node:https";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { DatabaseSync } from "node:sqlite";
-import { after, before, test } from "node:test";
-import { promisify } from "node:util";
-import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
-import { freePort, repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
-import { atPath, clickButton, hasText, mirrorCount as countInMirror, mirrorFile as mirrorOf, signInThroughForm, typeInto, waitFor } from "../support/desktop-page.ts";
-import { newSession, type Driver } from "../support/webdriver.ts";
-import type { Display } from "../support/xvfb.ts";
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { readFileSync, writeFileSync } from 'node:fs'
+import { mkdtemp, rm } from 'node:fs/promises'
+import { createServer, type Server } from 'node:https'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { DatabaseSync } from 'node:sqlite'
+import { after, before, test } from 'node:test'
+import { promisify } from 'node:util'
+import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
+import { freePort, repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import {
+  atPath,
+  clickButton,
+  hasText,
+  mirrorCount as countInMirror,
+  mirrorFile as mirrorOf,
+  signInThroughForm,
+  typeInto,
+  waitFor,
+} from '../support/desktop-page.ts'
+import { newSession, type Driver } from '../support/webdriver.ts'
+import type { Display } from '../support/xvfb.ts'
 
-const run = promisify(execFile);
-const DEMO_PASSWORD = "demo-pass-5307";
-const BUILD_DIR = join(repoRoot, "build/e2e-desktop");
+const run = promisify(execFile)
+const DEMO_PASSWORD = 'demo-pass-5307'
+const BUILD_DIR = join(repoRoot, 'build/e2e-desktop')
 
-let web: WebDeployment;
-let display: Display;
-let home: DesktopHome;
-let driver: Driver;
-let updates: { folder: string; server: Server; endpoint: string };
+let web: WebDeployment
+let display: Display
+let home: DesktopHome
+let driver: Driver
+let updates: { folder: string; server: Server; endpoint: string }
 
 // A loopback HTTPS site publishing version 0.6.0, under a certificate authority made for the run;
 // its installer's signature does not verify, so taking the offer fails without installing.
 async function startUpdateSite() {
-  const folder = await mkdtemp(join(tmpdir(), "talvo-updates-"));
-  const openssl = (...args: string[]) => run("openssl", args, { cwd: folder });
-  await openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", "1",
-    "-subj", "/CN=Talvo test authority", "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=keyCertSign");
-  await openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", "site.key", "-out", "site.csr", "-subj", "/CN=127.0.0.1");
-  writeFileSync(join(folder, "site.ext"), "subjectAltName=IP:127.0.0.1\n");
-  await openssl("x509", "-req", "-in", "site.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
-    "-out", "site.pem", "-days", "1", "-extfile", "site.ext");
-  const port = await freePort();
-  const origin = `https://127.0.0.1:${port}`;
-  const entry = { url: `${origin}/setup.exe`, signature: Buffer.from("not a signature").toString("base64") };
+  const folder = await mkdtemp(join(tmpdir(), 'talvo-updates-'))
+  const openssl = (...args: string[]) => run('openssl', args, { cwd: folder })
+  await openssl(
+    'req',
+    '-x509',
+    '-newkey',
+    'rsa:2048',
+    '-nodes',
+    '-keyout',
+    'ca.key',
+    '-out',
+    'ca.pem',
+    '-days',
+    '1',
+    '-subj',
+    '/CN=Talvo test authority',
+    '-addext',
+    'basicConstraints=critical,CA:TRUE',
+    '-addext',
+    'keyUsage=keyCertSign',
+  )
+  await openssl(
+    'req',
+    '-newkey',
+    'rsa:2048',
+    '-nodes',
+    '-keyout',
+    'site.key',
+    '-out',
+    'site.csr',
+    '-subj',
+    '/CN=127.0.0.1',
+  )
+  writeFileSync(join(folder, 'site.ext'), 'subjectAltName=IP:127.0.0.1\n')
+  await openssl(
+    'x509',
+    '-req',
+    '-in',
+    'site.csr',
+    '-CA',
+    'ca.pem',
+    '-CAkey',
+    'ca.key',
+    '-CAcreateserial',
+    '-out',
+    'site.pem',
+    '-days',
+    '1',
+    '-extfile',
+    'site.ext',
+  )
+  const port = await freePort()
+  const origin = `https://127.0.0.1:${port}`
+  const entry = { url: `${origin}/setup.exe`, signature: Buffer.from('not a signature').toString('base64') }
   const manifest = JSON.stringify({
-    version: "0.6.0",
-    notes: "Faster sync",
-    pub_date: "2026-12-01T10:00:00Z",
-    platforms: { "windows-x86_64": entry, "linux-x86_64": entry },
-  });
+    version: '0.6.0',
+    notes: 'Faster sync',
+    pub_date: '2026-12-01T10:00:00Z',
+    platforms: { 'windows-x86_64': entry, 'linux-x86_64': entry },
+  })
   const server = createServer(
-    { cert: readFileSync(join(folder, "site.pem")), key: readFileSync(join(folder, "site.key")) },
+    { cert: readFileSync(join(folder, 'site.pem')), key: readFileSync(join(folder, 'site.key')) },
     (request, response) => {
-      if (request.url === "/latest.json") response.writeHead(200, { "content-type": "application/json" }).end(manifest);
-      else if (request.url === "/setup.exe") response.writeHead(200).end(Buffer.alloc(4096, 7));
-      else response.writeHead(404).end();
+      if (request.url === '/latest.json') response.writeHead(200, { 'content-type': 'application/json' }).end(manifest)
+      else if (request.url === '/setup.exe') response.writeHead(200).end(Buffer.alloc(4096, 7))
+      else response.writeHead(404).end()
     },
-  );
-  await new Promise<void>((done) => server.listen(port, "127.0.0.1", done));
-  return { folder, server, endpoint: `${origin}/latest.json` };
+  )
+  await new Promise<void>((done) => server.listen(port, '127.0.0.1', done))
+  return { folder, server, endpoint: `${origin}/latest.json` }
 }
 
 function openDb(dataDir: string) {
-  const db = new DatabaseSync(join(dataDir, "talvo.db"));
-  db.exec("PRAGMA busy_timeout = 5000");
-  return db;
+  const db = new DatabaseSync(join(dataDir, 'talvo.db'))
+  db.exec('PRAGMA busy_timeout = 5000')
+  return db
 }
 
 before(async () => {
   web = await startWebDeployment({
     demoPassword: DEMO_PASSWORD,
-    clientOrigins: ["talvo://localhost"],
+    clientOrigins: ['talvo://localhost'],
     // The demonstration school has not finished its profile: the administrator resumes at
     // "Academic setup".
     prepare: (dataDir) => {
-      const db = openDb(dataDir);
-      db.exec("UPDATE schools SET onboarding_completed_at = NULL, onboarding_step = 4, student_count_estimate = NULL");
-      db.close();
+      const db = openDb(dataDir)
+      db.exec('UPDATE schools SET onboarding_completed_at = NULL, onboarding_step = 4, student_count_estimate = NULL')
+      db.close()
     },
-  });
-  updates = await startUpdateSite();
+  })
+  updates = await startUpdateSite()
   // A host of its own that embeds the client built for this backend and checks the site above.
-  await run("cmake", [
-    "-S",
+  await run('cmake', [
+    '-S',
     repoRoot,
-    "-B",
+    '-B',
     BUILD_DIR,
-    "-G",
-    "Ninja",
+    '-G',
+    'Ninja',
     `-DTALVO_CLIENT_DIR=${web.webRoot}`,
     `-DTALVO_UPDATE_ENDPOINT=${updates.endpoint}`,
-    `-DTALVO_UPDATE_CA_FILE=${join(updates.folder, "ca.pem")}`,
-  ]);
-  await run("cmake", ["--build", BUILD_DIR, "--target", "talvo-lumenfold"], { maxBuffer: 64 * 1024 * 1024 });
-  ({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, "talvo-lumenfold")));
-});
+    `-DTALVO_UPDATE_CA_FILE=${join(updates.folder, 'ca.pem')}`,
+  ])
+  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
+  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+})
 
 after(async () => {
-  await stopDesktopRig({ driver, display, home });
-  await web?.stop();
+  await stopDesktopRig({ driver, display, home })
+  await web?.stop()
   if (updates) {
-    await new Promise((done) => updates.server.close(done));
-    await rm(updates.folder, { recursive: true, force: true });
+    await new Promise((done) => updates.server.close(done))
+    await rm(updates.folder, { recursive: true, force: true })
   }
-});
+})
 
-const mirrorFile = () => mirrorOf(home);
-const mirrorCount = (table: string) => countInMirror(home, table);
+const mirrorFile = () => mirrorOf(home)
+const mirrorCount = (table: string) => countInMirror(home, table)
 
-test("signs in, fills the mirror, finishes the profile offline, pushes it when the backend returns, and offers the newer version", { timeout: 300_000 }, async () => {
-  const admin = web.demoAccounts.find((account) => account.role === "admin")!;
-  const session = await newSession(driver, home.launcher);
-  try {
-    await signInThroughForm(session, admin.email, admin.password);
-
-    // The first sync (started by the sidebar's Sync button) brings the school's record, which
-    // sends its administrator on to the unfinished profile.
-    await atPath(session, "/onboarding", 60_000);
-    // The update check runs once when the signed-in layout mounts, on the onboarding path too.
-    await hasText(session, "A new version (0.6.0) is available");
-    assert.ok(mirrorCount("students") > 0, "the first pull filled the students mirror");
-    assert.equal(mirrorCount("schools"), 1);
-
-    await hasText(session, "Academic setup");
-    await waitFor(session, "return !!document.querySelector('#sp-student_count_estimate')", "the academic step");
-
-    await web.pause();
-    await typeInto(session, "#sp-student_count_estimate", "640");
-    await clickButton(session, "Continue");
-    await hasText(session, "School authorisation document (optional)");
-    await clickButton(session, "Finish & open dashboard");
-    await hasText(session, "School profile completed");
-    await atPath(session, "/dashboard");
-
-    const pending = new DatabaseSync(mirrorFile(), { readOnly: true });
-    const entries = pending.prepare("SELECT count(*) AS n FROM outbox WHERE table_name = 'schools'").get() as { n: number };
-    pending.close();
-    assert.ok(entries.n > 0, "the offline saves wait in the outbox");
-
-    await web.restart();
-    await waitFor(session, "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)", "the Sync button");
-    await clickButton(session, "Sync");
-    const db = openDb(web.dataDir);
+test(
+  'signs in, fills the mirror, finishes the profile offline, pushes it when the backend returns, and offers the newer version',
+  { timeout: 300_000 },
+  async () => {
+    const admin = web.demoAccounts.find((account) => account.role === 'admin')!
+    const session = await newSession(driver, home.launcher)
     try {
-      const deadline = Date.now() + 30_000;
-      let school: Record<string, unknown> | undefined;
-      for (;;) {
-        // eslint-disable-next-line @typescript-eslint/no-unnecessary-type-assertion -- narrows away the undefined of an empty table
-        school = db.prepare("SELECT * FROM schools").get() as Record<string, unknown>;
-        if (school.onboarding_completed_at || Date.now() > deadline) break;
-        await new Promise((r) => setTimeout(r, 250));
-      }
-      assert.ok(school?.onboarding_completed_at, "the completion reached the backend");
-      assert.equal(school?.student_count_estimate, 640);
-      assert.equal(school?.onboarding_step, 6);
-    } finally {
-      db.close();
-    }
-    assert.equal(mirrorCount("outbox"), 0);
+      await signInThroughForm(session, admin.email, admin.password)
 
-    // Moving between pages did not repeat the offer; taking it fails on the bad signature.
-    const offers = await session.execute<number>(
-      "return document.body.innerText.split('A new version (0.6.0) is available').length - 1",
-    );
-    assert.equal(offers, 1);
-    await clickButton(session, "Update now");
-    await hasText(session, "Update failed");
-    assert.equal(await session.url(), "talvo://localhost/dashboard", "the program keeps running");
-  } finally {
-    await session.close();
-  }
-});
+      // The first sync (started by the sidebar's Sync button) brings the school's record, which
+      // sends its administrator on to the unfinished profile.
+      await atPath(session, '/onboarding', 60_000)
+      // The update check runs once when the signed-in layout mounts, on the onboarding path too.
+      await hasText(session, 'A new version (0.6.0) is available')
+      assert.ok(mirrorCount('students') > 0, 'the first pull filled the students mirror')
+      assert.equal(mirrorCount('schools'), 1)
+
+      await hasText(session, 'Academic setup')
+      await waitFor(session, "return !!document.querySelector('#sp-student_count_estimate')", 'the academic step')
+
+      await web.pause()
+      await typeInto(session, '#sp-student_count_estimate', '640')
+      await clickButton(session, 'Continue')
+      await hasText(session, 'School authorisation document (optional)')
+      await clickButton(session, 'Finish & open dashboard')
+      await hasText(session, 'School profile completed')
+      await atPath(session, '/dashboard')
+
+      const pending = new DatabaseSync(mirrorFile(), { readOnly: true })
+      const entries = pending.prepare("SELECT count(*) AS n FROM outbox WHERE table_name = 'schools'").get() as {
+        n: number
+      }
+      pending.close()
+      assert.ok(entries.n > 0, 'the offline saves wait in the outbox')
+
+      await web.restart()
+      await waitFor(
+        session,
+        "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)",
+        'the Sync button',
+      )
+      await clickButton(session, 'Sync')
+      const db = openDb(web.dataDir)
+      try {
+        const deadline = Date.now() + 30_000
+        let school: Record<string, unknown> | undefined
+        for (;;) {
+          // eslint-disable-next-line @typescript-eslint/no-unnecessary-type-assertion -- narrows away the undefined of an empty table
+          school = db.prepare('SELECT * FROM schools').get() as Record<string, unknown>
+          if (school.onboarding_completed_at || Date.now() > deadline) break
+          await new Promise((r) => setTimeout(r, 250))
+        }
+        assert.ok(school?.onboarding_completed_at, 'the completion reached the backend')
+        assert.equal(school?.student_count_estimate, 640)
+        assert.equal(school?.onboarding_step, 6)
+      } finally {
+        db.close()
+      }
+      assert.equal(mirrorCount('outbox'), 0)
+
+      // Moving between pages did not repeat the offer; taking it fails on the bad signature.
+      const offers = await session.execute<number>(
+        "return document.body.innerText.split('A new version (0.6.0) is available').length - 1",
+      )
+      assert.equal(offers, 1)
+      await clickButton(session, 'Update now')
+      await hasText(session, 'Update failed')
+      assert.equal(await session.url(), 'talvo://localhost/dashboard', 'the program keeps running')
+    } finally {
+      await session.close()
+    }
+  },
+)

@@ -1,101 +1,122 @@
 // The students page inside the real desktop host while the backend is down: a student added in
 // the dialog and one imported from a file show at once from the mirror, and both reach the
 // backend at the next sync once it is back. The invite sign-up pages say they need the web app.
-import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
-import { join } from "node:path";
-import { DatabaseSync } from "node:sqlite";
-import { after, before, test } from "node:test";
-import { promisify } from "node:util";
-import { startDesktopRig, stopDesktopRig, type DesktopHome } from "../support/desktop-app.ts";
-import { atPath, clickButton, hasText, signInThroughForm, typeInto, waitFor } from "../support/desktop-page.ts";
-import { repoRoot, startWebDeployment, type WebDeployment } from "../support/web-deployment.ts";
-import { newSession, type Driver } from "../support/webdriver.ts";
-import type { Display } from "../support/xvfb.ts";
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { join } from 'node:path'
+import { DatabaseSync } from 'node:sqlite'
+import { after, before, test } from 'node:test'
+import { promisify } from 'node:util'
+import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
+import { atPath, clickButton, hasText, signInThroughForm, typeInto, waitFor } from '../support/desktop-page.ts'
+import { repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { newSession, type Driver } from '../support/webdriver.ts'
+import type { Display } from '../support/xvfb.ts'
 
-const run = promisify(execFile);
-const BUILD_DIR = join(repoRoot, "build/e2e-desktop-students");
+const run = promisify(execFile)
+const BUILD_DIR = join(repoRoot, 'build/e2e-desktop-students')
 
-let web: WebDeployment;
-let display: Display;
-let home: DesktopHome;
-let driver: Driver;
+let web: WebDeployment
+let display: Display
+let home: DesktopHome
+let driver: Driver
 
 before(async () => {
-  web = await startWebDeployment({ demoPassword: "demo-pass-6142", clientOrigins: ["talvo://localhost"] });
+  web = await startWebDeployment({ demoPassword: 'demo-pass-6142', clientOrigins: ['talvo://localhost'] })
   // A host of its own that embeds the client built for this backend.
-  await run("cmake", ["-S", repoRoot, "-B", BUILD_DIR, "-G", "Ninja", `-DTALVO_CLIENT_DIR=${web.webRoot}`]);
-  await run("cmake", ["--build", BUILD_DIR, "--target", "talvo-lumenfold"], { maxBuffer: 64 * 1024 * 1024 });
-  ({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, "talvo-lumenfold")));
-});
+  await run('cmake', ['-S', repoRoot, '-B', BUILD_DIR, '-G', 'Ninja', `-DTALVO_CLIENT_DIR=${web.webRoot}`])
+  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
+  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+})
 
 after(async () => {
-  await stopDesktopRig({ driver, display, home });
-  await web?.stop();
-});
+  await stopDesktopRig({ driver, display, home })
+  await web?.stop()
+})
 
 function backendStudents(): string[] {
-  const db = new DatabaseSync(join(web.dataDir, "talvo.db"), { readOnly: true });
+  const db = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })
   try {
-    return (db.prepare("SELECT first_name || ' ' || last_name AS name FROM students").all() as { name: string }[]).map((r) => r.name);
+    return (db.prepare("SELECT first_name || ' ' || last_name AS name FROM students").all() as { name: string }[]).map(
+      (r) => r.name,
+    )
   } finally {
-    db.close();
+    db.close()
   }
 }
 
-test("a student added and one imported while the backend is stopped reach it at the next sync", { timeout: 300_000 }, async () => {
-  const admin = web.demoAccounts.find((account) => account.role === "admin")!;
-  const session = await newSession(driver, home.launcher);
-  try {
-    await signInThroughForm(session, admin.email, admin.password);
-    await atPath(session, "/dashboard", 60_000);
-    // Within the page, as the sidebar's link does, so the signed-in session and mirror stay.
-    await session.execute("history.pushState({}, '', '/students'); dispatchEvent(new PopStateEvent('popstate'))");
-    await hasText(session, "41 enrolled", 60_000);
+test(
+  'a student added and one imported while the backend is stopped reach it at the next sync',
+  { timeout: 300_000 },
+  async () => {
+    const admin = web.demoAccounts.find((account) => account.role === 'admin')!
+    const session = await newSession(driver, home.launcher)
+    try {
+      await signInThroughForm(session, admin.email, admin.password)
+      await atPath(session, '/dashboard', 60_000)
+      // Within the page, as the sidebar's link does, so the signed-in session and mirror stay.
+      await session.execute("history.pushState({}, '', '/students'); dispatchEvent(new PopStateEvent('popstate'))")
+      await hasText(session, '41 enrolled', 60_000)
 
-    await web.pause();
-    await clickButton(session, "Add student");
-    await waitFor(session, "return !!document.querySelector('#student-first_name')", "the add dialog");
-    await typeInto(session, "#student-first_name", "Offline");
-    await typeInto(session, "#student-last_name", "Added");
-    await session.execute("document.querySelector('form button[type=submit]').click()");
-    await hasText(session, "Student added");
+      await web.pause()
+      await clickButton(session, 'Add student')
+      await waitFor(session, "return !!document.querySelector('#student-first_name')", 'the add dialog')
+      await typeInto(session, '#student-first_name', 'Offline')
+      await typeInto(session, '#student-last_name', 'Added')
+      await session.execute("document.querySelector('form button[type=submit]').click()")
+      await hasText(session, 'Student added')
 
-    await clickButton(session, "Import CSV");
-    await waitFor(session, "return !!document.querySelector('[data-testid=student-import-file]')", "the import dialog");
-    await session.execute(
-      `const input = document.querySelector('[data-testid=student-import-file]');
+      await clickButton(session, 'Import CSV')
+      await waitFor(
+        session,
+        "return !!document.querySelector('[data-testid=student-import-file]')",
+        'the import dialog',
+      )
+      await session.execute(
+        `const input = document.querySelector('[data-testid=student-import-file]');
        const files = new DataTransfer();
        files.items.add(new File(["First name,Last name\\nOffline,Imported"], "offline.csv", { type: "text/csv" }));
        input.files = files.files;
        input.dispatchEvent(new Event("change", { bubbles: true }));`,
-    );
-    await hasText(session, "1 ready to import");
-    await clickButton(session, "Import 1 student(s)");
-    await hasText(session, "1 student(s) imported");
-    await hasText(session, "43 enrolled");
-    assert.deepEqual(backendStudents().filter((name) => name.startsWith("Offline")), []);
+      )
+      await hasText(session, '1 ready to import')
+      await clickButton(session, 'Import 1 student(s)')
+      await hasText(session, '1 student(s) imported')
+      await hasText(session, '43 enrolled')
+      assert.deepEqual(
+        backendStudents().filter((name) => name.startsWith('Offline')),
+        [],
+      )
 
-    await web.restart();
-    await waitFor(session, "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)", "the Sync button");
-    await clickButton(session, "Sync");
-    const deadline = Date.now() + 30_000;
-    let arrived: string[] = [];
-    while (arrived.length < 2 && Date.now() < deadline) {
-      arrived = backendStudents().filter((name) => name.startsWith("Offline"));
-      await new Promise((r) => setTimeout(r, 250));
+      await web.restart()
+      await waitFor(
+        session,
+        "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)",
+        'the Sync button',
+      )
+      await clickButton(session, 'Sync')
+      const deadline = Date.now() + 30_000
+      let arrived: string[] = []
+      while (arrived.length < 2 && Date.now() < deadline) {
+        arrived = backendStudents().filter((name) => name.startsWith('Offline'))
+        await new Promise((r) => setTimeout(r, 250))
+      }
+      assert.deepEqual(arrived.sort(), ['Offline Added', 'Offline Imported'])
+
+      // The sign-up operations live on the web deployment: the shell's page says so and never enables the button.
+      await session.execute(
+        "history.pushState({}, '', '/parent-signup?invite=abcdefgh'); dispatchEvent(new PopStateEvent('popstate'))",
+      )
+      await hasText(session, 'This action needs the Talvo Lumenfold web app.')
+      assert.equal(await session.execute<string>("return document.querySelector('#invite-code').value"), 'ABCDEFGH')
+      assert.equal(
+        await session.execute<boolean>(
+          "return [...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Create parent account').disabled",
+        ),
+        true,
+      )
+    } finally {
+      await session.close()
     }
-    assert.deepEqual(arrived.sort(), ["Offline Added", "Offline Imported"]);
-
-    // The sign-up operations live on the web deployment: the shell's page says so and never enables the button.
-    await session.execute("history.pushState({}, '', '/parent-signup?invite=abcdefgh'); dispatchEvent(new PopStateEvent('popstate'))");
-    await hasText(session, "This action needs the Talvo Lumenfold web app.");
-    assert.equal(await session.execute<string>("return document.querySelector('#invite-code').value"), "ABCDEFGH");
-    assert.equal(
-      await session.execute<boolean>("return [...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Create parent account').disabled"),
-      true,
-    );
-  } finally {
-    await session.close();
-  }
-});
+  },
+)

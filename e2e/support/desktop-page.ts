@@ -1,27 +1,27 @@
 // Driving a page of the desktop host through WebDriver the way a user does: waiting for text or a
 // path, typing into React-controlled fields and pressing buttons by their label; and reading the
 // signed-in account's local mirror.
-import assert from "node:assert/strict";
-import { readdirSync } from "node:fs";
-import { join } from "node:path";
-import { DatabaseSync } from "node:sqlite";
-import type { DesktopHome } from "./desktop-app.ts";
-import type { Session } from "./webdriver.ts";
+import assert from 'node:assert/strict'
+import { readdirSync } from 'node:fs'
+import { join } from 'node:path'
+import { DatabaseSync } from 'node:sqlite'
+import type { DesktopHome } from './desktop-app.ts'
+import type { Session } from './webdriver.ts'
 
 export async function waitFor(session: Session, script: string, what: string, timeoutMs = 30_000, ...args: unknown[]) {
-  const deadline = Date.now() + timeoutMs;
+  const deadline = Date.now() + timeoutMs
   for (;;) {
-    if (await session.execute<boolean>(script, ...args)) return;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} (at ${await session.url()})`);
-    await new Promise((r) => setTimeout(r, 200));
+    if (await session.execute<boolean>(script, ...args)) return
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} (at ${await session.url()})`)
+    await new Promise((r) => setTimeout(r, 200))
   }
 }
 
 export const hasText = (session: Session, text: string, timeoutMs?: number) =>
-  waitFor(session, "return document.body.innerText.includes(arguments[0])", `"${text}"`, timeoutMs, text);
+  waitFor(session, 'return document.body.innerText.includes(arguments[0])', `"${text}"`, timeoutMs, text)
 
 export const atPath = (session: Session, path: string, timeoutMs?: number) =>
-  waitFor(session, "return location.pathname === arguments[0]", path, timeoutMs, path);
+  waitFor(session, 'return location.pathname === arguments[0]', path, timeoutMs, path)
 
 // Types into a React-controlled field the way a user's input event does.
 export function typeInto(session: Session, selector: string, value: string) {
@@ -33,7 +33,7 @@ export function typeInto(session: Session, selector: string, value: string) {
      input.dispatchEvent(new Event("input", { bubbles: true }));`,
     selector,
     value,
-  );
+  )
 }
 
 export function clickButton(session: Session, name: string) {
@@ -42,31 +42,31 @@ export function clickButton(session: Session, name: string) {
      if (!button) throw new Error("no button " + arguments[0]);
      button.click();`,
     name,
-  );
+  )
 }
 
 /** Signs in on the page's sign-in form, which the host opens on first start. */
 export async function signInThroughForm(session: Session, email: string, password: string) {
-  await atPath(session, "/auth");
-  await waitFor(session, "return !!document.querySelector('#auth-email')", "the sign-in form");
-  await typeInto(session, "#auth-email", email);
-  await typeInto(session, "#auth-password", password);
-  await clickButton(session, "Sign In");
+  await atPath(session, '/auth')
+  await waitFor(session, "return !!document.querySelector('#auth-email')", 'the sign-in form')
+  await typeInto(session, '#auth-email', email)
+  await typeInto(session, '#auth-password', password)
+  await clickButton(session, 'Sign In')
 }
 
 /** The signed-in account's local mirror database in the host's configuration folder. */
 export function mirrorFile(home: DesktopHome): string {
-  const folder = join(home.folder, "config", "org.talvo.lumenfold");
-  const file = readdirSync(folder).find((name) => /^talvo-local-.*\.db$/.test(name));
-  assert.ok(file, `a mirror database in ${folder}`);
-  return join(folder, file);
+  const folder = join(home.folder, 'config', 'org.talvo.lumenfold')
+  const file = readdirSync(folder).find((name) => /^talvo-local-.*\.db$/.test(name))
+  assert.ok(file, `a mirror database in ${folder}`)
+  return join(folder, file)
 }
 
-export function mirrorCount(home: DesktopHome, table: string, where = "1"): number {
-  const db = new DatabaseSync(mirrorFile(home), { readOnly: true });
+export function mirrorCount(home: DesktopHome, table: string, where = '1'): number {
+  const db = new DatabaseSync(mirrorFile(home), { readOnly: true })
   try {
-    return (db.prepare(`SELECT count(*) AS n FROM ${table} WHERE ${where}`).get() as { n: number }).n;
+    return (db.prepare(`SELECT count(*) AS n FROM ${table} WHERE ${where}`).get() as { n: number }).n
   } finally {
-    db.close();
+    db.close()
   }
 }

@@ -37,7 +37,9 @@ export async function startLocalBackend(): Promise<LocalBackend> {
     url,
     anonKey,
     client: () =>
-      createClient(url, anonKey, { auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false } }),
+      createClient(url, anonKey, {
+        auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false },
+      }),
     stop: async () => {
       await stopProcess(child)
       await rm(dataDir, { recursive: true, force: true })

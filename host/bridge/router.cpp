@@ -89,10 +89,8 @@ void Router::fetch_channel(const Request& request, Session& session, Reply reply
         if (number >= 0 && number <= UINT32_MAX) id = static_cast<std::uint32_t>(number);
     }
     if (!id) return reply(Outcome::failure("invalid channel id"));
-    session.channels()->fetch(*id, [reply = std::move(reply)](Json batch) {
-        reply(Outcome::success(std::move(batch)));
-    });
+    session.channels()->fetch(*id,
+                              [reply = std::move(reply)](Json batch) { reply(Outcome::success(std::move(batch))); });
 }
 
 }  // namespace talvo::bridge
-

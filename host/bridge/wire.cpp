@@ -39,8 +39,8 @@ bool same_key(std::string_view given, std::string_view expected) {
 
 Request parse_request(std::string_view text, std::string_view run_key) {
     auto message = Json::parse(text, nullptr, false);
-    if (!message.is_object() || !message.contains("key") || !message["key"].is_string() ||
-        !message.contains("cmd") || !message["cmd"].is_string()) {
+    if (!message.is_object() || !message.contains("key") || !message["key"].is_string() || !message.contains("cmd") ||
+        !message["cmd"].is_string()) {
         throw std::invalid_argument("malformed bridge message");
     }
     if (!same_key(message["key"].get_ref<const std::string&>(), run_key)) {
@@ -53,8 +53,8 @@ Request parse_request(std::string_view text, std::string_view run_key) {
 }
 
 std::string format_reply(const Outcome& outcome) {
-    Json reply = outcome.ok ? Json{{"ok", true}, {"value", outcome.value}}
-                                      : Json{{"ok", false}, {"error", outcome.error}};
+    Json reply =
+        outcome.ok ? Json{{"ok", true}, {"value", outcome.value}} : Json{{"ok", false}, {"error", outcome.error}};
     // Text that is not valid UTF-8 is replaced rather than failing the whole reply.
     return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -4,9 +4,7 @@
 
 namespace talvo::bridge {
 
-std::size_t WorkerPool::default_worker_count() {
-    return std::max(1u, std::thread::hardware_concurrency());
-}
+std::size_t WorkerPool::default_worker_count() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 WorkerPool::WorkerPool(std::size_t workers) {
     workers_.reserve(workers);

@@ -55,16 +55,28 @@ constexpr std::array kSignatures{
 
 // Leading tags that mark a body as an HTML document, matched case-insensitively
 // after leading white space and followed by a space or ">".
-constexpr std::array kHtmlTags{"<!doctype html"sv, "<html"sv, "<head"sv,  "<script"sv,
-                               "<iframe"sv,        "<h1"sv,   "<div"sv,   "<font"sv,
-                               "<table"sv,         "<a"sv,    "<style"sv, "<title"sv,
-                               "<b"sv,             "<body"sv, "<br"sv,    "<p"sv,
+constexpr std::array kHtmlTags{"<!doctype html"sv,
+                               "<html"sv,
+                               "<head"sv,
+                               "<script"sv,
+                               "<iframe"sv,
+                               "<h1"sv,
+                               "<div"sv,
+                               "<font"sv,
+                               "<table"sv,
+                               "<a"sv,
+                               "<style"sv,
+                               "<title"sv,
+                               "<b"sv,
+                               "<body"sv,
+                               "<br"sv,
+                               "<p"sv,
                                "<!--"sv};
 
 bool looks_like_html(std::string_view body) {
     std::size_t i = 0;
-    while (i < body.size() && (body[i] == ' ' || body[i] == '\t' || body[i] == '\n' ||
-                               body[i] == '\r' || body[i] == '\f'))
+    while (i < body.size() &&
+           (body[i] == ' ' || body[i] == '\t' || body[i] == '\n' || body[i] == '\r' || body[i] == '\f'))
         ++i;
     const std::string_view rest = body.substr(i);
     for (const std::string_view tag : kHtmlTags) {

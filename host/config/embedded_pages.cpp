@@ -20,8 +20,7 @@ const EmbeddedPage* EmbeddedPages::find(std::string_view path) const {
     if (entries_.empty() || displacements_.empty()) return nullptr;
     const PathHash h = hash_path(key_, path);
     const Displacement& d = displacements_[h.g % displacements_.size()];
-    const EmbeddedPage& entry =
-        entries_[slot_of(h, d, static_cast<std::uint32_t>(entries_.size()))];
+    const EmbeddedPage& entry = entries_[slot_of(h, d, static_cast<std::uint32_t>(entries_.size()))];
     return entry.path == path ? &entry : nullptr;
 }
 
@@ -43,8 +42,8 @@ std::optional<std::string> brotli_decompress(std::string_view stream) {
         std::uint8_t chunk[64 * 1024];
         std::uint8_t* next_out = chunk;
         std::size_t available_out = sizeof chunk;
-        const BrotliDecoderResult result = BrotliDecoderDecompressStream(
-            decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
+        const BrotliDecoderResult result =
+            BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
         out.append(reinterpret_cast<const char*>(chunk), sizeof chunk - available_out);
         switch (result) {
             case BROTLI_DECODER_RESULT_SUCCESS:

@@ -21,7 +21,7 @@ struct Displacement {
 
 // The three numbers the index takes from one path's hash.
 struct PathHash {
-    std::uint32_t g;   // picks the displacement pair
+    std::uint32_t g;  // picks the displacement pair
     std::uint32_t f1;
     std::uint32_t f2;
 };
@@ -35,8 +35,7 @@ inline std::uint32_t slot_of(const PathHash& h, const Displacement& d, std::uint
 
 class EmbeddedPages {
 public:
-    EmbeddedPages(std::uint64_t key, std::span<const Displacement> displacements,
-                  std::span<const EmbeddedPage> entries)
+    EmbeddedPages(std::uint64_t key, std::span<const Displacement> displacements, std::span<const EmbeddedPage> entries)
         : key_(key), displacements_(displacements), entries_(entries) {}
 
     // Exact match on the path, or null.

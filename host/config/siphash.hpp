@@ -14,8 +14,8 @@ struct Hash128 {
 
 // Generic over the round counts so the implementation can be checked against
 // the published SipHash-2-4 vectors as well.
-Hash128 siphash128(std::uint64_t k0, std::uint64_t k1, std::span<const std::uint8_t> data,
-                   int compression_rounds = 1, int finalization_rounds = 3);
+Hash128 siphash128(std::uint64_t k0, std::uint64_t k1, std::span<const std::uint8_t> data, int compression_rounds = 1,
+                   int finalization_rounds = 3);
 
 // The 64-bit output, used only to check the implementation against published vectors.
 std::uint64_t siphash64(std::uint64_t k0, std::uint64_t k1, std::span<const std::uint8_t> data,

@@ -27,20 +27,17 @@ namespace {
 
 // Shows the missing-runtime dialog once; its link opens in the default browser.
 void show_missing_runtime_dialog() {
-    const MissingRuntimeDialog dialog =
-        missing_runtime_dialog("WebKitGTK runtime", "https://webkitgtk.org/");
+    const MissingRuntimeDialog dialog = missing_runtime_dialog("WebKitGTK runtime", "https://webkitgtk.org/");
     gchar* escaped = g_markup_escape_text(dialog.text.c_str(), -1);
     std::string markup = escaped;
     g_free(escaped);
-    gchar* link = g_markup_printf_escaped("<a href=\"%s\">%s</a>", dialog.link_url.c_str(),
-                                          dialog.link_text.c_str());
+    gchar* link = g_markup_printf_escaped("<a href=\"%s\">%s</a>", dialog.link_url.c_str(), dialog.link_text.c_str());
     gchar* plain_link = g_markup_escape_text(dialog.link_text.c_str(), -1);
     markup.replace(markup.find(plain_link), std::string(plain_link).size(), link);
     g_free(plain_link);
     g_free(link);
 
-    GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                            GTK_BUTTONS_OK, nullptr);
+    GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, nullptr);
     gtk_window_set_title(GTK_WINDOW(box), dialog.title.c_str());
     gtk_message_dialog_set_markup(GTK_MESSAGE_DIALOG(box), markup.c_str());
     gtk_dialog_run(GTK_DIALOG(box));  // Escape and OK both close it
@@ -81,8 +78,8 @@ void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHoo
     g_setenv("MESA_SHADER_CACHE_DIR", (folders.cache / "shaders").c_str(), FALSE);
     bridge::Bridge bridge(grants::access_grants(), std::string(kPrivateOrigin));
     bridge::start_builtin_modules(bridge.router(),
-                                  {context.settings.product_name, context.settings.version,
-                                   context.settings.identifier, bundle_type(), context.settings.version},
+                                  {context.settings.product_name, context.settings.version, context.settings.identifier,
+                                   bundle_type(), context.settings.version},
                                   folders);
     services.setup_all(context);
     services.add_commands_all(bridge.router());
@@ -106,10 +103,9 @@ void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHoo
                 throw std::runtime_error("the web-view runtime is missing " + *part);
             }
             if (context.settings.windows.empty()) throw std::runtime_error("no window is configured");
-            window = std::make_unique<MainWindow>(context.settings.windows.front(),
-                                                  context.default_icon, web.get(),
-                                                  scripts.content_manager(),
-                                                  web.automation_allowed(), [] { gtk_main_quit(); });
+            window = std::make_unique<MainWindow>(context.settings.windows.front(), context.default_icon, web.get(),
+                                                  scripts.content_manager(), web.automation_allowed(),
+                                                  [] { gtk_main_quit(); });
             choose_rendering(window->web_view());
             bridge_connection.attach(window->widget(), window->web_view());
             setup();

@@ -1,8 +1,8 @@
 #include "handoff_signals.hpp"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <glib/gstdio.h>
+#include <cerrno>
 
 #include <filesystem>
 #include <string>
@@ -62,7 +62,8 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
         GError* error = nullptr;
         if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
             // The address is left out: a signed link is a credential until it expires.
-            g_warning("Could not open a link in the default browser: %s", error != nullptr ? error->message : "unknown error");
+            g_warning("Could not open a link in the default browser: %s",
+                      error != nullptr ? error->message : "unknown error");
             g_clear_error(&error);
         }
     }

@@ -24,8 +24,8 @@ public:
 private:
     static void on_destroy(GtkWidget*, gpointer self);
 
-    GtkWidget* window_ = nullptr;       // owned by GTK's toplevel list until destroyed
-    WebKitWebView* web_view_ = nullptr; // owned by window_
+    GtkWidget* window_ = nullptr;        // owned by GTK's toplevel list until destroyed
+    WebKitWebView* web_view_ = nullptr;  // owned by window_
     std::function<void()> on_closed_;
 };
 

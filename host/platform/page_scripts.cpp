@@ -11,8 +11,7 @@ namespace talvo::platform {
 namespace {
 
 std::int64_t now_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -26,23 +25,20 @@ WebKitUserScript* top_frame_script(const std::string& source, const char* world)
     return world == nullptr
                ? webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr)
-               : webkit_user_script_new_for_world(
-                     source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, allow, nullptr);
+               : webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, allow, nullptr);
 }
 
 }  // namespace
 
-PageScripts::PageScripts(PageCookies& cookies)
-    : cookies_(cookies), manager_(adopt(webkit_user_content_manager_new())) {
+PageScripts::PageScripts(PageCookies& cookies) : cookies_(cookies), manager_(adopt(webkit_user_content_manager_new())) {
     WebKitUserScript* relay = top_frame_script(kShellRelayScript, kShellWorld);
     webkit_user_content_manager_add_script(manager_.get(), relay);
     webkit_user_script_unref(relay);
 
-    cookie_handler_ = g_signal_connect(manager_.get(), "script-message-received::talvoCookies",
-                                       G_CALLBACK(on_cookie_jar), this);
-    webkit_user_content_manager_register_script_message_handler_in_world(manager_.get(),
-                                                                          "talvoCookies", kShellWorld);
+    cookie_handler_ =
+        g_signal_connect(manager_.get(), "script-message-received::talvoCookies", G_CALLBACK(on_cookie_jar), this);
+    webkit_user_content_manager_register_script_message_handler_in_world(manager_.get(), "talvoCookies", kShellWorld);
     seed_cookie_script();
     // The request bridge's page scripts and message handlers are installed here too.
 }

@@ -16,12 +16,11 @@ bool started_by_webdriver() {
 WebContext::WebContext(const AppContext& app, const AppFolders& folders) : app_(app) {
     std::filesystem::create_directories(folders.data);
     // Local storage, IndexedDB and HTTP cookies persist per user across restarts.
-    const auto data = adopt(webkit_website_data_manager_new(
-        "base-data-directory", folders.data.c_str(), "base-cache-directory", folders.cache.c_str(),
-        nullptr));
-    webkit_cookie_manager_set_persistent_storage(
-        webkit_website_data_manager_get_cookie_manager(data.get()),
-        (folders.data / "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    const auto data = adopt(webkit_website_data_manager_new("base-data-directory", folders.data.c_str(),
+                                                            "base-cache-directory", folders.cache.c_str(), nullptr));
+    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data.get()),
+                                                 (folders.data / "cookies.sqlite").c_str(),
+                                                 WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     context_ = adopt(webkit_web_context_new_with_website_data_manager(data.get()));
 
     register_private_scheme(context_.get(), app_.pages);
@@ -36,8 +35,7 @@ WebContext::WebContext(const AppContext& app, const AppFolders& folders) : app_(
 
 WebContext::~WebContext() { g_signal_handlers_disconnect_by_data(context_.get(), this); }
 
-void WebContext::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
-                                       gpointer data) {
+void WebContext::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
     auto& self = *static_cast<WebContext*>(data);
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, self.app_.settings.product_name.c_str());

@@ -16,8 +16,12 @@ TEST(ContentType, RecognisesFileSignatures) {
         {"GIF89a.."s, "image/gif"},
         {"RIFF\x10\0\0\0WEBPVP8L"s, "image/webp"},
         {"RIFF\x10\0\0\0WAVEfmt "s, "audio/wav"},
-        {"\0\0\0\x20" "ftypisom"s, "video/mp4"},
-        {"\0\0\0\x1c" "ftypavif"s, "image/avif"},
+        {"\0\0\0\x20"
+         "ftypisom"s,
+         "video/mp4"},
+        {"\0\0\0\x1c"
+         "ftypavif"s,
+         "image/avif"},
         {"wOF2...."s, "font/woff2"},
         {"wOFF...."s, "font/woff"},
         {"\0\x01\0\0\0\x10"s, "font/ttf"},
@@ -47,15 +51,24 @@ TEST(ContentType, RecognisesFileSignatures) {
 
 TEST(ContentType, ExtensionTableAndItsDefault) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/a.bin", "application/octet-stream"}, {"/a.css", "text/css"},
-        {"/a.less", "text/css"},                {"/a.sass", "text/css"},
-        {"/a.styl", "text/css"},                {"/a.csv", "text/csv"},
-        {"/a.html", "text/html"},               {"/a.ico", "image/vnd.microsoft.icon"},
-        {"/a.js", "text/javascript"},           {"/a.mjs", "text/javascript"},
-        {"/a.json", "application/json"},        {"/a.jsonld", "application/ld+json"},
-        {"/a.rtf", "application/rtf"},          {"/a.svg", "image/svg+xml"},
-        {"/a.mp4", "video/mp4"},                {"/robots.txt", "text/html"},
-        {"/dashboard", "text/html"},            {"/a.tar.gz", "text/html"},
+        {"/a.bin", "application/octet-stream"},
+        {"/a.css", "text/css"},
+        {"/a.less", "text/css"},
+        {"/a.sass", "text/css"},
+        {"/a.styl", "text/css"},
+        {"/a.csv", "text/csv"},
+        {"/a.html", "text/html"},
+        {"/a.ico", "image/vnd.microsoft.icon"},
+        {"/a.js", "text/javascript"},
+        {"/a.mjs", "text/javascript"},
+        {"/a.json", "application/json"},
+        {"/a.jsonld", "application/ld+json"},
+        {"/a.rtf", "application/rtf"},
+        {"/a.svg", "image/svg+xml"},
+        {"/a.mp4", "video/mp4"},
+        {"/robots.txt", "text/html"},
+        {"/dashboard", "text/html"},
+        {"/a.tar.gz", "text/html"},
     };
     for (const auto& [path, type] : cases) EXPECT_EQ(content_type_for_extension(path), type) << path;
 }

@@ -17,8 +17,7 @@ TEST(EmbeddedPages, EveryFixtureFileIsFoundWithItsBytes) {
     for (const auto& item : std::filesystem::recursive_directory_iterator(TALVO_FIXTURE_CLIENT)) {
         if (!item.is_regular_file()) continue;
         ++files;
-        const std::string relative =
-            std::filesystem::relative(item.path(), TALVO_FIXTURE_CLIENT).generic_string();
+        const std::string relative = std::filesystem::relative(item.path(), TALVO_FIXTURE_CLIENT).generic_string();
         const auto body = pages.get("/" + relative);
         ASSERT_TRUE(body.has_value()) << relative;
         EXPECT_EQ(*body, fixture_file(relative)) << relative;

@@ -10,9 +10,9 @@ namespace {
 TEST(Handoff, OnlyWebAddressesOpenInTheBrowser) {
     for (const char* uri : {"https://example.org/file.pdf?token=a", "http://127.0.0.1:8080/x", "HTTPS://Example.org"})
         EXPECT_TRUE(opens_in_browser(uri)) << uri;
-    for (const char* uri : {"talvo://localhost/library", "file:///etc/passwd", "javascript:alert(1)", "data:text/html,x",
-                            "blob:talvo://localhost/1", "about:blank", "", "http:", "http://", "https:/x", "httpx://a",
-                            "mailto:a@b.c", "ftp://example.org"})
+    for (const char* uri : {"talvo://localhost/library", "file:///etc/passwd", "javascript:alert(1)",
+                            "data:text/html,x", "blob:talvo://localhost/1", "about:blank", "", "http:", "http://",
+                            "https:/x", "httpx://a", "mailto:a@b.c", "ftp://example.org"})
         EXPECT_FALSE(opens_in_browser(uri)) << uri;
 }
 

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         // CTest runs each test as its own process in parallel: one folder per test.
         folder_ = fs::path(testing::TempDir()) /
-                 (std::string("page-cookies-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+                  (std::string("page-cookies-") + testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
     }
     fs::path folder_;
@@ -48,9 +48,9 @@ TEST_F(PageCookiesTest, PersistentCookiesOutliveTheProcessSessionCookiesDoNot) {
 TEST_F(PageCookiesTest, MalformedJarIsRefusedAndChangesNothing) {
     PageCookies cookies(file(), kNow);
     cookies.replace(R"([{"name":"a","value":"1","path":"/","expires":1900000000000}])", kNow);
-    for (const char* bad : {"not json", "{}", R"([{"name":"a"}])",
-                            R"([{"name":"a","value":"1","path":"/","expires":"soon"}])",
-                            R"([{"name":1,"value":"1","path":"/","expires":null}])"})
+    for (const char* bad :
+         {"not json", "{}", R"([{"name":"a"}])", R"([{"name":"a","value":"1","path":"/","expires":"soon"}])",
+          R"([{"name":1,"value":"1","path":"/","expires":null}])"})
         EXPECT_THROW(cookies.replace(bad, kNow), std::invalid_argument) << bad;
     EXPECT_THROW(cookies.replace(std::string(70'000, ' '), kNow), std::invalid_argument);
     EXPECT_EQ(json::parse(cookies.jar_json(kNow)).size(), 1u);

@@ -86,8 +86,8 @@ TEST(PercentDecode, ReplacesInvalidUtf8AndKeepsStrayPercents) {
     EXPECT_EQ(percent_decode("%zz%4"), "%zz%4");
     EXPECT_EQ(percent_decode("caf%C3%A9"), "café");
     EXPECT_EQ(percent_decode("%FF"), "\uFFFD");
-    EXPECT_EQ(percent_decode("%C3"), "\uFFFD");             // truncated sequence
-    EXPECT_EQ(percent_decode("%E2%82x"), "\uFFFDx");        // one mark for the broken prefix
+    EXPECT_EQ(percent_decode("%C3"), "\uFFFD");                    // truncated sequence
+    EXPECT_EQ(percent_decode("%E2%82x"), "\uFFFDx");               // one mark for the broken prefix
     EXPECT_EQ(percent_decode("%ED%A0%80"), "\uFFFD\uFFFD\uFFFD");  // no surrogates
     EXPECT_EQ(percent_decode("%F0%9F%98%80"), "\U0001F600");
 }

@@ -19,11 +19,9 @@ namespace fs = std::filesystem;
 TEST(RuntimeFolder, OnlyAFixedRuntimeWithAKnownResourceFolderGivesOne) {
     using Kind = WebViewInstallMode::Kind;
     const fs::path resources = "/opt/talvo";
-    EXPECT_EQ(runtime_folder({Kind::FixedRuntime, true, "runtime"}, resources),
-              fs::path("/opt/talvo/runtime"));
+    EXPECT_EQ(runtime_folder({Kind::FixedRuntime, true, "runtime"}, resources), fs::path("/opt/talvo/runtime"));
     EXPECT_FALSE(runtime_folder({Kind::FixedRuntime, true, "runtime"}, std::nullopt));
-    for (const Kind kind : {Kind::DownloadBootstrapper, Kind::EmbedBootstrapper,
-                            Kind::OfflineInstaller, Kind::Skip})
+    for (const Kind kind : {Kind::DownloadBootstrapper, Kind::EmbedBootstrapper, Kind::OfflineInstaller, Kind::Skip})
         EXPECT_FALSE(runtime_folder({kind, true, "runtime"}, resources));
 }
 
@@ -35,8 +33,8 @@ TEST(RuntimeFolder, TheUsersOwnValueIsLeftAlone) {
 }
 
 TEST(MissingRuntime, DialogTextAndLink) {
-    const auto dialog = missing_runtime_dialog("WebView2 Runtime",
-                                               "https://developer.microsoft.com/microsoft-edge/webview2/");
+    const auto dialog =
+        missing_runtime_dialog("WebView2 Runtime", "https://developer.microsoft.com/microsoft-edge/webview2/");
     EXPECT_EQ(dialog.title, "Error");
     EXPECT_TRUE(dialog.text.starts_with("Could not find the WebView2 Runtime.\n\n"));
     EXPECT_NE(dialog.text.find(dialog.link_text), std::string::npos);

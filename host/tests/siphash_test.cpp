@@ -24,11 +24,10 @@ constexpr std::uint64_t kRefK0 = 0x0706050403020100ULL;
 constexpr std::uint64_t kRefK1 = 0x0f0e0d0c0b0a0908ULL;
 
 TEST(SipHash, MatchesPublishedSipHash24Vectors) {
-    const std::vector<std::uint64_t> expected{0x726fdb47dd0e0e31ULL, 0x74f839c593dc67fdULL,
-                                              0x0d6c8009d9a94f5aULL, 0x85676696d7fb7e2dULL,
-                                              0xcf2794e0277187b7ULL, 0x18765564cd99a68dULL,
-                                              0xcbc9466e58fee3ceULL, 0xab0200f58b01d137ULL,
-                                              0x93f5f5799a932462ULL, 0x9e0082df0ba9e4b0ULL};
+    const std::vector<std::uint64_t> expected{0x726fdb47dd0e0e31ULL, 0x74f839c593dc67fdULL, 0x0d6c8009d9a94f5aULL,
+                                              0x85676696d7fb7e2dULL, 0xcf2794e0277187b7ULL, 0x18765564cd99a68dULL,
+                                              0xcbc9466e58fee3ceULL, 0xab0200f58b01d137ULL, 0x93f5f5799a932462ULL,
+                                              0x9e0082df0ba9e4b0ULL};
     std::vector<std::uint8_t> message;
     for (std::size_t n = 0; n < expected.size(); ++n) {
         EXPECT_EQ(siphash64(kRefK0, kRefK1, message, 2, 4), expected[n]) << "length " << n;

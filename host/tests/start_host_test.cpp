@@ -78,10 +78,9 @@ TEST(StartHost, EveryFailureEndsWithStatus101AndItsReport) {
     };
     const Case cases[] = {
         {"context build fails",
-         [] () -> AppContext { throw std::runtime_error("out of memory"); },
+         []() -> AppContext { throw std::runtime_error("out of memory"); },
          nullptr,
-         {"thread 'build-app-ctx' failed: out of memory",
-          "the generated application context failed during creation"}},
+         {"thread 'build-app-ctx' failed: out of memory", "the generated application context failed during creation"}},
         {"the shell cannot run",
          test_context,
          [] { throw std::runtime_error("cannot open the display"); },

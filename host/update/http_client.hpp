@@ -39,9 +39,9 @@ struct HttpResponseHead {
 // Receives each chunk of a successful (2xx) response body as it arrives.
 using ChunkHandler = std::function<void(const HttpResponseHead&, std::string_view chunk)>;
 
-// GET over HTTP/1.1, following at most 10 redirects (from an https address, to https only). The body of a response outside
-// 200-299 is dropped. Returns the final response's head; throws UpdateError with the
-// transport error text when no response arrived, and rethrows what on_chunk throws.
+// GET over HTTP/1.1, following at most 10 redirects (from an https address, to https only). The body of a response
+// outside 200-299 is dropped. Returns the final response's head; throws UpdateError with the transport error text when
+// no response arrived, and rethrows what on_chunk throws.
 HttpResponseHead http_get(const HttpRequest& request, const ChunkHandler& on_chunk);
 
 // "404 Not Found" and the like; the code alone for other codes.

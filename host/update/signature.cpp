@@ -100,12 +100,9 @@ SignatureFile read_signature(std::string_view base64) {
     if (!signature || signature->size() != kAlgorithmSize + kKeyIdSize + crypto_sign_BYTES)
         throw UpdateError("invalid signature: the signature line is malformed");
     SignatureFile out;
-    if ((*signature)[0] == 'E' && (*signature)[1] == 'd')
-        out.prehashed = false;
-    else if ((*signature)[0] == 'E' && (*signature)[1] == 'D')
-        out.prehashed = true;
-    else
-        throw UpdateError("invalid signature: unsupported signature algorithm");
+    if ((*signature)[0] == 'E' && (*signature)[1] == 'd') out.prehashed = false;
+    else if ((*signature)[0] == 'E' && (*signature)[1] == 'D') out.prehashed = true;
+    else throw UpdateError("invalid signature: unsupported signature algorithm");
     copy_to(out.key_id, *signature, kAlgorithmSize);
     copy_to(out.signature, *signature, kAlgorithmSize + kKeyIdSize);
     out.trusted_comment = lines[2].substr(trusted_prefix.size());

@@ -100,8 +100,7 @@ nlohmann::ordered_json to_json(const DownloadEvent& event) {
                         {"data", {{"contentLength", e.content_length ? json(*e.content_length) : json(nullptr)}}}};
             else if constexpr (std::is_same_v<T, DownloadProgress>)
                 return {{"event", "Progress"}, {"data", {{"chunkLength", e.chunk_length}}}};
-            else
-                return {{"event", "Finished"}};
+            else return {{"event", "Finished"}};
         },
         event);
 }

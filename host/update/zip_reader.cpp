@@ -16,9 +16,7 @@ constexpr std::size_t kEndOfDirectorySize = 22;
 constexpr std::size_t kCentralHeaderSize = 46;
 constexpr std::size_t kLocalHeaderSize = 30;
 
-[[noreturn]] void damaged(const char* why) {
-    throw UpdateError(std::string("invalid zip archive: ") + why);
-}
+[[noreturn]] void damaged(const char* why) { throw UpdateError(std::string("invalid zip archive: ") + why); }
 
 // Bounds-checked little-endian reads over the archive.
 class ByteReader {

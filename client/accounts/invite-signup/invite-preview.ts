@@ -1,21 +1,21 @@
-import { errorText } from "../../core/error-text";
-import { createLatestGate } from "../../data/latest-request";
+import { errorText } from '../../core/error-text'
+import { createLatestGate } from '../../data/latest-request'
 
 /** Codes are 8 characters; a preview is asked for from 6 on. */
-export const PREVIEW_MIN_LENGTH = 6;
-export const INVALID_CODE_TEXT = "This invite code is not valid.";
+export const PREVIEW_MIN_LENGTH = 6
+export const INVALID_CODE_TEXT = 'This invite code is not valid.'
 
 /** A preview always names the code it was given for. */
-export type InvitePreview = { code: string; name: string; error: null } | { code: string; name: null; error: string };
+export type InvitePreview = { code: string; name: string; error: null } | { code: string; name: null; error: string }
 
-export const TOO_MANY_ATTEMPTS_TEXT = "Too many attempts, try again in a minute";
+export const TOO_MANY_ATTEMPTS_TEXT = 'Too many attempts, try again in a minute'
 
 /** The refusal's own message; a guess limit without one still says to wait, not that the code is wrong. */
 export function previewErrorText(error: unknown): string {
-  const text = errorText(error, "");
-  if (text) return text;
-  const status = typeof error === "object" && error && "status" in error ? error.status : undefined;
-  return status === 429 ? TOO_MANY_ATTEMPTS_TEXT : INVALID_CODE_TEXT;
+  const text = errorText(error, '')
+  if (text) return text
+  const status = typeof error === 'object' && error && 'status' in error ? error.status : undefined
+  return status === 429 ? TOO_MANY_ATTEMPTS_TEXT : INVALID_CODE_TEXT
 }
 
 /**
@@ -26,22 +26,22 @@ export function createPreviewController(
   fetchName: (code: string) => Promise<string>,
   show: (preview: InvitePreview | null) => void,
 ) {
-  const gate = createLatestGate();
+  const gate = createLatestGate()
   return (typed: string) => {
-    const code = typed.trim();
-    const current = gate.begin();
+    const code = typed.trim()
+    const current = gate.begin()
     if (code.length < PREVIEW_MIN_LENGTH) {
-      show(null);
-      return;
+      show(null)
+      return
     }
     fetchName(code).then(
       (name) => current() && show({ code, name, error: null }),
       (error: unknown) => current() && show({ code, name: null, error: previewErrorText(error) }),
-    );
-  };
+    )
+  }
 }
 
 /** The preview shown for the code now in the field: one given for another code shows nothing. */
 export function previewForCode(preview: InvitePreview | null, typed: string): InvitePreview | null {
-  return preview && preview.code === typed.trim() ? preview : null;
+  return preview && preview.code === typed.trim() ? preview : null
 }

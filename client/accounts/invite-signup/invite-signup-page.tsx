@@ -1,68 +1,68 @@
-import { useEffect, useMemo, useState, type FormEvent } from "react";
-import { Link, useNavigate } from "@tanstack/react-router";
-import { errorText } from "../../core/error-text";
-import { BRAND_LOGO_URL } from "../../core/brand/brand-images";
-import { NEEDS_WEB_APP_MESSAGE } from "../../core/server/operation-fetch";
-import { isDesktop } from "../../data/desktop";
-import { Button } from "../../ui/button";
-import { Input } from "../../ui/input";
-import { Label } from "../../ui/label";
-import { toast } from "../../ui/toaster";
-import { signIn } from "../auth-actions";
-import { PasswordInput } from "../password-input";
-import { createPreviewController, previewForCode, type InvitePreview } from "./invite-preview";
+import { useEffect, useMemo, useState, type FormEvent } from 'react'
+import { Link, useNavigate } from '@tanstack/react-router'
+import { errorText } from '../../core/error-text'
+import { BRAND_LOGO_URL } from '../../core/brand/brand-images'
+import { NEEDS_WEB_APP_MESSAGE } from '../../core/server/operation-fetch'
+import { isDesktop } from '../../data/desktop'
+import { Button } from '../../ui/button'
+import { Input } from '../../ui/input'
+import { Label } from '../../ui/label'
+import { toast } from '../../ui/toaster'
+import { signIn } from '../auth-actions'
+import { PasswordInput } from '../password-input'
+import { createPreviewController, previewForCode, type InvitePreview } from './invite-preview'
 
 export interface SignupForm {
-  code: string;
-  email: string;
-  password: string;
-  fullName: string;
+  code: string
+  email: string
+  password: string
+  fullName: string
 }
 
 /** What sets the three sign-up pages apart. Fixed English in both languages. */
 export interface InviteSignupVariant {
-  heading: string;
-  introduction: string;
-  previewLead: string;
-  button: string;
-  welcome: string;
-  withFullName: boolean;
-  preview: (code: string) => Promise<string>;
-  signup: (form: SignupForm) => Promise<void>;
+  heading: string
+  introduction: string
+  previewLead: string
+  button: string
+  welcome: string
+  withFullName: boolean
+  preview: (code: string) => Promise<string>
+  signup: (form: SignupForm) => Promise<void>
 }
 
 export function InviteSignupPage({ variant, invite }: { variant: InviteSignupVariant; invite?: string }) {
-  const navigate = useNavigate();
-  const desktop = isDesktop();
-  const [code, setCode] = useState((invite ?? "").toUpperCase());
-  const [preview, setPreview] = useState<InvitePreview | null>(null);
-  const [email, setEmail] = useState("");
-  const [password, setPassword] = useState("");
-  const [fullName, setFullName] = useState("");
-  const [busy, setBusy] = useState(false);
+  const navigate = useNavigate()
+  const desktop = isDesktop()
+  const [code, setCode] = useState((invite ?? '').toUpperCase())
+  const [preview, setPreview] = useState<InvitePreview | null>(null)
+  const [email, setEmail] = useState('')
+  const [password, setPassword] = useState('')
+  const [fullName, setFullName] = useState('')
+  const [busy, setBusy] = useState(false)
 
-  const requestPreview = useMemo(() => createPreviewController(variant.preview, setPreview), [variant]);
+  const requestPreview = useMemo(() => createPreviewController(variant.preview, setPreview), [variant])
   useEffect(() => {
     // Inside the shell these operations have no server; the notice below says so instead.
-    if (!desktop) requestPreview(code);
-  }, [code, desktop, requestPreview]);
+    if (!desktop) requestPreview(code)
+  }, [code, desktop, requestPreview])
 
-  const shown = previewForCode(preview, code);
-  const ready = !desktop && !busy && Boolean(shown?.name);
+  const shown = previewForCode(preview, code)
+  const ready = !desktop && !busy && Boolean(shown?.name)
 
   async function onSubmit(event: FormEvent<HTMLFormElement>) {
-    event.preventDefault();
-    if (!ready) return;
-    setBusy(true);
+    event.preventDefault()
+    if (!ready) return
+    setBusy(true)
     try {
-      await variant.signup({ code: code.trim(), email, password, fullName });
-      await signIn(email, password);
-      toast.success(variant.welcome);
-      await navigate({ to: "/dashboard", replace: true });
+      await variant.signup({ code: code.trim(), email, password, fullName })
+      await signIn(email, password)
+      toast.success(variant.welcome)
+      await navigate({ to: '/dashboard', replace: true })
     } catch (error) {
-      toast.error(errorText(error, "Could not complete sign-up"));
+      toast.error(errorText(error, 'Could not complete sign-up'))
     } finally {
-      setBusy(false);
+      setBusy(false)
     }
   }
 
@@ -140,17 +140,17 @@ export function InviteSignupPage({ variant, invite }: { variant: InviteSignupVar
               />
             </div>
             <Button type="submit" className="w-full" disabled={!ready}>
-              {busy ? "Please wait…" : variant.button}
+              {busy ? 'Please wait…' : variant.button}
             </Button>
           </form>
         </div>
         <p className="text-center text-sm text-white/80">
-          Already have an account?{" "}
+          Already have an account?{' '}
           <Link to="/auth" className="font-semibold text-white underline">
             Sign in
           </Link>
         </p>
       </div>
     </main>
-  );
+  )
 }

@@ -4,10 +4,9 @@ export interface BackendSettings {
   publishableKey: string | undefined
 }
 
-type BuildEnvironment = Partial<Record<
-  'VITE_SUPABASE_URL' | 'SUPABASE_URL' | 'VITE_SUPABASE_PUBLISHABLE_KEY' | 'SUPABASE_PUBLISHABLE_KEY',
-  string
->>
+type BuildEnvironment = Partial<
+  Record<'VITE_SUPABASE_URL' | 'SUPABASE_URL' | 'VITE_SUPABASE_PUBLISHABLE_KEY' | 'SUPABASE_PUBLISHABLE_KEY', string>
+>
 
 /** Each setting falls back to its name without the VITE_ prefix; empty counts as absent. */
 export function readBackendSettings(env: BuildEnvironment): BackendSettings {

@@ -1,4 +1,4 @@
-import { isDesktop } from "../../data/desktop";
+import { isDesktop } from '../../data/desktop'
 
 /**
  * The origin of links that other people (or a mail client) open. Inside the desktop shell the
@@ -10,6 +10,6 @@ export function linkOrigin(
   desktop: boolean = isDesktop(),
   publicOrigin: string | undefined = import.meta.env.VITE_PUBLIC_WEB_ORIGIN,
 ): string {
-  if (desktop && publicOrigin) return publicOrigin.replace(/\/+$/, "");
-  return pageOrigin;
+  if (desktop && publicOrigin) return publicOrigin.replace(/\/+$/, '')
+  return pageOrigin
 }

@@ -150,10 +150,7 @@ export const SIGNED_IN_ROUTE_META = {
     'Honour roll — Talvo Lumenfold',
     'Top-performing students per class this term, ranked by overall average.',
   ),
-  '/leads': page(
-    'Leads — Talvo Lumenfold',
-    'Newsletter sign-ups and demo requests captured from the public website.',
-  ),
+  '/leads': page('Leads — Talvo Lumenfold', 'Newsletter sign-ups and demo requests captured from the public website.'),
   '/library': plainPage(
     'Digital library — Talvo Lumenfold',
     'Shared study materials, notes and resources for your school.',
@@ -206,10 +203,7 @@ export const SIGNED_IN_ROUTE_META = {
     'Report card — Talvo Lumenfold',
     'Termly report card with subject results, class rank, attendance and remarks.',
   ),
-  '/students/': page(
-    'Students — Talvo Lumenfold',
-    'Search, add and manage every student enrolled at your school.',
-  ),
+  '/students/': page('Students — Talvo Lumenfold', 'Search, add and manage every student enrolled at your school.'),
   '/students/$studentId': page(
     'Student profile — Talvo Lumenfold',
     'Student contact details, guardian information and enrolled classes.',

@@ -44,7 +44,11 @@ describe('route tree', () => {
 describe('head entries', () => {
   const names = (path: keyof typeof PUBLIC_ROUTE_META | keyof typeof SIGNED_IN_ROUTE_META) =>
     metaEntries({ ...PUBLIC_ROUTE_META, ...SIGNED_IN_ROUTE_META }[path]).map((entry) =>
-      'title' in entry ? 'title' : 'name' in entry ? `${entry.name}=${entry.content}` : `${entry.property}=${entry.content}`,
+      'title' in entry
+        ? 'title'
+        : 'name' in entry
+          ? `${entry.name}=${entry.content}`
+          : `${entry.property}=${entry.content}`,
     )
 
   it('gives the public pages large cards, the sign-ups and two signed-in pages small ones', () => {
@@ -56,7 +60,15 @@ describe('head entries', () => {
   })
 
   it('keeps only title and description where no preview is wanted', () => {
-    for (const path of ['/audit-log', '/duplicate-students', '/honour-roll', '/library', '/sync-conflicts', '/id-cards/$studentId', '/verify/$code'] as const) {
+    for (const path of [
+      '/audit-log',
+      '/duplicate-students',
+      '/honour-roll',
+      '/library',
+      '/sync-conflicts',
+      '/id-cards/$studentId',
+      '/verify/$code',
+    ] as const) {
       expect(names(path), path).toHaveLength(2)
     }
   })

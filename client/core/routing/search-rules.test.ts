@@ -22,7 +22,12 @@ const cases: Array<[string, Rule, string, unknown]> = [
   ['invite', validateInviteSearch, '?invite=', { invite: '' }],
   ['invite', validateInviteSearch, '?invite=A&invite=B', {}],
   ['invite', validateInviteSearch, '?invite=%7B%22a%22%3A1%7D', {}],
-  ['term', validateTermSearch, '?term=5f0c6a4e-2b1d-4c3e-9f8a-7b6c5d4e3f2a', { term: '5f0c6a4e-2b1d-4c3e-9f8a-7b6c5d4e3f2a' }],
+  [
+    'term',
+    validateTermSearch,
+    '?term=5f0c6a4e-2b1d-4c3e-9f8a-7b6c5d4e3f2a',
+    { term: '5f0c6a4e-2b1d-4c3e-9f8a-7b6c5d4e3f2a' },
+  ],
   ['term', validateTermSearch, '?term=2024', {}],
   ['term', validateTermSearch, '', {}],
 ]

@@ -54,7 +54,7 @@ export interface ParentSignup extends InviteSignup {
   fullName: string
 }
 
-const accept = <T,>(data: T) => data
+const accept = <T>(data: T) => data
 
 export const submitLead = createServerFn({ method: 'POST' })
   .validator(accept<LeadSubmission>)

@@ -100,7 +100,11 @@ describe('server operation reply', () => {
   })
 
   it.each([
-    ['an encoded error', () => serialized({ error: new Error('This invite code has expired') }), 'This invite code has expired'],
+    [
+      'an encoded error',
+      () => serialized({ error: new Error('This invite code has expired') }),
+      'This invite code has expired',
+    ],
     [
       'a framed stream of another protocol version',
       async () => serialized({ result: 1 }, 'application/x-tss-framed; v=2'),

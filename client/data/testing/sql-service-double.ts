@@ -62,7 +62,11 @@ function splitStatements(query: string): { sql: string; parameters: number }[] {
 }
 
 /** Runs every statement of a query; a call never leaves a transaction open, as in the service. */
-function runQuery(db: DatabaseSync, query: string, values: SqlValue[]): { changes: number; rows: unknown[]; lastId: number } {
+function runQuery(
+  db: DatabaseSync,
+  query: string,
+  values: SqlValue[],
+): { changes: number; rows: unknown[]; lastId: number } {
   const outcome = { changes: 0, rows: [] as unknown[], lastId: 0 }
   let next = 0
   try {

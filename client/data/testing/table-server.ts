@@ -61,7 +61,15 @@ function matches(row: Row, query: URLSearchParams): boolean {
     if (operator === 'eq' && value !== operand) return false
     else if (operator === 'gt' && !(value > operand)) return false
     else if (operator === 'gte' && !(Date.parse(value) >= Date.parse(operand))) return false
-    else if (operator === 'in' && !operand.slice(1, -1).split(',').map((id) => id.replace(/^"|"$/g, '')).includes(value)) return false
+    else if (
+      operator === 'in' &&
+      !operand
+        .slice(1, -1)
+        .split(',')
+        .map((id) => id.replace(/^"|"$/g, ''))
+        .includes(value)
+    )
+      return false
     else if (!['eq', 'gt', 'gte', 'in'].includes(operator)) throw new Error(`unsupported filter ${column}=${condition}`)
   }
   return true
@@ -147,7 +155,8 @@ export async function startTableServer(): Promise<TableServer> {
       let found = selected()
       const order = url.searchParams.get('order')
       if (order === 'id.asc') found = found.sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0))
-      else if (order === 'updated_at.desc') found = found.sort((a, b) => Date.parse(String(b.updated_at)) - Date.parse(String(a.updated_at)))
+      else if (order === 'updated_at.desc')
+        found = found.sort((a, b) => Date.parse(String(b.updated_at)) - Date.parse(String(a.updated_at)))
       else if (order !== null) throw new Error(`unsupported order ${order}`)
       const page = found.slice(offset, offset + limit).map((row) => pick(row, url.searchParams.get('select')))
       return send(response, 200, page)

@@ -109,12 +109,8 @@ export function ClassDetailPage() {
           </div>
           <ClassSubjectsCard classId={classId} schoolId={schoolId} canManage={isAdmin} />
         </TabsContent>
-        <TabsContent value="attendance">
-          {ownClass ? <ClassAttendancePanel classId={classId} /> : notYours}
-        </TabsContent>
-        <TabsContent value="marks">
-          {ownClass ? <ClassMarksPanel classId={classId} /> : notYours}
-        </TabsContent>
+        <TabsContent value="attendance">{ownClass ? <ClassAttendancePanel classId={classId} /> : notYours}</TabsContent>
+        <TabsContent value="marks">{ownClass ? <ClassMarksPanel classId={classId} /> : notYours}</TabsContent>
       </Tabs>
     </div>
   )

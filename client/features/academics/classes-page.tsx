@@ -124,7 +124,11 @@ export function ClassesPage() {
         onViewChange={setView}
         viewLabels={{ table: t('app.classes.tableView'), cards: t('app.classes.cardView') }}
       >
-        <FilterSelect label={t('app.classes.day')} value={filters.day} onChange={(day) => setFilters({ ...filters, day })}>
+        <FilterSelect
+          label={t('app.classes.day')}
+          value={filters.day}
+          onChange={(day) => setFilters({ ...filters, day })}
+        >
           <SelectItem value="all">{t('app.classes.allDays')}</SelectItem>
           {DAY_NAMES.map((name, day) => (
             <SelectItem key={name} value={String(day)}>

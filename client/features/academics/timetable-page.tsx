@@ -220,7 +220,10 @@ export function TimetablePage() {
           <>
             <div className="grid gap-4 sm:grid-cols-2">
               <Field label={t('app.timetable.day')}>
-                <Select value={String(form.day_of_week)} onValueChange={(value) => update({ day_of_week: Number(value) })}>
+                <Select
+                  value={String(form.day_of_week)}
+                  onValueChange={(value) => update({ day_of_week: Number(value) })}
+                >
                   <SelectTrigger aria-label={t('app.timetable.day')}>
                     <SelectValue />
                   </SelectTrigger>

@@ -22,8 +22,20 @@ function renderDrafts(selection: string) {
 
 describe('drafts over stored values', () => {
   it.each([
-    ['a fresh read keeps what was typed', { a: 'present', b: 'present' }, { b: 'absent' }, { a: 'present', b: 'absent' }, ['b']],
-    ['new stored rows show under the drafts', { a: 'late', c: 'excused' }, { b: 'absent' }, { a: 'late', b: 'absent', c: 'excused' }, ['b']],
+    [
+      'a fresh read keeps what was typed',
+      { a: 'present', b: 'present' },
+      { b: 'absent' },
+      { a: 'present', b: 'absent' },
+      ['b'],
+    ],
+    [
+      'new stored rows show under the drafts',
+      { a: 'late', c: 'excused' },
+      { b: 'absent' },
+      { a: 'late', b: 'absent', c: 'excused' },
+      ['b'],
+    ],
     ['a draft equal to the stored value is no change', { a: 'present' }, { a: 'present' }, { a: 'present' }, []],
     ['an emptied stored mark is a change', { a: '12' }, { a: '' }, { a: '' }, ['a']],
   ])('%s', (_name, stored, drafts, shown, changed) => {

@@ -60,7 +60,9 @@ export function GradebookPage() {
   const [chosenLink, setChosenLink] = useState('')
   const link = links.find((l) => l.id === chosenLink) ?? links[0]
   const linkId = link ? String(link.id) : ''
-  const label = link ? `${nameOf(link.classes) || t('app.gradebook.classFallback')} ${nameOf(link.subjects)}`.trim() : ''
+  const label = link
+    ? `${nameOf(link.classes) || t('app.gradebook.classFallback')} ${nameOf(link.subjects)}`.trim()
+    : ''
   const { data: enrolments } = useRoster(link ? String(link.class_id) : '')
   const roster = useMemo(() => sortByName(rosterStudents(enrolments)), [enrolments])
   const { data: assessments = [] } = useTableQuery('assessments', {
@@ -82,7 +84,8 @@ export function GradebookPage() {
   const stored = useMemo(() => {
     const map: Record<string, string> = {}
     for (const mark of marks)
-      if (mark.assessment_id === assessmentId) map[String(mark.student_id)] = mark.score == null ? '' : String(mark.score)
+      if (mark.assessment_id === assessmentId)
+        map[String(mark.student_id)] = mark.score == null ? '' : String(mark.score)
     return map
   }, [marks, assessmentId])
   const { entries, errors, unsaved, setEntry, collect, clearDrafts } = useScoreEntries(assessmentId, stored)
@@ -215,7 +218,9 @@ export function GradebookPage() {
             <Card className="lg:col-span-2">
               <CardHeader>
                 <CardTitle>
-                  {assessment ? t('app.gradebook.marksFor', { name: String(assessment.name) }) : t('app.gradebook.marks')}
+                  {assessment
+                    ? t('app.gradebook.marksFor', { name: String(assessment.name) })
+                    : t('app.gradebook.marks')}
                 </CardTitle>
                 {assessment ? (
                   <p className="text-sm text-muted-foreground">
@@ -226,7 +231,10 @@ export function GradebookPage() {
               <CardContent className="space-y-4">
                 {!assessment ? (
                   <div className="space-y-3">
-                    <EmptyState title={t('app.gradebook.noAssessmentsTitle')} hint={t('app.gradebook.noAssessmentsHint')} />
+                    <EmptyState
+                      title={t('app.gradebook.noAssessmentsTitle')}
+                      hint={t('app.gradebook.noAssessmentsHint')}
+                    />
                     <Button variant="outline" onClick={() => setFormOpen(true)}>
                       {t('app.gradebook.newAssessment')}
                     </Button>

@@ -80,7 +80,9 @@ export function AnnouncementsPage() {
     <div className="space-y-6">
       <section className="flex flex-col gap-4 rounded-xl bg-primary/10 p-6 sm:flex-row sm:items-end sm:justify-between">
         <div className="space-y-1">
-          <p className="text-xs font-semibold uppercase tracking-wide text-primary">{t('app.announcements.hero.eyebrow')}</p>
+          <p className="text-xs font-semibold uppercase tracking-wide text-primary">
+            {t('app.announcements.hero.eyebrow')}
+          </p>
           <h1 className="text-2xl font-bold tracking-tight sm:text-3xl">{t('app.announcements.hero.title')}</h1>
           <p className="text-sm text-muted-foreground">
             {t('app.announcements.hero.summary', { published: counts.published, thisWeek: counts.thisWeek })}
@@ -164,7 +166,10 @@ export function AnnouncementsPage() {
             all.length === 0 ? (
               <EmptyState title={t('app.announcements.list.emptyTitle')} hint={t('app.announcements.list.emptyHint')} />
             ) : (
-              <EmptyState title={t('app.announcements.list.noMatchTitle')} hint={t('app.announcements.list.noMatchHint')} />
+              <EmptyState
+                title={t('app.announcements.list.noMatchTitle')}
+                hint={t('app.announcements.list.noMatchHint')}
+              />
             )
           ) : (
             <ul className="divide-y" data-testid="announcements-list">

@@ -43,7 +43,10 @@ export function AuditLogPage() {
   const { data: profile } = useProfile()
   const { data: entries, isLoading } = useAuditLog(profile?.school_id)
   const { data: profiles } = useTableQuery('profiles', { select: 'id, full_name' })
-  const names = useMemo(() => new Map((profiles ?? []).map((p) => [String(p.id), String(p.full_name ?? '')])), [profiles])
+  const names = useMemo(
+    () => new Map((profiles ?? []).map((p) => [String(p.id), String(p.full_name ?? '')])),
+    [profiles],
+  )
   const list = entries ?? []
 
   return (

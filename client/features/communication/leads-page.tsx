@@ -25,7 +25,10 @@ export function LeadsPage() {
     queryKey: ['marketing-leads'],
     enabled: isStaff,
     queryFn: async () => {
-      const { data, error } = await backendClient.from('marketing_leads').select('*').order('created_at', { ascending: false })
+      const { data, error } = await backendClient
+        .from('marketing_leads')
+        .select('*')
+        .order('created_at', { ascending: false })
       if (error) throw new Error(error.message)
       return (data ?? []) as Lead[]
     },
@@ -47,7 +50,11 @@ export function LeadsPage() {
         title="Leads"
         description="Newsletter sign-ups and demo requests captured from the public website."
         action={
-          <Button variant="outline" disabled={shown.length === 0} onClick={() => downloadText(leadsCsv(shown), LEADS_FILE_NAME)}>
+          <Button
+            variant="outline"
+            disabled={shown.length === 0}
+            onClick={() => downloadText(leadsCsv(shown), LEADS_FILE_NAME)}
+          >
             <Download className="mr-2 h-4 w-4" />
             Export CSV
           </Button>
@@ -59,7 +66,9 @@ export function LeadsPage() {
             <Mail className="h-5 w-5 text-primary" />
             <div>
               <p className="text-xs text-muted-foreground">Newsletter sign-ups</p>
-              <p className="text-xl font-semibold" data-testid="leads-newsletter">{count('newsletter')}</p>
+              <p className="text-xl font-semibold" data-testid="leads-newsletter">
+                {count('newsletter')}
+              </p>
             </div>
           </CardContent>
         </Card>
@@ -68,12 +77,18 @@ export function LeadsPage() {
             <Users className="h-5 w-5 text-primary" />
             <div>
               <p className="text-xs text-muted-foreground">Demo requests</p>
-              <p className="text-xl font-semibold" data-testid="leads-demo">{count('demo')}</p>
+              <p className="text-xl font-semibold" data-testid="leads-demo">
+                {count('demo')}
+              </p>
             </div>
           </CardContent>
         </Card>
       </div>
-      <Input value={search} placeholder="Search by name, email or school" onChange={(event) => setSearch(event.target.value)} />
+      <Input
+        value={search}
+        placeholder="Search by name, email or school"
+        onChange={(event) => setSearch(event.target.value)}
+      />
       {leads.isLoading ? (
         <TableSkeleton />
       ) : (

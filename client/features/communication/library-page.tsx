@@ -71,7 +71,12 @@ export function LibraryPage() {
                     {t('app.library.open')}
                   </Button>
                   {manager ? (
-                    <Button variant="ghost" size="icon" aria-label={t('common.delete')} onClick={() => confirmDelete(resource)}>
+                    <Button
+                      variant="ghost"
+                      size="icon"
+                      aria-label={t('common.delete')}
+                      onClick={() => confirmDelete(resource)}
+                    >
                       <Trash2 className="h-4 w-4" />
                     </Button>
                   ) : null}

@@ -22,7 +22,8 @@ import { useTimetableSlots } from '../academics/timetable-hooks'
 import { ScheduleOverview } from '../schedule/schedule-overview'
 import { adminFigures } from './home-figures'
 
-type HomePath = '/students' | '/attendance' | '/finance' | '/announcements' | '/classes' | '/teachers' | '/communication'
+type HomePath =
+  '/students' | '/attendance' | '/finance' | '/announcements' | '/classes' | '/teachers' | '/communication'
 
 function CountCard({
   to,
@@ -62,7 +63,17 @@ function Bar({ rate }: { rate: number | null }) {
   )
 }
 
-function SummaryCard({ to, title, children, testId }: { to: HomePath; title: string; children: React.ReactNode; testId: string }) {
+function SummaryCard({
+  to,
+  title,
+  children,
+  testId,
+}: {
+  to: HomePath
+  title: string
+  children: React.ReactNode
+  testId: string
+}) {
   return (
     <Link to={to} className="card-soft rounded-2xl border bg-card p-5 transition hover:shadow-md" data-testid={testId}>
       <p className="text-sm text-muted-foreground">{title}</p>
@@ -141,9 +152,27 @@ export function AdminHome() {
       </section>
 
       <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
-        <CountCard to="/students" label={t('dashboard.students')} value={students.data?.length ?? 0} icon={Users} testId="count-students" />
-        <CountCard to="/classes" label={t('dashboard.classes')} value={classes.data?.length ?? 0} icon={BookOpen} testId="count-classes" />
-        <CountCard to="/teachers" label={t('dashboard.teachers')} value={teachers.data?.length ?? 0} icon={UserRound} testId="count-teachers" />
+        <CountCard
+          to="/students"
+          label={t('dashboard.students')}
+          value={students.data?.length ?? 0}
+          icon={Users}
+          testId="count-students"
+        />
+        <CountCard
+          to="/classes"
+          label={t('dashboard.classes')}
+          value={classes.data?.length ?? 0}
+          icon={BookOpen}
+          testId="count-classes"
+        />
+        <CountCard
+          to="/teachers"
+          label={t('dashboard.teachers')}
+          value={teachers.data?.length ?? 0}
+          icon={UserRound}
+          testId="count-teachers"
+        />
         <CountCard
           to="/classes"
           label={t('dashboard.today', { day: dayName })}
@@ -159,7 +188,9 @@ export function AdminHome() {
             {figures.attendanceRate === null ? t('dashboard.notMarked') : `${figures.attendanceRate}%`}
           </p>
           <Bar rate={figures.attendanceRate} />
-          <p className="mt-2 text-xs text-muted-foreground">{t('dashboard.recordsToday', { count: figures.markedToday })}</p>
+          <p className="mt-2 text-xs text-muted-foreground">
+            {t('dashboard.recordsToday', { count: figures.markedToday })}
+          </p>
         </SummaryCard>
         <SummaryCard to="/finance" title={t('dashboard.feesCollected')} testId="fees-collected">
           <p className="mt-2 text-2xl font-semibold tabular-nums">{formatMoney(figures.collected)}</p>

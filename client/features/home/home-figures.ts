@@ -23,7 +23,8 @@ export interface AdminFigures {
   collectionRate: number | null
 }
 
-const isTermPayment = (payment: DataRecord) => payment.term_id !== null && payment.term_id !== undefined && payment.term_id !== ''
+const isTermPayment = (payment: DataRecord) =>
+  payment.term_id !== null && payment.term_id !== undefined && payment.term_id !== ''
 
 /**
  * Today's attendance and the school's fee collection. Each ledger is settled on its own

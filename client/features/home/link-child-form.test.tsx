@@ -18,7 +18,9 @@ const events: string[] = []
 
 beforeEach(() => {
   events.length = 0
-  vi.mocked(toast.success).mockReset().mockImplementation(() => events.push('toast'))
+  vi.mocked(toast.success)
+    .mockReset()
+    .mockImplementation(() => events.push('toast'))
   vi.mocked(toast.error).mockReset()
   vi.mocked(redeemParentInvite).mockReset()
   queries = new QueryClient({ defaultOptions: { queries: { retry: false } } })

@@ -26,10 +26,7 @@ export function TeacherHome() {
     () => (allClasses.data ?? []).filter((klass) => classIds.has(String(klass.id))),
     [allClasses.data, classIds],
   )
-  const week = useMemo(
-    () => (me ? teacherWeek(slots.data ?? [], me.id, classIds) : []),
-    [slots.data, me, classIds],
-  )
+  const week = useMemo(() => (me ? teacherWeek(slots.data ?? [], me.id, classIds) : []), [slots.data, me, classIds])
 
   if (teacher.isLoading) return <PageSkeleton />
   if (teacher.isError) return <ReadFailedNotice error={teacher.error} />

@@ -129,7 +129,10 @@ export function StudentProfilePage() {
 
   return (
     <div className="space-y-6">
-      <Link to="/students" className="inline-flex items-center gap-2 text-sm text-muted-foreground hover:text-foreground">
+      <Link
+        to="/students"
+        className="inline-flex items-center gap-2 text-sm text-muted-foreground hover:text-foreground"
+      >
         <ArrowLeft className="size-4" /> {t('students.detail.back')}
       </Link>
       <div className="flex flex-wrap items-start justify-between gap-4">
@@ -137,7 +140,9 @@ export function StudentProfilePage() {
           <h1 className="text-2xl font-semibold" data-testid="student-name">
             {String(student.first_name ?? '')} {String(student.last_name ?? '')}
           </h1>
-          <Badge variant={active ? 'default' : 'secondary'}>{active ? t('students.active') : t('students.inactive')}</Badge>
+          <Badge variant={active ? 'default' : 'secondary'}>
+            {active ? t('students.active') : t('students.inactive')}
+          </Badge>
         </div>
         <div className="flex gap-2">
           <Link to="/report-cards/$studentId" params={{ studentId }} className={buttonVariants({ variant: 'outline' })}>

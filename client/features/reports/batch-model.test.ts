@@ -34,8 +34,24 @@ describe('report batches', () => {
 
   it.each([
     ['40 of 50 counts as 16 / 20', [{ id: 'q', max_score: 50, weight: 1 }], { q: 40 }, 16],
-    ['an empty maximum is 20, an empty weight 1', [{ id: 'q', max_score: 0, weight: 0 }, { id: 'r', max_score: 20, weight: 1 }], { q: 10, r: 20 }, 15],
-    ['weights summing to 0 give no average', [{ id: 'q', max_score: 20, weight: 2 }, { id: 'r', max_score: 20, weight: -2 }], { q: 10, r: 20 }, null],
+    [
+      'an empty maximum is 20, an empty weight 1',
+      [
+        { id: 'q', max_score: 0, weight: 0 },
+        { id: 'r', max_score: 20, weight: 1 },
+      ],
+      { q: 10, r: 20 },
+      15,
+    ],
+    [
+      'weights summing to 0 give no average',
+      [
+        { id: 'q', max_score: 20, weight: 2 },
+        { id: 'r', max_score: 20, weight: -2 },
+      ],
+      { q: 10, r: 20 },
+      null,
+    ],
     ['null scores are skipped', [{ id: 'q', max_score: 20, weight: 1 }], { q: null }, null],
   ])('subject average: %s', (_, assessments, scores, expected) => {
     const marks = new Map(Object.entries(scores).map(([id, score]) => [id, [{ student_id: 's', score }]]))
@@ -63,7 +79,8 @@ describe('report batches', () => {
       { id: 'l2', subjects: { name: 'Art', coefficient: c2 } },
     ]
     const overall = (c1: number, c2: number) =>
-      batchRows({ roster: [student('a')], classSubjects: subjects(c1, c2), assessments, marks, attendance: [] })[0]?.overall
+      batchRows({ roster: [student('a')], classSubjects: subjects(c1, c2), assessments, marks, attendance: [] })[0]
+        ?.overall
     expect(overall(1, 0)).toBe(10)
     expect(overall(0, 0)).toBeNull()
   })

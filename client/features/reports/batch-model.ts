@@ -120,7 +120,10 @@ export function batchFigures(rows: readonly ReportBatchRow[]): BatchFigures {
   const rates = rows.flatMap((row) => (row.attendance.rate === null ? [] : [row.attendance.rate]))
   const mean = (values: number[]) => (values.length ? values.reduce((a, b) => a + b, 0) / values.length : null)
   const attendance = mean(rates)
-  const top = graded.reduce<ReportBatchRow | null>((best, row) => (best && (best.overall ?? 0) >= (row.overall ?? 0) ? best : row), null)
+  const top = graded.reduce<ReportBatchRow | null>(
+    (best, row) => (best && (best.overall ?? 0) >= (row.overall ?? 0) ? best : row),
+    null,
+  )
   return {
     classAverage: mean(graded.map((row) => row.overall as number)),
     averageAttendance: attendance === null ? null : Math.round(attendance),

@@ -32,7 +32,10 @@ export function IdCardPage() {
         </Button>
         <Button onClick={() => window.print()}>Print</Button>
       </div>
-      <article className="print-sheet mx-auto w-[340px] overflow-hidden rounded-2xl border bg-card shadow" data-testid="id-card">
+      <article
+        className="print-sheet mx-auto w-[340px] overflow-hidden rounded-2xl border bg-card shadow"
+        data-testid="id-card"
+      >
         <header className="hero-surface flex items-center gap-3 p-4 text-white">
           {logoUrl ? <img src={logoUrl} alt="" className="size-10 rounded object-contain" /> : null}
           <div>

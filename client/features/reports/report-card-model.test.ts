@@ -72,7 +72,9 @@ describe('results', () => {
 describe('term attendance', () => {
   const term = { id: 't1', start_date: '2026-01-05', end_date: '2026-03-27' }
   const records = (statuses: Record<string, number>, extra = {}) =>
-    Object.entries(statuses).flatMap(([status, n]) => Array.from({ length: n }, () => ({ status, term_id: 't1', ...extra })))
+    Object.entries(statuses).flatMap(([status, n]) =>
+      Array.from({ length: n }, () => ({ status, term_id: 't1', ...extra })),
+    )
 
   it('counts present and late over every record: 18 present, 1 late, 1 excused of 20 gives 95 %', () => {
     const { tally, rate } = termAttendance(records({ present: 18, late: 1, excused: 1 }), term)
@@ -92,7 +94,10 @@ describe('term attendance', () => {
 
 describe('texts', () => {
   it.each([
-    [{ className: 'Form 2B', termName: 'Term 1', overall: '13.40/20', rank: '3rd', graded: 20 }, 'Form 2B · Term 1 · Overall 13.40/20 · 3rd of 20'],
+    [
+      { className: 'Form 2B', termName: 'Term 1', overall: '13.40/20', rank: '3rd', graded: 20 },
+      'Form 2B · Term 1 · Overall 13.40/20 · 3rd of 20',
+    ],
     [{ className: null, termName: 'Term 1', overall: null, rank: null, graded: 0 }, 'Not enrolled · Term 1'],
   ])('hero line %#', (parts, expected) => expect(heroLine(parts)).toBe(expected))
 

@@ -46,7 +46,10 @@ export function ReportCardPage() {
   const grading = useGradingData()
   const { data: classSubjects = [] } = useClassSubjectsWithNames(classId)
   const { data: marks = [] } = useTableQuery('marks', { eq: { student_id: studentId }, enabled: Boolean(studentId) })
-  const { data: attendance = [] } = useTableQuery('attendance', { eq: { student_id: studentId }, enabled: Boolean(studentId) })
+  const { data: attendance = [] } = useTableQuery('attendance', {
+    eq: { student_id: studentId },
+    enabled: Boolean(studentId),
+  })
   const term = resolveTerm(terms, search.term)
   const termId = term ? String(term.id) : ''
   const rank = useClassRank(studentId, classId, termId)
@@ -61,7 +64,9 @@ export function ReportCardPage() {
 
   if (student.isLoading) return <DetailSkeleton />
   if (!student.data)
-    return <p className="py-12 text-center text-muted-foreground">This report card is not available for your account.</p>
+    return (
+      <p className="py-12 text-center text-muted-foreground">This report card is not available for your account.</p>
+    )
 
   const s = student.data
   const name = `${s.first_name ?? ''} ${s.last_name ?? ''}`.trim()
@@ -104,10 +109,7 @@ export function ReportCardPage() {
                 <Label htmlFor="report-term" className="text-white/80">
                   Term
                 </Label>
-                <Select
-                  value={termId}
-                  onValueChange={(value) => void navigate({ to: '.', search: { term: value } })}
-                >
+                <Select value={termId} onValueChange={(value) => void navigate({ to: '.', search: { term: value } })}>
                   <SelectTrigger id="report-term" className="w-48 bg-white text-foreground">
                     <SelectValue placeholder="Select term" />
                   </SelectTrigger>
@@ -134,27 +136,36 @@ export function ReportCardPage() {
       ) : (
         <>
           <div className="no-print grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
-            <StatCard label="Overall average" value={overallValue}
-            hint={overallBand?.remark || 'Weighted by coefficient'} />
+            <StatCard
+              label="Overall average"
+              value={overallValue}
+              hint={overallBand?.remark || 'Weighted by coefficient'}
+            />
             <StatCard
               label="Class rank"
               value={rankText ?? '—'}
-            hint={graded === 0 ? 'No graded learners yet' : `out of ${graded} graded learners`}
+              hint={graded === 0 ? 'No graded learners yet' : `out of ${graded} graded learners`}
             />
-            <StatCard label="Overall grade" value={overallBand?.grade ?? '—'}
-            hint={`School scale /${scale}`} />
+            <StatCard label="Overall grade" value={overallBand?.grade ?? '—'} hint={`School scale /${scale}`} />
             <StatCard
               label="Attendance"
               value={rateText}
-            hint={tally?.total === 1 ? '1 day recorded' : `${tally?.total ?? 0} days recorded`}
+              hint={tally?.total === 1 ? '1 day recorded' : `${tally?.total ?? 0} days recorded`}
             />
           </div>
 
-          <article className="print-sheet mx-auto max-w-3xl space-y-5 rounded-xl border bg-card p-8 text-sm" data-testid="report-card">
+          <article
+            className="print-sheet mx-auto max-w-3xl space-y-5 rounded-xl border bg-card p-8 text-sm"
+            data-testid="report-card"
+          >
             <header className="flex items-start justify-between gap-6">
               <div className="flex items-start gap-4">
                 {logoUrl ? (
-                  <img src={logoUrl} alt={schoolName ? `${schoolName} logo` : 'School logo'} className="size-14 object-contain" />
+                  <img
+                    src={logoUrl}
+                    alt={schoolName ? `${schoolName} logo` : 'School logo'}
+                    className="size-14 object-contain"
+                  />
                 ) : null}
                 <div>
                   <p className="text-lg font-bold">{schoolName || 'Your school'}</p>
@@ -221,10 +232,16 @@ export function ReportCardPage() {
                 <Box label="Attendance rate">{rateText}</Box>
               </div>
             </div>
-            <RemarksSection studentId={studentId} termId={termId} schoolId={profile?.school_id ?? null} readOnly={family} />
+            <RemarksSection
+              studentId={studentId}
+              termId={termId}
+              schoolId={profile?.school_id ?? null}
+              readOnly={family}
+            />
             <footer className="flex items-center justify-between gap-4 border-t pt-4 text-xs text-muted-foreground">
               <p>
-                Issued via Talvo Lumenfold. Scan to verify this report card was genuinely issued by {schoolName || 'this school'}.
+                Issued via Talvo Lumenfold. Scan to verify this report card was genuinely issued by{' '}
+                {schoolName || 'this school'}.
               </p>
               {qr ? <img src={qr} alt="Verification QR code" className="size-16" /> : null}
             </footer>

@@ -23,7 +23,13 @@ export interface HonourRoll {
 
 /** The class's subjects with the subject's name and coefficient, on either road. */
 export function useClassSubjectsWithNames(classId: string) {
-  const subject: EmbedSpec = { key: 'subjects', table: 'subjects', cardinality: 'one', localKey: 'subject_id', select: ['id', 'name', 'coefficient'] }
+  const subject: EmbedSpec = {
+    key: 'subjects',
+    table: 'subjects',
+    cardinality: 'one',
+    localKey: 'subject_id',
+    select: ['id', 'name', 'coefficient'],
+  }
   return useTableQuery('class_subjects', {
     select: '*, subjects(id, name, coefficient)',
     eq: { class_id: classId },

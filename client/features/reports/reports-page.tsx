@@ -35,7 +35,10 @@ export function ReportsPage() {
   const { data: assessments = [] } = useTableQuery('assessments')
   const { data: marks = [] } = useTableQuery('marks')
   const { data: bands = [] } = useGradeBands()
-  const { data: attendance = [] } = useTableQuery('attendance', { eq: { class_id: classId }, enabled: Boolean(classId) })
+  const { data: attendance = [] } = useTableQuery('attendance', {
+    eq: { class_id: classId },
+    enabled: Boolean(classId),
+  })
   const { data: enrolments } = useRoster(classId)
 
   const rows = useMemo(
@@ -85,8 +88,11 @@ export function ReportsPage() {
           }
         />
         <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
-          <StatCard label={t('app.reports.stats.learners')} value={rows.length}
-            hint={className || t('app.reports.noClassSelected')} />
+          <StatCard
+            label={t('app.reports.stats.learners')}
+            value={rows.length}
+            hint={className || t('app.reports.noClassSelected')}
+          />
           <StatCard
             label={t('app.reports.stats.classAverage')}
             value={classAverage ? `${classAverage} / 20` : '—'}
@@ -119,7 +125,11 @@ export function ReportsPage() {
       ) : (
         <div className="grid gap-4 lg:grid-cols-2 print:block">
           {kept.map((row) => (
-            <Card key={row.student.id} className="print-sheet break-inside-avoid print:mb-6" data-testid="report-batch-card">
+            <Card
+              key={row.student.id}
+              className="print-sheet break-inside-avoid print:mb-6"
+              data-testid="report-batch-card"
+            >
               <CardContent className="space-y-4 p-6">
                 <div className="flex items-start justify-between gap-4">
                   <div>
@@ -139,8 +149,7 @@ export function ReportsPage() {
                 ) : (
                   <ul className="divide-y text-sm">
                     {row.subjects.map((subject) => {
-                      const band =
-                        subject.average === null ? null : bandForScore((subject.average / 20) * scale, bands)
+                      const band = subject.average === null ? null : bandForScore((subject.average / 20) * scale, bands)
                       return (
                         <li key={subject.id} className="flex items-center justify-between gap-2 py-1.5">
                           <span>
@@ -159,7 +168,9 @@ export function ReportsPage() {
                 <dl className="grid grid-cols-3 gap-3 text-sm">
                   <Figure term={t('app.reports.overallAverage')}>{outOf20(row.overall)}</Figure>
                   <Figure term={t('app.reports.classPosition')}>
-                    {row.position === null ? '—' : t('app.reports.positionOf', { position: row.position, total: row.of })}
+                    {row.position === null
+                      ? '—'
+                      : t('app.reports.positionOf', { position: row.position, total: row.of })}
                   </Figure>
                   <Figure term={t('app.reports.attendance')}>
                     {row.attendance.rate === null ? '—' : `${row.attendance.rate}%`}{' '}

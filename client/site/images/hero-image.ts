@@ -1,3 +1,3 @@
-import hero from "./hero.jpg";
+import hero from './hero.jpg'
 
-export const HERO_IMAGE_URL: string = hero;
+export const HERO_IMAGE_URL: string = hero

@@ -37,7 +37,10 @@ export function AboutSection() {
         </div>
         <div className="space-y-4">
           {points.map((point) => (
-            <article key={point.title} className="gradient-border flex gap-4 rounded-2xl bg-card p-6 shadow-[var(--shadow-card)]">
+            <article
+              key={point.title}
+              className="gradient-border flex gap-4 rounded-2xl bg-card p-6 shadow-[var(--shadow-card)]"
+            >
               <IconTile icon={Sparkles} />
               <div>
                 <h3 className="font-display text-lg font-semibold">{point.title}</h3>

@@ -38,7 +38,10 @@ export function HeroSection() {
             <Sparkles className="size-3.5 text-gold" aria-hidden="true" />
             {t('landing.hero.badge')}
           </span>
-          <h1 className="rise-in mt-6 font-display text-4xl font-semibold leading-tight sm:text-5xl lg:text-6xl" style={rise(0.08)}>
+          <h1
+            className="rise-in mt-6 font-display text-4xl font-semibold leading-tight sm:text-5xl lg:text-6xl"
+            style={rise(0.08)}
+          >
             {t('landing.hero.titleStart')} <em className="text-gold">{t('landing.hero.titleAccent')}</em>
           </h1>
           <p className="rise-in mt-6 max-w-xl text-lg text-navy-foreground/80" style={rise(0.16)}>
@@ -51,13 +54,21 @@ export function HeroSection() {
                 <ArrowRight aria-hidden="true" />
               </Link>
             </Button>
-            <Button asChild size="lg" variant="outline" className="border-navy-foreground/30 bg-transparent text-navy-foreground hover:bg-navy-foreground/10 hover:text-navy-foreground">
+            <Button
+              asChild
+              size="lg"
+              variant="outline"
+              className="border-navy-foreground/30 bg-transparent text-navy-foreground hover:bg-navy-foreground/10 hover:text-navy-foreground"
+            >
               <Link to="/auth" search={{ mode: 'signin' }}>
                 {t('common.signIn')}
               </Link>
             </Button>
           </div>
-          <ul className="rise-in mt-8 flex flex-wrap gap-x-6 gap-y-2 text-sm text-navy-foreground/85" style={rise(0.32)}>
+          <ul
+            className="rise-in mt-8 flex flex-wrap gap-x-6 gap-y-2 text-sm text-navy-foreground/85"
+            style={rise(0.32)}
+          >
             {(['perk1', 'perk2', 'perk3'] as const).map((perk) => (
               <li key={perk} className="flex items-center gap-2">
                 <Check className="size-4 text-gold" aria-hidden="true" />

@@ -15,7 +15,11 @@ export function NewsSection() {
   return (
     <section id="news" className="bg-muted/50">
       <div className="mx-auto max-w-6xl px-4 py-20 sm:px-6">
-        <SectionHeading eyebrow={t('landing.news.eyebrow')} title={t('landing.news.title')} body={t('landing.news.subtitle')} />
+        <SectionHeading
+          eyebrow={t('landing.news.eyebrow')}
+          title={t('landing.news.title')}
+          body={t('landing.news.subtitle')}
+        />
         <div className="mt-12 grid gap-6 md:grid-cols-3">
           {items.map((item) => (
             <article key={item.title} className="gradient-border rounded-2xl bg-card p-6 shadow-[var(--shadow-card)]">

@@ -1,21 +1,48 @@
 import { useTranslation } from 'react-i18next'
 import {
-  Award, BookMarked, BookOpen, CalendarCheck, CircleUser, GraduationCap, Landmark, Megaphone, Palette, School,
-  ShieldCheck, Users,
+  Award,
+  BookMarked,
+  BookOpen,
+  CalendarCheck,
+  CircleUser,
+  GraduationCap,
+  Landmark,
+  Megaphone,
+  Palette,
+  School,
+  ShieldCheck,
+  Users,
 } from 'lucide-react'
 import { useCatalogueList } from '../catalogue-list'
 import { CLASSROOM_IMAGE_URL } from '../images/landing-images'
 import { IconTile } from '../layout/feature-grid'
 import { SectionHeading } from './section-heading'
 
-const ICONS = [Users, BookOpen, GraduationCap, CalendarCheck, Award, Landmark, Megaphone, CircleUser, School, BookMarked, Palette, ShieldCheck]
+const ICONS = [
+  Users,
+  BookOpen,
+  GraduationCap,
+  CalendarCheck,
+  Award,
+  Landmark,
+  Megaphone,
+  CircleUser,
+  School,
+  BookMarked,
+  Palette,
+  ShieldCheck,
+]
 
 export function OfficeSection() {
   const { t } = useTranslation()
   const items = useCatalogueList<{ title: string; body: string }>('landing.office.items')
   return (
     <section className="mx-auto max-w-6xl px-4 py-20 sm:px-6">
-      <SectionHeading eyebrow={t('landing.office.eyebrow')} title={t('landing.office.title')} body={t('landing.office.body')} />
+      <SectionHeading
+        eyebrow={t('landing.office.eyebrow')}
+        title={t('landing.office.title')}
+        body={t('landing.office.body')}
+      />
       <div className="relative mt-12 h-64 overflow-hidden rounded-3xl sm:h-80">
         <img
           src={CLASSROOM_IMAGE_URL}
@@ -34,7 +61,9 @@ export function OfficeSection() {
           <article key={index} className="gradient-border rounded-2xl bg-card p-5 shadow-[var(--shadow-card)]">
             <IconTile icon={ICONS[index % ICONS.length] ?? ShieldCheck} />
             <h3 className="mt-4 line-clamp-2 font-semibold">{item.title}</h3>
-            <p className="mt-2 line-clamp-5 text-sm text-muted-foreground sm:line-clamp-3 lg:line-clamp-4">{item.body}</p>
+            <p className="mt-2 line-clamp-5 text-sm text-muted-foreground sm:line-clamp-3 lg:line-clamp-4">
+              {item.body}
+            </p>
           </article>
         ))}
       </div>

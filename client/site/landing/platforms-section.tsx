@@ -22,7 +22,10 @@ export interface PlatformCardProps {
 /** One edition of the product. */
 export function PlatformCard(props: PlatformCardProps) {
   const { icon: Icon } = props
-  const buttonClass = cn(buttonVariants({ variant: 'secondary', size: 'lg' }), 'mt-6 w-full bg-white text-navy hover:bg-white/90')
+  const buttonClass = cn(
+    buttonVariants({ variant: 'secondary', size: 'lg' }),
+    'mt-6 w-full bg-white text-navy hover:bg-white/90',
+  )
   const label = (
     <>
       {props.cta}
@@ -35,7 +38,9 @@ export function PlatformCard(props: PlatformCardProps) {
         <span className="grid size-12 place-items-center rounded-2xl bg-navy-foreground/10">
           <Icon className="size-6 text-sky" aria-hidden="true" />
         </span>
-        <span className="rounded-full border border-navy-foreground/20 px-3 py-1 text-xs font-semibold">{props.badge}</span>
+        <span className="rounded-full border border-navy-foreground/20 px-3 py-1 text-xs font-semibold">
+          {props.badge}
+        </span>
       </div>
       <h3 className="mt-6 font-display text-xl font-semibold">{props.title}</h3>
       <p className="mt-2 min-h-16 text-sm text-navy-foreground/75 sm:min-h-18">{props.description}</p>

@@ -21,7 +21,10 @@ export function TestimonialsSection() {
       />
       <div className="mt-12 grid gap-6 md:grid-cols-3">
         {items.map((item) => (
-          <figure key={item.name} className="gradient-border flex flex-col rounded-2xl bg-card p-6 shadow-[var(--shadow-card)]">
+          <figure
+            key={item.name}
+            className="gradient-border flex flex-col rounded-2xl bg-card p-6 shadow-[var(--shadow-card)]"
+          >
             <Quote className="size-7 text-gold" aria-hidden="true" />
             <blockquote className="mt-4 flex-1 text-sm leading-relaxed">“{item.quote}”</blockquote>
             <figcaption className="mt-6 flex items-center gap-3">

@@ -20,7 +20,15 @@ export function useFeatureItems(key: string, icons: readonly LucideIcon[], fallb
 }
 
 /** An information page whose content is one grid of its `items`. */
-export function GridPage({ group, icons, fallback }: { group: string; icons: readonly LucideIcon[]; fallback: LucideIcon }) {
+export function GridPage({
+  group,
+  icons,
+  fallback,
+}: {
+  group: string
+  icons: readonly LucideIcon[]
+  fallback: LucideIcon
+}) {
   const { t } = useTranslation()
   const items = useFeatureItems(`pages.${group}.items`, icons, fallback)
   return (
@@ -40,7 +48,11 @@ export function LegalPage({ group }: { group: 'privacy' | 'terms' | 'cookies' })
   const { t } = useTranslation()
   const sections = useCatalogueList<{ heading: string; body: string[] }>(`pages.${group}.sections`)
   return (
-    <MarketingPage eyebrow={t('pages.legalEyebrow')} title={t(`pages.${group}.title`)} subtitle={t('pages.lastUpdated')}>
+    <MarketingPage
+      eyebrow={t('pages.legalEyebrow')}
+      title={t(`pages.${group}.title`)}
+      subtitle={t('pages.lastUpdated')}
+    >
       <LegalSections sections={sections} />
     </MarketingPage>
   )

@@ -69,7 +69,10 @@ export function DemoRequestForm() {
                 <Label htmlFor="lead-phone">{t('leads.phone')}</Label>
                 <Input type="tel" autoComplete="tel" {...field('phone', 'lead-phone')} />
               </div>
-              <TrapField value={fields.company} onChange={(company) => setFields((current) => ({ ...current, company }))} />
+              <TrapField
+                value={fields.company}
+                onChange={(company) => setFields((current) => ({ ...current, company }))}
+              />
               {state.status === 'error' ? (
                 <p className="text-sm text-destructive" role="alert">
                   {state.message ?? t('leads.error')}

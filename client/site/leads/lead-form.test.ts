@@ -48,11 +48,20 @@ describe('demo request payload', () => {
   })
 
   it('keeps the trap field as typed and falls back to "en" without a language', () => {
-    const sent = demoSubmission({ ...fields, school: ' Riverdale ', phone: '+237 6', company: ' Acme ' }, {
+    const sent = demoSubmission(
+      { ...fields, school: ' Riverdale ', phone: '+237 6', company: ' Acme ' },
+      {
+        sourcePath: null,
+        resolvedLanguage: undefined,
+      },
+    )
+    expect(sent).toMatchObject({
+      schoolName: 'Riverdale',
+      phone: '+237 6',
+      company: ' Acme ',
+      locale: 'en',
       sourcePath: null,
-      resolvedLanguage: undefined,
     })
-    expect(sent).toMatchObject({ schoolName: 'Riverdale', phone: '+237 6', company: ' Acme ', locale: 'en', sourcePath: null })
   })
 
   it.each([
@@ -66,8 +75,17 @@ describe('demo request payload', () => {
 
 describe('newsletter payload', () => {
   it('has no name, school or phone keys at all, and carries the page and language', () => {
-    const sent = newsletterSubmission({ email: ' news@school.org ', company: '' }, { sourcePath: '/cookies', resolvedLanguage: 'fr' })
-    expect(sent).toEqual({ kind: 'newsletter', email: 'news@school.org', sourcePath: '/cookies', locale: 'fr', company: '' })
+    const sent = newsletterSubmission(
+      { email: ' news@school.org ', company: '' },
+      { sourcePath: '/cookies', resolvedLanguage: 'fr' },
+    )
+    expect(sent).toEqual({
+      kind: 'newsletter',
+      email: 'news@school.org',
+      sourcePath: '/cookies',
+      locale: 'fr',
+      company: '',
+    })
     expect(sent).not.toHaveProperty('fullName')
     expect(sent).not.toHaveProperty('schoolName')
     expect(sent).not.toHaveProperty('phone')
@@ -120,17 +138,30 @@ describe('reply and failure', () => {
 })
 
 describe('form state machine', () => {
-  const run = (events: LeadFormEvent[], start: LeadFormState = { status: 'idle' }) => events.reduce(leadFormReducer, start)
+  const run = (events: LeadFormEvent[], start: LeadFormState = { status: 'idle' }) =>
+    events.reduce(leadFormReducer, start)
 
   it.each<[string, LeadFormEvent[], LeadFormState]>([
     ['a submission saves', [{ type: 'submit' }], { status: 'saving' }],
     ['an accepted reply is done', [{ type: 'submit' }, { type: 'accepted' }], { status: 'done' }],
-    ['a refusal shows the error', [{ type: 'submit' }, { type: 'refused', message: null }], { status: 'error', message: null }],
+    [
+      'a refusal shows the error',
+      [{ type: 'submit' }, { type: 'refused', message: null }],
+      { status: 'error', message: null },
+    ],
     ['invalid input shows the error', [{ type: 'invalid' }], { status: 'error', message: null }],
     ['a keystroke clears the error', [{ type: 'invalid' }, { type: 'edit' }], { status: 'idle' }],
     ['a keystroke while saving changes nothing', [{ type: 'submit' }, { type: 'edit' }], { status: 'saving' }],
-    ['done stays done', [{ type: 'submit' }, { type: 'accepted' }, { type: 'submit' }, { type: 'edit' }], { status: 'done' }],
-    ['reset makes a done form usable again', [{ type: 'submit' }, { type: 'accepted' }, { type: 'reset' }], { status: 'idle' }],
+    [
+      'done stays done',
+      [{ type: 'submit' }, { type: 'accepted' }, { type: 'submit' }, { type: 'edit' }],
+      { status: 'done' },
+    ],
+    [
+      'reset makes a done form usable again',
+      [{ type: 'submit' }, { type: 'accepted' }, { type: 'reset' }],
+      { status: 'idle' },
+    ],
     ['a late reply without a submission is ignored', [{ type: 'accepted' }], { status: 'idle' }],
   ])('%s', (_case, events, expected) => {
     expect(run(events)).toEqual(expected)

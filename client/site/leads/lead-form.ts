@@ -79,10 +79,7 @@ export function failureText(error: unknown, fallback: string): string {
 }
 
 export type LeadFormState =
-  | { status: 'idle' }
-  | { status: 'saving' }
-  | { status: 'done' }
-  | { status: 'error'; message: string | null }
+  { status: 'idle' } | { status: 'saving' } | { status: 'done' } | { status: 'error'; message: string | null }
 
 export type LeadFormEvent =
   | { type: 'submit' }

@@ -43,7 +43,11 @@ it.each([
   ['a reply with ok false', () => Promise.resolve({ ok: false }), null],
   ['a raw document (inside the shell)', () => Promise.resolve('<!DOCTYPE html>'), null],
   ['a lost connection', () => Promise.reject(new TypeError('Failed to fetch')), null],
-  ['a rate-limit refusal', () => Promise.reject(new Error('Too many attempts, try again in a minute')), 'Too many attempts, try again in a minute'],
+  [
+    'a rate-limit refusal',
+    () => Promise.reject(new Error('Too many attempts, try again in a minute')),
+    'Too many attempts, try again in a minute',
+  ],
 ])('%s ends in error, and the next keystroke clears it', async (_case, send, message) => {
   await act(async () => root.render(<Probe send={send} />))
   await act(async () => void (await form.submit(lead)))

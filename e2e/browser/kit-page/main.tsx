@@ -5,7 +5,14 @@ import './kit-page.css'
 import { Badge } from '../../../client/ui/badge'
 import { Button } from '../../../client/ui/button'
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../../client/ui/card'
-import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle, DialogTrigger } from '../../../client/ui/dialog'
+import {
+  Dialog,
+  DialogContent,
+  DialogFooter,
+  DialogHeader,
+  DialogTitle,
+  DialogTrigger,
+} from '../../../client/ui/dialog'
 import { EmptyState } from '../../../client/ui/empty-state'
 import { Input } from '../../../client/ui/input'
 import { Label } from '../../../client/ui/label'

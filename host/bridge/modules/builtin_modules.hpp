@@ -14,7 +14,7 @@ struct AppInfo {
     std::string version;
     std::string identifier;
     std::optional<std::string> bundle_type;  // the installer kind, when known
-    std::string shell_version;  // the version of this shell
+    std::string shell_version;               // the version of this shell
 };
 
 // Starts the shell's built-in modules in their order: paths, events, windows, web views,

@@ -69,8 +69,8 @@ std::string target_label(const Json& target) {
 void start_event_module(Router& router) {
     auto listeners = std::make_shared<EventListeners>();
     router.add("event", "listen", [listeners](CommandContext& call) {
-        return Json(listeners->listen(call.get<std::string>("event"), call.session().window_label(),
-                                                call.channel("handler")));
+        return Json(
+            listeners->listen(call.get<std::string>("event"), call.session().window_label(), call.channel("handler")));
     });
     router.add("event", "unlisten", [listeners](CommandContext& call) {
         listeners->unlisten(call.get<std::uint32_t>("eventId"));

@@ -20,12 +20,8 @@ fs::path joined(const Json& parts) {
 // The folders a page may ask for: the application's own per-user folders and the temporary one.
 void start_path_module(Router& router, const AppFolders& folders) {
     const std::map<std::string, fs::path, std::less<>> directories{
-        {"appConfig", folders.config},
-        {"appData", folders.data},
-        {"appLocalData", folders.data},
-        {"appCache", folders.cache},
-        {"appLog", folders.data / "logs"},
-        {"temp", fs::temp_directory_path()},
+        {"appConfig", folders.config}, {"appData", folders.data},         {"appLocalData", folders.data},
+        {"appCache", folders.cache},   {"appLog", folders.data / "logs"}, {"temp", fs::temp_directory_path()},
     };
 
     router.add("path", "resolve_directory", [directories](CommandContext& call) {
@@ -61,9 +57,8 @@ void start_path_module(Router& router, const AppFolders& folders) {
         }
         return Json(name);
     });
-    router.add("path", "is_absolute", [](CommandContext& call) {
-        return Json(fs::path(call.get<std::string>("path")).is_absolute());
-    });
+    router.add("path", "is_absolute",
+               [](CommandContext& call) { return Json(fs::path(call.get<std::string>("path")).is_absolute()); });
 }
 
 }  // namespace talvo::bridge

@@ -17,9 +17,8 @@ Handler getter(Read read) {
 // The read-only getters of the window and its web view; nothing here moves or changes a window.
 void start_window_modules(Router& router) {
     using S = const WindowSnapshot&;
-    router.add("window", "get_all_windows", [](CommandContext& call) {
-        return Json::array({call.session().window_label()});
-    });
+    router.add("window", "get_all_windows",
+               [](CommandContext& call) { return Json::array({call.session().window_label()}); });
     router.add("window", "title", getter([](S w) { return w.title; }));
     router.add("window", "scale_factor", getter([](S w) { return w.scale_factor; }));
     router.add("window", "inner_position", getter([](S w) { return position(w.inner_x, w.inner_y); }));

@@ -45,9 +45,9 @@ void write_file(const fs::path& path, const std::string& text) {
 std::string brotli_compress(const std::string& bytes) {
     std::string out(BrotliEncoderMaxCompressedSize(bytes.size()), '\0');
     std::size_t size = out.size();
-    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                               bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                               &size, reinterpret_cast<std::uint8_t*>(out.data())))
+    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(),
+                               reinterpret_cast<const std::uint8_t*>(bytes.data()), &size,
+                               reinterpret_cast<std::uint8_t*>(out.data())))
         throw std::runtime_error("brotli compression failed");
     out.resize(size);
     return out;
@@ -62,8 +62,7 @@ void generate_pages(const fs::path& folder, const fs::path& out, const std::stri
         files.emplace_back("/" + fs::relative(item.path(), folder).generic_string(), item.path());
     }
     std::sort(files.begin(), files.end());
-    if (std::none_of(files.begin(), files.end(),
-                     [](const auto& f) { return f.first == "/index.html"; }))
+    if (std::none_of(files.begin(), files.end(), [](const auto& f) { return f.first == "/index.html"; }))
         throw std::runtime_error(folder.string() + " has no index.html");
 
     // Identical contents share one stream.
@@ -92,17 +91,15 @@ void generate_pages(const fs::path& folder, const fs::path& out, const std::stri
     for (std::size_t s = 0; s < streams.size(); ++s)
         cpp << "constexpr char kStream" << s << "[] =\n    " << cpp_literal(streams[s]) << ";\n\n";
     cpp << "constexpr Displacement kDisplacements[] = {\n";
-    for (const Displacement& d : phf.displacements)
-        cpp << "    {" << d.d1 << "U, " << d.d2 << "U},\n";
+    for (const Displacement& d : phf.displacements) cpp << "    {" << d.d1 << "U, " << d.d2 << "U},\n";
     cpp << "};\n\nconstexpr EmbeddedPage kEntries[] = {\n";
     for (const std::size_t f : file_in_slot) {
         const std::size_t s = stream_of_file[f];
-        cpp << "    {{" << cpp_literal(files[f].first) << ", " << files[f].first.size()
-            << "}, {kStream" << s << ", sizeof kStream" << s << " - 1}},\n";
+        cpp << "    {{" << cpp_literal(files[f].first) << ", " << files[f].first.size() << "}, {kStream" << s
+            << ", sizeof kStream" << s << " - 1}},\n";
     }
-    cpp << "};\n\n}  // namespace\n\nEmbeddedPages " << function
-        << "() {\n    return EmbeddedPages(0x" << std::hex << phf.key << std::dec
-        << "ULL, kDisplacements, kEntries);\n}\n\n}  // namespace talvo\n";
+    cpp << "};\n\n}  // namespace\n\nEmbeddedPages " << function << "() {\n    return EmbeddedPages(0x" << std::hex
+        << phf.key << std::dec << "ULL, kDisplacements, kEntries);\n}\n\n}  // namespace talvo\n";
     write_file(out, cpp.str());
 }
 
@@ -138,28 +135,26 @@ std::string semantic_version(const std::string& text) {
     std::istringstream in(core);
     std::uint64_t major, minor, patch;
     char dot1, dot2;
-    if (!(in >> major >> dot1 >> minor >> dot2 >> patch) || dot1 != '.' || dot2 != '.' ||
-        in.peek() != EOF)
+    if (!(in >> major >> dot1 >> minor >> dot2 >> patch) || dot1 != '.' || dot2 != '.' || in.peek() != EOF)
         throw std::runtime_error("version " + text + " is not a semantic version");
     std::ostringstream out;
-    out << "SemanticVersion{" << major << "U, " << minor << "U, " << patch << "U, "
-        << cpp_literal(pre) << ", " << cpp_literal(build) << "}";
+    out << "SemanticVersion{" << major << "U, " << minor << "U, " << patch << "U, " << cpp_literal(pre) << ", "
+        << cpp_literal(build) << "}";
     return out.str();
 }
 
 std::string install_mode(const json& mode) {
-    static const std::map<std::string, std::string> kinds{
-        {"downloadBootstrapper", "DownloadBootstrapper"},
-        {"embedBootstrapper", "EmbedBootstrapper"},
-        {"offlineInstaller", "OfflineInstaller"},
-        {"fixedRuntime", "FixedRuntime"},
-        {"skip", "Skip"}};
+    static const std::map<std::string, std::string> kinds{{"downloadBootstrapper", "DownloadBootstrapper"},
+                                                          {"embedBootstrapper", "EmbedBootstrapper"},
+                                                          {"offlineInstaller", "OfflineInstaller"},
+                                                          {"fixedRuntime", "FixedRuntime"},
+                                                          {"skip", "Skip"}};
     const auto kind = kinds.find(mode.at("type").get<std::string>());
     if (kind == kinds.end()) throw std::runtime_error("unknown webviewInstallMode type");
     std::ostringstream out;
     out << "WebViewInstallMode{WebViewInstallMode::Kind::" << kind->second << ", "
-        << (mode.value("silent", true) ? "true" : "false") << ", "
-        << cpp_literal(mode.value("path", std::string())) << "}";
+        << (mode.value("silent", true) ? "true" : "false") << ", " << cpp_literal(mode.value("path", std::string()))
+        << "}";
     return out.str();
 }
 
@@ -169,8 +164,7 @@ void generate_context(const fs::path& config_file, const fs::path& out,
     const auto s = [&](const json& v) { return str(v, settings); };
 
     const std::string icon = read_file(config_file.parent_path() / config.at("icon").get<std::string>());
-    if (icon.size() != 32 * 32 * 4)
-        throw std::runtime_error("the default icon must be 32 x 32 RGBA, 4096 bytes");
+    if (icon.size() != 32 * 32 * 4) throw std::runtime_error("the default icon must be 32 x 32 RGBA, 4096 bytes");
 
     std::ostringstream cpp;
     cpp << "// Generated by talvo-embed from " << config_file.filename().string()
@@ -182,16 +176,15 @@ void generate_context(const fs::path& config_file, const fs::path& out,
         << "        .identifier = " << s(config.at("identifier")) << ",\n"
         << "        .windows = {\n";
     for (const json& w : config.at("app").at("windows")) {
-        cpp << "            WindowSettings{.label = " << s(w.at("label"))
-            << ", .title = " << s(w.at("title")) << ", .page = " << s(w.at("url"))
-            << ", .width = " << w.at("width").get<int>() << ", .height = " << w.at("height").get<int>()
-            << ", .min_width = " << w.at("minWidth").get<int>()
+        cpp << "            WindowSettings{.label = " << s(w.at("label")) << ", .title = " << s(w.at("title"))
+            << ", .page = " << s(w.at("url")) << ", .width = " << w.at("width").get<int>()
+            << ", .height = " << w.at("height").get<int>() << ", .min_width = " << w.at("minWidth").get<int>()
             << ", .min_height = " << w.at("minHeight").get<int>() << "},\n";
     }
     const json& csp = config.at("app").at("security").at("csp");
     const json& updater = config.at("updater");
-    cpp << "        },\n        .content_security_policy = "
-        << (csp.is_null() ? std::string("std::nullopt") : s(csp)) << ",\n"
+    cpp << "        },\n        .content_security_policy = " << (csp.is_null() ? std::string("std::nullopt") : s(csp))
+        << ",\n"
         << "        .webview_install_mode = " << install_mode(config.at("webviewInstallMode"))
         << ",\n        .updater = UpdaterSettings{.endpoints = {";
     for (const json& endpoint : updater.at("endpoints")) cpp << s(endpoint) << ", ";

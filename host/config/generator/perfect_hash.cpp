@@ -18,8 +18,7 @@ std::uint64_t splitmix64(std::uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-std::optional<PerfectHash> try_key(std::uint64_t key, const std::vector<std::string>& paths,
-                                   std::size_t pair_count) {
+std::optional<PerfectHash> try_key(std::uint64_t key, const std::vector<std::string>& paths, std::size_t pair_count) {
     const auto n = static_cast<std::uint32_t>(paths.size());
     std::vector<PathHash> hashes;
     hashes.reserve(n);
@@ -29,9 +28,8 @@ std::optional<PerfectHash> try_key(std::uint64_t key, const std::vector<std::str
     for (std::uint32_t i = 0; i < n; ++i) buckets[hashes[i].g % pair_count].push_back(i);
     std::vector<std::size_t> order(pair_count);
     for (std::size_t b = 0; b < pair_count; ++b) order[b] = b;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return buckets[a].size() > buckets[b].size();
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return buckets[a].size() > buckets[b].size(); });
 
     PerfectHash result{key, std::vector<Displacement>(pair_count), std::vector<std::uint32_t>(n)};
     std::vector<bool> taken(n, false);

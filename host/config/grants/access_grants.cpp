@@ -4,8 +4,8 @@
 
 namespace talvo::grants {
 
-const CommandGrant* find_grant(const AccessGrants& grants, std::string_view command_key,
-                               std::string_view window_label, OriginKind origin) {
+const CommandGrant* find_grant(const AccessGrants& grants, std::string_view command_key, std::string_view window_label,
+                               OriginKind origin) {
     auto entry = grants.find(command_key);
     if (entry == grants.end()) return nullptr;
     for (const auto& grant : entry->second) {

@@ -27,8 +27,8 @@ using AccessGrants = std::map<std::string, std::vector<CommandGrant>, std::less<
 const AccessGrants& access_grants();
 
 // The first grant of `command_key` that matches the requesting window and origin, or null.
-const CommandGrant* find_grant(const AccessGrants& grants, std::string_view command_key,
-                               std::string_view window_label, OriginKind origin);
+const CommandGrant* find_grant(const AccessGrants& grants, std::string_view command_key, std::string_view window_label,
+                               OriginKind origin);
 
 std::size_t grant_count(const AccessGrants& grants);
 

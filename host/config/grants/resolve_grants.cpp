@@ -31,8 +31,8 @@ json read_json(const std::string& path) {
 
 // Expands "<module>:<permission>" into command keys, in order, keeping repeats:
 // a command reached twice is granted twice, as the capability asks.
-void expand(const std::map<std::string, Module>& modules, const std::string& permission,
-            std::vector<std::string>& keys, int depth = 0) {
+void expand(const std::map<std::string, Module>& modules, const std::string& permission, std::vector<std::string>& keys,
+            int depth = 0) {
     if (depth > 8) throw std::runtime_error("permission sets nest too deeply at " + permission);
     auto colon = permission.find(':');
     if (colon == std::string::npos) throw std::runtime_error("permission without module: " + permission);
@@ -67,7 +67,8 @@ int main(int argc, char** argv) try {
         json file = read_json(argv[i]);
         Module module;
         for (const auto& command : file.at("commands")) module.commands.insert(command.get<std::string>());
-        for (const auto& [name, members] : file.at("sets").items()) module.sets[name] = members.get<std::vector<std::string>>();
+        for (const auto& [name, members] : file.at("sets").items())
+            module.sets[name] = members.get<std::vector<std::string>>();
         modules[file.at("module").get<std::string>()] = std::move(module);
     }
 

@@ -20,17 +20,19 @@ int confine(void*, int action, const char* first, const char*, const char*, cons
         case SQLITE_ATTACH:
             // Plain VACUUM attaches an unnamed temporary database; any named file is refused.
             return first && *first ? SQLITE_DENY : SQLITE_OK;
-        case SQLITE_DETACH: return SQLITE_DENY;
+        case SQLITE_DETACH:
+            return SQLITE_DENY;
         case SQLITE_FUNCTION:
             return first && sqlite3_stricmp(first, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
-        default: return SQLITE_OK;
+        default:
+            return SQLITE_OK;
     }
 }
 
 Database open_database(const std::filesystem::path& file, const ConnectionSettings& settings) {
     sqlite3* raw = nullptr;
-    int result = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+    int result =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Database db(raw);
     if (result != SQLITE_OK) {
         if (!db) throw SqliteError(result, sqlite3_errstr(result));
@@ -80,7 +82,8 @@ void Connection::run(Work work) {
     if (auto message = failure.get()) throw std::runtime_error(*message);
 }
 
-void Connection::serve(const std::filesystem::path& file, ConnectionSettings settings, std::promise<std::optional<std::string>> opened) {
+void Connection::serve(const std::filesystem::path& file, ConnectionSettings settings,
+                       std::promise<std::optional<std::string>> opened) {
     Database db;
     try {
         db = open_database(file, settings);

@@ -49,7 +49,8 @@ private:
         Work work;
         std::promise<std::optional<std::string>> failure;
     };
-    void serve(const std::filesystem::path& file, ConnectionSettings settings, std::promise<std::optional<std::string>> opened);
+    void serve(const std::filesystem::path& file, ConnectionSettings settings,
+               std::promise<std::optional<std::string>> opened);
 
     std::chrono::steady_clock::time_point opened_at_ = std::chrono::steady_clock::now();
     std::size_t queue_capacity_;

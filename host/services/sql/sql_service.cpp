@@ -16,8 +16,8 @@ std::filesystem::path database_file(std::string_view connection_string, const st
     auto name = connection_string.substr(colon + 1);
     bool plain = !name.empty() && name.size() <= 255 && name.front() != '.';
     for (char c : name) {
-        bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-                       c == '_';
+        bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                       c == '-' || c == '_';
         plain = plain && allowed;
     }
     if (!plain) throw std::runtime_error("invalid database name: " + std::string(connection_string));
@@ -66,7 +66,8 @@ ExecResult SqlService::execute(const std::string& db, std::string_view query, co
 
 Json SqlService::select(const std::string& db, std::string_view query, const Json& values) {
     Json rows;
-    pool(db)->run([&](sqlite3* connection, StatementCache& cache) { rows = select_rows(connection, cache, query, values); });
+    pool(db)->run(
+        [&](sqlite3* connection, StatementCache& cache) { rows = select_rows(connection, cache, query, values); });
     return rows;
 }
 
@@ -93,9 +94,8 @@ Json values_of(const bridge::CommandContext& call) {
 }  // namespace
 
 void start_sql_service(bridge::Router& router, SqlService& service) {
-    router.add("sql", "load", [&service](bridge::CommandContext& call) {
-        return Json(service.load(call.get<std::string>("db")));
-    });
+    router.add("sql", "load",
+               [&service](bridge::CommandContext& call) { return Json(service.load(call.get<std::string>("db"))); });
     router.add("sql", "execute", [&service](bridge::CommandContext& call) {
         auto result = service.execute(call.get<std::string>("db"), call.get<std::string>("query"), values_of(call));
         return Json::array({result.rows_affected, result.last_insert_id});

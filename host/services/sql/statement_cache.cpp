@@ -17,7 +17,8 @@ PreparedStatement& StatementCache::prepare(sqlite3* db, std::string_view text) {
 
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    int result = sqlite3_prepare_v3(db, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &raw, &tail);
+    int result =
+        sqlite3_prepare_v3(db, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &raw, &tail);
     Statement statement(raw);
     if (result != SQLITE_OK) throw_last_error(db);
 
@@ -25,7 +26,8 @@ PreparedStatement& StatementCache::prepare(sqlite3* db, std::string_view text) {
         entries_.erase(order_.back().first);
         order_.pop_back();
     }
-    order_.emplace_front(std::string(text), PreparedStatement{std::move(statement), static_cast<std::size_t>(tail - text.data())});
+    order_.emplace_front(std::string(text),
+                         PreparedStatement{std::move(statement), static_cast<std::size_t>(tail - text.data())});
     entries_.emplace(order_.front().first, order_.begin());
     return order_.front().second;
 }

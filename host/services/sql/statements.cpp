@@ -9,12 +9,11 @@ namespace talvo::sql {
 
 namespace {
 
-bool blank(std::string_view text) {
-    return text.find_first_not_of(" \t\r\n;") == std::string_view::npos;
-}
+bool blank(std::string_view text) { return text.find_first_not_of(" \t\r\n;") == std::string_view::npos; }
 
 template <typename OnRow>
-ExecResult run_statements(sqlite3* db, StatementCache& cache, std::string_view query, const Json& values, OnRow on_row) {
+ExecResult run_statements(sqlite3* db, StatementCache& cache, std::string_view query, const Json& values,
+                          OnRow on_row) {
     if (!values.is_array()) throw std::runtime_error("invalid type for argument `values`");
     ExecResult result;
     std::size_t next_value = 0;

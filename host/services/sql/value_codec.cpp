@@ -16,14 +16,19 @@ void check_bind(sqlite3_stmt* statement, int result) {
 }
 
 void bind_text(sqlite3_stmt* statement, int index, const std::string& text) {
-    check_bind(statement, sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    check_bind(statement,
+               sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
 bool valid_utf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = byte < 0x80           ? 1
+                             : (byte >> 5) == 0x6  ? 2
+                             : (byte >> 4) == 0xE  ? 3
+                             : (byte >> 3) == 0x1E ? 4
+                                                   : 0;
         if (length == 0 || i + length > text.size()) return false;
         std::uint32_t code = length == 1 ? byte : byte & (0x7F >> length);
         for (std::size_t k = 1; k < length; ++k) {
@@ -31,7 +36,8 @@ bool valid_utf8(std::string_view text) {
             if ((next & 0xC0) != 0x80) return false;
             code = (code << 6) | (next & 0x3F);
         }
-        bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        bool overlong =
+            (length == 2 && code < 0x80) || (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
         if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
         i += length;
     }
@@ -75,9 +81,9 @@ void bind_value(sqlite3_stmt* statement, int index, const Json& value) {
 Json decode_value(std::string_view type_name, sqlite3_value* value) {
     enum class Kind { Null, Text, Real, Integer, Boolean, Blob };
     static const std::pair<std::string_view, Kind> kinds[] = {
-        {"NULL", Kind::Null},       {"TEXT", Kind::Text},    {"DATE", Kind::Text},  {"TIME", Kind::Text},
-        {"DATETIME", Kind::Text},   {"REAL", Kind::Real},    {"INTEGER", Kind::Integer},
-        {"NUMERIC", Kind::Integer}, {"BOOLEAN", Kind::Boolean}, {"BLOB", Kind::Blob},
+        {"NULL", Kind::Null},       {"TEXT", Kind::Text}, {"DATE", Kind::Text},       {"TIME", Kind::Text},
+        {"DATETIME", Kind::Text},   {"REAL", Kind::Real}, {"INTEGER", Kind::Integer}, {"NUMERIC", Kind::Integer},
+        {"BOOLEAN", Kind::Boolean}, {"BLOB", Kind::Blob},
     };
     std::string type = upper(type_name);
     auto known = std::ranges::find(kinds, std::string_view(type), &std::pair<std::string_view, Kind>::first);

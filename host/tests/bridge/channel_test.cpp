@@ -33,8 +33,10 @@ TEST(Channel, NumbersMessagesAndEndsWithTheCountWhenReleased) {
     Fetched fetched;
     hub->fetch(5, fetched.delivery());
     ASSERT_EQ(fetched.batches.size(), 1u);
-    EXPECT_EQ(fetched.batches[0],
-              Json::parse(R"([{"index":0,"message":{"event":"Started"}},{"index":1,"message":"second"},{"index":2,"end":true}])"));
+    EXPECT_EQ(
+        fetched.batches[0],
+        Json::parse(
+            R"([{"index":0,"message":{"event":"Started"}},{"index":1,"message":"second"},{"index":2,"end":true}])"));
 }
 
 TEST(Channel, AFetchWaitsForTheNextMessage) {

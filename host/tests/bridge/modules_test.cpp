@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace talvo::bridge {
 namespace {
 
@@ -46,7 +45,8 @@ TEST_F(BuiltinModulesTest, ReportTheApplication) {
     EXPECT_EQ(value("plugin:app|version"), "0.5.0");
     EXPECT_EQ(value("plugin:app|identifier"), "org.talvo.lumenfold");
     EXPECT_EQ(value("plugin:app|bundle_type"), "deb");
-    EXPECT_EQ(error("plugin:app|register_listener"), "Command plugin:app|register_listener is not supported by this shell");
+    EXPECT_EQ(error("plugin:app|register_listener"),
+              "Command plugin:app|register_listener is not supported by this shell");
 }
 
 TEST_F(BuiltinModulesTest, AnswerTheWindowGetters) {
@@ -62,7 +62,8 @@ TEST_F(BuiltinModulesTest, AnswerTheWindowGetters) {
 }
 
 TEST_F(BuiltinModulesTest, WorkOnPaths) {
-    EXPECT_EQ(value("plugin:path|resolve_directory", {{"directory", "appConfig"}}), "/home/u/.config/org.talvo.lumenfold");
+    EXPECT_EQ(value("plugin:path|resolve_directory", {{"directory", "appConfig"}}),
+              "/home/u/.config/org.talvo.lumenfold");
     EXPECT_EQ(value("plugin:path|resolve_directory", {{"directory", "appData"}, {"path", "a/../b.db"}}),
               "/home/u/.local/share/org.talvo.lumenfold/b.db");
     EXPECT_EQ(error("plugin:path|resolve_directory", {{"directory", "nowhere"}}), "unknown directory: nowhere");

@@ -52,12 +52,16 @@ TEST_F(RouterTest, RefusesWhatTheGrantsDoNotAllow) {
     };
     const Case cases[] = {
         {"plugin:process|exit", "main", grants::OriginKind::Local, "Command plugin:process|exit not allowed by ACL"},
-        {"plugin:process|restart", "main", grants::OriginKind::Remote, "Command plugin:process|restart not allowed by ACL"},
-        {"plugin:process|restart", "other", grants::OriginKind::Local, "Command plugin:process|restart not allowed by ACL"},
-        {"plugin:window|set_title", "main", grants::OriginKind::Local, "Command plugin:window|set_title not allowed by ACL"},
+        {"plugin:process|restart", "main", grants::OriginKind::Remote,
+         "Command plugin:process|restart not allowed by ACL"},
+        {"plugin:process|restart", "other", grants::OriginKind::Local,
+         "Command plugin:process|restart not allowed by ACL"},
+        {"plugin:window|set_title", "main", grants::OriginKind::Local,
+         "Command plugin:window|set_title not allowed by ACL"},
         {"nonsense", "main", grants::OriginKind::Local, "Command nonsense not allowed by ACL"},
         {"plugin:tray|new", "main", grants::OriginKind::Local, "plugin tray not found"},
-        {"plugin:menu|new", "main", grants::OriginKind::Local, "Command plugin:menu|new is not supported by this shell"},
+        {"plugin:menu|new", "main", grants::OriginKind::Local,
+         "Command plugin:menu|new is not supported by this shell"},
     };
     for (const auto& c : cases) {
         auto outcome = call(router_, std::make_shared<Session>(c.window, nullptr), c.command, Json::object(), c.origin);

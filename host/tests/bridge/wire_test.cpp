@@ -1,6 +1,6 @@
+#include "bridge/wire.hpp"
 #include "bridge/bridge.hpp"
 #include "bridge/page_scripts.hpp"
-#include "bridge/wire.hpp"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,8 @@ std::string reply_to(Bridge& bridge, const std::string& message, const std::stri
     auto session = std::make_shared<Session>("main", nullptr);
     std::promise<std::string> reply;
     auto text = reply.get_future();
-    bridge.handle_message(message, page_uri, session, [&reply](const std::string& reply_text) { reply.set_value(reply_text); });
+    bridge.handle_message(message, page_uri, session,
+                          [&reply](const std::string& reply_text) { reply.set_value(reply_text); });
     return text.get();
 }
 

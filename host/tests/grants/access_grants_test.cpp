@@ -27,8 +27,8 @@ TEST(AccessGrants, CountCommandsPerModule) {
         per_module[key.substr(7, key.find('|') - 7)]++;
     }
     const std::map<std::string, int> expected{
-        {"sql", 4},   {"updater", 4}, {"process", 1}, {"resources", 1}, {"app", 8},      {"event", 4},
-        {"path", 8},  {"image", 5},   {"menu", 22},   {"tray", 12},     {"webview", 4}, {"window", 28},
+        {"sql", 4},  {"updater", 4}, {"process", 1}, {"resources", 1}, {"app", 8},     {"event", 4},
+        {"path", 8}, {"image", 5},   {"menu", 22},   {"tray", 12},     {"webview", 4}, {"window", 28},
     };
     EXPECT_EQ(per_module, expected);
 }

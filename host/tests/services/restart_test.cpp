@@ -29,7 +29,8 @@ TEST(Restart, CleansUpStartsTheSameProgramWithTheSameArgumentsAndEndsWithZero) {
     int status = -1;
     // sh stands in for the program: it writes the arguments it was started with.
     RestartService service({"sh", "-c", "echo \"$0 $1\" > \"$2\"", "first", "second arg", out.string()},
-                           {[&] { steps.push_back("clean-up"); }, [&](int code) {
+                           {[&] { steps.push_back("clean-up"); },
+                            [&](int code) {
                                 steps.push_back("end");
                                 status = code;
                             }},
@@ -42,9 +43,8 @@ TEST(Restart, CleansUpStartsTheSameProgramWithTheSameArgumentsAndEndsWithZero) {
 
 TEST(Restart, EndsEvenWhenTheNewCopyCannotStart) {
     int status = -1;
-    RestartService service({"talvo-lumenfold"}, {[] { throw std::runtime_error("clean-up failed"); }, [&](int code) {
-                                                     status = code;
-                                                 }},
+    RestartService service({"talvo-lumenfold"},
+                           {[] { throw std::runtime_error("clean-up failed"); }, [&](int code) { status = code; }},
                            "/nonexistent/talvo-lumenfold");
     service.restart();
     EXPECT_EQ(status, 0);

@@ -46,7 +46,8 @@ TEST_F(SqlServiceTest, LoadCreatesTheFolderAndANewDatabaseInWalMode) {
 
     service_.execute(db_, "CREATE TABLE kept (id TEXT)", Json::array());
     service_.load(db_);  // a reload opens the same file again
-    EXPECT_EQ(service_.select(db_, "SELECT name FROM sqlite_master", Json::array()), Json::parse(R"([{"name":"kept"}])"));
+    EXPECT_EQ(service_.select(db_, "SELECT name FROM sqlite_master", Json::array()),
+              Json::parse(R"([{"name":"kept"}])"));
 }
 
 // Statements stay inside the opened database: a page once attached and wrote any file.
@@ -54,9 +55,11 @@ TEST_F(SqlServiceTest, RefusesToReachOtherFiles) {
     service_.load(db_);
     service_.execute(db_, "CREATE TABLE kept (id TEXT)", Json::array());
     const auto outside = (temp_.path() / "outside.db").string();
-    for (const std::string& statement : {"ATTACH DATABASE '" + outside + "' AS other", "VACUUM INTO '" + outside + "'",
-                                         std::string("SELECT load_extension('/tmp/x.so')"), std::string("DETACH DATABASE main")}) {
-        EXPECT_NE(error_of([&] { service_.execute(db_, statement, Json::array()); }).find("authoriz"), std::string::npos)
+    for (const std::string& statement :
+         {"ATTACH DATABASE '" + outside + "' AS other", "VACUUM INTO '" + outside + "'",
+          std::string("SELECT load_extension('/tmp/x.so')"), std::string("DETACH DATABASE main")}) {
+        EXPECT_NE(error_of([&] { service_.execute(db_, statement, Json::array()); }).find("authoriz"),
+                  std::string::npos)
             << statement;
     }
     EXPECT_FALSE(std::filesystem::exists(outside));
@@ -66,8 +69,10 @@ TEST_F(SqlServiceTest, RefusesToReachOtherFiles) {
 
 TEST_F(SqlServiceTest, WritesAndReadsTypedRowsInColumnOrder) {
     service_.load(db_);
-    service_.execute(db_, "CREATE TABLE outbox (id INTEGER PRIMARY KEY, payload TEXT NOT NULL, attempts INTEGER)", Json::array());
-    auto first = service_.execute(db_, "INSERT INTO outbox (payload, attempts) VALUES (?, ?)", Json::array({"{\"a\":1}", 0}));
+    service_.execute(db_, "CREATE TABLE outbox (id INTEGER PRIMARY KEY, payload TEXT NOT NULL, attempts INTEGER)",
+                     Json::array());
+    auto first =
+        service_.execute(db_, "INSERT INTO outbox (payload, attempts) VALUES (?, ?)", Json::array({"{\"a\":1}", 0}));
     EXPECT_EQ(first.rows_affected, 1);
     EXPECT_EQ(first.last_insert_id, 1);
     auto second = service_.execute(db_, "INSERT INTO outbox (payload, attempts) VALUES (?, ?)", Json::array({"b", 4}));
@@ -89,9 +94,12 @@ TEST_F(SqlServiceTest, ReportsErrorsAsThePagesSeeThem) {
               "error returned from database: (code: 1) no such table: missing");
     EXPECT_EQ(error_of([&] { service_.execute(db_, "INSERT INTO child VALUES ('nobody')", empty); }),
               "error returned from database: (code: 787) FOREIGN KEY constraint failed");
-    EXPECT_EQ(error_of([&] { service_.execute(db_, "SELECT ?", Json::array({1, 2})); }),
+    EXPECT_EQ(error_of([&] {
+                  service_.execute(db_, "SELECT ?", Json::array({1, 2}));
+              }),
               "error returned from database: (code: 25) column index out of range");
-    EXPECT_EQ(error_of([&] { service_.execute("sqlite:other.db", "SELECT 1", empty); }), "database sqlite:other.db not loaded");
+    EXPECT_EQ(error_of([&] { service_.execute("sqlite:other.db", "SELECT 1", empty); }),
+              "database sqlite:other.db not loaded");
     EXPECT_EQ(error_of([&] { service_.load("mysql:x"); }), "invalid connection url: mysql:x");
     EXPECT_EQ(error_of([&] { service_.load("sqlite:/nonexistent-folder/x.db"); }),
               "invalid database name: sqlite:/nonexistent-folder/x.db");
@@ -116,31 +124,38 @@ TEST_F(SqlServiceTest, WaitsForADatabaseLockedByAnotherConnection) {
 
 TEST_F(SqlServiceTest, RunsEveryStatementOfAQueryWithItsOwnValues) {
     service_.load(db_);
-    auto result = service_.execute(db_, "CREATE TABLE t (a, b); INSERT INTO t VALUES (?, 'x'); INSERT INTO t VALUES (?, ?);",
-                                  Json::array({1, 2, 3}));
+    auto result =
+        service_.execute(db_, "CREATE TABLE t (a, b); INSERT INTO t VALUES (?, 'x'); INSERT INTO t VALUES (?, ?);",
+                         Json::array({1, 2, 3}));
     EXPECT_EQ(result.rows_affected, 2);
-    EXPECT_EQ(service_.select(db_, "SELECT a, b FROM t", Json::array()).dump(), R"([{"a":1.0,"b":"x"},{"a":2.0,"b":3.0}])");
+    EXPECT_EQ(service_.select(db_, "SELECT a, b FROM t", Json::array()).dump(),
+              R"([{"a":1.0,"b":"x"},{"a":2.0,"b":3.0}])");
 }
 
 TEST_F(SqlServiceTest, ATransactionCommitsWholeOrLeavesNothing) {
     service_.load(db_);
     service_.execute(db_, "CREATE TABLE t (a UNIQUE)", Json::array());
-    service_.execute(db_, "BEGIN IMMEDIATE; INSERT INTO t VALUES (?); INSERT INTO t VALUES (?); COMMIT", Json::array({1, 2}));
+    service_.execute(db_, "BEGIN IMMEDIATE; INSERT INTO t VALUES (?); INSERT INTO t VALUES (?); COMMIT",
+                     Json::array({1, 2}));
     // The second insert fails: the first is rolled back with it and the connection is clean again.
     EXPECT_NE(error_of([&] {
-        service_.execute(db_, "BEGIN IMMEDIATE; INSERT INTO t VALUES (?); INSERT INTO t VALUES (?); COMMIT", Json::array({3, 1}));
-    }), "");
+                  service_.execute(db_, "BEGIN IMMEDIATE; INSERT INTO t VALUES (?); INSERT INTO t VALUES (?); COMMIT",
+                                   Json::array({3, 1}));
+              }),
+              "");
     EXPECT_EQ(error_of([&] { service_.execute(db_, "BEGIN; INSERT INTO t VALUES (4)", Json::array()); }),
               "a transaction must end within the call that began it");
     service_.execute(db_, "INSERT INTO t VALUES (5)", Json::array());
-    EXPECT_EQ(service_.select(db_, "SELECT a FROM t ORDER BY a", Json::array()).dump(), R"([{"a":1.0},{"a":2.0},{"a":5}])");
+    EXPECT_EQ(service_.select(db_, "SELECT a FROM t ORDER BY a", Json::array()).dump(),
+              R"([{"a":1.0},{"a":2.0},{"a":5}])");
 }
 
 TEST_F(SqlServiceTest, CloseForgetsOneOrEveryDatabase) {
     service_.load(db_);
     service_.load("sqlite:second.db");
     service_.close(db_);
-    EXPECT_EQ(error_of([&] { service_.select(db_, "SELECT 1", Json::array()); }), "database sqlite:talvo-local.db not loaded");
+    EXPECT_EQ(error_of([&] { service_.select(db_, "SELECT 1", Json::array()); }),
+              "database sqlite:talvo-local.db not loaded");
     EXPECT_EQ(error_of([&] { service_.close(db_); }), "database sqlite:talvo-local.db not loaded");
     service_.close(std::nullopt);
     EXPECT_EQ(error_of([&] { service_.select("sqlite:second.db", "SELECT 1", Json::array()); }),
@@ -152,16 +167,20 @@ TEST_F(SqlServiceTest, CommandsTakeThePagesArguments) {
     bridge::Router router{grants::access_grants(), workers};
     start_sql_service(router, service_);
     auto session = bridge::testing::main_session();
-    auto call = [&](const char* command, Json args) { return bridge::testing::call(router, session, command, std::move(args)); };
+    auto call = [&](const char* command, Json args) {
+        return bridge::testing::call(router, session, command, std::move(args));
+    };
 
     EXPECT_EQ(call("plugin:sql|load", {{"db", db_}}).value, db_);
     EXPECT_EQ(call("plugin:sql|execute", {{"db", db_}, {"query", "CREATE TABLE t (id TEXT, n INTEGER)"}}).value,
               Json::array({0, 0}));
-    EXPECT_EQ(call("plugin:sql|execute", {{"db", db_}, {"query", "INSERT INTO t VALUES (?, ?)"}, {"values", {"a", 2}}}).value,
-              Json::array({1, 1}));
+    EXPECT_EQ(
+        call("plugin:sql|execute", {{"db", db_}, {"query", "INSERT INTO t VALUES (?, ?)"}, {"values", {"a", 2}}}).value,
+        Json::array({1, 1}));
     EXPECT_EQ(call("plugin:sql|select", {{"db", db_}, {"query", "SELECT * FROM t WHERE n = ?"}, {"values", {2}}}).value,
               Json::parse(R"([{"id":"a","n":2}])"));
-    EXPECT_EQ(call("plugin:sql|select", {{"db", "sqlite:nope"}, {"query", "SELECT 1"}}).error, "database sqlite:nope not loaded");
+    EXPECT_EQ(call("plugin:sql|select", {{"db", "sqlite:nope"}, {"query", "SELECT 1"}}).error,
+              "database sqlite:nope not loaded");
     EXPECT_EQ(call("plugin:sql|close", {{"db", db_}}).value, true);
     EXPECT_EQ(call("plugin:sql|close", Json::object()).value, true);
 }
@@ -234,7 +253,8 @@ TEST(ConnectionPool, RetiresIdleAndOldConnections) {
     idle.sweep_interval = std::chrono::milliseconds(5);
     ConnectionPool idling(temp.path() / "b.db", idle);
     idling.run([](sqlite3*, StatementCache&) {});
-    for (int i = 0; i < 400 && idling.open_connections() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 400 && idling.open_connections() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(idling.open_connections(), 0u);
 }
 

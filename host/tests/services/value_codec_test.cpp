@@ -1,5 +1,5 @@
-#include "services/sql/statements.hpp"
 #include "services/sql/value_codec.hpp"
+#include "services/sql/statements.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,9 @@ struct MemoryDatabase {
         cache.clear();
         sqlite3_close(db);
     }
-    Json select(std::string_view query, const Json& values = Json::array()) { return select_rows(db, cache, query, values); }
+    Json select(std::string_view query, const Json& values = Json::array()) {
+        return select_rows(db, cache, query, values);
+    }
 
     sqlite3* db = nullptr;
     StatementCache cache{100};
@@ -48,7 +50,9 @@ TEST(Binding, ANumberMatchesAnIntegerColumnButTrueDoesNotMatchAJsonBoolean) {
     memory.select("CREATE TABLE t (n INTEGER, data TEXT)");
     memory.select(R"(INSERT INTO t VALUES (3, '{"active":true}'))");
     EXPECT_EQ(memory.select("SELECT count(*) AS c FROM t WHERE n = ?", Json::array({3}))[0]["c"], 1);
-    EXPECT_EQ(memory.select("SELECT count(*) AS c FROM t WHERE json_extract(data, '$.active') = ?", Json::array({true}))[0]["c"], 0);
+    EXPECT_EQ(memory.select("SELECT count(*) AS c FROM t WHERE json_extract(data, '$.active') = ?",
+                            Json::array({true}))[0]["c"],
+              0);
 }
 
 TEST(Decoding, FollowsTheStorageClassOfEachValue) {
@@ -56,7 +60,9 @@ TEST(Decoding, FollowsTheStorageClassOfEachValue) {
     memory.select("CREATE TABLE t (i INTEGER, r REAL, s TEXT, b BLOB, n NUMERIC, anything)");
     memory.select("INSERT INTO t VALUES (9007199254740993, 1.5, 'é', x'00ff10', NULL, 'x')");
     auto rows = memory.select("SELECT *, count(*) AS total, CAST(x'ff' AS TEXT) AS broken FROM t");
-    EXPECT_EQ(rows.dump(), R"([{"i":9007199254740993,"r":1.5,"s":"é","b":[0,255,16],"n":null,"anything":"x","total":1,"broken":null}])");
+    EXPECT_EQ(
+        rows.dump(),
+        R"([{"i":9007199254740993,"r":1.5,"s":"é","b":[0,255,16],"n":null,"anything":"x","total":1,"broken":null}])");
 }
 
 // Decodes `expression` as if SQLite had reported the type `type_name` for it.

@@ -12,9 +12,7 @@ namespace {
 
 // Markers are put together at run time so that only the executable's own marker
 // appears whole in the test binary.
-std::string marker(const char* letters) {
-    return std::string(kInstallerKindMarkerPrefix) + letters;
-}
+std::string marker(const char* letters) { return std::string(kInstallerKindMarkerPrefix) + letters; }
 
 TEST(InstallerKind, ReadsTheThreeLettersOfTheMarker) {
     const std::pair<const char*, std::optional<InstallerKind>> cases[] = {

@@ -11,9 +11,7 @@ namespace {
 using testing::make_zip;
 using testing::TempDir;
 
-std::vector<std::uint8_t> bytes_of(const std::string& text) {
-    return {text.begin(), text.end()};
-}
+std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
 
 const std::string kCompoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 msi body", 17);
 

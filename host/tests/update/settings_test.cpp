@@ -30,8 +30,9 @@ TEST(UpdaterSettings, CompiledInConfigurationGivesTheServiceItsSettings) {
     MinisignKey other(dir.path());
     write_text(dir.path() / "file", "MZ");
     std::vector<std::uint8_t> data = {'M', 'Z'};
-    EXPECT_TRUE(error_of([&] { verify_signature(data, other.sign(dir.path() / "file"), config.pubkey); })
-                    .starts_with("the signature was made with another key"));
+    EXPECT_TRUE(error_of([&] {
+                    verify_signature(data, other.sign(dir.path() / "file"), config.pubkey);
+                }).starts_with("the signature was made with another key"));
 }
 
 TEST(UpdaterSettings, WindowsSectionSetsTheInstallerModeAndArguments) {

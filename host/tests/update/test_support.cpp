@@ -35,9 +35,7 @@ ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
     value ? setenv(name, value, 1) : unsetenv(name);
 }
 
-ScopedEnv::~ScopedEnv() {
-    old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_);
-}
+ScopedEnv::~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
 
 namespace {
 
@@ -92,9 +90,7 @@ void write_bytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-void write_text(const fs::path& file, const std::string& text) {
-    write_bytes(file, {text.begin(), text.end()});
-}
+void write_text(const fs::path& file, const std::string& text) { write_bytes(file, {text.begin(), text.end()}); }
 
 std::string base64(const std::string& text) {
     std::string out(sodium_base64_ENCODED_LEN(text.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
@@ -109,9 +105,7 @@ MinisignKey::MinisignKey(const fs::path& folder)
     run_program({TEST_MINISIGN, "-G", "-W", "-f", "-p", public_file_.string(), "-s", secret_file_.string()});
 }
 
-std::string MinisignKey::public_key() const {
-    return base64(read_text(public_file_));
-}
+std::string MinisignKey::public_key() const { return base64(read_text(public_file_)); }
 
 std::string MinisignKey::sign(const fs::path& file, bool legacy, const std::string& trusted_comment) const {
     fs::path signature = file.string() + ".minisig";
@@ -165,9 +159,7 @@ HttpsTestServer::HttpsTestServer(const fs::path& root) : root_(root), cert_(root
     port_ = std::stoi(line.substr(5));
 }
 
-HttpsTestServer::~HttpsTestServer() {
-    stop();
-}
+HttpsTestServer::~HttpsTestServer() { stop(); }
 
 void HttpsTestServer::stop() {
     if (stdin_fd_ >= 0) close(stdin_fd_), stdin_fd_ = -1;  // the server exits on end of input
@@ -192,9 +184,7 @@ std::vector<nlohmann::json> HttpsTestServer::requests() const {
     return out;
 }
 
-void HttpsTestServer::clear_requests() const {
-    fs::remove(root_ / "requests.log");
-}
+void HttpsTestServer::clear_requests() const { fs::remove(root_ / "requests.log"); }
 
 std::vector<std::uint8_t> make_zip(const fs::path& folder,
                                    const std::vector<std::pair<std::string, std::string>>& files) {

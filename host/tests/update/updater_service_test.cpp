@@ -55,7 +55,8 @@ protected:
             {"notes", "Faster sync"},
             {"pub_date", "2026-03-01T08:00:00Z"},
             {"platforms",
-             {{"windows-x86_64", {{"url", server->url("/setup.exe")}, {"signature", signer.sign(www() / "setup.exe")}}}}}};
+             {{"windows-x86_64",
+               {{"url", server->url("/setup.exe")}, {"signature", signer.sign(www() / "setup.exe")}}}}}};
         write_text(www() / "latest.json", manifest.dump());
     }
     static fs::path www() { return server->root(); }
@@ -93,18 +94,18 @@ TEST_F(UpdaterService, CheckKeepsTheFoundUpdateForThePageAndAnswersNullWithoutOn
     auto found = invoke("check");
     ASSERT_TRUE(found.ok) << found.error;
     const auto rid = found.value.at("rid").get<std::uint32_t>();
-    EXPECT_EQ(found.value.dump(),
-              Json({{"rid", rid},
-                    {"currentVersion", "0.5.0"},
-                    {"version", "0.6.0"},
-                    {"date", "2026-03-01T08:00:00Z"},
-                    {"body", "Faster sync"},
-                    {"rawJson", Json::parse(read_text(www() / "latest.json"))}})
-                  .dump());
+    EXPECT_EQ(found.value.dump(), Json({{"rid", rid},
+                                        {"currentVersion", "0.5.0"},
+                                        {"version", "0.6.0"},
+                                        {"date", "2026-03-01T08:00:00Z"},
+                                        {"body", "Faster sync"},
+                                        {"rawJson", Json::parse(read_text(www() / "latest.json"))}})
+                                      .dump());
     EXPECT_EQ(session_->resources().size(), 1u);
 
     // The options are read; each found update gets its own handle.
-    auto again = invoke("check", {{"allowDowngrades", false}, {"target", "windows-x86_64"}, {"headers", Json::array()}});
+    auto again =
+        invoke("check", {{"allowDowngrades", false}, {"target", "windows-x86_64"}, {"headers", Json::array()}});
     ASSERT_TRUE(again.ok) << again.error;
     EXPECT_NE(again.value.at("rid"), rid);
     // Not newer: nothing is kept.
@@ -122,8 +123,7 @@ TEST_F(UpdaterService, DownloadSendsItsEventsInOrderThenInstallTakesTheBytesAndE
     const auto update_rid = found_update_rid();
     auto downloaded = invoke("download", {{"onEvent", "__CHANNEL__:7"}, {"rid", update_rid}});
     ASSERT_TRUE(downloaded.ok) << downloaded.error;
-    EXPECT_EQ(channel_items(7),
-              Json::parse(R"([{"index":0,"message":{"event":"Started","data":{"contentLength":16}}},
+    EXPECT_EQ(channel_items(7), Json::parse(R"([{"index":0,"message":{"event":"Started","data":{"contentLength":16}}},
                               {"index":1,"message":{"event":"Progress","data":{"chunkLength":16}}},
                               {"index":2,"message":{"event":"Finished"}},
                               {"index":3,"end":true}])"));

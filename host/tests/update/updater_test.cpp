@@ -3,11 +3,11 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <stdexcept>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <memory>
+#include <stdexcept>
 
 #include <cstdlib>
 
@@ -206,10 +206,8 @@ TEST_F(Updater, DownloadSendsOrderedEventsAndReturnsVerifiedBytes) {
         ASSERT_GE(events.size(), 3u);
         ASSERT_TRUE(std::holds_alternative<DownloadStarted>(events.front()));
         auto length = std::get<DownloadStarted>(events.front()).content_length;
-        if (std::string(prefix) == "/chunked")
-            EXPECT_FALSE(length);
-        else
-            EXPECT_EQ(length, content.size());
+        if (std::string(prefix) == "/chunked") EXPECT_FALSE(length);
+        else EXPECT_EQ(length, content.size());
         std::uint64_t received = 0;
         for (std::size_t i = 1; i + 1 < events.size(); ++i) {
             ASSERT_TRUE(std::holds_alternative<DownloadProgress>(events[i]));

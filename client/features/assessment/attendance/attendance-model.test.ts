@@ -23,7 +23,12 @@ describe('attendance rates', () => {
     ['no records', rows(), null, null, null, null],
   ])('%s', (_name, records, f1, f2, f3, f4) => {
     const tally = tallyStatuses(records.map((r) => r.status))
-    expect([attendedRate(tally), tallyRate(tally), termPresentRate(records), presentRate(tally)]).toEqual([f1, f2, f3, f4])
+    expect([attendedRate(tally), tallyRate(tally), termPresentRate(records), presentRate(tally)]).toEqual([
+      f1,
+      f2,
+      f3,
+      f4,
+    ])
   })
 })
 
@@ -59,17 +64,30 @@ const roster = Array.from({ length: 30 }, (_, i) => ({ id: `s${i}`, first_name: 
 
 describe('save rows', () => {
   it('writes every roster student on the register, unmarked as present, with the current term', () => {
-    const written = registerRows(roster, { s3: 'absent', s7: 'absent' }, {
+    const written = registerRows(
+      roster,
+      { s3: 'absent', s7: 'absent' },
+      {
+        school_id: 'sch',
+        class_id: 'c',
+        date: '2026-03-02',
+        term_id: 't1',
+      },
+    )
+    expect(written).toHaveLength(30)
+    expect(written.filter((r) => r.status === 'present')).toHaveLength(28)
+    expect(written[3]).toEqual({
       school_id: 'sch',
       class_id: 'c',
       date: '2026-03-02',
       term_id: 't1',
+      student_id: 's3',
+      status: 'absent',
     })
-    expect(written).toHaveLength(30)
-    expect(written.filter((r) => r.status === 'present')).toHaveLength(28)
-    expect(written[3]).toEqual({ school_id: 'sch', class_id: 'c', date: '2026-03-02', term_id: 't1', student_id: 's3', status: 'absent' })
     // without a current term the stored term is left as it is
-    expect(registerRows(roster.slice(0, 1), {}, { school_id: 'sch', class_id: 'c', date: 'd', term_id: null })[0]).not.toHaveProperty('term_id')
+    expect(
+      registerRows(roster.slice(0, 1), {}, { school_id: 'sch', class_id: 'c', date: 'd', term_id: null })[0],
+    ).not.toHaveProperty('term_id')
   })
 
   it('writes only the students the panel marked', () => {
@@ -82,9 +100,15 @@ describe('save rows', () => {
 describe('register CSV', () => {
   it('writes the header, one row per student and a file name from the class and date', () => {
     const { text, fileName } = attendanceCsv(
-      [{ id: 'a', first_name: 'Ada', last_name: 'Obi, Jr' }, { id: 'b', first_name: '=cmd', last_name: '' }],
+      [
+        { id: 'a', first_name: 'Ada', last_name: 'Obi, Jr' },
+        { id: 'b', first_name: '=cmd', last_name: '' },
+      ],
       { a: 'late' },
-      tallyByStudent([{ student_id: 'a', status: 'present' }, { student_id: 'a', status: 'excused' }]),
+      tallyByStudent([
+        { student_id: 'a', status: 'present' },
+        { student_id: 'a', status: 'excused' },
+      ]),
       'Form 1  A',
       '2026-03-02',
     )

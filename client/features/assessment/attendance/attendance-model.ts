@@ -170,7 +170,16 @@ export function attendanceCsv(
 ): { text: string; fileName: string } {
   const rows = roster.map((student) => {
     const t = tallies.get(student.id) ?? emptyTally()
-    return [fullName(student), statuses[student.id] ?? '', t.total, t.present, t.absent, t.late, t.excused, tallyRate(t)]
+    return [
+      fullName(student),
+      statuses[student.id] ?? '',
+      t.total,
+      t.present,
+      t.absent,
+      t.late,
+      t.excused,
+      tallyRate(t),
+    ]
   })
   const slug = className.replace(/\s+/g, '-').toLowerCase()
   return { text: csvText(ATTENDANCE_CSV_HEADER, rows), fileName: `attendance-${slug}-${date}.csv` }

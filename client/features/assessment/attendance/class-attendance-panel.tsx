@@ -14,7 +14,14 @@ import { mergeDrafts, useDrafts } from '../drafts'
 import { useCurrentTerm } from '../../../data/core-queries'
 import { withErrorToast } from '../save-feedback'
 import { StatCard } from '../../../ui/stat-card'
-import { ATTENDANCE_STATUSES, fullName, panelRows, rosterStudents, storedStatuses, termPresentRate } from './attendance-model'
+import {
+  ATTENDANCE_STATUSES,
+  fullName,
+  panelRows,
+  rosterStudents,
+  storedStatuses,
+  termPresentRate,
+} from './attendance-model'
 import { useAttendanceUpsert, useDayRegister } from './attendance-hooks'
 import { STATUS_ICON, useStatusLabel } from './status-ui'
 

@@ -36,7 +36,5 @@ export function useStatusLabel() {
 
 export function StatusBadge({ status }: { status: string }) {
   const label = useStatusLabel()
-  return (
-    <Badge variant={isAttendanceStatus(status) ? BADGE_VARIANT[status] : 'outline'}>{label(status)}</Badge>
-  )
+  return <Badge variant={isAttendanceStatus(status) ? BADGE_VARIANT[status] : 'outline'}>{label(status)}</Badge>
 }

@@ -19,9 +19,21 @@ describe('gradebook average', () => {
 
   it.each([
     ['a null score is no mark', [test], [mark('test', 's', null)], { average: null, scored: 0 }],
-    ['weight 0 and maximum 0 read as 1 and 20', [{ id: 'a', weight: 0, max_score: 0 }], [mark('a', 's', 10)], { average: 50, scored: 1 }],
-    ['weights summing to 0 give no average', [{ id: 'a', weight: 1, max_score: 10 }, { id: 'b', weight: -1, max_score: 10 }],
-      [mark('a', 's', 10), mark('b', 's', 5)], { average: null, scored: 2 }],
+    [
+      'weight 0 and maximum 0 read as 1 and 20',
+      [{ id: 'a', weight: 0, max_score: 0 }],
+      [mark('a', 's', 10)],
+      { average: 50, scored: 1 },
+    ],
+    [
+      'weights summing to 0 give no average',
+      [
+        { id: 'a', weight: 1, max_score: 10 },
+        { id: 'b', weight: -1, max_score: 10 },
+      ],
+      [mark('a', 's', 10), mark('b', 's', 5)],
+      { average: null, scored: 2 },
+    ],
   ])('%s', (_name, assessments, marks, expected) => {
     expect(gradebookAverage('s', assessments, marks)).toEqual(expected)
   })

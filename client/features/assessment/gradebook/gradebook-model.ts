@@ -24,7 +24,11 @@ export interface GradebookRow {
   position: number | null
 }
 
-export function findMark(marks: readonly DataRecord[], assessmentId: unknown, studentId: string): DataRecord | undefined {
+export function findMark(
+  marks: readonly DataRecord[],
+  assessmentId: unknown,
+  studentId: string,
+): DataRecord | undefined {
   return marks.find((mark) => mark.assessment_id === assessmentId && mark.student_id === studentId)
 }
 
@@ -72,8 +76,17 @@ export function gradebookFileName(label: string, now = new Date()): string {
   return csvFileName(`gradebook-${label.replace(/[^A-Za-z0-9_]+/g, '-').toLowerCase()}`, now)
 }
 
-export function gradebookCsv(rows: readonly GradebookRow[], assessments: readonly DataRecord[], marks: readonly DataRecord[]): string {
-  const header = ['Position', 'Student', ...assessments.map((a) => `${String(a.name)} /${String(a.max_score)}`), 'Average %']
+export function gradebookCsv(
+  rows: readonly GradebookRow[],
+  assessments: readonly DataRecord[],
+  marks: readonly DataRecord[],
+): string {
+  const header = [
+    'Position',
+    'Student',
+    ...assessments.map((a) => `${String(a.name)} /${String(a.max_score)}`),
+    'Average %',
+  ]
   const body = rows.map((row) => [
     row.position,
     fullName(row.student),

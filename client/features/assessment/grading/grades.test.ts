@@ -33,7 +33,16 @@ describe('normalizeMarks', () => {
       [
         { id: 'm0', student_id: 's', score: null, subject_id: 'math' },
         { id: 'm1', student_id: 's', score: 40, assessment_id: 'a1', max_score: 10 },
-        { id: 'm2', student_id: 's', score: 0, subject_id: 'fr', class_id: 'c2', term_id: 't2', assessment_type_id: 'zero', max_score: 10 },
+        {
+          id: 'm2',
+          student_id: 's',
+          score: 0,
+          subject_id: 'fr',
+          class_id: 'c2',
+          term_id: 't2',
+          assessment_type_id: 'zero',
+          max_score: 10,
+        },
         { id: 'm3', student_id: 's', score: '5', assessment_id: 'a0', assessment_type_id: 'neg' },
         { id: 'm4', student_id: 's', score: 7, assessment_id: 'gone' },
       ],
@@ -55,10 +64,42 @@ describe('normalizeMarks', () => {
 describe('averages', () => {
   const perTerm = normalizeMarks(
     [
-      { id: '1', student_id: 's', subject_id: 'math', term_id: 't1', assessment_type_id: 'ca', score: 15, max_score: 20 },
-      { id: '2', student_id: 's', subject_id: 'math', term_id: 't1', assessment_type_id: 'ex', score: 8, max_score: 10 },
-      { id: '3', student_id: 's', subject_id: 'math', term_id: 't2', assessment_type_id: 'ex', score: 0, max_score: 10 },
-      { id: '4', student_id: 's', subject_id: 'math', term_id: null, assessment_type_id: 'neg', score: 1, max_score: 10 },
+      {
+        id: '1',
+        student_id: 's',
+        subject_id: 'math',
+        term_id: 't1',
+        assessment_type_id: 'ca',
+        score: 15,
+        max_score: 20,
+      },
+      {
+        id: '2',
+        student_id: 's',
+        subject_id: 'math',
+        term_id: 't1',
+        assessment_type_id: 'ex',
+        score: 8,
+        max_score: 10,
+      },
+      {
+        id: '3',
+        student_id: 's',
+        subject_id: 'math',
+        term_id: 't2',
+        assessment_type_id: 'ex',
+        score: 0,
+        max_score: 10,
+      },
+      {
+        id: '4',
+        student_id: 's',
+        subject_id: 'math',
+        term_id: null,
+        assessment_type_id: 'neg',
+        score: 1,
+        max_score: 10,
+      },
       { id: '5', student_id: 'other', subject_id: 'math', term_id: 't1', assessment_type_id: 'ca', score: 0 },
     ],
     data,
@@ -82,7 +123,12 @@ describe('averages', () => {
 
   it('gives null, never a division by zero, when the weights sum to 0 or less', () => {
     expect(weightedPercent([])).toBeNull()
-    expect(weightedPercent([{ score: 5, maxScore: 10, weight: -1 }, { score: 5, maxScore: 10, weight: 0 }])).toBeNull()
+    expect(
+      weightedPercent([
+        { score: 5, maxScore: 10, weight: -1 },
+        { score: 5, maxScore: 10, weight: 0 },
+      ]),
+    ).toBeNull()
     expect(subjectAverage(perTerm, { studentId: 's', subjectId: 'bio', termId: 't1' })).toBeNull()
   })
 
@@ -94,9 +140,19 @@ describe('averages', () => {
         { coefficient: '0', average: 90 },
       ]),
     ).toBe(70)
-    expect(overallAverage([{ coefficient: 3, average: 50 }, { coefficient: 1, average: 90 }])).toBe(60)
+    expect(
+      overallAverage([
+        { coefficient: 3, average: 50 },
+        { coefficient: 1, average: 90 },
+      ]),
+    ).toBe(60)
     expect(overallAverage([{ coefficient: 1, average: null }])).toBeNull()
-    expect(overallAverage([{ coefficient: -1, average: 50 }, { coefficient: 1, average: 70 }])).toBeNull()
+    expect(
+      overallAverage([
+        { coefficient: -1, average: 50 },
+        { coefficient: 1, average: 70 },
+      ]),
+    ).toBeNull()
   })
 })
 
@@ -161,8 +217,19 @@ describe('ranks', () => {
   })
 
   it.each([
-    [1, '1st'], [2, '2nd'], [3, '3rd'], [4, '4th'], [11, '11th'], [12, '12th'], [13, '13th'],
-    [21, '21st'], [22, '22nd'], [23, '23rd'], [101, '101st'], [111, '111th'], [112, '112th'],
+    [1, '1st'],
+    [2, '2nd'],
+    [3, '3rd'],
+    [4, '4th'],
+    [11, '11th'],
+    [12, '12th'],
+    [13, '13th'],
+    [21, '21st'],
+    [22, '22nd'],
+    [23, '23rd'],
+    [101, '101st'],
+    [111, '111th'],
+    [112, '112th'],
   ])('ordinal(%s) is %s', (n, text) => {
     expect(ordinal(n)).toBe(text)
   })

@@ -49,7 +49,10 @@ function findById(rows: DataRecord[], id: unknown): DataRecord | undefined {
   return rows.find((row) => row.id === id)
 }
 
-export function normalizeMarks(marks: readonly DataRecord[], data: Pick<GradingData, 'assessments' | 'links' | 'types'>): MarkEntry[] {
+export function normalizeMarks(
+  marks: readonly DataRecord[],
+  data: Pick<GradingData, 'assessments' | 'links' | 'types'>,
+): MarkEntry[] {
   const entries: MarkEntry[] = []
   for (const mark of marks) {
     if (!present(mark.score)) continue
@@ -58,7 +61,11 @@ export function normalizeMarks(marks: readonly DataRecord[], data: Pick<GradingD
     const type = findById(data.types, mark.assessment_type_id)
     // A type's weight of 0 is present and does not fall through to the assessment's.
     const rawWeight = present(type?.weight) ? type?.weight : present(assessment?.weight) ? assessment?.weight : 1
-    const rawMax = present(assessment?.max_score) ? assessment?.max_score : present(mark.max_score) ? mark.max_score : 20
+    const rawMax = present(assessment?.max_score)
+      ? assessment?.max_score
+      : present(mark.max_score)
+        ? mark.max_score
+        : 20
     entries.push({
       id: String(mark.id),
       studentId: String(mark.student_id),

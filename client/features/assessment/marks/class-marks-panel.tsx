@@ -53,7 +53,10 @@ export function ClassMarksPanel({ classId }: { classId: string }) {
   const typeId = chosenType || String(setup.types[0]?.id ?? '')
   const selection = `${termId}|${subjectId}|${typeId}`
 
-  const selected = useMemo(() => selectionMarks(marks, { termId, subjectId, typeId }), [marks, termId, subjectId, typeId])
+  const selected = useMemo(
+    () => selectionMarks(marks, { termId, subjectId, typeId }),
+    [marks, termId, subjectId, typeId],
+  )
   const stored = useMemo(() => storedScores(selected), [selected])
   const { entries, errors, setEntry, collect, clearDrafts } = useScoreEntries(selection, stored)
   const outOfDraft = useDrafts<string>(selection)
@@ -69,7 +72,8 @@ export function ClassMarksPanel({ classId }: { classId: string }) {
   const scale = scaleMax(setup.bands)
 
   if (!setup.term) return <p className="text-sm text-muted-foreground">{t('app.marks.setCurrentTerm')}</p>
-  if (setup.types.length === 0) return <p className="text-sm text-muted-foreground">{t('app.marks.addAssessmentTypes')}</p>
+  if (setup.types.length === 0)
+    return <p className="text-sm text-muted-foreground">{t('app.marks.addAssessmentTypes')}</p>
   if (links.length === 0) return <p className="text-sm text-muted-foreground">{t('app.marks.assignSubjectsFirst')}</p>
   const termName = String(setup.term.name)
 

@@ -2,9 +2,28 @@ import { describe, expect, it } from 'vitest'
 import { normalizeMarks } from '../grading/grades'
 import { classOverallRows, seededOutOf, selectionMarks, storedScores, studentSubjectLines } from './marks-model'
 
-const types = [{ id: 'ca1', weight: 40 }, { id: 'exam', weight: 60 }]
-const perTerm = (student_id: string, subject_id: string, term_id: string | null, type: string, score: number | null, max_score = 20, class_id = 'c1') =>
-  ({ id: `${student_id}${subject_id}${term_id}${type}`, student_id, subject_id, term_id, assessment_type_id: type, score, max_score, class_id })
+const types = [
+  { id: 'ca1', weight: 40 },
+  { id: 'exam', weight: 60 },
+]
+const perTerm = (
+  student_id: string,
+  subject_id: string,
+  term_id: string | null,
+  type: string,
+  score: number | null,
+  max_score = 20,
+  class_id = 'c1',
+) => ({
+  id: `${student_id}${subject_id}${term_id}${type}`,
+  student_id,
+  subject_id,
+  term_id,
+  assessment_type_id: type,
+  score,
+  max_score,
+  class_id,
+})
 
 describe('class marks entry', () => {
   const marks = [
@@ -15,14 +34,22 @@ describe('class marks entry', () => {
   ]
 
   it('seeds entries by subject, type and term only, so a new current term starts empty', () => {
-    expect(storedScores(selectionMarks(marks, { termId: 't1', subjectId: 'math', typeId: 'ca1' }))).toEqual({ a: '40', b: '35', c: '' })
+    expect(storedScores(selectionMarks(marks, { termId: 't1', subjectId: 'math', typeId: 'ca1' }))).toEqual({
+      a: '40',
+      b: '35',
+      c: '',
+    })
     expect(storedScores(selectionMarks(marks, { termId: 't3', subjectId: 'math', typeId: 'ca1' }))).toEqual({})
   })
 
   it.each([
     ['the stored maximum of the marks it would re-save', marks.slice(0, 3), '50'],
     ['20 when nothing is stored', [], '20'],
-    ['the maximum most marks share', [perTerm('a', 'm', 't', 'x', 1, 10), perTerm('b', 'm', 't', 'x', 1, 30), perTerm('c', 'm', 't', 'x', 1, 30)], '30'],
+    [
+      'the maximum most marks share',
+      [perTerm('a', 'm', 't', 'x', 1, 10), perTerm('b', 'm', 't', 'x', 1, 30), perTerm('c', 'm', 't', 'x', 1, 30)],
+      '30',
+    ],
   ])('"Out of" starts at %s', (_name, selected, expected) => {
     expect(seededOutOf(selected)).toBe(expected)
   })
@@ -54,7 +81,11 @@ describe('overall averages', () => {
   })
 
   it('gives one student subject lines in order of appearance with the first link coefficient', () => {
-    const marks = [perTerm('a', 'bio', 't1', 'exam', 18), perTerm('a', 'math', 't1', 'exam', 10), perTerm('a', 'math', 't2', 'exam', 0)]
+    const marks = [
+      perTerm('a', 'bio', 't1', 'exam', 18),
+      perTerm('a', 'math', 't1', 'exam', 10),
+      perTerm('a', 'math', 't2', 'exam', 0),
+    ]
     expect(studentSubjectLines(normalizeMarks(marks, data), 'a', 't1', links)).toEqual({
       lines: [
         { subjectId: 'bio', coefficient: 1, average: 90 },

@@ -11,7 +11,10 @@ export interface MarkSelection {
 }
 
 /** The stored per-term marks of one selection, whatever the class (the key has no class). */
-export function selectionMarks(marks: readonly DataRecord[], { termId, subjectId, typeId }: MarkSelection): DataRecord[] {
+export function selectionMarks(
+  marks: readonly DataRecord[],
+  { termId, subjectId, typeId }: MarkSelection,
+): DataRecord[] {
   return marks.filter(
     (mark) => mark.term_id === termId && mark.subject_id === subjectId && mark.assessment_type_id === typeId,
   )

@@ -100,7 +100,12 @@ export function AnnouncementDialog({ open, onOpenChange, form, onChange, onSubmi
         </Field>
       ) : null}
       <Field htmlFor="announcement-body" label={t('app.announcements.form.messageLabel')}>
-        <Textarea id="announcement-body" rows={4} value={form.body} onChange={(event) => set({ body: event.target.value })} />
+        <Textarea
+          id="announcement-body"
+          rows={4}
+          value={form.body}
+          onChange={(event) => set({ body: event.target.value })}
+        />
       </Field>
     </FormDialog>
   )

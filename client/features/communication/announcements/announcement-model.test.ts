@@ -11,24 +11,40 @@ import {
   formFromAnnouncement,
 } from './announcement-model'
 
-const t = ((key: string, options?: { name?: string }) => (options?.name ? `${key}:${options.name}` : key)) as unknown as TFunction
+const t = ((key: string, options?: { name?: string }) =>
+  options?.name ? `${key}:${options.name}` : key) as unknown as TFunction
 
 const NOW = Date.parse('2026-12-17T12:00:00Z')
 const ago = (ms: number) => new Date(NOW - ms).toISOString()
 
 function announcement(values: Partial<Announcement>): Announcement {
   return {
-    id: 'a', school_id: 's', title: 'Title', body: 'Body', category: 'general', audience: 'school',
-    class_id: null, target_role: null, created_by: null, created_at: ago(0), ...values,
+    id: 'a',
+    school_id: 's',
+    title: 'Title',
+    body: 'Body',
+    category: 'general',
+    audience: 'school',
+    class_id: null,
+    target_role: null,
+    created_by: null,
+    created_at: ago(0),
+    ...values,
   }
 }
 
 describe('announcement labels and counts', () => {
   it('labels each audience, falling back when the class or group is unknown', () => {
-    expect(audienceLabel(announcement({ audience: 'class' }), 'Form 1', t)).toBe('app.announcements.audience.classNamed:Form 1')
+    expect(audienceLabel(announcement({ audience: 'class' }), 'Form 1', t)).toBe(
+      'app.announcements.audience.classNamed:Form 1',
+    )
     expect(audienceLabel(announcement({ audience: 'class' }), null, t)).toBe('app.announcements.audience.class')
-    expect(audienceLabel(announcement({ audience: 'role', target_role: 'admin' }), null, t)).toBe('app.announcements.targetRoles.admin')
-    expect(audienceLabel(announcement({ audience: 'role', target_role: 'teacher' }), null, t)).toBe('app.announcements.audience.group')
+    expect(audienceLabel(announcement({ audience: 'role', target_role: 'admin' }), null, t)).toBe(
+      'app.announcements.targetRoles.admin',
+    )
+    expect(audienceLabel(announcement({ audience: 'role', target_role: 'teacher' }), null, t)).toBe(
+      'app.announcements.audience.group',
+    )
     expect(audienceLabel(announcement({ audience: 'school' }), null, t)).toBe('app.announcements.audience.school')
   })
 
@@ -66,10 +82,20 @@ describe('saving an announcement', () => {
   const form = { ...EMPTY_FORM, title: '  Trip ', body: ' Bring lunch\n' }
 
   it('keeps the class only for a class audience and the group only for a group audience', () => {
-    const save = (patch: object) => announcementValues({ ...form, class_id: 'c1', target_role: 'student', ...patch }, 's', 'me')
+    const save = (patch: object) =>
+      announcementValues({ ...form, class_id: 'c1', target_role: 'student', ...patch }, 's', 'me')
     expect(save({ scope: 'school' })).toEqual({
       kind: 'save',
-      values: { school_id: 's', title: 'Trip', body: 'Bring lunch', category: 'general', audience: 'school', class_id: null, target_role: null, created_by: 'me' },
+      values: {
+        school_id: 's',
+        title: 'Trip',
+        body: 'Bring lunch',
+        category: 'general',
+        audience: 'school',
+        class_id: null,
+        target_role: null,
+        created_by: 'me',
+      },
     })
     expect(save({ scope: 'class' })).toMatchObject({ values: { class_id: 'c1', target_role: null } })
     expect(save({ scope: 'role' })).toMatchObject({ values: { class_id: null, target_role: 'student' } })
@@ -84,8 +110,13 @@ describe('saving an announcement', () => {
   })
 
   it('loads an announcement into the form with defaults for missing values', () => {
-    expect(formFromAnnouncement(announcement({ id: 'x', audience: 'class', class_id: null, target_role: null }))).toMatchObject({
-      id: 'x', scope: 'class', class_id: '', target_role: 'parent',
+    expect(
+      formFromAnnouncement(announcement({ id: 'x', audience: 'class', class_id: null, target_role: null })),
+    ).toMatchObject({
+      id: 'x',
+      scope: 'class',
+      class_id: '',
+      target_role: 'parent',
     })
   })
 })

@@ -56,7 +56,11 @@ function isOneOf<T extends string>(list: readonly T[], value: unknown): value is
   return typeof value === 'string' && (list as readonly string[]).includes(value)
 }
 
-export function audienceLabel(announcement: Pick<Announcement, 'audience' | 'target_role'>, className: string | null | undefined, t: TFunction): string {
+export function audienceLabel(
+  announcement: Pick<Announcement, 'audience' | 'target_role'>,
+  className: string | null | undefined,
+  t: TFunction,
+): string {
   if (announcement.audience === 'class') {
     return className ? t('app.announcements.audience.classNamed', { name: className }) : t(AUDIENCE_LABEL_KEYS.class)
   }
@@ -112,7 +116,11 @@ export function canManage(announcement: Pick<Announcement, 'created_by'>, profil
 export type SaveCheck = { kind: 'ignore' } | { kind: 'pickClass' } | { kind: 'save'; values: DataRecord }
 
 /** The row a save writes, or why nothing is written. `created_by` goes only into new rows. */
-export function announcementValues(form: AnnouncementForm, schoolId: string | null | undefined, profileId: string | null | undefined): SaveCheck {
+export function announcementValues(
+  form: AnnouncementForm,
+  schoolId: string | null | undefined,
+  profileId: string | null | undefined,
+): SaveCheck {
   const title = form.title.trim()
   const body = form.body.trim()
   if (!schoolId || !title || !body) return { kind: 'ignore' }

@@ -2,7 +2,13 @@ import { useTableQuery } from '../../../data/table-hooks'
 import type { EmbedSpec } from '../../../data/embed-local'
 import type { Announcement } from './announcement-model'
 
-const CLASS_NAME: EmbedSpec = { key: 'classes', table: 'classes', cardinality: 'one', localKey: 'class_id', select: ['name'] }
+const CLASS_NAME: EmbedSpec = {
+  key: 'classes',
+  table: 'classes',
+  cardinality: 'one',
+  localKey: 'class_id',
+  select: ['name'],
+}
 
 /**
  * Every announcement the reader may see, newest first. Which ones that is, the backend's access

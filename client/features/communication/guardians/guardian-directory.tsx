@@ -16,7 +16,13 @@ import { toast } from '../../../ui/toaster'
 import { contactLine, guardianValues } from './guardian-model'
 
 const LINK_EMBEDS: EmbedSpec[] = [
-  { key: 'students', table: 'students', cardinality: 'one', localKey: 'student_id', select: ['first_name', 'last_name'] },
+  {
+    key: 'students',
+    table: 'students',
+    cardinality: 'one',
+    localKey: 'student_id',
+    select: ['first_name', 'last_name'],
+  },
   { key: 'guardians', table: 'guardians', cardinality: 'one', localKey: 'guardian_id', select: ['full_name'] },
 ]
 
@@ -24,7 +30,10 @@ const EMPTY_GUARDIAN = { full_name: '', email: '', phone: '' }
 
 function name(record: unknown, ...fields: string[]): string {
   if (!record || typeof record !== 'object') return ''
-  return fields.map((field) => String((record as DataRecord)[field] ?? '')).join(' ').trim()
+  return fields
+    .map((field) => String((record as DataRecord)[field] ?? ''))
+    .join(' ')
+    .trim()
 }
 
 export function GuardianDirectory({ schoolId }: { schoolId: string | null | undefined }) {
@@ -82,15 +91,28 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
           >
             <div className="space-y-1 sm:col-span-2">
               <Label htmlFor="guardian-name">{t('app.communication.form.fullName')}</Label>
-              <Input id="guardian-name" value={guardian.full_name} onChange={(e) => setGuardian({ ...guardian, full_name: e.target.value })} />
+              <Input
+                id="guardian-name"
+                value={guardian.full_name}
+                onChange={(e) => setGuardian({ ...guardian, full_name: e.target.value })}
+              />
             </div>
             <div className="space-y-1">
               <Label htmlFor="guardian-email">{t('app.communication.form.email')}</Label>
-              <Input id="guardian-email" type="email" value={guardian.email} onChange={(e) => setGuardian({ ...guardian, email: e.target.value })} />
+              <Input
+                id="guardian-email"
+                type="email"
+                value={guardian.email}
+                onChange={(e) => setGuardian({ ...guardian, email: e.target.value })}
+              />
             </div>
             <div className="space-y-1">
               <Label htmlFor="guardian-phone">{t('app.communication.form.phone')}</Label>
-              <Input id="guardian-phone" value={guardian.phone} onChange={(e) => setGuardian({ ...guardian, phone: e.target.value })} />
+              <Input
+                id="guardian-phone"
+                value={guardian.phone}
+                onChange={(e) => setGuardian({ ...guardian, phone: e.target.value })}
+              />
             </div>
             <Button type="submit" className="sm:col-span-2" disabled={saveGuardian.isPending}>
               {t('app.communication.form.add')}
@@ -104,9 +126,16 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
                 <li key={String(g.id)} className="flex items-center gap-3 py-2">
                   <div className="min-w-0 flex-1">
                     <p className="text-sm font-medium">{String(g.full_name ?? '')}</p>
-                    <p className="text-xs text-muted-foreground">{contactLine(g) ?? t('app.communication.noContactDetails')}</p>
+                    <p className="text-xs text-muted-foreground">
+                      {contactLine(g) ?? t('app.communication.noContactDetails')}
+                    </p>
                   </div>
-                  <Button variant="ghost" size="icon" aria-label={t('common.delete')} onClick={() => deleteGuardian.mutate(String(g.id), onError)}>
+                  <Button
+                    variant="ghost"
+                    size="icon"
+                    aria-label={t('common.delete')}
+                    onClick={() => deleteGuardian.mutate(String(g.id), onError)}
+                  >
                     <Trash2 className="h-4 w-4" />
                   </Button>
                 </li>
@@ -160,7 +189,11 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
             </div>
             <div className="space-y-1 sm:col-span-2">
               <Label htmlFor="guardian-relationship">{t('app.communication.form.relationship')}</Label>
-              <Input id="guardian-relationship" value={link.relationship} onChange={(e) => setLink({ ...link, relationship: e.target.value })} />
+              <Input
+                id="guardian-relationship"
+                value={link.relationship}
+                onChange={(e) => setLink({ ...link, relationship: e.target.value })}
+              />
             </div>
             <Button type="submit" className="sm:col-span-2" disabled={saveLink.isPending}>
               {t('app.communication.form.link')}
@@ -173,10 +206,16 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
               {links.map((l) => (
                 <li key={String(l.id)} className="flex items-center gap-3 py-2">
                   <p className="min-w-0 flex-1 text-sm">
-                    <span className="font-semibold">{name(l.guardians, 'full_name')}</span> — {String(l.relationship ?? '')}{' '}
-                    {t('app.communication.of')} {name(l.students, 'first_name', 'last_name')}
+                    <span className="font-semibold">{name(l.guardians, 'full_name')}</span> —{' '}
+                    {String(l.relationship ?? '')} {t('app.communication.of')}{' '}
+                    {name(l.students, 'first_name', 'last_name')}
                   </p>
-                  <Button variant="ghost" size="icon" aria-label={t('common.delete')} onClick={() => deleteLink.mutate(String(l.id), onError)}>
+                  <Button
+                    variant="ghost"
+                    size="icon"
+                    aria-label={t('common.delete')}
+                    onClick={() => deleteLink.mutate(String(l.id), onError)}
+                  >
                     <Trash2 className="h-4 w-4" />
                   </Button>
                 </li>

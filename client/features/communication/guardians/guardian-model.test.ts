@@ -10,7 +10,10 @@ describe('guardians', () => {
 
   it('trims the name, stores blank details as null, and needs a name and a school', () => {
     expect(guardianValues({ full_name: ' Rose ', email: '', phone: ' 6 ' }, 's')).toEqual({
-      school_id: 's', full_name: 'Rose', email: null, phone: ' 6 ',
+      school_id: 's',
+      full_name: 'Rose',
+      email: null,
+      phone: ' 6 ',
     })
     expect(guardianValues({ full_name: '  ', email: '', phone: '' }, 's')).toBeNull()
     expect(guardianValues({ full_name: 'Rose', email: '', phone: '' }, null)).toBeNull()

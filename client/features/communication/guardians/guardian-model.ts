@@ -8,7 +8,9 @@ export interface GuardianFormValues {
 
 /** E-mail and phone that are present, or null when neither is. */
 export function contactLine(guardian: { email?: unknown; phone?: unknown }): string | null {
-  const parts = [guardian.email, guardian.phone].filter((part): part is string => typeof part === 'string' && part !== '')
+  const parts = [guardian.email, guardian.phone].filter(
+    (part): part is string => typeof part === 'string' && part !== '',
+  )
   return parts.length > 0 ? parts.join(' · ') : null
 }
 

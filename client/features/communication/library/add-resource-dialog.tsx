@@ -79,7 +79,11 @@ export function AddResourceDialog({ open, onOpenChange, onDone }: AddResourceDia
           </div>
           <div className="space-y-1">
             <Label htmlFor="resource-description">{t('app.library.form.description')}</Label>
-            <Textarea id="resource-description" value={form.description} onChange={(e) => set({ description: e.target.value })} />
+            <Textarea
+              id="resource-description"
+              value={form.description}
+              onChange={(e) => set({ description: e.target.value })}
+            />
           </div>
           <div className="space-y-1">
             <Label htmlFor="resource-file">{t('app.library.form.file')}</Label>

@@ -25,6 +25,12 @@ describe('library files and records', () => {
     expect(resourceLabel({ subject: 'Maths', grade_level: 'Grade 6' })).toBe('Maths · Grade 6')
     expect(resourceLabel({ subject: null, grade_level: 'Grade 6' })).toBe('Grade 6')
     expect(resourceLabel({ subject: null, grade_level: null })).toBeNull()
-    expect(['admin', 'teacher', 'parent', 'student', null].map(canManageLibrary)).toEqual([true, true, false, false, false])
+    expect(['admin', 'teacher', 'parent', 'student', null].map(canManageLibrary)).toEqual([
+      true,
+      true,
+      false,
+      false,
+      false,
+    ])
   })
 })

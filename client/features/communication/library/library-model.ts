@@ -29,7 +29,9 @@ export function resourceFormError(form: Pick<ResourceForm, 'title'>, file: unkno
 
 /** Subject and grade level that are present, or null for "General". */
 export function resourceLabel(resource: { subject?: unknown; grade_level?: unknown }): string | null {
-  const parts = [resource.subject, resource.grade_level].filter((part): part is string => typeof part === 'string' && part !== '')
+  const parts = [resource.subject, resource.grade_level].filter(
+    (part): part is string => typeof part === 'string' && part !== '',
+  )
   return parts.length > 0 ? parts.join(' · ') : null
 }
 

@@ -1,15 +1,35 @@
 import { describe, expect, it } from 'vitest'
-import { SCHOOL_OFFICE_CONTACT, adminContacts, countBySender, officeParentIds, parentContacts, teacherContacts } from './contacts'
+import {
+  SCHOOL_OFFICE_CONTACT,
+  adminContacts,
+  countBySender,
+  officeParentIds,
+  parentContacts,
+  teacherContacts,
+} from './contacts'
 
-const klass = (name: string, teacher: Record<string, unknown> | null) => ({ classes: { name, teacher_id: 't', teachers: teacher } })
+const klass = (name: string, teacher: Record<string, unknown> | null) => ({
+  classes: { name, teacher_id: 't', teachers: teacher },
+})
 
 describe('contact lists by role', () => {
   it('gives a parent each homeroom teacher once, with the first class met, and the office last', () => {
     const mensah = { profile_id: 'p-mensah', full_name: 'Mr Mensah', subject: 'Maths' }
     const links = [
       { students: { enrollments: [klass('Form 1', mensah)] } },
-      { students: { enrollments: [klass('Form 2', mensah), klass('Form 3', { profile_id: 'p-owusu', full_name: 'Ms Owusu', subject: null })] } },
-      { students: { enrollments: [klass('Form 4', { profile_id: null, full_name: 'No login' }), klass('Form 5', null)] } },
+      {
+        students: {
+          enrollments: [
+            klass('Form 2', mensah),
+            klass('Form 3', { profile_id: 'p-owusu', full_name: 'Ms Owusu', subject: null }),
+          ],
+        },
+      },
+      {
+        students: {
+          enrollments: [klass('Form 4', { profile_id: null, full_name: 'No login' }), klass('Form 5', null)],
+        },
+      },
       { students: null },
     ]
     expect(parentContacts(links)).toEqual([
@@ -21,9 +41,14 @@ describe('contact lists by role', () => {
   })
 
   it("gives a teacher the parents of their classes' children, named after the first child met", () => {
-    const student = (first: string, links: unknown[]) => ({ students: { first_name: first, last_name: 'Diallo', guardian_links: links } })
+    const student = (first: string, links: unknown[]) => ({
+      students: { first_name: first, last_name: 'Diallo', guardian_links: links },
+    })
     const classes = [
-      { name: 'Form 1', enrollments: [student('Awa', [{ parent_profile_id: 'mum', profiles: { full_name: 'Fatou Diallo' } }])] },
+      {
+        name: 'Form 1',
+        enrollments: [student('Awa', [{ parent_profile_id: 'mum', profiles: { full_name: 'Fatou Diallo' } }])],
+      },
       {
         name: 'Form 2',
         enrollments: [
@@ -34,7 +59,9 @@ describe('contact lists by role', () => {
         ],
       },
     ]
-    expect(teacherContacts(classes)).toEqual([{ profileId: 'mum', name: 'Fatou Diallo', subtitle: 'Parent of Awa Diallo' }])
+    expect(teacherContacts(classes)).toEqual([
+      { profileId: 'mum', name: 'Fatou Diallo', subtitle: 'Parent of Awa Diallo' },
+    ])
     expect(teacherContacts([])).toEqual([])
   })
 
@@ -45,7 +72,12 @@ describe('contact lists by role', () => {
       { sender_id: 'admin', recipient_id: 'parent-b' },
     ]
     expect(officeParentIds(rows)).toEqual(['parent-a', 'parent-b'])
-    expect(adminContacts([{ id: 'parent-a', full_name: 'Ada' }, { id: 'parent-b', full_name: null }])).toEqual([
+    expect(
+      adminContacts([
+        { id: 'parent-a', full_name: 'Ada' },
+        { id: 'parent-b', full_name: null },
+      ]),
+    ).toEqual([
       { profileId: 'parent-a', name: 'Ada', subtitle: 'Parent' },
       { profileId: 'parent-b', name: 'Parent', subtitle: 'Parent' },
     ])

@@ -95,7 +95,11 @@ export function officeParentIds(rows: readonly Row[]): string[] {
 export function adminContacts(profiles: readonly Row[]): Contact[] {
   return profiles
     .filter((profile) => text(profile?.id))
-    .map((profile) => ({ profileId: text(profile?.id), name: text(profile?.full_name) || 'Parent', subtitle: 'Parent' }))
+    .map((profile) => ({
+      profileId: text(profile?.id),
+      name: text(profile?.full_name) || 'Parent',
+      subtitle: 'Parent',
+    }))
 }
 
 /** Number of rows per sender, for the given contact ids only; contacts without any get no entry. */

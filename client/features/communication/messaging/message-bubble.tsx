@@ -2,10 +2,25 @@ import type { ReactNode } from 'react'
 import { cn } from '../../../ui/cn'
 
 /** One message: the reader's own on the right in the primary colours, others on the left. */
-export function MessageBubble({ mine, body, createdAt, heading }: { mine: boolean; body: string; createdAt: string; heading?: ReactNode }) {
+export function MessageBubble({
+  mine,
+  body,
+  createdAt,
+  heading,
+}: {
+  mine: boolean
+  body: string
+  createdAt: string
+  heading?: ReactNode
+}) {
   return (
     <div className={cn('flex', mine ? 'justify-end' : 'justify-start')}>
-      <div className={cn('max-w-[80%] rounded-lg px-3 py-2 text-sm', mine ? 'bg-primary text-primary-foreground' : 'bg-muted text-foreground')}>
+      <div
+        className={cn(
+          'max-w-[80%] rounded-lg px-3 py-2 text-sm',
+          mine ? 'bg-primary text-primary-foreground' : 'bg-muted text-foreground',
+        )}
+      >
         {heading}
         <p className="whitespace-pre-line break-words">{body}</p>
         <p className="mt-1 text-[10px] opacity-70">{new Date(createdAt).toLocaleString()}</p>

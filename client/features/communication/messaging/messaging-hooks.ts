@@ -52,14 +52,27 @@ async function done(request: PromiseLike<{ error: { message: string } | null }>)
 const PARENT_SELECT = 'students(enrollments(classes(name, teacher_id, teachers(profile_id, full_name, subject))))'
 const PARENT_EMBEDS: EmbedSpec[] = [
   {
-    key: 'students', table: 'students', cardinality: 'one', localKey: 'student_id',
-    embeds: [{
-      key: 'enrollments', table: 'enrollments', cardinality: 'many', foreignKey: 'student_id',
-      embeds: [{
-        key: 'classes', table: 'classes', cardinality: 'one', localKey: 'class_id',
-        embeds: [{ key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id' }],
-      }],
-    }],
+    key: 'students',
+    table: 'students',
+    cardinality: 'one',
+    localKey: 'student_id',
+    embeds: [
+      {
+        key: 'enrollments',
+        table: 'enrollments',
+        cardinality: 'many',
+        foreignKey: 'student_id',
+        embeds: [
+          {
+            key: 'classes',
+            table: 'classes',
+            cardinality: 'one',
+            localKey: 'class_id',
+            embeds: [{ key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id' }],
+          },
+        ],
+      },
+    ],
   },
 ]
 
@@ -67,14 +80,27 @@ const TEACHER_CLASS_SELECT = 'name, enrollments(students(id, first_name, last_na
 const LINK_SELECT = 'student_id, parent_profile_id, profiles(full_name)'
 const TEACHER_EMBEDS: EmbedSpec[] = [
   {
-    key: 'enrollments', table: 'enrollments', cardinality: 'many', foreignKey: 'class_id',
-    embeds: [{
-      key: 'students', table: 'students', cardinality: 'one', localKey: 'student_id',
-      embeds: [{
-        key: 'guardian_links', table: 'guardian_links', cardinality: 'many', foreignKey: 'student_id',
-        embeds: [{ key: 'profiles', table: 'profiles', cardinality: 'one', localKey: 'parent_profile_id' }],
-      }],
-    }],
+    key: 'enrollments',
+    table: 'enrollments',
+    cardinality: 'many',
+    foreignKey: 'class_id',
+    embeds: [
+      {
+        key: 'students',
+        table: 'students',
+        cardinality: 'one',
+        localKey: 'student_id',
+        embeds: [
+          {
+            key: 'guardian_links',
+            table: 'guardian_links',
+            cardinality: 'many',
+            foreignKey: 'student_id',
+            embeds: [{ key: 'profiles', table: 'profiles', cardinality: 'one', localKey: 'parent_profile_id' }],
+          },
+        ],
+      },
+    ],
   },
 ]
 
@@ -83,7 +109,9 @@ async function loadParentContacts(me: string): Promise<Contact[]> {
     const links = await localQuery('guardian_links', { eq: { parent_profile_id: me } })
     return parentContacts(await embedLocal(links, PARENT_EMBEDS))
   }
-  return parentContacts(await rows(backendClient.from('guardian_links').select(PARENT_SELECT).eq('parent_profile_id', me)))
+  return parentContacts(
+    await rows(backendClient.from('guardian_links').select(PARENT_SELECT).eq('parent_profile_id', me)),
+  )
 }
 
 async function loadTeacherContacts(me: string): Promise<Contact[]> {
@@ -97,7 +125,9 @@ async function loadTeacherContacts(me: string): Promise<Contact[]> {
   const teacher = teachers[0]
   if (!teacher) return []
   // Two reads instead of one five-level embed, which the backend's SQL engine cannot parse.
-  const classes = await rows(backendClient.from('classes').select(TEACHER_CLASS_SELECT).eq('teacher_id', String(teacher.id)))
+  const classes = await rows(
+    backendClient.from('classes').select(TEACHER_CLASS_SELECT).eq('teacher_id', String(teacher.id)),
+  )
   const studentIds = classes.flatMap((klass) =>
     ((klass.enrollments ?? []) as DataRecord[]).map((e) => String((e.students as DataRecord | null)?.id ?? '')),
   )
@@ -114,21 +144,32 @@ export function withGuardianLinks(classes: DataRecord[], links: DataRecord[]): D
     enrollments: ((klass.enrollments ?? []) as DataRecord[]).map((enrollment) => {
       const student = enrollment.students as DataRecord | null
       if (!student) return enrollment
-      return { ...enrollment, students: { ...student, guardian_links: links.filter((l) => l.student_id === student.id) } }
+      return {
+        ...enrollment,
+        students: { ...student, guardian_links: links.filter((l) => l.student_id === student.id) },
+      }
     }),
   }))
 }
 
 async function loadAdminContacts(schoolId: string): Promise<Contact[]> {
   const threads = await rows(
-    backendClient.from('messages').select('sender_id, recipient_id').eq('school_id', schoolId).eq('thread_type', 'admin_parent'),
+    backendClient
+      .from('messages')
+      .select('sender_id, recipient_id')
+      .eq('school_id', schoolId)
+      .eq('thread_type', 'admin_parent'),
   )
   const ids = officeParentIds(threads)
   if (ids.length === 0) return []
   return adminContacts(await rows(backendClient.from('profiles').select('id, full_name').in('id', ids)))
 }
 
-export function contactsQueryKey(role: Role | null, me: string | undefined, schoolId: string | null | undefined): QueryKey {
+export function contactsQueryKey(
+  role: Role | null,
+  me: string | undefined,
+  schoolId: string | null | undefined,
+): QueryKey {
   return role === 'admin' ? ['messaging-contacts', 'admin', schoolId ?? null] : ['messaging-contacts', role, me ?? null]
 }
 
@@ -167,7 +208,11 @@ export function useMessagesThread(otherId: string) {
     refetchInterval: THREAD_POLL_MS,
     queryFn: () =>
       rows<Message>(
-        backendClient.from('messages').select('*').or(directThreadFilter(me ?? '', otherId)).order('created_at', THREAD_ORDER),
+        backendClient
+          .from('messages')
+          .select('*')
+          .or(directThreadFilter(me ?? '', otherId))
+          .order('created_at', THREAD_ORDER),
       ),
   })
 }
@@ -210,7 +255,12 @@ export function useUnreadByContact(contacts: readonly Contact[]) {
       const counts: Record<string, number> = {}
       if (people.length > 0) {
         const addressed = await rows(
-          backendClient.from('messages').select('sender_id').eq('recipient_id', me ?? '').is('read_at', null).in('sender_id', people),
+          backendClient
+            .from('messages')
+            .select('sender_id')
+            .eq('recipient_id', me ?? '')
+            .is('read_at', null)
+            .in('sender_id', people),
         )
         Object.assign(counts, countBySender(addressed, people))
         if (role === 'admin') {
@@ -223,7 +273,8 @@ export function useUnreadByContact(contacts: readonly Contact[]) {
               .is('read_at', null)
               .in('sender_id', people),
           )
-          for (const [sender, count] of Object.entries(countBySender(office, people))) counts[sender] = (counts[sender] ?? 0) + count
+          for (const [sender, count] of Object.entries(countBySender(office, people)))
+            counts[sender] = (counts[sender] ?? 0) + count
         }
       }
       if (withOffice) {
@@ -244,7 +295,8 @@ export function useUnreadByContact(contacts: readonly Contact[]) {
 
 function useInvalidate() {
   const queryClient = useQueryClient()
-  return (keys: QueryKey[]) => Promise.all(keys.map((queryKey) => queryClient.invalidateQueries({ queryKey }))).then(() => undefined)
+  return (keys: QueryKey[]) =>
+    Promise.all(keys.map((queryKey) => queryClient.invalidateQueries({ queryKey }))).then(() => undefined)
 }
 
 type Sender = { id: string; school_id: string | null } | null | undefined
@@ -283,7 +335,11 @@ export function useSendToSchool() {
   const invalidate = useInvalidate()
   return useMutation({
     mutationFn: (body: string) => insertMessage(profile, null, body, 'admin_parent'),
-    onSuccess: () => invalidate([['admin-parent-thread', profile?.id ?? null], ['messaging-contacts', 'admin']]),
+    onSuccess: () =>
+      invalidate([
+        ['admin-parent-thread', profile?.id ?? null],
+        ['messaging-contacts', 'admin'],
+      ]),
   })
 }
 

@@ -29,7 +29,15 @@ export function SupportChat({ schoolId }: { schoolId: string | null | undefined 
                 {t('app.settings.support.staffLabel')}
               </p>
             )
-            return <MessageBubble key={message.id} mine={mine} body={message.body} createdAt={message.created_at} heading={heading} />
+            return (
+              <MessageBubble
+                key={message.id}
+                mine={mine}
+                body={message.body}
+                createdAt={message.created_at}
+                heading={heading}
+              />
+            )
           })
         )}
       </div>
@@ -42,7 +50,11 @@ export function SupportChat({ schoolId }: { schoolId: string | null | undefined 
           send.mutate(body, { onSuccess: () => setText('') })
         }}
       >
-        <Input value={text} placeholder={t('app.settings.support.placeholder')} onChange={(event) => setText(event.target.value)} />
+        <Input
+          value={text}
+          placeholder={t('app.settings.support.placeholder')}
+          onChange={(event) => setText(event.target.value)}
+        />
         <Button type="submit" size="sm" disabled={send.isPending || !text.trim()}>
           {t('app.settings.support.send')}
         </Button>

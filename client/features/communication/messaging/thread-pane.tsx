@@ -8,7 +8,13 @@ import { Textarea } from '../../../ui/textarea'
 import { SCHOOL_OFFICE_ID } from './contacts'
 import { MessageBubble } from './message-bubble'
 import type { Contact } from './contacts'
-import { useAdminParentThread, useMarkRead, useMessagesThread, useSendMessage, useSendToSchool } from './messaging-hooks'
+import {
+  useAdminParentThread,
+  useMarkRead,
+  useMessagesThread,
+  useSendMessage,
+  useSendToSchool,
+} from './messaging-hooks'
 
 export function ThreadPane({ contact }: { contact: Contact }) {
   const { t } = useTranslation()
@@ -37,7 +43,8 @@ export function ThreadPane({ contact }: { contact: Contact }) {
     if (!body || sending) return
     const clear = { onSuccess: () => setText('') }
     if (role === 'parent' && contact.profileId === SCHOOL_OFFICE_ID) sendToSchool.mutate(body, clear)
-    else if (role === 'admin') sendMessage.mutate({ recipientId: contact.profileId, body, threadType: 'admin_parent' }, clear)
+    else if (role === 'admin')
+      sendMessage.mutate({ recipientId: contact.profileId, body, threadType: 'admin_parent' }, clear)
     else sendMessage.mutate({ recipientId: contact.profileId, body }, clear)
   }
 
@@ -59,7 +66,12 @@ export function ThreadPane({ contact }: { contact: Contact }) {
           <p className="text-sm text-muted-foreground">{t('app.messages.noMessages')}</p>
         ) : (
           messages.map((message) => (
-            <MessageBubble key={message.id} mine={message.sender_id === me} body={message.body} createdAt={message.created_at} />
+            <MessageBubble
+              key={message.id}
+              mine={message.sender_id === me}
+              body={message.body}
+              createdAt={message.created_at}
+            />
           ))
         )}
       </div>
@@ -78,7 +90,12 @@ export function ThreadPane({ contact }: { contact: Contact }) {
           onChange={(event) => setText(event.target.value)}
           onKeyDown={onKeyDown}
         />
-        <Button type="submit" size="icon" aria-label={t('app.settings.support.send')} disabled={!text.trim() || sending}>
+        <Button
+          type="submit"
+          size="icon"
+          aria-label={t('app.settings.support.send')}
+          disabled={!text.trim() || sending}
+        >
           <Send className="h-4 w-4" />
         </Button>
       </form>

@@ -3,13 +3,26 @@ import type { Lead } from './oversight-model'
 import { actionBadgeStyle, filterLeads, leadsCsv } from './oversight-model'
 
 const lead = (values: Partial<Lead>): Lead => ({
-  id: '1', kind: 'demo', email: 'a@x.org', full_name: null, school_name: null, phone: null, source_path: null,
-  locale: null, created_at: '2026-12-01T09:30:00Z', ...values,
+  id: '1',
+  kind: 'demo',
+  email: 'a@x.org',
+  full_name: null,
+  school_name: null,
+  phone: null,
+  source_path: null,
+  locale: null,
+  created_at: '2026-12-01T09:30:00Z',
+  ...values,
 })
 
 describe('audit log labels', () => {
   it('styles each action, unknown ones as outline', () => {
-    expect(['insert', 'update', 'delete', 'merge'].map(actionBadgeStyle)).toEqual(['secondary', 'outline', 'destructive', 'outline'])
+    expect(['insert', 'update', 'delete', 'merge'].map(actionBadgeStyle)).toEqual([
+      'secondary',
+      'outline',
+      'destructive',
+      'outline',
+    ])
   })
 })
 
@@ -27,7 +40,13 @@ describe('leads', () => {
 
   it('exports every cell quoted, quotes doubled, missing values empty, and formulas defused', () => {
     const csv = leadsCsv([
-      lead({ full_name: 'Ada "Lovelace"', email: 'ada@x.org', school_name: '=HYPERLINK("http://evil")', phone: '+237 6', locale: 'fr' }),
+      lead({
+        full_name: 'Ada "Lovelace"',
+        email: 'ada@x.org',
+        school_name: '=HYPERLINK("http://evil")',
+        phone: '+237 6',
+        locale: 'fr',
+      }),
     ])
     expect(csv.split('\n')).toEqual([
       'Type,Name,Email,School,Phone,Source,Language,Date',

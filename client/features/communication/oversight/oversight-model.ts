@@ -32,7 +32,9 @@ export interface Lead {
 
 export function filterLeads(leads: readonly Lead[], search: string): Lead[] {
   const needle = search.toLowerCase()
-  return leads.filter((lead) => `${lead.email} ${lead.full_name ?? ''} ${lead.school_name ?? ''}`.toLowerCase().includes(needle))
+  return leads.filter((lead) =>
+    `${lead.email} ${lead.full_name ?? ''} ${lead.school_name ?? ''}`.toLowerCase().includes(needle),
+  )
 }
 
 export const LEADS_FILE_NAME = 'talvo-leads.csv'

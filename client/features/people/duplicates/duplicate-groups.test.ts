@@ -71,7 +71,10 @@ describe('mergeStudentPair', () => {
     expect(dropped).toEqual(['l'])
     const refused = mergeStudentPair(
       { keeperId: 'k', loserId: 'm' },
-      { callMerge: async () => ({ error: { message: 'Only administrators of the school can merge students' } }), dropLocal },
+      {
+        callMerge: async () => ({ error: { message: 'Only administrators of the school can merge students' } }),
+        dropLocal,
+      },
     )
     await expect(refused).rejects.toThrow('Only administrators of the school can merge students')
     expect(dropped).toEqual(['l'])

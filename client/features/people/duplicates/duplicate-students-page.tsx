@@ -61,10 +61,7 @@ export function DuplicateGroupCard({ group }: { group: DuplicateGroup }) {
             return (
               <label
                 key={student.id}
-                className={cn(
-                  'block cursor-pointer rounded-xl p-4',
-                  isKeeper ? 'border-2 border-primary' : 'border',
-                )}
+                className={cn('block cursor-pointer rounded-xl p-4', isKeeper ? 'border-2 border-primary' : 'border')}
               >
                 <div className="mb-2 flex items-center gap-2">
                   <input

@@ -7,10 +7,13 @@ const file = (name: string) => new File([], name)
 describe('createImportPreview', () => {
   it('clears the previous preview at once and shows a read error for an unreadable file', async () => {
     const shown: ImportPreview[] = []
-    const choose = createImportPreview((p) => shown.push(p), async (f) => {
-      if (f.name === 'broken.csv') throw new TypeError('not UTF-8')
-      return 'First name,Last name\nAda,Obi'
-    })
+    const choose = createImportPreview(
+      (p) => shown.push(p),
+      async (f) => {
+        if (f.name === 'broken.csv') throw new TypeError('not UTF-8')
+        return 'First name,Last name\nAda,Obi'
+      },
+    )
     await choose(file('good.csv'))
     await choose(file('broken.csv'))
     expect(shown.map((p) => [p.fileName, p.rows?.length ?? null, p.readError])).toEqual([
@@ -24,8 +27,12 @@ describe('createImportPreview', () => {
   it('never lets a slower read of an earlier file replace the later one', async () => {
     const shown: ImportPreview[] = []
     let finishFirst: (text: string) => void = () => {}
-    const choose = createImportPreview((p) => shown.push(p), (f) =>
-      f.name === 'slow.csv' ? new Promise((resolve) => (finishFirst = resolve)) : Promise.resolve('First name,Last name\nB,C'),
+    const choose = createImportPreview(
+      (p) => shown.push(p),
+      (f) =>
+        f.name === 'slow.csv'
+          ? new Promise((resolve) => (finishFirst = resolve))
+          : Promise.resolve('First name,Last name\nB,C'),
     )
     const slow = choose(file('slow.csv'))
     await choose(file('fast.csv'))

@@ -15,7 +15,10 @@ export const NO_IMPORT: ImportPreview = { rows: null, fileName: '', readError: f
  * Reads each chosen file into the preview. The previous preview goes the moment another file is
  * chosen, and a slower read of an earlier file never replaces the later one.
  */
-export function createImportPreview(show: (preview: ImportPreview) => void, read: (file: File) => Promise<string> = readFileText) {
+export function createImportPreview(
+  show: (preview: ImportPreview) => void,
+  read: (file: File) => Promise<string> = readFileText,
+) {
   const gate = createLatestGate()
   return async (file: File) => {
     const current = gate.begin()

@@ -27,7 +27,9 @@ describe('importStudentRows', () => {
       },
     })
     // Line 2 is the skipped row, so the written students sit on lines 3 to 1002.
-    await expect(run).rejects.toThrow('Import stopped after 1000 student(s): row cap reached (file lines 3–1002 were written)')
+    await expect(run).rejects.toThrow(
+      'Import stopped after 1000 student(s): row cap reached (file lines 3–1002 were written)',
+    )
   })
 
   it('in the desktop shell enqueues one insert per row and keeps those enqueued before a failure', async () => {

@@ -40,7 +40,11 @@ function stoppedError(written: ImportRow[], cause: unknown): Error {
 }
 
 /** Writes the rows with both names in order, 500 per slice; returns how many were written. */
-export async function importStudentRows(schoolId: string, rows: readonly ImportRow[], writer: ImportWriter): Promise<number> {
+export async function importStudentRows(
+  schoolId: string,
+  rows: readonly ImportRow[],
+  writer: ImportWriter,
+): Promise<number> {
   const ready = rows.filter(importable)
   let written = 0
   for (let start = 0; start < ready.length; start += IMPORT_BATCH_SIZE) {

@@ -3,14 +3,36 @@ import { IMPORT_TEMPLATE_TEXT, parseCsv, readFileText, readImportRows } from './
 
 describe('parseCsv', () => {
   it.each([
-    ['plain LF', 'a,b\nc,d', [['a', 'b'], ['c', 'd']]],
-    ['CRLF and lone CR', 'a,b\r\nc,d\re,f', [['a', 'b'], ['c', 'd'], ['e', 'f']]],
+    [
+      'plain LF',
+      'a,b\nc,d',
+      [
+        ['a', 'b'],
+        ['c', 'd'],
+      ],
+    ],
+    [
+      'CRLF and lone CR',
+      'a,b\r\nc,d\re,f',
+      [
+        ['a', 'b'],
+        ['c', 'd'],
+        ['e', 'f'],
+      ],
+    ],
     ['trailing line feed', 'a,b\n', [['a', 'b']]],
     ['quoted comma and line break stay one cell', '"Obi, Ada\nline 2",x', [['Obi, Ada\nline 2', 'x']]],
     ['doubled quotes inside quotes', '"say ""hi""",x', [['say "hi"', 'x']]],
     ['a quote mid-cell opens a quoted section', 'ab"c,d"e,f', [['abc,de', 'f']]],
     ['unclosed quote runs to the end', 'a,"b,c\nd', [['a', 'b,c\nd']]],
-    ['blank, space-only and empty-cell records dropped, leading ones too', '\n  \n,,,\na,b\n\n ,\nc,d', [['a', 'b'], ['c', 'd']]],
+    [
+      'blank, space-only and empty-cell records dropped, leading ones too',
+      '\n  \n,,,\na,b\n\n ,\nc,d',
+      [
+        ['a', 'b'],
+        ['c', 'd'],
+      ],
+    ],
     ['cells are not trimmed', ' a , b ', [[' a ', ' b ']]],
     ['trailing empty cell kept', 'a,', [['a', '']]],
     ['empty text', '', []],
@@ -21,7 +43,9 @@ describe('parseCsv', () => {
 
 describe('readImportRows', () => {
   it('maps aliased headers, trimmed and lower-cased, with the later duplicate winning', () => {
-    const rows = readImportRows(' First Name ,LASTNAME,Email,grade level,EMAIL,Guardian Name,guardian phone,ignored\nAda,Obi,old@x.io,Grade 7,new@x.io,Grace,677,zzz')
+    const rows = readImportRows(
+      ' First Name ,LASTNAME,Email,grade level,EMAIL,Guardian Name,guardian phone,ignored\nAda,Obi,old@x.io,Grade 7,new@x.io,Grace,677,zzz',
+    )
     expect(rows).toEqual([
       {
         line: 2,
@@ -57,7 +81,16 @@ describe('readImportRows', () => {
   it('notes in order, keeps an invalid e-mail, fills short rows and numbers lines past blank records', () => {
     const rows = readImportRows('first name,last name,status,email\n\n,,,\n,,Graduated,ada@school\nAda')
     expect(rows.map((r) => [r.line, r.errors, r.email])).toEqual([
-      [2, ['Missing first name', 'Missing last name', 'Unknown status "Graduated" — defaulted to active', 'Invalid email'], 'ada@school'],
+      [
+        2,
+        [
+          'Missing first name',
+          'Missing last name',
+          'Unknown status "Graduated" — defaulted to active',
+          'Invalid email',
+        ],
+        'ada@school',
+      ],
       [3, ['Missing last name'], null],
     ])
   })

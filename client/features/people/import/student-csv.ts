@@ -36,14 +36,7 @@ export function parseCsv(text: string): string[][] {
 }
 
 export type ImportColumn =
-  | 'first_name'
-  | 'last_name'
-  | 'grade_level'
-  | 'status'
-  | 'email'
-  | 'phone'
-  | 'guardian_name'
-  | 'guardian_phone'
+  'first_name' | 'last_name' | 'grade_level' | 'status' | 'email' | 'phone' | 'guardian_name' | 'guardian_phone'
 
 export const IMPORT_HEADER_ALIASES: Readonly<Record<string, ImportColumn>> = {
   'first name': 'first_name',
@@ -118,7 +111,16 @@ export function readImportRows(text: string): ImportRow[] {
 
 export const importable = (row: ImportRow) => row.first_name !== '' && row.last_name !== ''
 
-export const IMPORT_COLUMNS = ['First name', 'Last name', 'Grade', 'Status', 'Email', 'Phone', 'Guardian', 'Guardian phone'] as const
+export const IMPORT_COLUMNS = [
+  'First name',
+  'Last name',
+  'Grade',
+  'Status',
+  'Email',
+  'Phone',
+  'Guardian',
+  'Guardian phone',
+] as const
 
 export const IMPORT_TEMPLATE_FILE = 'students-import-template.csv'
 

@@ -11,12 +11,7 @@ import { Label } from '../../../ui/label'
 import { toast } from '../../../ui/toaster'
 import { inviteLink, inviteStatus, relationshipValue } from './invite-code'
 import type { InviteEntry, SignupPath } from './invite-code'
-import {
-  useCreateStudentInvite,
-  useCreateTeacherInvite,
-  useStudentInvites,
-  useTeacherInvites,
-} from './invite-hooks'
+import { useCreateStudentInvite, useCreateTeacherInvite, useStudentInvites, useTeacherInvites } from './invite-hooks'
 
 // The invite cards' texts are fixed English in both languages.
 
@@ -53,7 +48,12 @@ function InviteList({
               </p>
             </div>
             <Badge variant={status === 'active' ? 'default' : 'secondary'}>{status}</Badge>
-            <Button variant="ghost" size="icon" aria-label="Copy code" onClick={() => void copyText(invite.invite_code)}>
+            <Button
+              variant="ghost"
+              size="icon"
+              aria-label="Copy code"
+              onClick={() => void copyText(invite.invite_code)}
+            >
               <Copy className="size-4" />
             </Button>
             <Button
@@ -86,7 +86,19 @@ interface AccessCardShape<A> {
   field?: ReactNode
 }
 
-function AccessCard<A>({ title, text, button, created, path, describe, invites, create, argument, accountNote, field }: AccessCardShape<A>) {
+function AccessCard<A>({
+  title,
+  text,
+  button,
+  created,
+  path,
+  describe,
+  invites,
+  create,
+  argument,
+  accountNote,
+  field,
+}: AccessCardShape<A>) {
   const generate = () =>
     create.mutate(argument(), {
       onSuccess: () => toast.success(created),

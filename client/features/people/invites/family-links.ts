@@ -82,13 +82,13 @@ export function useMyTeacher() {
         ? (((await localQuery('teachers', { eq: { profile_id: profileId } }))[0] as unknown as MyTeacher | undefined) ??
           null)
         : unwrap<MyTeacher | null>(
-        backendClient
-          .from('teachers')
-          .select('id, full_name, email, phone, subject')
-          .eq('profile_id', profileId ?? '')
-          .maybeSingle(),
-        null,
-      ),
+            backendClient
+              .from('teachers')
+              .select('id, full_name, email, phone, subject')
+              .eq('profile_id', profileId ?? '')
+              .maybeSingle(),
+            null,
+          ),
   })
 }
 

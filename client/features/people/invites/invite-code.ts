@@ -18,7 +18,9 @@ export interface InviteEntry {
 }
 
 /** 32 symbols divide 2³² evenly, so value mod 32 picks every symbol equally often. */
-export function generateInviteCode(fill: (values: Uint32Array) => Uint32Array = (v) => crypto.getRandomValues(v)): string {
+export function generateInviteCode(
+  fill: (values: Uint32Array) => Uint32Array = (v) => crypto.getRandomValues(v),
+): string {
   const values = fill(new Uint32Array(INVITE_CODE_LENGTH))
   return Array.from(values, (value) => INVITE_CODE_ALPHABET.charAt(value % 32)).join('')
 }
@@ -28,7 +30,10 @@ export function inviteExpiry(now: Date = new Date()): string {
   return new Date(now.getTime() + INVITE_LIFETIME_MS).toISOString()
 }
 
-export function inviteStatus(invite: Pick<InviteEntry, 'used_at' | 'expires_at'>, now: Date = new Date()): InviteStatus {
+export function inviteStatus(
+  invite: Pick<InviteEntry, 'used_at' | 'expires_at'>,
+  now: Date = new Date(),
+): InviteStatus {
   if (invite.used_at) return 'used'
   if (new Date(invite.expires_at).getTime() < now.getTime()) return 'expired'
   return 'active'

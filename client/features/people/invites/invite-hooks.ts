@@ -75,7 +75,11 @@ export function useCreateTeacherInvite(teacherId: string) {
   return useMutation({
     mutationFn: () => {
       if (!profile?.school_id) throw new Error('Missing school')
-      return insertInvite('teacher_invites', { school_id: profile.school_id, teacher_id: teacherId, created_by: profile.id })
+      return insertInvite('teacher_invites', {
+        school_id: profile.school_id,
+        teacher_id: teacherId,
+        created_by: profile.id,
+      })
     },
     onSuccess: () => queryClient.invalidateQueries({ queryKey: ['teacher-invites', teacherId] }),
   })

@@ -2,7 +2,10 @@ import { describe, expect, it } from 'vitest'
 import { enrolOptions, scheduleLine } from './enrolment-lines'
 
 describe('enrolOptions', () => {
-  const classes = [{ id: 'a', name: 'A' }, { id: 'b', name: 'B' }]
+  const classes = [
+    { id: 'a', name: 'A' },
+    { id: 'b', name: 'B' },
+  ]
   it('offers every class when the only enrolment points at a deleted class', () => {
     expect(enrolOptions(classes, [{ id: 'e1', classes: null }]).map((c) => c.id)).toEqual(['a', 'b'])
   })

@@ -104,7 +104,9 @@ export function StudentCard({ student, insight, onEdit, onDelete }: StudentCardP
         {insight?.classes.length ? insight.classes.join(', ') : t('students.detail.notEnrolled')}
       </p>
       <div className="mt-auto flex items-center justify-between gap-2 border-t pt-3">
-        <span className="truncate text-sm text-muted-foreground">{student.guardian_name || t('students.noGuardian')}</span>
+        <span className="truncate text-sm text-muted-foreground">
+          {student.guardian_name || t('students.noGuardian')}
+        </span>
         <StudentActions student={student} onEdit={onEdit} onDelete={onDelete} />
       </div>
     </article>

@@ -8,7 +8,10 @@ export interface StudentFilters {
 }
 
 /** Search over names, e-mail and guardian (as typed, not trimmed); grade and status by equality. */
-export function filterStudents<S extends Student>(students: readonly S[], { search, grade, status }: StudentFilters): S[] {
+export function filterStudents<S extends Student>(
+  students: readonly S[],
+  { search, grade, status }: StudentFilters,
+): S[] {
   const needle = search.toLowerCase()
   return students.filter((student) => {
     if (grade !== 'all' && student.grade_level !== grade) return false

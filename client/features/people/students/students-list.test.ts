@@ -83,7 +83,9 @@ describe('filterStudents', () => {
   })
 
   it('offers grades in code-unit order', () => {
-    const grades = ['Grade 7', 'Grade 10', '', 'Grade 7', 'grade 1'].map((g, i) => student(String(i), { grade_level: g }))
+    const grades = ['Grade 7', 'Grade 10', '', 'Grade 7', 'grade 1'].map((g, i) =>
+      student(String(i), { grade_level: g }),
+    )
     expect(gradeOptions(grades)).toEqual(['Grade 10', 'Grade 7', 'grade 1'])
   })
 })
@@ -125,7 +127,10 @@ describe('small rules', () => {
   })
 
   it('saves blank optional fields as null and typed text as typed', () => {
-    const values = studentValues({ ...EMPTY_STUDENT_FORM, first_name: ' Ada ', last_name: 'Obi', phone: '' }, 'school-1')
+    const values = studentValues(
+      { ...EMPTY_STUDENT_FORM, first_name: ' Ada ', last_name: 'Obi', phone: '' },
+      'school-1',
+    )
     expect(values).toEqual({
       first_name: ' Ada ',
       last_name: 'Obi',

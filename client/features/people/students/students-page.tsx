@@ -130,7 +130,11 @@ export function StudentsPage() {
             <p className="text-white/80">{t('students.enrolled', { count: students.length })}</p>
           </div>
           <div className="flex flex-wrap gap-2">
-            <Button variant="ghost" className="hero-glass text-white" onClick={() => exportStudentsCsv(filtered, insights)}>
+            <Button
+              variant="ghost"
+              className="hero-glass text-white"
+              onClick={() => exportStudentsCsv(filtered, insights)}
+            >
               <Download className="size-4" />
               {t('students.export')}
             </Button>
@@ -150,7 +154,12 @@ export function StudentsPage() {
         <SummaryCard icon={Users} label={t('students.stats.total')} value={String(figures.total)} />
         <SummaryCard icon={UserCheck} label={t('students.stats.active')} value={String(figures.active)} />
         <SummaryCard icon={GraduationCap} label={t('students.stats.grades')} value={String(figures.grades)} />
-        <SummaryCard icon={Wallet} label={t('students.stats.outstanding')} value={formatMoney(figures.outstanding)} gold />
+        <SummaryCard
+          icon={Wallet}
+          label={t('students.stats.outstanding')}
+          value={formatMoney(figures.outstanding)}
+          gold
+        />
       </div>
 
       <FilterBar
@@ -202,66 +211,66 @@ export function StudentsPage() {
             />
           ))}
           table={
-              <Table>
-                <TableHeader>
-                  <TableRow>
-                    <TableHead>{t('students.name')}</TableHead>
-                    <TableHead>{t('students.grade')}</TableHead>
-                    <TableHead>{t('students.classesCol')}</TableHead>
-                    <TableHead>{t('students.attendanceCol')}</TableHead>
-                    <TableHead>{t('students.balanceCol')}</TableHead>
-                    <TableHead>{t('students.guardian')}</TableHead>
-                    <TableHead>{t('students.status')}</TableHead>
-                    <TableHead className="text-right">{t('common.actions')}</TableHead>
-                  </TableRow>
-                </TableHeader>
-                <TableBody>
-                  {filtered.map((student) => {
-                    const insight = insights.get(student.id)
-                    return (
-                      <TableRow
-                        key={student.id}
-                        className="cursor-pointer"
-                        onClick={() => void navigate({ to: '/students/$studentId', params: { studentId: student.id } })}
-                      >
-                        <TableCell>
-                          <div className="flex items-center gap-3">
-                            <StudentAvatar student={student} />
-                            <div className="min-w-0">
-                              <Link
-                                to="/students/$studentId"
-                                params={{ studentId: student.id }}
-                                className="font-medium hover:underline"
-                                onClick={(event) => event.stopPropagation()}
-                              >
-                                {fullName(student)}
-                              </Link>
-                              <p className="truncate text-xs text-muted-foreground">
-                                {student.email || student.phone || '—'}
-                              </p>
-                            </div>
+            <Table>
+              <TableHeader>
+                <TableRow>
+                  <TableHead>{t('students.name')}</TableHead>
+                  <TableHead>{t('students.grade')}</TableHead>
+                  <TableHead>{t('students.classesCol')}</TableHead>
+                  <TableHead>{t('students.attendanceCol')}</TableHead>
+                  <TableHead>{t('students.balanceCol')}</TableHead>
+                  <TableHead>{t('students.guardian')}</TableHead>
+                  <TableHead>{t('students.status')}</TableHead>
+                  <TableHead className="text-right">{t('common.actions')}</TableHead>
+                </TableRow>
+              </TableHeader>
+              <TableBody>
+                {filtered.map((student) => {
+                  const insight = insights.get(student.id)
+                  return (
+                    <TableRow
+                      key={student.id}
+                      className="cursor-pointer"
+                      onClick={() => void navigate({ to: '/students/$studentId', params: { studentId: student.id } })}
+                    >
+                      <TableCell>
+                        <div className="flex items-center gap-3">
+                          <StudentAvatar student={student} />
+                          <div className="min-w-0">
+                            <Link
+                              to="/students/$studentId"
+                              params={{ studentId: student.id }}
+                              className="font-medium hover:underline"
+                              onClick={(event) => event.stopPropagation()}
+                            >
+                              {fullName(student)}
+                            </Link>
+                            <p className="truncate text-xs text-muted-foreground">
+                              {student.email || student.phone || '—'}
+                            </p>
                           </div>
-                        </TableCell>
-                        <TableCell>{student.grade_level || '—'}</TableCell>
-                        <TableCell>{insight?.classes.length ? insight.classes.join(', ') : '—'}</TableCell>
-                        <TableCell>
-                          <StudentAttendanceBar rate={insight?.attendanceRate ?? null} />
-                        </TableCell>
-                        <TableCell>
-                          <BalanceCell balance={insight?.balance ?? 0} />
-                        </TableCell>
-                        <TableCell>{student.guardian_name || '—'}</TableCell>
-                        <TableCell>
-                          <StatusBadge status={student.status} />
-                        </TableCell>
-                        <TableCell onClick={(event) => event.stopPropagation()}>
-                          <StudentActions student={student} onEdit={openEdit} onDelete={confirmDelete} />
-                        </TableCell>
-                      </TableRow>
-                    )
-                  })}
-                </TableBody>
-              </Table>
+                        </div>
+                      </TableCell>
+                      <TableCell>{student.grade_level || '—'}</TableCell>
+                      <TableCell>{insight?.classes.length ? insight.classes.join(', ') : '—'}</TableCell>
+                      <TableCell>
+                        <StudentAttendanceBar rate={insight?.attendanceRate ?? null} />
+                      </TableCell>
+                      <TableCell>
+                        <BalanceCell balance={insight?.balance ?? 0} />
+                      </TableCell>
+                      <TableCell>{student.guardian_name || '—'}</TableCell>
+                      <TableCell>
+                        <StatusBadge status={student.status} />
+                      </TableCell>
+                      <TableCell onClick={(event) => event.stopPropagation()}>
+                        <StudentActions student={student} onEdit={openEdit} onDelete={confirmDelete} />
+                      </TableCell>
+                    </TableRow>
+                  )
+                })}
+              </TableBody>
+            </Table>
           }
         />
       )}

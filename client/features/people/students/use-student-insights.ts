@@ -13,7 +13,10 @@ export function useStudentInsights(): InsightMap {
   const attendance = useTableQuery('attendance', { select: 'student_id, status' }).data
   const fees = useTableQuery('student_fees', { select: 'student_id, amount_due, discount_amount' }).data
   const payments = useTableQuery('payments', { select: 'student_id, amount, invoice_id' }).data
-  const enrollments = useTableQuery('enrollments', { select: 'student_id, classes(name)', embeds: ENROLMENT_CLASS }).data
+  const enrollments = useTableQuery('enrollments', {
+    select: 'student_id, classes(name)',
+    embeds: ENROLMENT_CLASS,
+  }).data
   return useMemo(
     () =>
       buildStudentInsights({

@@ -28,7 +28,14 @@ describe('buildTeacherInsights', () => {
   const map = buildTeacherInsights(classes, enrolments, attendance)
 
   it('counts homeroom classes, Sunday as scheduled, and a learner in two classes twice', () => {
-    expect(map.get('ada')).toEqual({ classes: 2, scheduled: 1, students: 2, records: 3, present: 2, attendanceRate: 67 })
+    expect(map.get('ada')).toEqual({
+      classes: 2,
+      scheduled: 1,
+      students: 2,
+      records: 3,
+      present: 2,
+      attendanceRate: 67,
+    })
   })
 
   it('leaves out classes without a homeroom teacher and gives no rate without records', () => {
@@ -48,7 +55,11 @@ describe('filterTeachers', () => {
     { name: 'phone digits', filters: { search: '12 34' }, ids: ['Bo Tan'] },
     { name: 'subject equality', filters: { subject: 'Maths' }, ids: ['Ada Obi'] },
     { name: 'active accounts', filters: { account: 'active' as const }, ids: ['Ada Obi'] },
-    { name: 'invite pending is exactly those without a login', filters: { account: 'pending' as const }, ids: ['Bo Tan', 'Cy Lee'] },
+    {
+      name: 'invite pending is exactly those without a login',
+      filters: { account: 'pending' as const },
+      ids: ['Bo Tan', 'Cy Lee'],
+    },
   ])('$name', ({ filters, ids }) => {
     const result = filterTeachers(list, { search: '', subject: 'all', account: 'all', ...filters })
     expect(result.map((row) => row.id)).toEqual(ids)

@@ -74,7 +74,10 @@ export interface TeacherFilters {
   account: 'all' | 'active' | 'pending'
 }
 
-export function filterTeachers<T extends Teacher>(teachers: readonly T[], { search, subject, account }: TeacherFilters): T[] {
+export function filterTeachers<T extends Teacher>(
+  teachers: readonly T[],
+  { search, subject, account }: TeacherFilters,
+): T[] {
   const needle = search.toLowerCase()
   return teachers.filter((teacher) => {
     if (subject !== 'all' && (teacher.subject ?? '') !== subject) return false

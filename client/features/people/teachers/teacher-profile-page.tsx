@@ -35,7 +35,10 @@ export function TeacherProfilePage() {
 
   return (
     <div className="space-y-6">
-      <Link to="/teachers" className="inline-flex items-center gap-2 text-sm text-muted-foreground hover:text-foreground">
+      <Link
+        to="/teachers"
+        className="inline-flex items-center gap-2 text-sm text-muted-foreground hover:text-foreground"
+      >
         <ArrowLeft className="size-4" /> {t('app.teacherDetail.back')}
       </Link>
       <section className="hero-surface card-premium relative overflow-hidden rounded-3xl p-6 text-white sm:p-8">
@@ -67,7 +70,11 @@ export function TeacherProfilePage() {
       <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
         <SummaryCard icon={BookOpen} label={t('app.teacherDetail.stats.classes')} value={classes.length} />
         <SummaryCard icon={Users} label={t('app.teacherDetail.stats.learners')} value={learners} />
-        <SummaryCard icon={CalendarDays} label={t('app.teacherDetail.stats.timetable')} value={insight?.scheduled ?? 0} />
+        <SummaryCard
+          icon={CalendarDays}
+          label={t('app.teacherDetail.stats.timetable')}
+          value={insight?.scheduled ?? 0}
+        />
         <SummaryCard
           icon={Users}
           label={t('app.teacherDetail.attendance')}

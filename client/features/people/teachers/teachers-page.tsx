@@ -115,7 +115,11 @@ export function TeachersPage() {
             </p>
           </div>
           <div className="flex flex-wrap gap-2">
-            <Button variant="ghost" className="hero-glass text-white" onClick={() => exportTeachersCsv(filtered, insights)}>
+            <Button
+              variant="ghost"
+              className="hero-glass text-white"
+              onClick={() => exportTeachersCsv(filtered, insights)}
+            >
               <Download className="size-4" />
               {t('app.teachers.export')}
             </Button>
@@ -177,53 +181,53 @@ export function TeachersPage() {
             />
           ))}
           table={
-              <Table>
-                <TableHeader>
-                  <TableRow>
-                    <TableHead>{t('app.teachers.columns.teacher')}</TableHead>
-                    <TableHead>{t('app.teachers.columns.subject')}</TableHead>
-                    <TableHead>{t('app.teachers.columns.classes')}</TableHead>
-                    <TableHead>{t('app.teachers.columns.learners')}</TableHead>
-                    <TableHead>{t('app.teachers.columns.attendance')}</TableHead>
-                    <TableHead>{t('app.teachers.columns.contact')}</TableHead>
-                    <TableHead>{t('app.teachers.columns.account')}</TableHead>
-                    <TableHead className="text-right">{t('common.actions')}</TableHead>
-                  </TableRow>
-                </TableHeader>
-                <TableBody>
-                  {filtered.map((teacher) => {
-                    const insight = insights.get(teacher.id)
-                    return (
-                      <TableRow
-                        key={teacher.id}
-                        className="cursor-pointer"
-                        data-testid="teacher-row"
-                        onClick={() => navigate({ to: '/teachers/$teacherId', params: { teacherId: teacher.id } })}
-                      >
-                        <TableCell>
-                          <span className="flex items-center gap-3 font-medium">
-                            <TeacherAvatar name={teacher.full_name} />
-                            {teacher.full_name}
-                          </span>
-                        </TableCell>
-                        <TableCell>{teacher.subject || '—'}</TableCell>
-                        <TableCell className="tabular-nums">{insight?.classes ?? 0}</TableCell>
-                        <TableCell className="tabular-nums">{insight?.students ?? 0}</TableCell>
-                        <TableCell>
-                          <AttendanceMeter rate={insight?.attendanceRate ?? null} />
-                        </TableCell>
-                        <TableCell className="max-w-48 truncate">{teacher.email || teacher.phone || '—'}</TableCell>
-                        <TableCell>
-                          <AccountBadge active={Boolean(teacher.profile_id)} />
-                        </TableCell>
-                        <TableCell onClick={(event) => event.stopPropagation()}>
-                          {canManage ? <TeacherActions row={teacher} onEdit={openEdit} onDelete={confirmDelete} /> : null}
-                        </TableCell>
-                      </TableRow>
-                    )
-                  })}
-                </TableBody>
-              </Table>
+            <Table>
+              <TableHeader>
+                <TableRow>
+                  <TableHead>{t('app.teachers.columns.teacher')}</TableHead>
+                  <TableHead>{t('app.teachers.columns.subject')}</TableHead>
+                  <TableHead>{t('app.teachers.columns.classes')}</TableHead>
+                  <TableHead>{t('app.teachers.columns.learners')}</TableHead>
+                  <TableHead>{t('app.teachers.columns.attendance')}</TableHead>
+                  <TableHead>{t('app.teachers.columns.contact')}</TableHead>
+                  <TableHead>{t('app.teachers.columns.account')}</TableHead>
+                  <TableHead className="text-right">{t('common.actions')}</TableHead>
+                </TableRow>
+              </TableHeader>
+              <TableBody>
+                {filtered.map((teacher) => {
+                  const insight = insights.get(teacher.id)
+                  return (
+                    <TableRow
+                      key={teacher.id}
+                      className="cursor-pointer"
+                      data-testid="teacher-row"
+                      onClick={() => navigate({ to: '/teachers/$teacherId', params: { teacherId: teacher.id } })}
+                    >
+                      <TableCell>
+                        <span className="flex items-center gap-3 font-medium">
+                          <TeacherAvatar name={teacher.full_name} />
+                          {teacher.full_name}
+                        </span>
+                      </TableCell>
+                      <TableCell>{teacher.subject || '—'}</TableCell>
+                      <TableCell className="tabular-nums">{insight?.classes ?? 0}</TableCell>
+                      <TableCell className="tabular-nums">{insight?.students ?? 0}</TableCell>
+                      <TableCell>
+                        <AttendanceMeter rate={insight?.attendanceRate ?? null} />
+                      </TableCell>
+                      <TableCell className="max-w-48 truncate">{teacher.email || teacher.phone || '—'}</TableCell>
+                      <TableCell>
+                        <AccountBadge active={Boolean(teacher.profile_id)} />
+                      </TableCell>
+                      <TableCell onClick={(event) => event.stopPropagation()}>
+                        {canManage ? <TeacherActions row={teacher} onEdit={openEdit} onDelete={confirmDelete} /> : null}
+                      </TableCell>
+                    </TableRow>
+                  )
+                })}
+              </TableBody>
+            </Table>
           }
         />
       )}
