@@ -7,9 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/build.sh
 
 # Formatting and lint (scripts/lint.sh), before the long suites so a format or lint error fails early.
-# Off until the whole tree has been formatted and renamed once; that commit turns it on.
-LINT_GATE=off
-if [ "$LINT_GATE" = on ]; then scripts/lint.sh; fi
+scripts/lint.sh
 
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 # The fuzzing targets, each for a short fixed number of runs (scripts/fuzz.sh --time N runs longer).
