@@ -9,7 +9,7 @@ import { useTableDelete, useTableQuery, useTableSave } from '../../../data/table
 import { Button } from '../../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { EmptyState } from '../../../ui/empty-state'
-import { Input } from '../../../ui/input'
+import { TextField } from '../../../ui/form-field'
 import { Label } from '../../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'
 import { toast } from '../../../ui/toaster'
@@ -89,31 +89,26 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
               addGuardian()
             }}
           >
-            <div className="space-y-1 sm:col-span-2">
-              <Label htmlFor="guardian-name">{t('app.communication.form.fullName')}</Label>
-              <Input
-                id="guardian-name"
-                value={guardian.full_name}
-                onChange={(e) => setGuardian({ ...guardian, full_name: e.target.value })}
-              />
-            </div>
-            <div className="space-y-1">
-              <Label htmlFor="guardian-email">{t('app.communication.form.email')}</Label>
-              <Input
-                id="guardian-email"
-                type="email"
-                value={guardian.email}
-                onChange={(e) => setGuardian({ ...guardian, email: e.target.value })}
-              />
-            </div>
-            <div className="space-y-1">
-              <Label htmlFor="guardian-phone">{t('app.communication.form.phone')}</Label>
-              <Input
-                id="guardian-phone"
-                value={guardian.phone}
-                onChange={(e) => setGuardian({ ...guardian, phone: e.target.value })}
-              />
-            </div>
+            <TextField
+              id="guardian-name"
+              label={t('app.communication.form.fullName')}
+              className="sm:col-span-2"
+              value={guardian.full_name}
+              onChange={(value) => setGuardian({ ...guardian, full_name: value })}
+            />
+            <TextField
+              id="guardian-email"
+              label={t('app.communication.form.email')}
+              type="email"
+              value={guardian.email}
+              onChange={(value) => setGuardian({ ...guardian, email: value })}
+            />
+            <TextField
+              id="guardian-phone"
+              label={t('app.communication.form.phone')}
+              value={guardian.phone}
+              onChange={(value) => setGuardian({ ...guardian, phone: value })}
+            />
             <Button type="submit" className="sm:col-span-2" disabled={saveGuardian.isPending}>
               {t('app.communication.form.add')}
             </Button>
@@ -187,14 +182,13 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
                 </SelectContent>
               </Select>
             </div>
-            <div className="space-y-1 sm:col-span-2">
-              <Label htmlFor="guardian-relationship">{t('app.communication.form.relationship')}</Label>
-              <Input
-                id="guardian-relationship"
-                value={link.relationship}
-                onChange={(e) => setLink({ ...link, relationship: e.target.value })}
-              />
-            </div>
+            <TextField
+              id="guardian-relationship"
+              label={t('app.communication.form.relationship')}
+              className="sm:col-span-2"
+              value={link.relationship}
+              onChange={(value) => setLink({ ...link, relationship: value })}
+            />
             <Button type="submit" className="sm:col-span-2" disabled={saveLink.isPending}>
               {t('app.communication.form.link')}
             </Button>
