@@ -71,7 +71,8 @@ int serve(const std::vector<std::string>& args) {
     int port = server.bind();
     std::string url = s.public_url(port);
     auth::AuthService auth(store, s, url);
-    rest::TableService tables(store, schema::catalogue());
+    rest::TableService tables(store, schema::catalogue(),
+                              {{s.max_reply_bytes, s.max_embedded_rows}, s.max_write_records});
     rpc::Procedures procedures(store, schema::catalogue());
     storage::StorageService storage(store, s);
     server_ops::ServerOperations operations(store);

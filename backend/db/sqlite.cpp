@@ -81,6 +81,28 @@ std::int64_t Statement::integer(int index) const { return sqlite3_column_int64(s
 
 bool Statement::is_null(int index) const { return sqlite3_column_type(stmt_, index) == SQLITE_NULL; }
 
+namespace {
+
+// tally(text, level): returns `text` unchanged (with its JSON subtype, so json_group_array still
+// nests it as JSON) after telling the connection's tally its size.
+void tally_function(sqlite3_context* context, int, sqlite3_value** args) {
+    const auto& tally = *static_cast<Tally*>(sqlite3_user_data(context));
+    if (tally) {
+        auto bytes = static_cast<std::size_t>(sqlite3_value_bytes(args[0]));
+        if (!tally(bytes, sqlite3_value_int(args[1]))) {
+            sqlite3_result_error(context, "the statement's tally stopped it", -1);
+            return;
+        }
+    }
+    sqlite3_result_value(context, args[0]);
+}
+
+}  // namespace
+
+Database::TallyScope::TallyScope(Database& db, Tally tally) : db_(db) { *db_.tally_ = std::move(tally); }
+
+Database::TallyScope::~TallyScope() { *db_.tally_ = nullptr; }
+
 Database::Database(const std::string& path) {
     int rc =
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -92,6 +114,12 @@ Database::Database(const std::string& path) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
     exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    rc = sqlite3_create_function_v2(db_, "tally", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, tally_.get(), tally_function,
+                                    nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db_);
+        throw SqlError(rc, "cannot register the tally function");
+    }
 }
 
 Database::~Database() { sqlite3_close(db_); }

@@ -1,6 +1,8 @@
 #pragma once
 // Thin RAII layer over SQLite: one connection, prepared statements, transactions.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -49,12 +51,30 @@ private:
     sqlite3_stmt* stmt_;
 };
 
+// Sees each piece of text a statement builds with the SQL function `tally(text, level)`: its size
+// in bytes and its nesting level (1 = a piece inside a result row). Returning false stops the
+// statement with an error, before it builds anything more.
+using Tally = std::function<bool(std::size_t bytes, int level)>;
+
 class Database {
 public:
     explicit Database(const std::string& path);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
+
+    // The tally `tally(text, level)` reports to until the returned guard ends; without one the
+    // function only passes its text through.
+    class TallyScope {
+    public:
+        TallyScope(Database& db, Tally tally);
+        ~TallyScope();
+        TallyScope(const TallyScope&) = delete;
+        TallyScope& operator=(const TallyScope&) = delete;
+
+    private:
+        Database& db_;
+    };
 
     void exec(const std::string& sql);
     Statement prepare(const std::string& sql);
@@ -64,6 +84,8 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    // Heap-held so its address, given to SQLite, stays put.
+    std::unique_ptr<Tally> tally_ = std::make_unique<Tally>();
 };
 
 // Rolls back unless committed; nested use is not supported.

@@ -115,7 +115,12 @@ std::string SqlBuilder::object_expression(const Table& table, const std::vector<
                 std::vector<SelectItem> children =
                     item.children.empty() ? std::vector<SelectItem>{SelectItem{SelectItem::Kind::Star, "*", "", {}}}
                                           : item.children;
-                std::string object = object_expression(*target, children, inner, binds);
+                ++depth_;
+                // Each embedded row is tallied as it is built, so a reply that grows past its
+                // bounds stops there rather than after the memory is spent.
+                std::string object = "tally(" + object_expression(*target, children, inner, binds) + ", " +
+                                     std::to_string(depth_) + ")";
+                --depth_;
                 std::string visible = policy::read_predicate(caller_, *target, inner);
                 std::string expr;
                 if (rel.many)

@@ -329,13 +329,24 @@ private:
     const Table& table_;
 };
 
+// A write over the bound is refused whole, before it takes the writer.
+void check_record_count(std::size_t count, std::size_t most, const char* what) {
+    if (count > most)
+        throw ApiError(413, "54000",
+                       "Too many records in one request: " + std::to_string(count) + " " + what + ", at most " +
+                           std::to_string(most),
+                       "", "Send the records in slices of at most " + std::to_string(most) + ".");
+}
+
 // The records of an insert body, each limited to the request's columns.
-std::vector<Record> parse_records(const Table& table, const std::string& body, const Query& query) {
+std::vector<Record> parse_records(const Table& table, const std::string& body, const Query& query,
+                                  std::size_t max_records) {
     json parsed = http::parse_json_body(body);
     if (parsed.is_discarded()) throw ApiError(400, "PGRST102", "Empty or invalid json");
     std::vector<json> objects;
     if (parsed.is_object()) objects.push_back(parsed);
     else if (parsed.is_array()) {
+        check_record_count(parsed.size(), max_records, "sent");
         for (auto& o : parsed) {
             if (!o.is_object())
                 throw ApiError(400, "PGRST102", "All object keys must match", "Every element must be a JSON object.");
@@ -383,17 +394,25 @@ std::vector<std::string> conflict_target(const Table& table, const Query& query)
 
 void render_rows(db::Database& db, const Caller& caller, const schema::Catalogue& catalogue, const Table& table,
                  const std::vector<SelectItem>& select, const std::vector<std::int64_t>& rowids,
-                 std::vector<std::string>& out) {
+                 const ReplyBounds& bounds, std::vector<std::string>& out) {
     SqlBuilder builder(caller, catalogue);
     Sql sql = builder.row_by_id(table, select);
     db::Statement st = db.prepare(sql.text);
-    for (auto rowid : rowids) {
-        st.reset();
-        sql.binds[2] = rowid;
-        st.bind_all(sql.binds);
-        if (st.step()) out.push_back(st.text(0));
-    }
+    ReplyBudget budget(bounds);
+    std::size_t bytes = 0;
+    budget.watch(db, [&] {
+        for (auto rowid : rowids) {
+            st.reset();
+            sql.binds[2] = rowid;
+            st.bind_all(sql.binds);
+            if (!st.step()) continue;
+            out.push_back(st.text(0));
+            bytes += out.back().size() + 1;
+            budget.row_done(bytes);
+        }
+    });
 }
+
 
 std::string join_array(const std::vector<std::string>& rows) {
     std::string body = "[";
@@ -475,10 +494,14 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
             Sql sql = builder.select_rows(*table, query);
             db::Statement st = db.prepare(sql.text);
             st.bind_all(sql.binds);
-            while (st.step()) {
-                if (row_count++ > 0) body += ',';
-                st.append_text(0, body);
-            }
+            ReplyBudget budget(bounds_.reply);
+            budget.watch(db, [&] {
+                while (st.step()) {
+                    if (row_count++ > 0) body += ',';
+                    st.append_text(0, body);
+                    budget.row_done(body.size() + 1);
+                }
+            });
             if (prefer.count) {
                 Sql count = builder.count_rows(*table, query);
                 total = std::get<std::int64_t>(db.query(count.text, count.binds)[0][0]);
@@ -507,6 +530,23 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
         return response;
     }
 
+    // Everything that needs no database is done before the writer is taken: it is shared by
+    // every school, and each moment it is held delays their writes and sign-ins.
+    if (request.method != "POST" && request.method != "PATCH" && request.method != "DELETE")
+        throw ApiError(405, "PGRST117", "Unsupported HTTP method: " + request.method);
+    std::vector<Record> records;
+    std::vector<std::string> conflict;
+    if (request.method == "POST") {
+        records = parse_records(*table, request.body, query, bounds_.max_write_records);
+        if (!prefer.resolution.empty()) conflict = conflict_target(*table, query);
+    } else if (request.method == "PATCH") {
+        records = parse_records(*table, request.body, query, bounds_.max_write_records);
+        if (records.size() != 1 || request.body.find_first_not_of(" \t\r\n") == std::string::npos ||
+            request.body[request.body.find_first_not_of(" \t\r\n")] != '{')
+            throw ApiError(400, "PGRST102", "Empty or invalid json", "An update takes one JSON object.");
+    }
+    const bool render = prefer.representation || single;
+
     std::vector<std::string> rendered;
     std::size_t affected = 0;
     store_.write([&](db::Database& db) {
@@ -514,40 +554,31 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
         audit::ActorScope actor(db, caller.user_id);
         Writer op(store_, db, caller, catalogue_, *table);
         if (request.method == "POST") {
-            auto records = parse_records(*table, request.body, query);
-            auto conflict = prefer.resolution.empty() ? std::vector<std::string>{} : conflict_target(*table, query);
             auto rowids = op.insert(records, conflict, prefer.resolution);
             affected = rowids.size();
-            if (prefer.representation || single)
-                render_rows(db, caller, catalogue_, *table, query.select, rowids, rendered);
+            if (render) render_rows(db, caller, catalogue_, *table, query.select, rowids, bounds_.reply, rendered);
         } else if (request.method == "PATCH") {
-            auto records = parse_records(*table, request.body, query);
-            if (records.size() != 1 || request.body.find_first_not_of(" \t\r\n") == std::string::npos ||
-                request.body[request.body.find_first_not_of(" \t\r\n")] != '{')
-                throw ApiError(400, "PGRST102", "Empty or invalid json", "An update takes one JSON object.");
             auto rule = op.update_rule();
             auto targets = op.targets(query.where, rule.rows_using);
+            check_record_count(targets.size(), bounds_.max_write_records, "to update");
             std::vector<std::int64_t> rowids;
             for (const auto& t : targets) {
                 op.update_row(t, records[0], rule);
                 rowids.push_back(t.rowid);
             }
             affected = rowids.size();
-            if (prefer.representation || single)
-                render_rows(db, caller, catalogue_, *table, query.select, rowids, rendered);
-        } else if (request.method == "DELETE") {
+            if (render) render_rows(db, caller, catalogue_, *table, query.select, rowids, bounds_.reply, rendered);
+        } else {
             auto rule = policy::write_rule(caller, *table, Operation::Delete, "w");
             if (!rule.allowed) throw policy_violation(caller, *table);
             auto targets = op.targets(query.where, rule.rows_using);
+            check_record_count(targets.size(), bounds_.max_write_records, "to delete");
             std::vector<std::int64_t> rowids;
             rowids.reserve(targets.size());
             for (const auto& t : targets) rowids.push_back(t.rowid);
-            if (prefer.representation || single)
-                render_rows(db, caller, catalogue_, *table, query.select, rowids, rendered);
+            if (render) render_rows(db, caller, catalogue_, *table, query.select, rowids, bounds_.reply, rendered);
             for (auto id : rowids) op.delete_row(id);
             affected = rowids.size();
-        } else {
-            throw ApiError(405, "PGRST117", "Unsupported HTTP method: " + request.method);
         }
         if (single && affected != 1) throw not_one_row(affected);
         tx.commit();

@@ -26,6 +26,13 @@ struct Settings {
     int idle_timeout_seconds = 15;
     int request_timeout_seconds = 10;
     int body_timeout_seconds = 60;
+    // Bounds of one table request: the reply's bytes, the rows its embeds may build, and the
+    // records one write may carry or touch.
+    std::size_t max_reply_bytes = 64 * 1024 * 1024;
+    std::size_t max_embedded_rows = 100000;
+    std::size_t max_write_records = 1000;
+    // One line per request: "stderr", "off", or a file (relative paths are in the data folder).
+    std::string request_log = "stderr";
     // Attempts per minute from one client address, by kind (see limits/rate_limiter.h); 0 = no limit.
     std::map<std::string, int> rate_limits = {
         {"sign_in", 30},        {"sign_up", 10},      {"recovery", 5},
