@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+#include <string_view>
+#include <utility>
+
 namespace talvo::db {
 
 namespace {
@@ -83,25 +87,53 @@ bool Statement::is_null(int index) const { return sqlite3_column_type(stmt_, ind
 
 namespace {
 
-// tally(text, level): returns `text` unchanged (with its JSON subtype, so json_group_array still
-// nests it as JSON) after telling the connection's tally its size.
-void tally_function(sqlite3_context* context, int, sqlite3_value** args) {
-    const auto& tally = *static_cast<Tally*>(sqlite3_user_data(context));
-    if (tally) {
-        auto bytes = static_cast<std::size_t>(sqlite3_value_bytes(args[0]));
-        if (!tally(bytes, sqlite3_value_int(args[1]))) {
-            sqlite3_result_error(context, "the statement's tally stopped it", -1);
-            return;
-        }
+// The group one call of tally_array or tally_object builds.
+struct TallyGroup {
+    std::string text;
+    bool any = false;
+};
+
+TallyGroup* tally_group(sqlite3_context* context, bool create) {
+    // SQLite's aggregate memory starts zeroed; it holds an owning pointer to the group.
+    auto** slot = static_cast<TallyGroup**>(sqlite3_aggregate_context(context, create ? sizeof(TallyGroup*) : 0));
+    if (!slot) return nullptr;
+    if (!*slot && create) *slot = std::make_unique<TallyGroup>().release();
+    return *slot;
+}
+
+void tally_step(sqlite3_context* context, int, sqlite3_value** args) {
+    const auto& use = *static_cast<const Database::TallyUse*>(sqlite3_user_data(context));
+    TallyGroup* group = tally_group(context, true);
+    if (!group) return sqlite3_result_error_nomem(context);
+    std::string_view text = "null";
+    if (const unsigned char* p = sqlite3_value_text(args[0]))
+        text = {reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_value_bytes(args[0]))};
+    if (*use.tally && !(*use.tally)(text.size() + 1, sqlite3_value_int(args[1])))
+        return sqlite3_result_error(context, "the statement's tally stopped it", -1);
+    if (!use.many) group->text.clear();
+    else group->text += group->any ? ',' : '[';
+    group->text += text;
+    group->any = true;
+}
+
+void tally_final(sqlite3_context* context) {
+    // SQLite calls this once per group, also when the statement stops early: the group ends here.
+    const auto& use = *static_cast<const Database::TallyUse*>(sqlite3_user_data(context));
+    std::unique_ptr<TallyGroup> group(tally_group(context, false));
+    if (!group) {
+        if (use.many) sqlite3_result_text(context, "[]", 2, SQLITE_STATIC);
+        else sqlite3_result_null(context);
+        return;
     }
-    sqlite3_result_value(context, args[0]);
+    if (use.many) group->text += ']';
+    sqlite3_result_text64(context, group->text.data(), group->text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 }  // namespace
 
-Database::TallyScope::TallyScope(Database& db, Tally tally) : db_(db) { *db_.tally_ = std::move(tally); }
+Database::TallyScope::TallyScope(Database& db, Tally tally) : db_(db) { db_.tally_ = std::move(tally); }
 
-Database::TallyScope::~TallyScope() { *db_.tally_ = nullptr; }
+Database::TallyScope::~TallyScope() { db_.tally_ = nullptr; }
 
 Database::Database(const std::string& path) {
     int rc =
@@ -114,11 +146,12 @@ Database::Database(const std::string& path) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
     exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
-    rc = sqlite3_create_function_v2(db_, "tally", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, tally_.get(), tally_function,
-                                    nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
+    for (const auto& [name, use] : {std::pair{"tally_array", &tallyArray_}, std::pair{"tally_object", &tallyObject_}}) {
+        rc = sqlite3_create_function_v2(db_, name, 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, use, nullptr, tally_step,
+                                        tally_final, nullptr);
+        if (rc == SQLITE_OK) continue;
         sqlite3_close(db_);
-        throw SqlError(rc, "cannot register the tally function");
+        throw SqlError(rc, "cannot register the tally functions");
     }
 }
 

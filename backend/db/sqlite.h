@@ -2,7 +2,6 @@
 // Thin RAII layer over SQLite: one connection, prepared statements, transactions.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -51,9 +50,10 @@ private:
     sqlite3_stmt* stmt_;
 };
 
-// Sees each piece of text a statement builds with the SQL function `tally(text, level)`: its size
-// in bytes and its nesting level (1 = a piece inside a result row). Returning false stops the
-// statement with an error, before it builds anything more.
+// Sees each row the aggregates tally_array(text, level) and tally_object(text, level) gather (what
+// json_group_array(text) builds, and the one row's text or null): its size in bytes and its
+// nesting level (1 = inside a result row). Returning false stops the statement with an error,
+// before it builds anything more.
 using Tally = std::function<bool(std::size_t bytes, int level)>;
 
 class Database {
@@ -63,8 +63,7 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // The tally `tally(text, level)` reports to until the returned guard ends; without one the
-    // function only passes its text through.
+    // The tally the aggregates report to while the scope lasts; without one they only gather.
     class TallyScope {
     public:
         TallyScope(Database& db, Tally tally);
@@ -84,8 +83,18 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
-    // Heap-held so its address, given to SQLite, stays put.
-    std::unique_ptr<Tally> tally_ = std::make_unique<Tally>();
+    Tally tally_;
+
+public:
+    // What SQLite hands each tally aggregate (a Database never moves, so the addresses hold).
+    struct TallyUse {
+        const Tally* tally;
+        bool many;
+    };
+
+private:
+    TallyUse tallyArray_{&tally_, true};
+    TallyUse tallyObject_{&tally_, false};
 };
 
 // Rolls back unless committed; nested use is not supported.

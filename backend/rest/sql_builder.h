@@ -22,7 +22,7 @@ public:
     SqlBuilder(const policy::Caller& caller, const schema::Catalogue& catalogue);
 
     // One JSON object text per row, in the requested order (then storage order, so paging
-    // without an order is stable). Embedded rows pass through `tally(object, level)`.
+    // without an order is stable). Embedded rows are gathered by `tally_array` and `tally_object`.
     Sql select_rows(const schema::Table& table, const Query& query);
     // The number of rows the filters match, ignoring limit and offset.
     Sql count_rows(const schema::Table& table, const Query& query);
