@@ -56,7 +56,8 @@ export async function startLocalBackend(args: string[] = []): Promise<LocalBacke
     anonKey: '',
     async start() {
       if (child) return
-      const started = spawn(backendBinary, ['--data', dataDir, '--listen', listen, ...args], {
+      // No request log: test and benchmark output stays readable (a later `--request-log` in `args` wins).
+      const started = spawn(backendBinary, ['--data', dataDir, '--listen', listen, '--request-log', 'off', ...args], {
         stdio: ['ignore', 'pipe', 'inherit'],
       })
       child = started
