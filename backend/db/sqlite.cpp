@@ -155,7 +155,10 @@ Database::Database(const std::string& path) {
     }
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+    cache_.clear();  // statements first: a connection with statements left does not close
+    sqlite3_close(db_);
+}
 
 void Database::exec(const std::string& sql) {
     char* err = nullptr;
@@ -170,7 +173,18 @@ void Database::exec(const std::string& sql) {
 Statement Database::prepare(const std::string& sql) { return Statement(db_, sql); }
 
 std::vector<std::vector<Value>> Database::query(const std::string& sql, const std::vector<Value>& values) {
-    Statement st = prepare(sql);
+    // Writes run the same few statements once per record: each is prepared once per connection.
+    auto found = cache_.find(sql);
+    if (found == cache_.end()) {
+        if (cache_.size() >= kCachedStatements) cache_.clear();
+        found = cache_.emplace(sql, prepare(sql)).first;
+    }
+    Statement& st = found->second;
+    // Reset whatever happens, so no finished statement keeps its read snapshot open.
+    struct Reset {
+        Statement& st;
+        ~Reset() { st.reset(); }
+    } reset{st};
     st.bind_all(values);
     std::vector<std::vector<Value>> rows;
     while (st.step()) {

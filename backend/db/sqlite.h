@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -77,12 +78,14 @@ public:
 
     void exec(const std::string& sql);
     Statement prepare(const std::string& sql);
-    // Runs a statement with values and returns every row as values.
+    // Runs a statement with values and returns every row as values (statements are kept prepared).
     std::vector<std::vector<Value>> query(const std::string& sql, const std::vector<Value>& values = {});
     int changes() const;
 
 private:
     sqlite3* db_ = nullptr;
+    static constexpr std::size_t kCachedStatements = 64;
+    std::unordered_map<std::string, Statement> cache_;
     Tally tally_;
 
 public:
