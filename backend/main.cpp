@@ -3,7 +3,8 @@
 //   talvo-backend [serve] [--data DIR] [--listen HOST:PORT] [--email-confirmation on|off]
 //                 [--site-url URL] [--client-origin ORIGIN]... [--rate-limits on|off]
 //                 [--rate-limit KIND=PER_MINUTE]... [--max-connections N]
-//                 [--request-timeout SECONDS] [--idle-timeout SECONDS]
+//                 [--request-timeout SECONDS] [--idle-timeout SECONDS] [--max-reply-bytes N]
+//                 [--max-embedded-rows N] [--max-write-records N] [--request-log stderr|off|FILE]
 //   talvo-backend keys [same flags]          prints {"url", "anon_key"} for the client build
 //   talvo-backend staff add EMAIL [flags]    records an account as platform staff
 //   talvo-backend demo [--large] [flags]     creates the demonstration school, prints its accounts
@@ -167,6 +168,11 @@ Flags (each also read from settings.json in the data folder):
   --max-connections N             open connections at most (default 10000)
   --request-timeout SECONDS       time for a request's line and headers to arrive (default 10)
   --idle-timeout SECONDS          time a connection may wait without a request (default 15)
+  --max-reply-bytes N             largest reply of a table request (default 67108864, 64 MiB)
+  --max-embedded-rows N           rows the embeds of one reply may build (default 100000)
+  --max-write-records N           records one write may carry or change (default 1000)
+  --request-log stderr|off|FILE   one line per request, to stderr (default), nowhere, or FILE
+                                  (relative to the data folder)
 
 Environment:
   TALVO_DEMO_PASSWORD             password of the demonstration accounts (else generated and printed)

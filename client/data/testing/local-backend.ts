@@ -25,6 +25,8 @@ export interface LocalBackend {
   insert(table: string, row: Record<string, unknown>): string
   query(sql: string, ...values: (string | number | null)[]): Record<string, unknown>[]
   signedIn(email: string, password: string): Promise<SupabaseClient>
+  /** The running backend's process id (benchmarks read its memory). */
+  pid(): number | undefined
 }
 
 export interface SchoolAdmin {
@@ -104,6 +106,9 @@ export async function startLocalBackend(args: string[] = []): Promise<LocalBacke
       return db()
         .prepare(sql)
         .all(...values)
+    },
+    pid() {
+      return child?.pid
     },
     async signedIn(email, password) {
       const client = createClient(backend.url, backend.anonKey, {
