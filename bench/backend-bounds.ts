@@ -62,7 +62,12 @@ try {
     probes.push(ms)
     probeStatus = status
   }
-  report({ measure: `embed probe as a student (answered ${probeStatus})`, value: median(probes), unit: 'ms', reference: read })
+  report({
+    measure: `embed probe as a student (answered ${probeStatus})`,
+    value: median(probes),
+    unit: 'ms',
+    reference: read,
+  })
   await Promise.all(Array.from({ length: 8 }, () => timed(studentToken, probe)))
   report({
     measure: 'backend peak memory, 8 embed probes at once',

@@ -65,7 +65,8 @@ std::string format_log_line(const LogEntry& e) {
     std::string line = utc_time(e.arrived) + " ";
     append_printable(line, e.method.empty() ? "-" : e.method);
     line += " " + (e.target.empty() || e.target == "-" ? std::string("-") : loggable_target(e.target));
-    line += " " + std::to_string(e.status) + " " + std::to_string(e.milliseconds) + "ms " + std::to_string(e.bytes) + "B";
+    line +=
+        " " + std::to_string(e.status) + " " + std::to_string(e.milliseconds) + "ms " + std::to_string(e.bytes) + "B";
     if (e.milliseconds > 1000) line += " slow";
     return line + "\n";
 }

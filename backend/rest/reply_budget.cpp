@@ -37,8 +37,8 @@ ApiError ReplyBudget::refusal() const {
     // 4xx: the request asks for more than one reply may hold; the same request narrowed succeeds.
     if (over_ == Over::Rows)
         return ApiError(400, "54000",
-                        "The reply would embed more than " + std::to_string(bounds_.max_embedded_rows) + " rows",
-                        "", "Embed fewer tables, or narrow the request with filters or a limit.");
+                        "The reply would embed more than " + std::to_string(bounds_.max_embedded_rows) + " rows", "",
+                        "Embed fewer tables, or narrow the request with filters or a limit.");
     return ApiError(400, "54000", "The reply would be larger than " + size_text(bounds_.max_bytes), "",
                     "Ask for fewer rows or columns, with filters or a limit, or embed fewer tables.");
 }

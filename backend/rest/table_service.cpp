@@ -413,7 +413,6 @@ void render_rows(db::Database& db, const Caller& caller, const schema::Catalogue
     });
 }
 
-
 std::string join_array(const std::vector<std::string>& rows) {
     std::string body = "[";
     for (std::size_t i = 0; i < rows.size(); ++i) {

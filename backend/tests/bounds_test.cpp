@@ -12,8 +12,8 @@ TEST(ReplyBudget, CountsNestedRowsOnceAndStopsPastABound) {
     rest::ReplyBudget nested({100, 1000});
     EXPECT_TRUE(nested.embedded(30, 2));
     EXPECT_TRUE(nested.embedded(30, 2));
-    EXPECT_TRUE(nested.embedded(70, 1));  // holds the two above: 70 bytes so far, not 130
-    EXPECT_TRUE(nested.embedded(25, 2));  // a child of the next level-1 row: 95
+    EXPECT_TRUE(nested.embedded(70, 1));   // holds the two above: 70 bytes so far, not 130
+    EXPECT_TRUE(nested.embedded(25, 2));   // a child of the next level-1 row: 95
     EXPECT_FALSE(nested.embedded(10, 2));  // 105: over
     EXPECT_EQ(nested.refusal().status, 400);
     EXPECT_EQ(nested.refusal().code, "54000");
@@ -22,8 +22,8 @@ TEST(ReplyBudget, CountsNestedRowsOnceAndStopsPastABound) {
     rest::ReplyBudget rows({100, 1000});
     EXPECT_TRUE(rows.embedded(60, 1));
     EXPECT_NO_THROW(rows.row_done(80));
-    EXPECT_TRUE(rows.embedded(20, 1));   // 80 + 20
-    EXPECT_FALSE(rows.embedded(1, 1));   // 101
+    EXPECT_TRUE(rows.embedded(20, 1));  // 80 + 20
+    EXPECT_FALSE(rows.embedded(1, 1));  // 101
     rest::ReplyBudget body({100, 1000});
     EXPECT_NO_THROW(body.row_done(100));
     EXPECT_THROW(body.row_done(101), rest::ApiError);
@@ -59,7 +59,8 @@ TEST(RequestLog, OneLineWithTimeStatusDurationSizeAndTheSlowMark) {
     entry.status = 200;
     entry.milliseconds = 1000;
     entry.bytes = 512;
-    EXPECT_EQ(http::format_log_line(entry), "2026-12-17T18:29:50.123Z GET /rest/v1/students?select&last_name 200 1000ms 512B\n");
+    EXPECT_EQ(http::format_log_line(entry),
+              "2026-12-17T18:29:50.123Z GET /rest/v1/students?select&last_name 200 1000ms 512B\n");
     entry.milliseconds = 1001;
     EXPECT_EQ(http::format_log_line(entry),
               "2026-12-17T18:29:50.123Z GET /rest/v1/students?select&last_name 200 1001ms 512B slow\n");

@@ -121,7 +121,8 @@ describe('resource bounds', () => {
 
   test('writes past the record bound are refused with 413 before anything changes', async () => {
     const marker = `bulk-${randomUUID()}`
-    const guardians = (n: number) => Array.from({ length: n }, (_, i) => ({ school_id: s.id, full_name: `${marker} ${i}` }))
+    const guardians = (n: number) =>
+      Array.from({ length: n }, (_, i) => ({ school_id: s.id, full_name: `${marker} ${i}` }))
     // Six stored rows for the updates and deletes to find.
     for (const row of guardians(MAX_RECORDS + 1)) insertRow(backend, 'guardians', { ...row, email: marker })
     const cases: Array<[string, () => Promise<Response>, number]> = [
@@ -170,9 +171,13 @@ describe('resource bounds', () => {
       log = readFileSync(path, 'utf8')
     }
     const lines = log.trimEnd().split('\n')
-    const shape = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (GET|HEAD|POST|PATCH|DELETE|PUT|OPTIONS) \S+ \d{3} \d+ms \d+B( slow)?$/
+    const shape =
+      /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (GET|HEAD|POST|PATCH|DELETE|PUT|OPTIONS) \S+ \d{3} \d+ms \d+B( slow)?$/
     for (const line of lines) assert.match(line, shape)
-    assert.ok(lines.some((l) => / POST \/auth\/v1\/token\?grant_type 200 /.test(l)), 'sign-ins are logged')
+    assert.ok(
+      lines.some((l) => / POST \/auth\/v1\/token\?grant_type 200 /.test(l)),
+      'sign-ins are logged',
+    )
     assert.ok(lines.some((l) => /^\S+ GET \/rest\/v1\/guardians\?select&full_name&order 200 \d+ms \d+B/.test(l)))
     for (const hidden of [secret, token, s.admin.password, s.admin.email, backend.anonKey, 'eq.', s.id])
       assert.ok(!log.includes(hidden), `the log holds ${hidden.slice(0, 20)}`)
