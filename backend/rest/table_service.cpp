@@ -159,7 +159,27 @@ public:
             }
             written.push_back(insert_row(record, insert_rule));
         }
+        verify_written();
         return written;
+    }
+
+    // Checks every row written so far against the policy it was written under, one statement per
+    // policy: the policies' id lists are built once, not once per record, so a large write holds
+    // the writer for milliseconds per hundred records rather than per record.
+    void verify_written() {
+        for (const auto& [predicate, rowids] : unchecked_) {
+            json ids = json::array();
+            for (auto id : rowids) ids.push_back(id);
+            std::vector<db::Value> binds{caller_.user_id.empty() ? db::Value{} : db::Value{caller_.user_id},
+                                         caller_.school_id.empty() ? db::Value{} : db::Value{caller_.school_id},
+                                         ids.dump()};
+            auto passed = db_.query("SELECT count(*) FROM \"" + table_.name +
+                                        "\" AS w WHERE w.rowid IN (SELECT value FROM json_each(?3)) AND " + predicate,
+                                    binds);
+            if (std::get<std::int64_t>(passed[0][0]) != static_cast<std::int64_t>(rowids.size()))
+                throw policy_violation(caller_, table_);
+        }
+        unchecked_.clear();
     }
 
     struct Stored {
@@ -179,10 +199,10 @@ public:
         return rows;
     }
 
-    policy::WriteRule update_rule() {
-        auto rule = policy::write_rule(caller_, table_, Operation::Update, "w");
-        if (!rule.allowed) throw policy_violation(caller_, table_);
-        return rule;
+    const policy::WriteRule& update_rule() {
+        if (!updateRule_) updateRule_ = policy::write_rule(caller_, table_, Operation::Update, "w");
+        if (!updateRule_->allowed) throw policy_violation(caller_, table_);
+        return *updateRule_;
     }
 
     void update_row(const Stored& stored, Record changes, const policy::WriteRule& rule) {
@@ -224,7 +244,7 @@ public:
             if (e.is_constraint()) throw constraint_error(table_, e, merged);
             throw;
         }
-        if (!visible(stored.rowid, rule.rows_check)) throw policy_violation(caller_, table_);
+        unchecked_[rule.rows_check].insert(stored.rowid);
     }
 
     void delete_row(std::int64_t rowid) { db_.query("DELETE FROM \"" + table_.name + "\" WHERE rowid = ?1", {rowid}); }
@@ -318,7 +338,7 @@ private:
             throw;
         }
         std::int64_t rowid = std::get<std::int64_t>(db_.query("SELECT last_insert_rowid()")[0][0]);
-        if (!visible(rowid, rule.rows_check)) throw policy_violation(caller_, table_);
+        unchecked_[rule.rows_check].insert(rowid);
         return rowid;
     }
 
@@ -327,6 +347,9 @@ private:
     const Caller& caller_;
     const schema::Catalogue& catalogue_;
     const Table& table_;
+    std::optional<policy::WriteRule> updateRule_;
+    // Rows written and not yet checked, by the policy condition they must meet.
+    std::map<std::string, std::set<std::int64_t>> unchecked_;
 };
 
 // A write over the bound is refused whole, before it takes the writer.
@@ -565,6 +588,7 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
                 op.update_row(t, records[0], rule);
                 rowids.push_back(t.rowid);
             }
+            op.verify_written();
             affected = rowids.size();
             if (render) render_rows(db, caller, catalogue_, *table, query.select, rowids, bounds_.reply, rendered);
         } else {

@@ -159,6 +159,31 @@ describe('resource bounds', () => {
     assert.equal(updated.status, 204, 'an update of five rows is within the bound')
   })
 
+  test('rows are checked against the policy together after the write: one foreign row keeps nothing', async () => {
+    const elsewhere = insertRow(backend, 'schools', { name: 'Elsewhere' })
+    const marker = `policy-${randomUUID()}`
+    const own = () => ({ school_id: s.id, full_name: marker, email: marker })
+    const stored = insertRow(backend, 'guardians', own())
+    const cases: Array<[string, () => Promise<Response>]> = [
+      [
+        'an insert whose last record names another school',
+        () => call('POST', 'guardians', [own(), own(), { ...own(), school_id: elsewhere }]),
+      ],
+      [
+        'an update moving rows to another school',
+        () => call('PATCH', `guardians?email=eq.${marker}`, { school_id: elsewhere }),
+      ],
+    ]
+    for (const [name, send] of cases) {
+      const res = await send()
+      assert.equal(res.status, 403, name)
+      assert.equal((await res.json()).code, '42501', name)
+      assert.equal(count('guardians', 'email', marker), 1, name)
+      assert.equal(count('guardians', 'school_id', elsewhere), 0, name)
+    }
+    assert.equal(count('guardians', 'id', stored), 1)
+  })
+
   test('one log line per request, naming parameters without their values, tokens or passwords', async () => {
     const secret = `Secret${randomUUID()}`
     const res = await call('GET', `guardians?select=id&full_name=eq.${secret}&order=full_name`)
