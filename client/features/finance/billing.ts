@@ -1,4 +1,5 @@
 // Billing one fee item: a charge of the item's term for every target student, once.
+import type { SupabaseClient } from '@supabase/supabase-js'
 import { backendClient } from '../../core/backend/backend-client'
 import { isDesktop } from '../../data/desktop'
 import { localQuery } from '../../data/local-store'
@@ -70,15 +71,31 @@ export async function billLocal(charges: readonly DataRecord[]): Promise<number>
   return created
 }
 
-/** Backend road: one upsert that leaves existing charges as they are; only new rows come back. */
-async function billRemote(charges: readonly DataRecord[]): Promise<number> {
-  const created = await remoteRows(
-    backendClient
-      .from('student_fees')
-      .upsert([...charges], { onConflict: 'student_id,fee_item_id,term_id', ignoreDuplicates: true })
-      .select('id'),
-  )
-  return created.length
+// The backend takes at most 1,000 records per write: a whole school's charges go in slices.
+export const BILLING_SLICE = 500
+
+/**
+ * Backend road: upserts that leave existing charges as they are, a slice at a time; only new rows
+ * come back. A run stopped midway keeps its slices, and the next run bills only the rest.
+ */
+export async function billRemote(
+  charges: readonly DataRecord[],
+  client: SupabaseClient = backendClient,
+): Promise<number> {
+  let created = 0
+  for (let start = 0; start < charges.length; start += BILLING_SLICE) {
+    const rows = await remoteRows(
+      client
+        .from('student_fees')
+        .upsert(charges.slice(start, start + BILLING_SLICE), {
+          onConflict: 'student_id,fee_item_id,term_id',
+          ignoreDuplicates: true,
+        })
+        .select('id'),
+    )
+    created += rows.length
+  }
+  return created
 }
 
 // Items whose billing runs in this window: a second click or card cannot start another run.
