@@ -1,10 +1,7 @@
-import { createClient, type AuthChangeEvent, type SupabaseClient } from '@supabase/supabase-js'
+import { createClient, type SupabaseClient } from '@supabase/supabase-js'
 import type { Database } from '../../data/schema/database'
 import { apiKeyFetch } from './api-key-fetch'
 import { missingSettingsMessage, readBackendSettings, type BackendSettings } from './build-settings'
-
-/** The authentication events the client reacts to; the library's others are ignored. */
-export type AuthEvent = Extract<AuthChangeEvent, 'SIGNED_IN' | 'SIGNED_OUT' | 'USER_UPDATED' | 'PASSWORD_RECOVERY'>
 
 const buildSettings = readBackendSettings({
   VITE_SUPABASE_URL: import.meta.env.VITE_SUPABASE_URL,
