@@ -2,6 +2,8 @@ import { useState } from 'react'
 import { errorText } from '../../core/error-text'
 import type { DataRecord } from '../../data/mirror-query'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
+import { useConfirm } from '../../ui/confirm-dialog'
+import type { ConfirmRequest } from '../../ui/confirm-dialog'
 import { toast } from '../../ui/toaster'
 
 export const showError = (failure: unknown) => toast.error(errorText(failure))
@@ -10,6 +12,7 @@ export const showError = (failure: unknown) => toast.error(errorText(failure))
 export function useRowEditor<D>(kind: string, empty: D, messages: { added: string; updated: string }) {
   const save = useTableSave(kind)
   const remove = useTableDelete(kind)
+  const { confirm, dialog } = useConfirm()
   const [draft, setDraft] = useState<D>(empty)
   const [editingId, setEditingId] = useState<string | null>(null)
 
@@ -30,6 +33,10 @@ export function useRowEditor<D>(kind: string, empty: D, messages: { added: strin
     setEditingId(id)
     setDraft(next)
   }
-  const destroy = (id: string) => remove.mutateAsync(id).catch(showError)
-  return { draft, setDraft, editingId, reset, submit, edit, destroy, saving: save.isPending }
+  /** Asks first; render `confirmDialog` once in the card. */
+  const destroy = async (id: string, request: ConfirmRequest) => {
+    if (!(await confirm(request))) return
+    await remove.mutateAsync(id).catch(showError)
+  }
+  return { draft, setDraft, editingId, reset, submit, edit, destroy, confirmDialog: dialog, saving: save.isPending }
 }
