@@ -31,9 +31,9 @@ void rebuild(db::Database& db, const Table& table) {
     }
     db.exec("DROP TABLE IF EXISTS \"" + temp + "\";\n" + create_table_sql(table, temp));
     // Row ids are kept, so reads in storage order come back as before.
-    db.exec("INSERT INTO \"" + temp + "\" (rowid, " + columns + ") SELECT rowid, " + columns + " FROM \"" +
-            table.name + "\" ORDER BY rowid;\nDROP TABLE \"" + table.name + "\";\nALTER TABLE \"" + temp +
-            "\" RENAME TO \"" + table.name + "\";");
+    db.exec("INSERT INTO \"" + temp + "\" (rowid, " + columns + ") SELECT rowid, " + columns + " FROM \"" + table.name +
+            "\" ORDER BY rowid;\nDROP TABLE \"" + table.name + "\";\nALTER TABLE \"" + temp + "\" RENAME TO \"" +
+            table.name + "\";");
 }
 
 }  // namespace

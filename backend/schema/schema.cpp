@@ -207,9 +207,9 @@ std::vector<Table> build_tables() {
                                      stamps()}));
     t.push_back(
         make("attendance",
-             {{id(), school(), ref("student_id", "students", true, "CASCADE"),
-               ref("class_id", "classes", true, ""), req("date", D), req("status", T),
-               ref("term_id", "terms", false, "SET NULL"), actor(ref("marked_by", "profiles", false, "SET NULL"))},
+             {{id(), school(), ref("student_id", "students", true, "CASCADE"), ref("class_id", "classes", true, ""),
+               req("date", D), req("status", T), ref("term_id", "terms", false, "SET NULL"),
+               actor(ref("marked_by", "profiles", false, "SET NULL"))},
               stamps()},
              {{"student_id", "class_id", "date"}}));
     t.push_back(

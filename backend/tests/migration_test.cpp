@@ -38,7 +38,8 @@ INSERT INTO payments (id, school_id, student_id, amount, method, created_at, upd
 )sql");
     auto rowid_before = db.query("SELECT rowid FROM marks WHERE id = 'm1'").at(0).at(0);
 
-    EXPECT_EQ(schema::rebuild_changed_keys(db, schema::catalogue()), 5);  // marks, attendance, charges, payments, remarks
+    EXPECT_EQ(schema::rebuild_changed_keys(db, schema::catalogue()),
+              5);  // marks, attendance, charges, payments, remarks
     db.exec(schema::catalogue().ddl());
 
     auto rule = db.query("SELECT on_delete FROM pragma_foreign_key_list('marks') WHERE \"from\" = 'term_id'");

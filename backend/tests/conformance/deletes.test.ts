@@ -25,7 +25,13 @@ function ledger() {
   const subject = row('subjects', { name: 'Old subject' })
   const classSubject = row('class_subjects', { class_id: klass, subject_id: subject })
   const type = row('assessment_types', { name: 'Quiz', weight: 1 })
-  const assessment = row('assessments', { class_subject_id: classSubject, term_id: term, name: 'Quiz 1', max_score: 20, weight: 1 })
+  const assessment = row('assessments', {
+    class_subject_id: classSubject,
+    term_id: term,
+    name: 'Quiz 1',
+    max_score: 20,
+    weight: 1,
+  })
   const mark = row('marks', {
     student_id: student,
     assessment_id: assessment,
@@ -43,11 +49,23 @@ function ledger() {
     date: '2026-01-05',
     status: 'present',
   })
-  const feeItem = row('fee_items', { name: 'Registration', category: 'tuition', amount: 50, class_id: klass, term_id: term })
+  const feeItem = row('fee_items', {
+    name: 'Registration',
+    category: 'tuition',
+    amount: 50,
+    class_id: klass,
+    term_id: term,
+  })
   const charge = row('student_fees', { student_id: student, fee_item_id: feeItem, term_id: term, amount_due: 50 })
   const invoice = row('invoices', { student_id: student, total: 50, reference: `INV-${student.slice(0, 8)}` })
   const invoiceItem = row('invoice_items', { invoice_id: invoice, fee_item_id: feeItem, amount: 50 })
-  const payment = row('payments', { student_id: student, invoice_id: invoice, term_id: term, amount: 20, method: 'cash' })
+  const payment = row('payments', {
+    student_id: student,
+    invoice_id: invoice,
+    term_id: term,
+    amount: 20,
+    method: 'cash',
+  })
   const slot = row('timetable_slots', {
     class_id: klass,
     subject_id: subject,
@@ -99,7 +117,8 @@ describe('deletes that would take records of value are refused', () => {
       table: 'academic_years',
       key: 'year',
       counts: { marks: 1, report_remarks: 1 },
-      message: 'This academic year has 1 mark and 1 report remark. Delete or move them first; they are not deleted with it.',
+      message:
+        'This academic year has 1 mark and 1 report remark. Delete or move them first; they are not deleted with it.',
     },
     {
       table: 'terms',
