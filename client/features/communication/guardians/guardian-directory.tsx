@@ -3,9 +3,9 @@ import { useTranslation } from 'react-i18next'
 import { Trash2 } from 'lucide-react'
 import { errorText } from '../../../core/error-text'
 import { useStudents } from '../../../data/core-queries'
-import type { EmbedSpec } from '../../../data/embed-local'
 import type { DataRecord } from '../../../data/mirror-query'
-import { useTableDelete, useTableQuery, useTableSave } from '../../../data/table-hooks'
+import { useDefinedQuery, useTableDelete, useTableQuery, useTableSave } from '../../../data/table-hooks'
+import { guardianLinks } from '../queries'
 import { Button } from '../../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { EmptyState } from '../../../ui/empty-state'
@@ -17,17 +17,6 @@ import { contactLine, guardianValues } from './guardian-model'
 import { useConfirm } from '../../../ui/confirm-dialog'
 import { useCascadingDelete } from '../../academics/academic-hooks'
 import { removeGuardianDependents } from '../../academics/mirror-cascade'
-
-const LINK_EMBEDS: EmbedSpec[] = [
-  {
-    key: 'students',
-    table: 'students',
-    cardinality: 'one',
-    localKey: 'student_id',
-    select: ['first_name', 'last_name'],
-  },
-  { key: 'guardians', table: 'guardians', cardinality: 'one', localKey: 'guardian_id', select: ['full_name'] },
-]
 
 const EMPTY_GUARDIAN = { full_name: '', email: '', phone: '' }
 
@@ -42,10 +31,7 @@ function name(record: unknown, ...fields: string[]): string {
 export function GuardianDirectory({ schoolId }: { schoolId: string | null | undefined }) {
   const { t } = useTranslation()
   const { data: guardians = [] } = useTableQuery('guardians', { order: { column: 'full_name' } })
-  const { data: links = [] } = useTableQuery('student_guardians', {
-    select: '*, students(first_name, last_name), guardians(full_name)',
-    embeds: LINK_EMBEDS,
-  })
+  const { data: links = [] } = useDefinedQuery(guardianLinks)
   const { data: students = [] } = useStudents()
   const saveGuardian = useTableSave('guardians')
   // The guardian's links leave the list with it.
