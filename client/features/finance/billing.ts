@@ -1,9 +1,9 @@
 // Billing one fee item: a charge of the item's term for every target student, once.
-import type { SupabaseClient } from '@supabase/supabase-js'
-import { backendClient } from '../../core/backend/backend-client'
+import { backendClient, type BackendClient } from '../../core/backend/backend-client'
 import { isDesktop } from '../../data/desktop'
 import { localQuery } from '../../data/local-store'
 import type { DataRecord } from '../../data/mirror-query'
+import type { Insert } from '../../data/schema/database'
 import { enqueueWrite } from '../../data/outbox'
 import { amountOf } from './fee-math'
 
@@ -20,7 +20,12 @@ export function distinctIds(ids: readonly unknown[]): string[] {
   return [...new Set(ids.filter((id) => id !== null && id !== undefined && id !== '').map(String))]
 }
 
-export function chargeFor(item: DataRecord, schoolId: string, studentId: string, termId: string): DataRecord {
+export function chargeFor(
+  item: DataRecord,
+  schoolId: string,
+  studentId: string,
+  termId: string,
+): Insert<'student_fees'> {
   return {
     school_id: schoolId,
     student_id: studentId,
@@ -53,12 +58,12 @@ async function targetIds(item: DataRecord): Promise<string[]> {
 }
 
 /** Mirror road: skip students already charged for the item in the term; each append is seen by the next check. */
-export async function billLocal(charges: readonly DataRecord[]): Promise<number> {
+export async function billLocal(charges: readonly Insert<'student_fees'>[]): Promise<number> {
   let created = 0
   for (const charge of charges) {
     const [existing] = await localQuery('student_fees', {
       eq: {
-        student_id: charge.student_id as string,
+        student_id: charge.student_id,
         fee_item_id: charge.fee_item_id as string,
         term_id: charge.term_id as string,
       },
@@ -79,8 +84,8 @@ export const BILLING_SLICE = 500
  * come back. A run stopped midway keeps its slices, and the next run bills only the rest.
  */
 export async function billRemote(
-  charges: readonly DataRecord[],
-  client: SupabaseClient = backendClient,
+  charges: readonly Insert<'student_fees'>[],
+  client: BackendClient = backendClient,
 ): Promise<number> {
   let created = 0
   for (let start = 0; start < charges.length; start += BILLING_SLICE) {
