@@ -128,7 +128,7 @@ export function AuthPage() {
       }
     } catch (error) {
       toast.error(
-        error instanceof NoConnectionError ? t('offline.firstSignIn') : errorText(error, t('auth.genericError')),
+        error instanceof NoConnectionError ? t('common.offline.firstSignIn') : errorText(error, t('auth.genericError')),
       )
     } finally {
       setBusy(false)

@@ -58,7 +58,7 @@ const engine = createSyncEngine({
       },
     }),
   isUnreachable: (error) => isNoReply(error) || isNoReply((error as { cause?: unknown } | null)?.cause),
-  offlineText: () => i18n.t('offline.unreachable'),
+  offlineText: () => i18n.t('common.offline.unreachable'),
   push: async () => {
     await getLocalDb()
     runAccount = localAccount()

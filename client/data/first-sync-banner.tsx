@@ -14,7 +14,7 @@ export function FirstSyncBanner() {
       className="no-print mb-4 flex items-center gap-2 rounded-md border border-sky/40 bg-sky/10 px-4 py-2 text-sm"
     >
       <RefreshCw className="size-4 animate-spin text-primary" />
-      <span>{t('offline.firstSync', { done: progress.done, total: progress.total })}</span>
+      <span>{t('common.offline.firstSync', { done: progress.done, total: progress.total })}</span>
     </div>
   )
 }

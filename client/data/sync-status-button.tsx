@@ -22,14 +22,14 @@ export function SyncStatusButton({ schoolId }: { schoolId?: string | null }) {
         onClick={syncNow}
         disabled={syncing}
         data-sync-status={status}
-        title={offline ? t('offline.unreachable') : undefined}
+        title={offline ? t('common.offline.unreachable') : undefined}
         className={cn(
           'inline-flex items-center gap-1 rounded-md border px-2 py-1 hover:bg-accent disabled:opacity-60',
           offline && 'border-amber-500 text-amber-700',
         )}
       >
         <Icon className={cn('size-3', syncing && 'animate-spin')} />
-        {syncing ? 'Syncing…' : offline ? t('offline.status') : 'Sync'}
+        {syncing ? 'Syncing…' : offline ? t('common.offline.status') : 'Sync'}
         {syncing && progress ? (
           <span className="tabular-nums" title={`${progress.rows.toLocaleString()} rows`}>
             {progress.done}/{progress.total}
@@ -37,8 +37,8 @@ export function SyncStatusButton({ schoolId }: { schoolId?: string | null }) {
         ) : null}
       </button>
       {pending > 0 ? (
-        <span className="tabular-nums" data-pending-count={pending} title={t('offline.pendingHint')}>
-          {t('offline.pending', { count: pending })}
+        <span className="tabular-nums" data-pending-count={pending} title={t('common.offline.pendingHint')}>
+          {t('common.offline.pending', { count: pending })}
         </span>
       ) : null}
       {conflicts > 0 ? (

@@ -72,7 +72,10 @@ interface RollRow {
 }
 
 /** Each class's best students in the term (every mark when there is no term), from the backend. */
-export function useHonourRolls(termId: string, perClass = 3): { rolls: HonourRoll[]; isLoading: boolean } {
+export function useHonourRolls(
+  termId: string,
+  perClass = 3,
+): { rolls: HonourRoll[]; isLoading: boolean; error: Error | null; refetch: () => void } {
   const query = useQuery({
     queryKey: ['honour-roll', termId, perClass],
     queryFn: async (): Promise<HonourRoll[]> => {
@@ -85,5 +88,5 @@ export function useHonourRolls(termId: string, perClass = 3): { rolls: HonourRol
       }))
     },
   })
-  return { rolls: query.data ?? [], isLoading: query.isLoading }
+  return { rolls: query.data ?? [], isLoading: query.isLoading, error: query.error, refetch: () => void query.refetch() }
 }

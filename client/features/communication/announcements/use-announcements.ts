@@ -17,7 +17,7 @@ const CLASS_NAME: EmbedSpec = {
 export function useAnnouncements() {
   return useTableQuery<Announcement>('announcements', {
     select: '*, classes(name)',
-    order: { column: 'created_at', ascending: false },
+    order: { column: 'published_at', ascending: false },
     embeds: [CLASS_NAME],
   })
 }
