@@ -33,7 +33,13 @@ describe('session check before a sync run', () => {
     ['a server error (the session is not judged)', { error: refused(500) }, undefined, 'online', false],
     ['an expired token is refreshed', { error: refused(403) }, { error: null }, 'online', false],
     ['the backend goes away during the refresh', { error: refused(401) }, { error: offline() }, 'offline', false],
-    ['the refresh is refused: this device signs out', { error: refused(403) }, { error: refused(400) }, 'signed-out', true],
+    [
+      'the refresh is refused: this device signs out',
+      { error: refused(403) },
+      { error: refused(400) },
+      'signed-out',
+      true,
+    ],
   ] as const)('%s', async (_name, user, refresh, reach, signedOut) => {
     const d = deps(user, refresh)
     expect(await d.check()).toBe(reach)

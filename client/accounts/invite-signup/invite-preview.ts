@@ -7,8 +7,7 @@ export const INVALID_CODE_TEXT = 'This invite code is not valid.'
 
 /** A preview always names the code it was given for; `unreachable` when the server gave no reply. */
 export type InvitePreview =
-  | { code: string; name: string; error: null }
-  | { code: string; name: null; error: string; unreachable?: true }
+  { code: string; name: string; error: null } | { code: string; name: null; error: string; unreachable?: true }
 
 export const TOO_MANY_ATTEMPTS_TEXT = 'Too many attempts, try again in a minute'
 

@@ -88,5 +88,10 @@ export function useHonourRolls(
       }))
     },
   })
-  return { rolls: query.data ?? [], isLoading: query.isLoading, error: query.error, refetch: () => void query.refetch() }
+  return {
+    rolls: query.data ?? [],
+    isLoading: query.isLoading,
+    error: query.error,
+    refetch: () => void query.refetch(),
+  }
 }
