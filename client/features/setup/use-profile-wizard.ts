@@ -36,7 +36,7 @@ function valuesKey(values: SchoolValues): string {
  * Whether an autosave or Back would change the stored record: a field differs from what was last
  * loaded or saved, or (onboarding only) the step the wizard resumes at. Opening the page writes nothing.
  */
-export function differsFromSaved(
+function differsFromSaved(
   values: SchoolValues,
   step: number,
   saved: { values: string; step: number } | null,
