@@ -137,3 +137,34 @@ test('offline, every page that reads from the server says it needs a connection'
     assert.doesNotMatch(text, falseEmptyState, `${path} shows no empty state for a read that failed`)
   }
 })
+
+test(
+  'a session the backend no longer accepts signs out when the backend returns, and its waiting change goes after the next sign-in',
+  { timeout: 600_000 },
+  async () => {
+    const admin = web.demoAccounts.find((account) => account.role === 'admin')!
+    const page = session!
+    const renamed = `${school().name} (second offline edit)`
+    await page.navigate('talvo://localhost/settings')
+    await waitFor(page, "return !!document.querySelector('#sp-name')?.value", 'the form')
+    await typeInto(page, '#sp-name', renamed)
+    await waitFor(page, "return document.querySelector('[data-pending-count]')?.innerText.includes('1')", '1 waiting')
+
+    // Meanwhile the session is ended on the server (signed out everywhere, say).
+    const db = new DatabaseSync(join(web.dataDir, 'talvo.db'))
+    try {
+      db.exec('DELETE FROM auth_refresh_tokens; DELETE FROM auth_sessions')
+    } finally {
+      db.close()
+    }
+    await web.restart()
+    await atPath(page, '/auth', 90_000)
+    assert.equal(mirrorCount(home, 'outbox'), 1, 'the change still waits for its account')
+    assert.notEqual(school().name, renamed)
+
+    await signInThroughForm(page, admin.email, admin.password)
+    await atPath(page, '/dashboard', 60_000)
+    await waitFor(page, "return !document.querySelector('[data-pending-count]')", 'the change sent', 90_000)
+    assert.equal(school().name, renamed)
+  },
+)
