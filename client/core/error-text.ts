@@ -21,10 +21,15 @@ const NO_REPLY = /\b(Failed to fetch|Load failed|NetworkError when attempting to
  */
 export function isUnreachableError(error: unknown): boolean {
   if (typeof error !== 'object' || error === null) return false
-  const { status, name, cause } = error as { status?: unknown; name?: unknown; cause?: unknown }
+  const { status, name, noReply, cause } = error as {
+    status?: unknown
+    name?: unknown
+    noReply?: unknown
+    cause?: unknown
+  }
   if (name === 'AuthRetryableFetchError' || name === 'FunctionsFetchError') return true
-  if (status === 0 && (error as { noReply?: unknown }).noReply !== false) return true
-  if ((error as { noReply?: unknown }).noReply === true) return true
+  // The backend client reports a request without a reply as status 0.
+  if (status === 0 || noReply === true) return true
   if (NO_REPLY.test(errorText(error, ''))) return true
   return cause !== undefined && cause !== error && isUnreachableError(cause)
 }
