@@ -21,6 +21,7 @@
 #include "audit/audit_trail.h"
 #include "auth/auth_routes.h"
 #include "auth/auth_service.h"
+#include "auth/passwords.h"
 #include "db/store.h"
 #include "demo/demo_school.h"
 #include "finance/ledger_rules.h"
@@ -63,6 +64,7 @@ int serve(const std::vector<std::string>& args) {
     std::signal(SIGPIPE, SIG_IGN);
 
     settings::Settings s = settings::load(args);
+    auth::limit_concurrent_hashes(s.max_concurrent_hashes);
     std::cerr << "talvo-backend: data in " << s.data_dir.string() << std::endl;
     db::Store store(s.database_path());
     prepare_database(store);
@@ -160,12 +162,15 @@ Flags (each also read from settings.json in the data folder):
   --web-root DIR                  serve this client build as the web deployment
   --rate-limit KIND=PER_MINUTE    attempts per minute from one client address (repeatable); kinds:
                                   sign_in 30, sign_up 10, recovery 5, invite_preview 30,
-                                  verification 30, anonymous_write 30 (the defaults; 0 = no limit)
+                                  verification 30, anonymous_write 30, password_change 10
+                                  (the defaults; 0 = no limit)
   --rate-limits off               no per-client limits (for test suites; a later --rate-limit
                                   turns one kind back on)
   --max-connections N             open connections at most (default 10000)
   --request-timeout SECONDS       time for a request's line and headers to arrive (default 10)
   --idle-timeout SECONDS          time a connection may wait without a request (default 15)
+  --max-password-hashes N         password hashes computed at once, the others wait (default 4)
+  --max-user-metadata-bytes N     largest user metadata of an account, as JSON (default 4096)
 
 Environment:
   TALVO_DEMO_PASSWORD             password of the demonstration accounts (else generated and printed)

@@ -1,5 +1,6 @@
 #pragma once
 // Password hashing with Argon2id (libsodium).
+#include <cstddef>
 #include <string>
 
 namespace talvo::auth {
@@ -7,6 +8,10 @@ namespace talvo::auth {
 // Why a new password is refused, or empty when it is acceptable: 8 characters or more, not only
 // spaces, and at most 1024 bytes (hashing is slow on purpose, so its input is bounded).
 std::string password_problem(const std::string& password);
+
+// Each hash or check takes tens of milliseconds and 64 MiB, so at most this many run at once
+// (a flood of them waits its turn instead of taking the machine's memory); at least 1.
+void limit_concurrent_hashes(std::size_t at_most);
 
 std::string hash_password(const std::string& password);
 bool verify_password(const std::string& hash, const std::string& password);

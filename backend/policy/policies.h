@@ -26,6 +26,7 @@ struct WriteRule {
     std::string rows_using;        // existing rows the operation may touch (update, delete)
     std::string rows_check;        // every written row must satisfy this (insert, update)
     std::set<std::string> frozen;  // columns this caller may send back only unchanged
+    std::set<std::string> ignored_on_insert;  // columns an insert stores as null whatever was sent
 };
 
 // A query giving one text per id, beyond the role, that decides which rows the caller reads (its

@@ -31,6 +31,7 @@ struct Column {
     bool backend_only = false;    // clients may send it back unchanged, never change it
     bool actor = false;           // must hold the caller's own profile id
     bool set_by_backend = false;  // created_at / updated_at: client values are ignored
+    bool fixed_at_insert = false;  // set once when the row is stored; an update's value is ignored
 };
 
 struct Table {

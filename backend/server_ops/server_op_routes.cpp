@@ -3,6 +3,7 @@
 #include <iostream>
 #include <map>
 
+#include "http/api_headers.h"
 #include "server_ops/seroval.h"
 
 namespace talvo::server_ops {
@@ -12,8 +13,8 @@ namespace {
 void reply(http::Response& res, int status, const std::string& body) {
     res.status = status;
     res.set_header("x-tss-serialized", "true");
-    res.set_header("Cache-Control", "no-store");
     res.set_content(body, "application/json");
+    http::mark_api_reply(res);
 }
 
 // The kind of attempt an operation counts as. Every operation open to anonymous callers is
