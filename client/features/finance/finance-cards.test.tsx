@@ -170,4 +170,23 @@ describe('StudentChargesCard', () => {
     const [books] = await localQuery('student_fees', { eq: { id: 'c2' } })
     expect(books!.discount_amount).toBe(40)
   })
+
+  it('refuses a negative, zero or fractional one-off charge beside the amount field and writes nothing', async () => {
+    await mount(<StudentChargesCard studentId="s1" />)
+    await type(field('#charge-description'), 'Field trip')
+    const before = (await localQuery('student_fees', {})).length
+    for (const [typed, message] of [
+      ['-5000', 'Enter an amount greater than 0.'],
+      ['', 'Enter an amount greater than 0.'],
+      ['99.5', 'Enter a whole amount: XAF has no fractions.'],
+    ]) {
+      await type(field('#charge-amount'), typed!)
+      await submit('Add charge')
+      expect(host.querySelector('#charge-amount-error')?.textContent).toBe(message)
+      expect(field('#charge-amount').getAttribute('aria-invalid')).toBe('true')
+    }
+    expect((await localQuery('student_fees', {})).length).toBe(before)
+    await type(field('#charge-amount'), '5000')
+    expect(host.querySelector('#charge-amount-error')?.textContent ?? '').toBe('')
+  })
 })
