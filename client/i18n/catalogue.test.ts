@@ -110,8 +110,8 @@ describe('translation catalogues', () => {
       'app',
     ])
     expect(Object.keys(tree.app ?? {})).toHaveLength(22)
-    expect(expected).toHaveLength(1124)
-    expect(texts(tree)).toHaveLength(1326)
+    expect(expected).toHaveLength(1125)
+    expect(texts(tree)).toHaveLength(1327)
   })
 
   it('lists have the same length, members and paragraph counts in both languages', () => {

@@ -72,6 +72,7 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
     try {
       const outcome = await billFeeItem(item, schoolId, currentTerm ? String(currentTerm.id) : null)
       if (outcome.kind === 'no-term') toast.error(t('app.fees.structure.noTerm'))
+      else if (outcome.kind === 'unbillable-amount') toast.error(t('app.fees.structure.unbillableAmount'))
       else if (outcome.kind === 'no-targets') toast.info(t('app.fees.structure.noStudentsToBill'))
       else if (outcome.kind === 'billed') {
         await queryClient.invalidateQueries({ queryKey: ['student_fees'] })
