@@ -1,6 +1,7 @@
 #include "auth/auth_routes.h"
 
 #include "http/api_headers.h"
+#include "auth/passwords.h"
 #include "http/json_body.h"
 
 namespace talvo::auth {
@@ -58,6 +59,9 @@ http::Handler wrap(AuthService& service, limits::RateLimiter& limiter, bool need
         } catch (const limits::TooManyAttempts& e) {
             send_error(res, AuthError(429, "over_request_rate_limit", e.what()));
             res.set_header("Retry-After", std::to_string(e.retry_after));
+        } catch (const HashingBusy& e) {
+            send_error(res, AuthError(503, "server_busy", e.what()));
+            res.set_header("Retry-After", "1");
         }
     };
 }

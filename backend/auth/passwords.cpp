@@ -2,53 +2,25 @@
 
 #include <sodium.h>
 
-#include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <stdexcept>
+
+#include "auth/hash_gate.h"
 
 namespace talvo::auth {
 
 namespace {
 
-// A counting semaphore whose size is set at start-up.
-class HashGate {
-public:
-    void resize(std::size_t at_most) {
-        std::lock_guard lock(mutex_);
-        limit_ = std::max<std::size_t>(at_most, 1);
-        freed_.notify_all();
-    }
-
-    class Turn {
-    public:
-        explicit Turn(HashGate& gate) : gate_(gate) {
-            std::unique_lock lock(gate_.mutex_);
-            gate_.freed_.wait(lock, [this] { return gate_.running_ < gate_.limit_; });
-            ++gate_.running_;
-        }
-        ~Turn() {
-            std::lock_guard lock(gate_.mutex_);
-            --gate_.running_;
-            gate_.freed_.notify_one();
-        }
-        Turn(const Turn&) = delete;
-        Turn& operator=(const Turn&) = delete;
-
-    private:
-        HashGate& gate_;
-    };
-
-private:
-    std::mutex mutex_;
-    std::condition_variable freed_;
-    std::size_t limit_ = 4;
-    std::size_t running_ = 0;
-};
-
 HashGate& gate() {
     static HashGate instance;
     return instance;
+}
+
+std::string argon2id_hash(const std::string& password) {
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw std::runtime_error("out of memory while hashing a password");
+    return out;
 }
 
 }  // namespace
@@ -63,21 +35,21 @@ std::string password_problem(const std::string& password) {
 void limit_concurrent_hashes(std::size_t at_most) { gate().resize(at_most); }
 
 std::string hash_password(const std::string& password) {
-    HashGate::Turn turn(gate());
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw std::runtime_error("out of memory while hashing a password");
-    return out;
+    HashGate::Turn turn(gate(), HashGate::Use::NewPassword);
+    return argon2id_hash(password);
 }
 
 bool verify_password(const std::string& hash, const std::string& password) {
-    HashGate::Turn turn(gate());
+    HashGate::Turn turn(gate(), HashGate::Use::SignIn);
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
 void verify_against_dummy(const std::string& password) {
-    static const std::string dummy = hash_password("not a real password");
+    // Made once, as part of a sign-in check: never refused as busy.
+    static const std::string dummy = [] {
+        HashGate::Turn turn(gate(), HashGate::Use::SignIn);
+        return argon2id_hash("not a real password");
+    }();
     verify_password(dummy, password);
 }
 

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <map>
 
+#include "auth/passwords.h"
 #include "http/api_headers.h"
 #include "server_ops/seroval.h"
 
@@ -61,6 +62,9 @@ void register_server_operation_routes(http::Server& server, ServerOperations& op
                      } catch (const limits::TooManyAttempts& e) {
                          reply(res, 429, encode_error(e.what()));
                          res.set_header("Retry-After", std::to_string(e.retry_after));
+                     } catch (const auth::HashingBusy& e) {
+                         reply(res, 503, encode_error(e.what()));
+                         res.set_header("Retry-After", "1");
                      } catch (const OperationError& e) {
                          reply(res, e.status, encode_error(e.what()));
                      } catch (const SerovalError& e) {
