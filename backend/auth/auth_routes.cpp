@@ -1,7 +1,7 @@
 #include "auth/auth_routes.h"
 
-#include "http/api_headers.h"
 #include "auth/passwords.h"
+#include "http/api_headers.h"
 #include "http/json_body.h"
 
 namespace talvo::auth {

@@ -42,8 +42,7 @@ public:
             } else {
                 if (gate_.othersWaiting_ >= gate_.limit_) throw HashingBusy();
                 ++gate_.othersWaiting_;
-                gate_.freed_.wait(lock,
-                                  [this] { return gate_.running_ < gate_.limit_ && gate_.signInsWaiting_ == 0; });
+                gate_.freed_.wait(lock, [this] { return gate_.running_ < gate_.limit_ && gate_.signInsWaiting_ == 0; });
                 --gate_.othersWaiting_;
             }
             ++gate_.running_;

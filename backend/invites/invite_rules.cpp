@@ -33,8 +33,8 @@ void install(db::Database& db) {
                normal + " WHERE id = NEW.id; END;\n";
         sql += "DROP TRIGGER IF EXISTS \"" + t + "_code_case\";\nCREATE TRIGGER \"" + t +
                "_code_case\" AFTER UPDATE OF invite_code ON \"" + t + "\" WHEN NEW.invite_code IS NOT " +
-               "upper(trim(NEW.invite_code, ' ' || char(9) || char(10) || char(13))) BEGIN UPDATE \"" + t +
-               "\" SET " + "invite_code = " + normal + " WHERE id = NEW.id; END;\n";
+               "upper(trim(NEW.invite_code, ' ' || char(9) || char(10) || char(13))) BEGIN UPDATE \"" + t + "\" SET " +
+               "invite_code = " + normal + " WHERE id = NEW.id; END;\n";
         sql += "CREATE INDEX IF NOT EXISTS \"" + t + "_code_lookup\" ON \"" + t + "\" (" + normal + ");\n";
     }
     db.exec(sql);
@@ -56,13 +56,15 @@ Invite find_usable(db::Database& db, Kind kind, const std::string& raw_code, con
     if (kind == Kind::Teacher) {
         rows = db.query(
             "SELECT i.id, i.school_id, t.id, t.full_name, coalesce(t.profile_id, ''), NULL, i.used_at, i.expires_at "
-            "FROM teacher_invites i JOIN teachers t ON t.id = i.teacher_id WHERE " + kStoredCode + " = ?1",
+            "FROM teacher_invites i JOIN teachers t ON t.id = i.teacher_id WHERE " +
+                kStoredCode + " = ?1",
             {code});
     } else {
         rows = db.query(
             "SELECT i.id, i.school_id, s.id, s.first_name || ' ' || s.last_name, coalesce(s.profile_id, ''), "
             "i.relationship, i.used_at, i.expires_at FROM student_invites i JOIN students s ON s.id = i.student_id "
-            "WHERE " + kStoredCode + " = ?1 AND i.kind = ?2",
+            "WHERE " +
+                kStoredCode + " = ?1 AND i.kind = ?2",
             {code, kind == Kind::Parent ? "parent" : "student"});
     }
     if (rows.empty()) throw InviteError("This invite code is not valid.");

@@ -185,7 +185,8 @@ WriteRule write_rule(const Caller& c, const schema::Table& table, Operation op, 
                     ") OR @assessment_id IN (SELECT x.id FROM assessments x JOIN class_subjects y ON y.id = "
                     "x.class_subject_id JOIN enrollments e ON e.class_id = y.class_id AND e.school_id = ?2 "
                     "WHERE y.class_id IN " +
-                    kTeacherClasses + " AND e.student_id = @student_id AND (@class_id IS NULL OR @class_id = "
+                    kTeacherClasses +
+                    " AND e.student_id = @student_id AND (@class_id IS NULL OR @class_id = "
                     "y.class_id)))";
         if (t == "library_resources") {
             if (op == Operation::Insert) scope = "1";

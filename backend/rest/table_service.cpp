@@ -116,9 +116,9 @@ ApiError constraint_error(const Table& table, const db::SqlError& e) {
         }
         // PostgreSQL's naming: <table>_pkey for the primary key, <table>_<columns>_key otherwise.
         key_name = cols == std::vector<std::string>{"id"} ? table.name + "_pkey" : key_name + "_key";
-        std::string message = cols.size() > 1 ? "Another record already has this " + words +
-                                                    ": together they must be unique."
-                                              : "Another record already has this " + words + ": it must be unique.";
+        std::string message = cols.size() > 1
+                                  ? "Another record already has this " + words + ": together they must be unique."
+                                  : "Another record already has this " + words + ": it must be unique.";
         return ApiError(409, "23505", message, "Unique constraint \"" + key_name + "\".");
     }
     if (code == 787)

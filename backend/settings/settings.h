@@ -28,9 +28,8 @@ struct Settings {
     int body_timeout_seconds = 60;
     // Attempts per minute from one client address, by kind (see limits/rate_limiter.h); 0 = no limit.
     std::map<std::string, int> rate_limits = {
-        {"sign_in", 30},        {"sign_up", 10},      {"recovery", 5},
-        {"invite_preview", 30}, {"verification", 30}, {"anonymous_write", 30},
-        {"password_change", 10},
+        {"sign_in", 30},      {"sign_up", 10},         {"recovery", 5},         {"invite_preview", 30},
+        {"verification", 30}, {"anonymous_write", 30}, {"password_change", 10},
     };
     // Password hashes (and checks) running at once; each takes 64 MiB for tens of milliseconds.
     std::size_t max_concurrent_hashes = 4;

@@ -71,7 +71,13 @@ describe('gradebook marks', () => {
 test('a sender cannot store read_at; the recipient still marks the message read', async () => {
   const sent = await s.teacher.client
     .from('messages')
-    .insert({ school_id: s.id, sender_id: s.teacher.id, recipient_id: s.parent.id, body: 'Hello', read_at: new Date().toISOString() })
+    .insert({
+      school_id: s.id,
+      sender_id: s.teacher.id,
+      recipient_id: s.parent.id,
+      body: 'Hello',
+      read_at: new Date().toISOString(),
+    })
     .select('id, read_at')
     .single()
   assert.equal(sent.error, null)
@@ -113,7 +119,12 @@ describe('invites', () => {
   test('an update cannot move the expiry', async () => {
     const row = await s.admin.client
       .from('teacher_invites')
-      .insert({ school_id: s.id, teacher_id: s.otherTeacherId, invite_code: 'KEEP2345', expires_at: '2099-01-01T00:00:00Z' })
+      .insert({
+        school_id: s.id,
+        teacher_id: s.otherTeacherId,
+        invite_code: 'KEEP2345',
+        expires_at: '2099-01-01T00:00:00Z',
+      })
       .select('id, expires_at')
       .single()
     assert.equal(row.error, null)
@@ -127,7 +138,13 @@ describe('invites', () => {
     assert.equal(update.data!.expires_at, row.data!.expires_at)
     const upsert = await s.admin.client
       .from('teacher_invites')
-      .upsert({ id: row.data!.id, school_id: s.id, teacher_id: s.otherTeacherId, invite_code: 'KEEP2345', expires_at: '2099-01-01T00:00:00Z' })
+      .upsert({
+        id: row.data!.id,
+        school_id: s.id,
+        teacher_id: s.otherTeacherId,
+        invite_code: 'KEEP2345',
+        expires_at: '2099-01-01T00:00:00Z',
+      })
       .select('expires_at')
       .single()
     assert.equal(upsert.data?.expires_at, row.data!.expires_at)
@@ -137,7 +154,12 @@ describe('invites', () => {
   test('codes are stored in upper case and found whatever case is typed, old lower-case codes included', async () => {
     const written = await s.admin.client
       .from('teacher_invites')
-      .insert({ school_id: s.id, teacher_id: s.otherTeacherId, invite_code: ' lowr2345 ', expires_at: '2099-01-01T00:00:00Z' })
+      .insert({
+        school_id: s.id,
+        teacher_id: s.otherTeacherId,
+        invite_code: ' lowr2345 ',
+        expires_at: '2099-01-01T00:00:00Z',
+      })
       .select('invite_code')
       .single()
     assert.equal(written.error, null)
@@ -157,13 +179,19 @@ describe('invites', () => {
   })
 
   test("a duplicate code is refused without quoting the other school's code", async () => {
-    const first = await other.admin.client
-      .from('teacher_invites')
-      .insert({ school_id: other.id, teacher_id: other.otherTeacherId, invite_code: 'SECR2345', expires_at: '2099-01-01T00:00:00Z' })
+    const first = await other.admin.client.from('teacher_invites').insert({
+      school_id: other.id,
+      teacher_id: other.otherTeacherId,
+      invite_code: 'SECR2345',
+      expires_at: '2099-01-01T00:00:00Z',
+    })
     assert.equal(first.error, null)
-    const dup = await s.admin.client
-      .from('teacher_invites')
-      .insert({ school_id: s.id, teacher_id: s.otherTeacherId, invite_code: 'secr2345', expires_at: '2099-01-01T00:00:00Z' })
+    const dup = await s.admin.client.from('teacher_invites').insert({
+      school_id: s.id,
+      teacher_id: s.otherTeacherId,
+      invite_code: 'secr2345',
+      expires_at: '2099-01-01T00:00:00Z',
+    })
     assert.equal(dup.error?.code, '23505')
     const said = JSON.stringify(dup.error)
     assert.doesNotMatch(said, /secr2345/i)
@@ -188,7 +216,10 @@ test('time zone offsets must lie within ±14:00 with minutes below 60', async ()
     assert.equal(reply.error === null, accepted, `${published_at}: ${reply.error?.message}`)
     if (!accepted) assert.equal(reply.status, 400, published_at)
   }
-  const filtered = await s.admin.client.from('announcements').select('id').gt('published_at', '2026-01-01T00:00:00+99:99')
+  const filtered = await s.admin.client
+    .from('announcements')
+    .select('id')
+    .gt('published_at', '2026-01-01T00:00:00+99:99')
   assert.equal(filtered.status, 400)
 })
 

@@ -66,7 +66,9 @@ describe('billing a fee item in the desktop shell', () => {
 
   it('bills nothing for an item whose amount no charge may have', async () => {
     for (const amount of [0, '', -100, 2500.5])
-      expect(await billFeeItem({ id: `odd-${amount}`, name: 'Odd', amount, class_id: 'form-1' }, 'school', 't')).toEqual({
+      expect(
+        await billFeeItem({ id: `odd-${amount}`, name: 'Odd', amount, class_id: 'form-1' }, 'school', 't'),
+      ).toEqual({
         kind: 'unbillable-amount',
       })
     const queued = await (
