@@ -55,6 +55,7 @@ TEST(HashGate, SignInsQueueWithoutLimit) {
     std::optional<HashGate::Turn> held;
     held.emplace(gate, Use::NewPassword);
     std::vector<std::thread> sign_ins;
+    sign_ins.reserve(5);
     for (int i = 0; i < 5; ++i) sign_ins.emplace_back([&] { HashGate::Turn turn(gate, Use::SignIn); });
     wait_until([&] { return gate.waiting(Use::SignIn) == 5; });
     held.reset();
