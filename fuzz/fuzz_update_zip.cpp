@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "zip_reader.hpp"
+#include "services/update/zip_reader.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> bytes(data, size);

@@ -12,8 +12,8 @@ import { Input } from '../../ui/input'
 import { PageHeader } from '../../ui/page-header'
 import { TableSkeleton } from '../../ui/skeletons'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
+import { ReadProblem } from '../../ui/needs-connection'
 import { LEADS_FILE_NAME, filterLeads, leadsCsv } from './oversight/oversight-model'
-import type { Lead } from './oversight/oversight-model'
 
 const COLUMNS = ['Type', 'Name', 'Email', 'School', 'Phone', 'Source', 'Date'] as const
 
@@ -30,7 +30,7 @@ export function LeadsPage() {
         .select('*')
         .order('created_at', { ascending: false })
       if (error) throw new Error(error.message)
-      return (data ?? []) as Lead[]
+      return data ?? []
     },
   })
   const [search, setSearch] = useState('')
@@ -91,6 +91,8 @@ export function LeadsPage() {
       />
       {leads.isLoading ? (
         <TableSkeleton />
+      ) : leads.error ? (
+        <ReadProblem error={leads.error} onRetry={() => void leads.refetch()} />
       ) : (
         <div className="overflow-x-auto rounded-lg border">
           <Table>
