@@ -70,13 +70,6 @@ ApiError policy_violation(const Caller& caller, const Table& table, const std::s
     return denied(caller, "new row violates row-level security policy for table \"" + table.name + "\"", details);
 }
 
-std::string display_value(const db::Value& v) {
-    if (std::holds_alternative<std::monostate>(v)) return "null";
-    if (auto i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-    if (auto d = std::get_if<double>(&v)) return json(*d).dump();
-    return std::get<std::string>(v);
-}
-
 int current_year() {
     using namespace std::chrono;
     return static_cast<int>(year_month_day{floor<days>(system_clock::now())}.year());
@@ -89,8 +82,16 @@ void check_field_rules(const Table& table, const Record& row) {
     if (auto error = schools::school_record_error(row, current_year())) throw ApiError(400, "23514", *error);
 }
 
+// A column's name in plain words: "invite_code" reads "invite code", "student_id" reads "student".
+std::string field_words(std::string column) {
+    if (column.size() > 3 && column.compare(column.size() - 3, 3, "_id") == 0) column.resize(column.size() - 3);
+    for (auto& ch : column)
+        if (ch == '_') ch = ' ';
+    return column;
+}
+
 // Maps a constraint failure of SQLite to PostgREST's error for the same PostgreSQL failure.
-ApiError constraint_error(const Table& table, const db::SqlError& e, const Record& record) {
+ApiError constraint_error(const Table& table, const db::SqlError& e) {
     std::string msg = e.what();
     int code = e.code;
     if (code == 2067 || code == 1555) {  // UNIQUE, PRIMARY KEY
@@ -106,18 +107,20 @@ ApiError constraint_error(const Table& table, const db::SqlError& e, const Recor
             if (comma == std::string::npos) break;
             start = comma + 2;
         }
-        std::string names, values, key_name = table.name;
-        for (const auto& c : cols) {
-            names += (names.empty() ? "" : ", ") + c;
-            auto it = record.find(c);
-            values +=
-                (values.empty() ? "" : ", ") + (it == record.end() ? std::string("null") : display_value(it->second));
-            key_name += "_" + c;
+        // The reply names the fields, never the value: the row it collides with may belong to
+        // another school, and quoting the value would tell that it exists.
+        std::string words, key_name = table.name;
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            words += i == 0 ? "" : i + 1 == cols.size() ? " and " : ", ";
+            words += field_words(cols[i]);
+            key_name += "_" + cols[i];
         }
         // PostgreSQL's naming: <table>_pkey for the primary key, <table>_<columns>_key otherwise.
         key_name = cols == std::vector<std::string>{"id"} ? table.name + "_pkey" : key_name + "_key";
-        return ApiError(409, "23505", "duplicate key value violates unique constraint \"" + key_name + "\"",
-                        "Key (" + names + ")=(" + values + ") already exists.");
+        std::string message = cols.size() > 1
+                                  ? "Another record already has this " + words + ": together they must be unique."
+                                  : "Another record already has this " + words + ": it must be unique.";
+        return ApiError(409, "23505", message, "Unique constraint \"" + key_name + "\".");
     }
     if (code == 787)
         return ApiError(409, "23503",
@@ -215,7 +218,7 @@ public:
             const db::Value& old = stored.values.at(it->first);
             bool unchanged = old == it->second;
             bool is_protected = col->backend_only || rule.frozen.count(col->name) || col->name == "id";
-            if (col->set_by_backend || (unchanged && (is_protected || col->actor))) {
+            if (col->set_by_backend || col->fixed_at_insert || (unchanged && (is_protected || col->actor))) {
                 it = changes.erase(it);
                 continue;
             }
@@ -242,7 +245,7 @@ public:
             db_.query("UPDATE \"" + table_.name + "\" SET " + set + " WHERE rowid = ?" + std::to_string(binds.size()),
                       binds);
         } catch (const db::SqlError& e) {
-            if (e.is_constraint()) throw constraint_error(table_, e, merged);
+            if (e.is_constraint()) throw constraint_error(table_, e);
             throw;
         }
         unchecked_[rule.rows_check].insert(stored.rowid);
@@ -303,6 +306,7 @@ private:
     }
 
     std::int64_t insert_row(Record record, const policy::WriteRule& rule) {
+        for (const auto& name : rule.ignored_on_insert) record.erase(name);
         for (const auto& col : table_.columns) {
             auto it = record.find(col.name);
             bool missing = it == record.end();
@@ -349,7 +353,7 @@ private:
         try {
             db_.query("INSERT INTO \"" + table_.name + "\" (" + names + ") VALUES (" + marks + ")", binds);
         } catch (const db::SqlError& e) {
-            if (e.is_constraint()) throw constraint_error(table_, e, record);
+            if (e.is_constraint()) throw constraint_error(table_, e);
             throw;
         }
         std::int64_t rowid = std::get<std::int64_t>(db_.query("SELECT last_insert_rowid()")[0][0]);

@@ -295,7 +295,10 @@ std::vector<Table> build_tables() {
             c.push_back(col("relationship", T));
         }
         c.push_back(actor(ref("created_by", "profiles", false, "SET NULL")));
-        c.push_back(req("expires_at", Type::Timestamp));
+        // The backend sets the expiry on insert (invites/invite_rules); no update moves it.
+        Column expires = req("expires_at", Type::Timestamp);
+        expires.fixed_at_insert = true;
+        c.push_back(expires);
         c.push_back(backend_only(col("used_at", Type::Timestamp)));
         return make(name, {c, stamps()}, {{"invite_code"}});
     };

@@ -146,6 +146,8 @@ Settings load(const std::vector<std::string>& args) {
         s.idle_timeout_seconds = file.value("idle_timeout_seconds", s.idle_timeout_seconds);
         s.request_timeout_seconds = file.value("request_timeout_seconds", s.request_timeout_seconds);
         s.body_timeout_seconds = file.value("body_timeout_seconds", s.body_timeout_seconds);
+        s.max_concurrent_hashes = file.value("max_concurrent_hashes", s.max_concurrent_hashes);
+        s.max_user_metadata_bytes = file.value("max_user_metadata_bytes", s.max_user_metadata_bytes);
         if (file.contains("rate_limits"))
             for (const auto& [kind, perMinute] : file["rate_limits"].items()) {
                 if (!s.rate_limits.count(kind))
@@ -173,6 +175,8 @@ Settings load(const std::vector<std::string>& args) {
         else if (flag == "--max-embedded-rows") s.max_embedded_rows = parse_count(flag, value);
         else if (flag == "--max-write-records") s.max_write_records = parse_count(flag, value);
         else if (flag == "--request-log") s.request_log = value;
+        else if (flag == "--max-password-hashes") s.max_concurrent_hashes = std::stoull(value);
+        else if (flag == "--max-user-metadata-bytes") s.max_user_metadata_bytes = std::stoull(value);
         else if (flag == "--rate-limits") {
             // Test suites sign in many times from one address; they turn the limits off.
             if (!parse_switch(flag, value))
@@ -189,6 +193,7 @@ Settings load(const std::vector<std::string>& args) {
     if (s.max_reply_bytes < 1 || s.max_embedded_rows < 1 || s.max_write_records < 1)
         throw std::invalid_argument("reply and write limits must be positive");
     if (s.request_log.empty()) throw std::invalid_argument("request_log must be stderr, off or a file name");
+    if (s.max_concurrent_hashes < 1) throw std::invalid_argument("at least one password hash must be allowed at once");
     if (s.access_token_ttl < 30) throw std::invalid_argument("access token lifetime must be at least 30 seconds");
     load_secret(s);
     return s;

@@ -5,10 +5,14 @@ import { localQuery } from '../../data/local-store'
 import type { DataRecord } from '../../data/mirror-query'
 import type { Insert } from '../../data/schema/database'
 import { enqueueWrite } from '../../data/outbox'
-import { amountOf } from './fee-math'
+import { amountOf, chargeAmountProblem } from './fee-math'
 
 export type BillingOutcome =
-  { kind: 'busy' } | { kind: 'no-term' } | { kind: 'no-targets' } | { kind: 'billed'; created: number; already: number }
+  | { kind: 'busy' }
+  | { kind: 'no-term' }
+  | { kind: 'unbillable-amount' }
+  | { kind: 'no-targets' }
+  | { kind: 'billed'; created: number; already: number }
 
 /** The item's own term, else the term current now; null means billing must not run. */
 export function billingTerm(item: DataRecord, currentTermId: string | null | undefined): string | null {
@@ -117,6 +121,8 @@ export async function billFeeItem(
   try {
     const termId = billingTerm(item, currentTermId)
     if (!termId) return { kind: 'no-term' }
+    // The backend refuses a charge of 0, below 0 or with a fraction: none is queued that would never be stored.
+    if (chargeAmountProblem(amountOf(item.amount))) return { kind: 'unbillable-amount' }
     const targets = await targetIds(item)
     if (targets.length === 0) return { kind: 'no-targets' }
     const charges = targets.map((studentId) => chargeFor(item, schoolId, studentId, termId))

@@ -13,7 +13,7 @@ import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../..
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
 import { billFeeItem } from './billing'
-import { FEE_CATEGORIES, amountOf, parseAmount } from './fee-math'
+import { FEE_CATEGORIES, amountOf, feeItemAmountProblem, parseAmount } from './fee-math'
 import { useFeeItems, useTerms } from './finance-queries'
 import { ChoiceField, TextField } from '../../ui/form-field'
 import { DeleteButton } from './form-fields'
@@ -35,12 +35,16 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
   const remove = useTableDelete('fee_items')
   const [form, setForm] = useState(EMPTY_FORM)
   const [billingId, setBillingId] = useState<string | null>(null)
+  const [amountChecked, setAmountChecked] = useState(false)
+  const amountProblem = amountChecked ? feeItemAmountProblem(form.amount) : null
   const termNames = new Map(terms.map((term) => [String(term.id), String(term.name ?? '')]))
 
   const add = (event: FormEvent) => {
     event.preventDefault()
     const name = form.name.trim()
     if (!schoolId || !name) return
+    setAmountChecked(true)
+    if (feeItemAmountProblem(form.amount)) return
     const values = {
       school_id: schoolId,
       name,
@@ -54,6 +58,7 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
       {
         onSuccess: () => {
           setForm(EMPTY_FORM)
+          setAmountChecked(false)
           toast.success(t('app.fees.structure.added'))
         },
         onError: (error) => toast.error(errorText(error)),
@@ -67,6 +72,7 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
     try {
       const outcome = await billFeeItem(item, schoolId, currentTerm ? String(currentTerm.id) : null)
       if (outcome.kind === 'no-term') toast.error(t('app.fees.structure.noTerm'))
+      else if (outcome.kind === 'unbillable-amount') toast.error(t('app.fees.structure.unbillableAmount'))
       else if (outcome.kind === 'no-targets') toast.info(t('app.fees.structure.noStudentsToBill'))
       else if (outcome.kind === 'billed') {
         await queryClient.invalidateQueries({ queryKey: ['student_fees'] })
@@ -90,7 +96,7 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
         <CardDescription>{t('app.fees.structure.description')}</CardDescription>
       </CardHeader>
       <CardContent className="space-y-6">
-        <form onSubmit={add} className="grid gap-3 md:grid-cols-6 md:items-end">
+        <form onSubmit={add} noValidate className="grid gap-3 md:grid-cols-6 md:items-end">
           <TextField
             id="fee-item-name"
             label={t('app.fees.structure.name')}
@@ -110,8 +116,10 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
             id="fee-item-amount"
             label={t('app.fees.structure.amount')}
             type="number"
-            step="0.01"
+            step="1"
+            min="0"
             value={form.amount}
+            error={amountProblem ? t(`app.fees.amountRules.${amountProblem}`) : null}
             onChange={(amount) => setForm({ ...form, amount })}
           />
           <ChoiceField

@@ -13,7 +13,15 @@ import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Input } from '../../ui/input'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
-import { amountOf, chargeAmount, chargeLabel, chargeTotals, netFee, validDiscount } from './fee-math'
+import {
+  amountOf,
+  chargeAmount,
+  chargeAmountProblem,
+  chargeLabel,
+  chargeTotals,
+  netFee,
+  validDiscount,
+} from './fee-math'
 import { useFeeItems, useStudentLedger } from './finance-queries'
 import { ChoiceField, TextField } from '../../ui/form-field'
 import { DeleteButton, FigureRow } from './form-fields'
@@ -34,11 +42,13 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
   const [description, setDescription] = useState('')
   const [amount, setAmount] = useState('')
   const [edits, setEdits] = useState<Record<string, string>>({})
+  const [amountChecked, setAmountChecked] = useState(false)
 
   if (!term) return <p className="text-sm text-muted-foreground">{t('app.fees.studentCharges.setTermHint')}</p>
 
   const totals = chargeTotals(ledger.fees)
   const chosen = items.find((item) => String(item.id) === itemId)
+  const amountProblem = amountChecked ? chargeAmountProblem(chargeAmount(amount, chosen?.amount)) : null
 
   const add = (event: FormEvent) => {
     event.preventDefault()
@@ -46,6 +56,8 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
     if (!schoolId || !termId) return
     const text = chosen ? String(chosen.name ?? '') : description.trim()
     if (!text) return
+    setAmountChecked(true)
+    if (chargeAmountProblem(chargeAmount(amount, chosen?.amount))) return
     const values = {
       school_id: schoolId,
       student_id: studentId,
@@ -61,6 +73,7 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
           setItemId(ONE_OFF)
           setDescription('')
           setAmount('')
+          setAmountChecked(false)
           toast.success(t('app.fees.studentCharges.added'))
         },
         onError: (error) => toast.error(errorText(error)),
@@ -131,7 +144,7 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
                     <TableCell className="text-right">
                       <Input
                         type="number"
-                        step="0.01"
+                        step="1"
                         min="0"
                         aria-label={t('app.fees.studentCharges.table.discount')}
                         className="ml-auto w-28 text-right"
@@ -159,7 +172,7 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
             </TableBody>
           </Table>
         )}
-        <form onSubmit={add} className="grid gap-3 md:grid-cols-4 md:items-end">
+        <form onSubmit={add} noValidate className="grid gap-3 md:grid-cols-4 md:items-end">
           <ChoiceField
             id="charge-fee-item"
             label={t('app.fees.studentCharges.feeItem')}
@@ -185,8 +198,10 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
             id="charge-amount"
             label={t('app.fees.studentCharges.amount')}
             type="number"
-            step="0.01"
+            step="1"
+            min="1"
             value={amount}
+            error={amountProblem ? t(`app.fees.amountRules.${amountProblem}`) : null}
             onChange={setAmount}
           />
           <Button type="submit" disabled={save.isPending}>
