@@ -4,27 +4,38 @@ import type { DataRecord } from './mirror-query'
 /** A backend failure; `noReply` when the request got no answer at all (offline, unreachable). */
 export class BackendCallError extends Error {
   readonly noReply: boolean
-  constructor(message: string, noReply: boolean) {
+  /** The backend's error code (PostgreSQL's SQLSTATE for a refused write), when it gave one. */
+  readonly code: string | null
+  constructor(message: string, noReply: boolean, code: string | null = null) {
     super(message)
     this.name = 'BackendCallError'
     this.noReply = noReply
+    this.code = code
   }
 }
 
 interface CallResult<T> {
   data: T | null
-  error: { message: string } | null
+  error: { message: string; code?: string } | null
   status: number
 }
 
 // supabase-js reports a request that never got a reply with status 0.
 function unwrap<T>(result: CallResult<T>): T | null {
-  if (result.error) throw new BackendCallError(result.error.message, result.status === 0)
+  if (result.error) {
+    const code = typeof result.error.code === 'string' && result.error.code !== '' ? result.error.code : null
+    throw new BackendCallError(result.error.message, result.status === 0, code)
+  }
   return result.data
 }
 
 export function isNoReply(error: unknown): boolean {
   return error instanceof BackendCallError && error.noReply
+}
+
+/** A write the backend refused because a unique key (or the id) already holds another row. */
+export function isDuplicate(error: unknown): boolean {
+  return error instanceof BackendCallError && error.code === '23505'
 }
 
 export async function readRecord(client: SupabaseClient, table: string, id: string): Promise<DataRecord | null> {
@@ -38,6 +49,44 @@ export async function insertRecord(
 ): Promise<DataRecord | null> {
   const rows = unwrap<DataRecord[]>(await client.from(table).insert(record).select('*'))
   return rows?.[0] ?? null
+}
+
+/**
+ * Inserts a record unless the backend already holds one for `key` (columns of a unique key); then
+ * nothing is written and null comes back. A clash on another unique key is still refused.
+ */
+export async function insertUnlessKeyHeld(
+  client: SupabaseClient,
+  table: string,
+  record: DataRecord,
+  key: readonly string[],
+): Promise<DataRecord | null> {
+  const request = client.from(table).upsert(record, { onConflict: key.join(','), ignoreDuplicates: true })
+  const rows = unwrap<DataRecord[]>(await request.select('*'))
+  return rows?.[0] ?? null
+}
+
+/** The backend's record whose `key` columns hold the values that `record` gives them. */
+export async function readByKey(
+  client: SupabaseClient,
+  table: string,
+  key: readonly string[],
+  record: DataRecord,
+): Promise<DataRecord | null> {
+  let request = client.from(table).select('*')
+  for (const column of key) request = request.eq(column, record[column] as string)
+  return unwrap<DataRecord>(await request.maybeSingle())
+}
+
+/** How many rows of a kind the backend shows in the scope. */
+export async function countRows(
+  client: SupabaseClient,
+  table: string,
+  scope: { column: string; value: string },
+): Promise<number> {
+  const result = await client.from(table).select('id', { count: 'exact', head: true }).eq(scope.column, scope.value)
+  if (result.error) throw new BackendCallError(result.error.message, result.status === 0, result.error.code || null)
+  return result.count ?? 0
 }
 
 /**
