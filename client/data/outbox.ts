@@ -261,7 +261,9 @@ async function sendInsert(client: SupabaseClient, table: MirroredTable, values: 
   let refusal: unknown = null
   try {
     const [key] = keys
-    const stored = key ? await insertUnlessKeyHeld(client, table, values, key) : await insertRecord(client, table, values)
+    const stored = key
+      ? await insertUnlessKeyHeld(client, table, values, key)
+      : await insertRecord(client, table, values)
     if (stored) return { row: stored, kept: true }
   } catch (error) {
     if (!isDuplicate(error)) throw error
@@ -309,7 +311,14 @@ async function settlePushed(db: SqlDatabase, entry: PendingEntry, stored: DataRe
         sql:
           "UPDATE outbox SET row_id = ?, payload = json_set(payload, '$.id', ?), base_updated_at = CASE " +
           "WHEN op = 'update' AND ? IS NOT NULL THEN ? ELSE base_updated_at END WHERE table_name = ? AND row_id = ?",
-        values: [storedId, storedId, isEmptyText(version) ? null : String(version), isEmptyText(version) ? null : String(version), table, entry.row_id],
+        values: [
+          storedId,
+          storedId,
+          isEmptyText(version) ? null : String(version),
+          isEmptyText(version) ? null : String(version),
+          table,
+          entry.row_id,
+        ],
       },
       deleteStatement(table, entry.row_id),
     )
@@ -358,7 +367,12 @@ async function settleLostInsert(db: SqlDatabase, entry: PendingEntry, server: Da
  * `updated_at`), so a change made on the backend in between is never overwritten; when it updates
  * nothing, the backend's record tells a change that already landed from a conflict.
  */
-async function pushEntry(db: SqlDatabase, client: SupabaseClient, entry: PendingEntry, base: string | null): Promise<Sent> {
+async function pushEntry(
+  db: SqlDatabase,
+  client: SupabaseClient,
+  entry: PendingEntry,
+  base: string | null,
+): Promise<Sent> {
   const table = entry.table_name as MirroredTable
   assertMirroredTable(table)
   if (entry.op === 'delete') {
@@ -460,7 +474,9 @@ async function recordRefusal(
  */
 export async function pushOutbox(client: SupabaseClient = backendClient): Promise<PushResult> {
   const db = await getLocalDb()
-  const entries = await db.select<PendingEntry>(`SELECT ${ENTRY_COLUMNS} FROM outbox ORDER BY created_at ASC, rowid ASC`)
+  const entries = await db.select<PendingEntry>(
+    `SELECT ${ENTRY_COLUMNS} FROM outbox ORDER BY created_at ASC, rowid ASC`,
+  )
   const result: PushResult = { pushed: 0, conflicts: 0, failed: 0 }
   const count = (outcome: EntryOutcome | 'failed') => {
     if (outcome === 'pushed') result.pushed += 1

@@ -195,7 +195,8 @@ async function walkKind(walk: Walk, kind: MirroredTable, idsOnly: boolean): Prom
     const statements: Statement[] = []
     if (!idsOnly)
       statements.push(...tableIndexes(kind).map(({ name }) => ({ sql: `DROP INDEX IF EXISTS ${name}`, values: [] })))
-    if (!idsOnly && page.length > 0) statements.push(upsertPage(kind, page), ...(await pendingOverlays(walk.db, kind, page)))
+    if (!idsOnly && page.length > 0)
+      statements.push(upsertPage(kind, page), ...(await pendingOverlays(walk.db, kind, page)))
     if (walk.mayRemove) statements.push(dropVanished(kind, cursor.afterId, last, ids))
     if (!idsOnly) {
       if (last === null) {

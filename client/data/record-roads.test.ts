@@ -21,9 +21,13 @@ afterAll(() => {
 })
 
 const outbox = async () =>
-  (await getLocalDb()).select<{ table_name: string; row_id: string; op: string; base_updated_at: string | null; payload: string }>(
-    'SELECT table_name, row_id, op, base_updated_at, payload FROM outbox ORDER BY created_at',
-  )
+  (await getLocalDb()).select<{
+    table_name: string
+    row_id: string
+    op: string
+    base_updated_at: string | null
+    payload: string
+  }>('SELECT table_name, row_id, op, base_updated_at, payload FROM outbox ORDER BY created_at')
 
 describe('table query keys and roads', () => {
   const classEmbed = [{ key: 'classes', table: 'classes' as const, cardinality: 'one' as const, localKey: 'class_id' }]
