@@ -152,7 +152,8 @@ export async function startTableServer(): Promise<TableServer> {
     if (method === 'HEAD') {
       // An exact count, as PostgREST gives it in the range header.
       response.writeHead(200, { 'content-range': `*/${selected().length}` })
-      return response.end()
+      response.end()
+      return
     }
     if (method === 'GET') {
       const offset = Number(url.searchParams.get('offset') ?? 0)
