@@ -4,12 +4,10 @@ import { Badge } from '../ui/badge'
 import { Button } from '../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../ui/card'
 import { conflictFieldDiff, displayConflictValue, humanizeName } from './conflict-diff'
-import { describeRecord, failureReason } from './conflict-subject'
+import { conflictSubject, failureReason } from './conflict-subject'
 import type { ConflictRow } from './conflicts'
 import { useResolveConflict } from './conflicts'
 import { localGet } from './local-store'
-import { assertMirroredTable } from './mirror-schema'
-import type { DataRecord } from './mirror-query'
 import type { PushFailureMarker } from './outbox'
 
 function isPushFailure(payload: unknown): payload is Partial<PushFailureMarker> {
@@ -20,21 +18,11 @@ function isPushFailure(payload: unknown): payload is Partial<PushFailureMarker> 
   )
 }
 
-/**
- * The record a conflict is about, in words. An update's entry holds only the fields it changed,
- * so the mirror's copy of the record fills in the rest.
- */
-function useConflictSubject(row: ConflictRow, local: DataRecord, server: DataRecord | null): string {
+function useConflictSubject(row: ConflictRow): string {
   const { i18n } = useTranslation()
   const { data } = useQuery({
     queryKey: ['conflict_log', 'subject', row.id, i18n.language],
-    queryFn: async () => {
-      const kind = row.table_name
-      assertMirroredTable(kind)
-      const copy = await localGet(kind, row.row_id)
-      const record = { ...copy, ...local, ...server }
-      return (await describeRecord(record, localGet, i18n.language)).join(' · ')
-    },
+    queryFn: () => conflictSubject(row, localGet, i18n.language),
   })
   return data ?? ''
 }
@@ -46,7 +34,7 @@ export function ConflictCard({ row }: { row: ConflictRow }) {
   const server = JSON.parse(row.server_payload) as unknown
   const failure = isPushFailure(server) ? server : null
   const differences = failure ? [] : conflictFieldDiff(local, server as Record<string, unknown>)
-  const subject = useConflictSubject(row, local, failure ? null : (server as DataRecord))
+  const subject = useConflictSubject(row)
 
   return (
     <Card>

@@ -1,7 +1,12 @@
-import { describe, expect, it } from 'vitest'
-import { describeRecord, failureReason } from './conflict-subject'
+import { mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { conflictSubject, describeRecord, failureReason } from './conflict-subject'
 import type { RecordLookup } from './conflict-subject'
+import { bindLocalAccount, localGet, localUpsert, setSqlOpener } from './local-store'
 import type { DataRecord } from './mirror-query'
+import { createSqlServiceDouble } from './testing/sql-service-double'
 
 const mirror: Record<string, DataRecord> = {
   s1: { id: 's1', first_name: 'Ana', last_name: 'Mbarga' },
@@ -58,5 +63,44 @@ describe('failureReason', () => {
     [undefined, 'refused'],
   ])('%s → %s', (message, reason) => {
     expect(failureReason(message)).toBe(reason)
+  })
+})
+
+describe('conflictSubject', () => {
+  const folder = mkdtempSync(join(tmpdir(), 'talvo-conflict-subject-'))
+  const service = createSqlServiceDouble(folder)
+  beforeAll(async () => {
+    setSqlOpener(service.open)
+    bindLocalAccount('conflict-subject-account')
+    await localUpsert('students', { id: 's1', first_name: 'Ana', last_name: 'Mbarga' })
+    await localUpsert('classes', { id: 'c1', name: 'Form 2A' })
+    await localUpsert('attendance', { id: 'a1', student_id: 's1', class_id: 'c1', date: '2026-03-04', status: 'late' })
+  })
+  afterAll(() => {
+    service.close()
+    rmSync(folder, { recursive: true, force: true })
+  })
+
+  it.each([
+    {
+      name: 'a given-up update, whose entry holds only the changed field, from the mirror copy',
+      row_id: 'a1',
+      local: { id: 'a1', status: 'present' },
+      server: { __push_failed__: true, op: 'update', error: 'No attendance record with id a1 was updated' },
+    },
+    {
+      name: "an insert that lost against another device's row, which the mirror does not hold",
+      row_id: 'gone',
+      local: { id: 'b9', student_id: 's1', class_id: 'c1', date: '2026-03-04', status: 'present' },
+      server: { id: 'b9', student_id: 's1', class_id: 'c1', date: '2026-03-04', status: 'absent' },
+    },
+  ])('$name', async ({ row_id, local, server }) => {
+    const row = {
+      table_name: 'attendance',
+      row_id,
+      local_payload: JSON.stringify(local),
+      server_payload: JSON.stringify(server),
+    }
+    expect(await conflictSubject(row, localGet, 'en')).toBe('Ana Mbarga · Form 2A · Mar 4, 2026')
   })
 })

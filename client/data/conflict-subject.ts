@@ -1,6 +1,7 @@
 // What a conflict card says about its record: the record in words (a student's name, the class,
 // the day, the fee item …) and the reason of a refusal in the system's words, never the
 // database's message.
+import { MIRRORED_TABLES } from './mirror-schema'
 import type { MirroredTable } from './mirror-schema'
 import type { DataRecord } from './mirror-query'
 
@@ -66,6 +67,24 @@ export async function describeRecord(record: DataRecord, lookup: RecordLookup, l
   const day = DAY_FIELDS.map((field) => text(record[field])).find(Boolean)
   if (day) parts.push(dayText(day, language))
   return parts
+}
+
+/**
+ * The words of a conflict-log row's record. A given-up update's entry holds only the fields it
+ * changed, so the mirror's copy fills in the rest; the backend's record (when the log holds one)
+ * has the final word.
+ */
+export async function conflictSubject(
+  row: { table_name: string; row_id: string; local_payload: string; server_payload: string },
+  lookup: RecordLookup,
+  language: string,
+): Promise<string> {
+  if (!(MIRRORED_TABLES as readonly string[]).includes(row.table_name)) return ''
+  const copy = await lookup(row.table_name as MirroredTable, row.row_id)
+  const local = JSON.parse(row.local_payload) as DataRecord
+  const server = JSON.parse(row.server_payload) as DataRecord
+  const record = { ...copy, ...local, ...(server.__push_failed__ === true ? {} : server) }
+  return (await describeRecord(record, lookup, language)).join(' · ')
 }
 
 export type FailureReason =
