@@ -74,7 +74,7 @@ export async function readByKey(
   record: DataRecord,
 ): Promise<DataRecord | null> {
   let request = client.from(table).select('*')
-  for (const column of key) request = request.eq(column, record[column] as string)
+  for (const column of key) request = request.eq(column, record[column])
   return unwrap<DataRecord>(await request.maybeSingle())
 }
 
