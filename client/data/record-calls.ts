@@ -4,28 +4,27 @@ import type { DataRecord } from './mirror-query'
 /** A backend failure; `noReply` when the request got no answer at all (offline, unreachable). */
 export class BackendCallError extends Error {
   readonly noReply: boolean
-  /** The backend's error code (PostgreSQL's SQLSTATE for a refused write), when it gave one. */
-  readonly code: string | null
-  constructor(message: string, noReply: boolean, code: string | null = null) {
+  /** The backend's error code and details, when it answered with an error body. */
+  readonly code: string | undefined
+  readonly details: string | undefined
+  constructor(message: string, noReply: boolean, body: { code?: string; details?: string } = {}) {
     super(message)
     this.name = 'BackendCallError'
     this.noReply = noReply
-    this.code = code
+    this.code = body.code
+    this.details = body.details
   }
 }
 
 interface CallResult<T> {
   data: T | null
-  error: { message: string; code?: string } | null
+  error: { message: string; code?: string; details?: string } | null
   status: number
 }
 
 // supabase-js reports a request that never got a reply with status 0.
 function unwrap<T>(result: CallResult<T>): T | null {
-  if (result.error) {
-    const code = typeof result.error.code === 'string' && result.error.code !== '' ? result.error.code : null
-    throw new BackendCallError(result.error.message, result.status === 0, code)
-  }
+  if (result.error) throw new BackendCallError(result.error.message, result.status === 0, result.error)
   return result.data
 }
 
@@ -85,7 +84,7 @@ export async function countRows(
   scope: { column: string; value: string },
 ): Promise<number> {
   const result = await client.from(table).select('id', { count: 'exact', head: true }).eq(scope.column, scope.value)
-  if (result.error) throw new BackendCallError(result.error.message, result.status === 0, result.error.code || null)
+  if (result.error) throw new BackendCallError(result.error.message, result.status === 0, result.error)
   return result.count ?? 0
 }
 

@@ -101,7 +101,11 @@ test('each conflict card names the student, the class and the day', { timeout: 3
       DAY,
     )
     for (const row of [first, second]) await hasText(session, `${row.student_name} · ${row.class_name} · ${day}`)
-    const stored = backendRows('SELECT status FROM attendance WHERE class_id = ?1 AND date = ?2', first.class_id, DAY)
+    const stored = backendRows(
+      'SELECT status FROM attendance WHERE class_id = ?1 AND date = ?2',
+      String(first.class_id),
+      DAY,
+    )
     assert.deepEqual(
       stored.map((row) => row.status),
       ['absent', 'absent'],
