@@ -110,8 +110,8 @@ describe('translation catalogues', () => {
       'app',
     ])
     expect(Object.keys(tree.app ?? {})).toHaveLength(23)
-    expect(expected).toHaveLength(1170)
-    expect(texts(tree)).toHaveLength(1372)
+    expect(expected).toHaveLength(1179)
+    expect(texts(tree)).toHaveLength(1381)
   })
 
   it('lists have the same length, members and paragraph counts in both languages', () => {
