@@ -20,8 +20,9 @@ export interface SaveInput {
 
 export async function saveLocal(kind: MirroredTable, { id, values }: SaveInput): Promise<string> {
   if (id) {
+    // Only the values go to the outbox: the copy may not yet show a change still waiting there.
     const copy = await localGet(kind, id)
-    await enqueueWrite(kind, 'update', id, { ...copy, ...values, id }, versionOf(copy))
+    await enqueueWrite(kind, 'update', id, { ...values, id }, versionOf(copy))
     return id
   }
   const newId = crypto.randomUUID()
@@ -70,7 +71,7 @@ export async function upsertLocal(kind: MirroredTable, records: DataRecord[], co
     const [existing] = await localQuery(kind, { eq: match })
     if (existing) {
       const id = String(existing.id)
-      await enqueueWrite(kind, 'update', id, { ...existing, ...record, id }, versionOf(existing))
+      await enqueueWrite(kind, 'update', id, { ...record, id }, versionOf(existing))
     } else {
       const id = crypto.randomUUID()
       await enqueueWrite(kind, 'insert', id, { id, ...record }, null)
