@@ -1,5 +1,7 @@
 import { Trophy } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
+import { errorText } from '../../core/error-text'
+import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
 import { PageHeader } from '../../ui/page-header'
@@ -12,13 +14,23 @@ export function HonourRollPage() {
   const { t } = useTranslation()
   const { data: terms = [], isLoading: termsLoading } = useTermsByStart()
   const term = honourTerm(terms)
-  const { rolls, isLoading } = useHonourRolls(term ? String(term.id) : '')
+  const { rolls, isLoading, error, refetch } = useHonourRolls(term ? String(term.id) : '')
   const subtitle = `${t('app.honourRoll.subtitle')}${term ? ` · ${String(term.name)}` : ''}${t('app.honourRoll.subtitleSuffix')}`
 
   return (
     <div className="space-y-6">
       <PageHeader title={t('app.honourRoll.title')} description={subtitle} />
-      {termsLoading || isLoading ? null : rolls.length === 0 ? (
+      {error ? (
+        <EmptyState
+          title={t('app.honourRoll.loadError')}
+          hint={errorText(error)}
+          action={
+            <Button variant="outline" onClick={() => void refetch()}>
+              {t('common.tryAgain')}
+            </Button>
+          }
+        />
+      ) : termsLoading || isLoading ? null : rolls.length === 0 ? (
         <EmptyState title={t('app.honourRoll.empty.title')} hint={t('app.honourRoll.empty.hint')} />
       ) : (
         <div className="grid gap-4 md:grid-cols-2 xl:grid-cols-3">
