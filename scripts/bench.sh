@@ -33,6 +33,7 @@ run() {
 run "desktop sync through the host" npx --no-install node client/data/bench/host-sync-bench.ts
 run "cold start and memory" npx --no-install node bench/startup.ts
 run "backend reads and writes" npx --no-install node bench/backend-load.ts
+run "class rank and honour roll" npx --no-install node bench/class-results.ts
 
 echo
 echo "Benchmarks ($($quick && echo "quick, small school" || echo "large school"))"

@@ -47,9 +47,9 @@ double round2(double x) { return std::floor(x * 100 + 0.5) / 100; }
 // The scored marks of a school as the client's grading engine reads them, one row per mark:
 // the mark's own class, subject and term win over its assessment's; the weight is the type's
 // (even 0), else the assessment's, else 1, and the maximum the assessment's, else the mark's, else
-// 20, with 0 or not-a-number falling back. Marks of a weight of 0 or below count nowhere.
-// `where` narrows the marks before the joins; ?1 is the school.
-std::string scored_marks(const std::string& where) {
+// 20, with 0 or not-a-number falling back. `where` narrows the marks before the joins, so each
+// branch reads one range of the index `index`; ?1 is the school.
+std::string scored_marks(const std::string& index, const std::string& where) {
     return "SELECT m.student_id AS student, "
            "coalesce(nullif(m.class_id, ''), cs.class_id) AS klass, "
            "coalesce(nullif(m.subject_id, ''), cs.subject_id) AS subject, "
@@ -59,43 +59,69 @@ std::string scored_marks(const std::string& where) {
            "ELSE CAST(coalesce(a.max_score, m.max_score, 20) AS REAL) END AS max, "
            "CASE WHEN CAST(coalesce(t.weight, a.weight, 1) AS REAL) = 0 THEN 1.0 "
            "ELSE CAST(coalesce(t.weight, a.weight, 1) AS REAL) END AS weight "
-           "FROM marks m "
-           "LEFT JOIN assessments a ON a.id = m.assessment_id AND a.school_id = m.school_id "
+           "FROM marks m INDEXED BY " +
+           index +
+           " LEFT JOIN assessments a ON a.id = m.assessment_id AND a.school_id = m.school_id "
            "LEFT JOIN class_subjects cs ON cs.id = a.class_subject_id AND cs.school_id = m.school_id "
            "LEFT JOIN assessment_types t ON t.id = m.assessment_type_id AND t.school_id = m.school_id "
-           "WHERE m.school_id = ?1 AND m.score IS NOT NULL AND (" +
-           where + ")";
+           "WHERE m.school_id = ?1 AND m.score IS NOT NULL AND " +
+           where;
 }
 
-// Per student, class and subject: Σ(score ÷ max × 100 × weight) and Σ weight over the marks that
-// count in the term (a mark of no term counts in every term; no term asked takes every mark).
-// One aggregate over the school's marks, narrowed through the indexes on marks' class and
-// assessment when `klass` is given.
 struct SubjectSums {
     double marks = 0, weights = 0;
 };
 using StudentSubjects = std::map<std::string, SubjectSums>;  // subject → sums
 using ClassMarks = std::map<std::string, StudentSubjects>;   // student → subjects
 
+// Per class, student and subject: Σ(score ÷ max × 100 × weight) and Σ weight over the marks that
+// count in the term (a mark of no term counts in every term; no term asked takes every mark), in
+// one pass over the marks. With `klass`, only that class's marks are read (through the indexes on
+// the marks' class and assessment); otherwise the term's marks of the school (the grading index).
+// Marks of a weight of 0 or below count nowhere.
 std::map<std::string, ClassMarks> subject_sums(db::Database& db, const std::string& school, const std::string& term,
                                                const std::string& klass) {
-    std::string where = "1";
-    if (!klass.empty())
-        where =
-            "m.class_id = ?3 OR ((m.class_id IS NULL OR m.class_id = '') AND m.assessment_id IN "
-            "(SELECT a2.id FROM assessments a2 JOIN class_subjects cs2 ON cs2.id = a2.class_subject_id "
-            "WHERE cs2.class_id = ?3 AND a2.school_id = ?1))";
-    std::string sql = "SELECT student, klass, subject, sum(score / max * 100 * weight), sum(weight) FROM (" +
-                      scored_marks(where) +
+    // (index, condition) per branch; the planner, without statistics, would take the wider
+    // covering index for a class's marks.
+    std::vector<std::pair<std::string, std::string>> branches;
+    if (!klass.empty()) {
+        branches = {{"marks_class_id", "m.class_id = ?3"},
+                    {"marks_assessment_id",
+                     "(m.class_id IS NULL OR m.class_id = '') AND m.assessment_id IN (SELECT a2.id FROM assessments a2 "
+                     "JOIN class_subjects cs2 ON cs2.id = a2.class_subject_id WHERE cs2.class_id = ?3 AND "
+                     "a2.school_id = ?1)"}};
+    } else if (!term.empty()) {
+        branches = {{"marks_grading", "m.term_id = ?2"},
+                    {"marks_grading", "m.term_id IS NULL"},
+                    {"marks_grading", "m.term_id = ''"}};
+    } else {
+        branches = {{"marks_grading", "1"}};
+    }
+    std::string rows;
+    for (const auto& [index, where] : branches)
+        rows += (rows.empty() ? "" : " UNION ALL ") + scored_marks(index, where);
+    std::string sql = "SELECT student, klass, subject, score / max * 100 * weight, weight FROM (" + rows +
                       ") WHERE weight > 0 AND klass IS NOT NULL AND subject IS NOT NULL "
                       "AND (?2 = '' OR term IS NULL OR term = ?2)" +
-                      (klass.empty() ? "" : " AND klass = ?3") + " GROUP BY student, klass, subject";
-    std::vector<db::Value> values = {school, term};
-    if (!klass.empty()) values.emplace_back(klass);
+                      (klass.empty() ? "" : " AND klass = ?3");
+    auto statement = db.prepare(sql);
+    statement.bind(1, school);
+    statement.bind(2, term);
+    if (!klass.empty()) statement.bind(3, klass);
     std::map<std::string, ClassMarks> by_class;
-    for (const auto& r : db.query(sql, values)) {
-        auto sum = number(r[3]), weights = number(r[4]);
-        by_class[text(r[1])][text(r[0])][text(r[2])] = {sum.value_or(0), weights.value_or(0)};
+    std::string klass_id, student, subject;
+    while (statement.step()) {
+        student.clear();
+        klass_id.clear();
+        subject.clear();
+        statement.append_text(0, student);
+        statement.append_text(1, klass_id);
+        statement.append_text(2, subject);
+        auto value = number(statement.column(3));
+        auto weight = number(statement.column(4));
+        SubjectSums& sums = by_class[klass_id][student][subject];
+        sums.marks += value.value_or(0);
+        sums.weights += weight.value_or(0);
     }
     return by_class;
 }
