@@ -145,6 +145,8 @@ interface RollRow {
 export function useHonourRolls(termId: string, perClass = 3) {
   const query = useQuery({
     queryKey: ['honour-roll', termId, perClass],
+    // One quick retry hides a blip; a real failure shows (with its retry) within a second.
+    retry: 1,
     queryFn: async (): Promise<HonourRoll[]> => {
       const { data, error } = await backendClient.rpc('honour_roll', { _term_id: termId, _per_class: perClass })
       if (error) throw new Error(error.message)
@@ -155,5 +157,11 @@ export function useHonourRolls(termId: string, perClass = 3) {
       }))
     },
   })
-  return { rolls: query.data ?? [], isLoading: query.isLoading, error: query.error, refetch: query.refetch }
+  // A failed refresh keeps the rolls already shown; a failure with nothing to show is the error.
+  return {
+    rolls: query.data ?? [],
+    isLoading: query.isLoading,
+    error: query.data ? null : query.error,
+    refetch: query.refetch,
+  }
 }
