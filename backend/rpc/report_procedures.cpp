@@ -158,8 +158,8 @@ std::map<std::string, std::vector<Link>> class_links(db::Database& db, const std
 
 // Competition rank: 1 + how many overalls are strictly better.
 std::size_t competition_rank(double overall, const std::vector<double>& overalls) {
-    return 1 + static_cast<std::size_t>(std::count_if(overalls.begin(), overalls.end(),
-                                                      [&](double other) { return other > overall; }));
+    return 1 + static_cast<std::size_t>(
+                   std::count_if(overalls.begin(), overalls.end(), [&](double other) { return other > overall; }));
 }
 
 void require_school(const policy::Caller& caller) {

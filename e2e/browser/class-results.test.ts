@@ -85,7 +85,7 @@ describe('class results agree on every screen', { timeout: 600_000 }, () => {
     await web?.stop()
   })
 
-  it("reads one overall and rank off the report card, the report batches and the honour roll", async () => {
+  it('reads one overall and rank off the report card, the report batches and the honour roll', async () => {
     const [klass] = db.prepare("SELECT id, name FROM classes WHERE name = 'Form 1A'").all() as {
       id: string
       name: string

@@ -22,7 +22,10 @@ before(async () => {
     row('enrollments', { student_id: ids[name], class_id: s.classId })
   }
   // Enrolment order decides the order of equal overalls on the honour roll.
-  backend.db().prepare('UPDATE enrollments SET created_at = ? WHERE student_id = ?').run('2020-01-01T00:00:00.000000+00:00', ids.b!)
+  backend
+    .db()
+    .prepare('UPDATE enrollments SET created_at = ? WHERE student_id = ?')
+    .run('2020-01-01T00:00:00.000000+00:00', ids.b!)
   row('enrollments', { student_id: ids.a, class_id: s.otherClassId })
   const french = row('subjects', { name: 'French', coefficient: 1 })
   const mathsLink = row('class_subjects', { class_id: s.classId, subject_id: s.subjectId, coefficient: 4 })
@@ -92,10 +95,7 @@ describe('class results by the class rule', () => {
       return data as { class_id: string; entries: unknown[] }[]
     }
     const staff = await roll(s.admin, 10)
-    assert.deepEqual(
-      staff.find((r) => r.class_id === s.classId)?.entries,
-      full,
-    )
+    assert.deepEqual(staff.find((r) => r.class_id === s.classId)?.entries, full)
     // Only the other class's own mark counts there: 0 out of 20.
     assert.deepEqual(staff.find((r) => r.class_id === s.otherClassId)?.entries, [
       { student_id: ids.a, name: 'Ada gamma', average: 0, rank: 1 },

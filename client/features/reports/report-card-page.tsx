@@ -162,7 +162,11 @@ export function ReportCardPage() {
               testId="class-rank"
               hint={
                 rank.error ? (
-                  <ReadFailed error={rank.error} onRetry={() => void rank.refetch()} what="The class rank didn't load" />
+                  <ReadFailed
+                    error={rank.error}
+                    onRetry={() => void rank.refetch()}
+                    what="The class rank didn't load"
+                  />
                 ) : graded === 0 ? (
                   'No graded learners yet'
                 ) : (

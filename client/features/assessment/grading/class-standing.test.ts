@@ -10,7 +10,13 @@ import { normalizeMarks, toScale } from './grades'
 // coefficient (1) is not the class subject's (4 and 2): the class subject's counts.
 const links = [
   { id: 'l-maths', class_id: 'c1', subject_id: 'maths', coefficient: 4, subjects: { name: 'Maths', coefficient: 1 } },
-  { id: 'l-french', class_id: 'c1', subject_id: 'french', coefficient: 2, subjects: { name: 'French', coefficient: 1 } },
+  {
+    id: 'l-french',
+    class_id: 'c1',
+    subject_id: 'french',
+    coefficient: 2,
+    subjects: { name: 'French', coefficient: 1 },
+  },
   { id: 'l-other', class_id: 'c2', subject_id: 'maths', coefficient: 1, subjects: { name: 'Maths', coefficient: 1 } },
 ]
 const grading = {
@@ -57,7 +63,9 @@ describe('the class rule', () => {
 
   it('averages the class marks of the term per class subject, and ranks with shared places', () => {
     expect(
-      Object.fromEntries([...standing.results].map(([id, r]) => [id, [r.subjects.map((s) => s.average), r.overall, r.rank]])),
+      Object.fromEntries(
+        [...standing.results].map(([id, r]) => [id, [r.subjects.map((s) => s.average), r.overall, r.rank]]),
+      ),
     ).toEqual({
       a: [[64, 60], 62.67, 4], // (64 × 4 + 60 × 2) ÷ 6
       b: [[80, null], 80, 1],
