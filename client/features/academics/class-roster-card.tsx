@@ -26,7 +26,7 @@ export function ClassRosterCard({
   const [studentId, setStudentId] = useState('')
 
   const rows = roster ?? []
-  const enrolled = new Set(rows.map((row) => String((row.students as DataRecord | null)?.id ?? row.student_id)))
+  const enrolled = new Set(rows.map((row) => row.student_id))
   const available = (students ?? []).filter((student) => !enrolled.has(String(student.id)))
 
   const add = async () => {

@@ -3,7 +3,8 @@ import { useTranslation } from 'react-i18next'
 import { X } from 'lucide-react'
 import { errorText } from '../../core/error-text'
 import { useTeachers } from '../../data/core-queries'
-import { useTableDelete, useTableQuery, useTableSave } from '../../data/table-hooks'
+import { useDefinedQuery, useTableDelete, useTableQuery, useTableSave } from '../../data/table-hooks'
+import { classSubjectsWithTeachers } from './queries'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
@@ -25,13 +26,8 @@ export function ClassSubjectsCard({
   const { t } = useTranslation()
   const { data: subjects } = useTableQuery('subjects', { order: { column: 'name' } })
   const { data: teachers } = useTeachers()
-  const { data: rows } = useTableQuery('class_subjects', {
-    select: '*, subjects(name, code), teachers(full_name)',
+  const { data: rows } = useDefinedQuery(classSubjectsWithTeachers, {
     eq: { class_id: classId },
-    embeds: [
-      { key: 'subjects', table: 'subjects', cardinality: 'one', localKey: 'subject_id', select: ['name', 'code'] },
-      { key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id', select: ['full_name'] },
-    ],
   })
   const save = useTableSave('class_subjects')
   const remove = useTableDelete('class_subjects')

@@ -39,7 +39,7 @@ export function TimetablePage() {
   const [form, setForm] = useState<SlotForm | null>(null)
   const [error, setError] = useState<string | null>(null)
 
-  const classId = chosenClass ?? (classes?.[0]?.id as string | undefined) ?? null
+  const classId = chosenClass ?? classes?.[0]?.id ?? null
   const currentTerm = currentTermOf(terms)
   const classSlots = useMemo(
     () => sortSlots((slots ?? []).filter((slot) => slot.class_id === classId)),

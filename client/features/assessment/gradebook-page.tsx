@@ -4,10 +4,17 @@ import { useTranslation } from 'react-i18next'
 import { Download, Plus, Trash2 } from 'lucide-react'
 import { useRoster } from '../../data/core-queries'
 import { downloadText } from '../../data/csv'
-import type { EmbedSpec } from '../../data/embed-local'
 import type { DataRecord } from '../../data/mirror-query'
 import { useProfile } from '../../data/profile'
-import { useTableDelete, useTableQueries, useTableQuery, useTableSave, useTableUpsert } from '../../data/table-hooks'
+import {
+  useDefinedQuery,
+  useTableDelete,
+  useTableQueries,
+  useTableQuery,
+  useTableSave,
+  useTableUpsert,
+} from '../../data/table-hooks'
+import { gradebookLinks } from './queries'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
@@ -35,12 +42,6 @@ import { useScoreEntries } from './score-entries'
 import { HeroBand } from '../../ui/hero-band'
 import { StatCard } from '../../ui/stat-card'
 
-const LINK_EMBEDS: EmbedSpec[] = [
-  { key: 'subjects', table: 'subjects', cardinality: 'one', localKey: 'subject_id', select: ['name'] },
-  { key: 'classes', table: 'classes', cardinality: 'one', localKey: 'class_id', select: ['id', 'name'] },
-  { key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id', select: ['full_name'] },
-]
-
 const nameOf = (value: unknown) => (value as { name?: string } | null | undefined)?.name ?? ''
 
 function useCheckText() {
@@ -52,10 +53,7 @@ export function GradebookPage() {
   const { t } = useTranslation()
   const checkText = useCheckText()
   const { data: profile } = useProfile()
-  const { data: links = [] } = useTableQuery('class_subjects', {
-    select: '*, subjects(name), classes(id, name), teachers(full_name)',
-    embeds: LINK_EMBEDS,
-  })
+  const { data: links = [] } = useDefinedQuery(gradebookLinks)
   const { data: bands = [] } = useGradeBands()
   const [chosenLink, setChosenLink] = useState('')
   const link = links.find((l) => l.id === chosenLink) ?? links[0]

@@ -1,13 +1,14 @@
 import { useState } from 'react'
 import { errorText } from '../../core/error-text'
 import type { DataRecord } from '../../data/mirror-query'
+import type { TableName } from '../../data/schema/database'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { toast } from '../../ui/toaster'
 
 export const showError = (failure: unknown) => toast.error(errorText(failure))
 
 /** Add-or-edit state of a settings list: the form's draft and the row being edited, if any. */
-export function useRowEditor<D>(kind: string, empty: D, messages: { added: string; updated: string }) {
+export function useRowEditor<D>(kind: TableName, empty: D, messages: { added: string; updated: string }) {
   const save = useTableSave(kind)
   const remove = useTableDelete(kind)
   const [draft, setDraft] = useState<D>(empty)

@@ -2,7 +2,8 @@ import { useMemo } from 'react'
 import { useTranslation } from 'react-i18next'
 import { useStudentClasses } from '../../../data/core-queries'
 import type { DataRecord } from '../../../data/mirror-query'
-import { useTableQuery } from '../../../data/table-hooks'
+import { useDefinedQuery, useTableQuery } from '../../../data/table-hooks'
+import { subjectNames } from '../queries'
 import { Badge } from '../../../ui/badge'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
@@ -17,7 +18,7 @@ export function StudentMarksPanel({ studentId }: { studentId: string }) {
   const setup = useGradingSetup()
   const data = useGradingData()
   const { data: marks = [] } = useTableQuery('marks', { eq: { student_id: studentId }, enabled: Boolean(studentId) })
-  const { data: subjects = [] } = useTableQuery('subjects', { select: 'id, name' })
+  const { data: subjects = [] } = useDefinedQuery(subjectNames)
   // The class the report card shows (the first enrolment), so both give the same overall.
   const { data: enrolments = [] } = useStudentClasses(studentId)
   const klass = enrolments[0]?.classes as DataRecord | null | undefined

@@ -3,9 +3,9 @@ import { useTranslation } from 'react-i18next'
 import { Trash2 } from 'lucide-react'
 import { errorText } from '../../../core/error-text'
 import { useStudents } from '../../../data/core-queries'
-import type { EmbedSpec } from '../../../data/embed-local'
 import type { DataRecord } from '../../../data/mirror-query'
-import { useTableDelete, useTableQuery, useTableSave } from '../../../data/table-hooks'
+import { useDefinedQuery, useTableDelete, useTableQuery, useTableSave } from '../../../data/table-hooks'
+import { guardianLinks } from '../queries'
 import { Button } from '../../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { EmptyState } from '../../../ui/empty-state'
@@ -14,17 +14,6 @@ import { Label } from '../../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'
 import { toast } from '../../../ui/toaster'
 import { contactLine, guardianValues } from './guardian-model'
-
-const LINK_EMBEDS: EmbedSpec[] = [
-  {
-    key: 'students',
-    table: 'students',
-    cardinality: 'one',
-    localKey: 'student_id',
-    select: ['first_name', 'last_name'],
-  },
-  { key: 'guardians', table: 'guardians', cardinality: 'one', localKey: 'guardian_id', select: ['full_name'] },
-]
 
 const EMPTY_GUARDIAN = { full_name: '', email: '', phone: '' }
 
@@ -39,10 +28,7 @@ function name(record: unknown, ...fields: string[]): string {
 export function GuardianDirectory({ schoolId }: { schoolId: string | null | undefined }) {
   const { t } = useTranslation()
   const { data: guardians = [] } = useTableQuery('guardians', { order: { column: 'full_name' } })
-  const { data: links = [] } = useTableQuery('student_guardians', {
-    select: '*, students(first_name, last_name), guardians(full_name)',
-    embeds: LINK_EMBEDS,
-  })
+  const { data: links = [] } = useDefinedQuery(guardianLinks)
   const { data: students = [] } = useStudents()
   const saveGuardian = useTableSave('guardians')
   const deleteGuardian = useTableDelete('guardians')

@@ -3,7 +3,7 @@
 #include "bridge/resource_table.hpp"
 #include "bridge/router.hpp"
 #include "services/process/shutdown.hpp"
-#include "updater.hpp"
+#include "services/update/updater.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "services/updater/updater_service.hpp"
+#include "services/update/updater_service.hpp"
 
-#include "command_args.hpp"
+#include "services/update/command_args.hpp"
 
 namespace talvo::updater {
 namespace {

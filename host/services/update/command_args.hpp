@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "updater.hpp"
+#include "services/update/updater.hpp"
 
 namespace talvo::update {
 

@@ -1,15 +1,15 @@
-#include "updater.hpp"
+#include "services/update/updater.hpp"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 
-#include "ascii.hpp"
-#include "manifest.hpp"
-#include "signature.hpp"
-#include "update_error.hpp"
-#include "version.hpp"
+#include "services/update/ascii.hpp"
+#include "services/update/manifest.hpp"
+#include "services/update/signature.hpp"
+#include "services/update/update_error.hpp"
+#include "services/update/version.hpp"
 
 namespace talvo::update {
 namespace {

@@ -1,4 +1,4 @@
-#include "http_client.hpp"
+#include "services/update/http_client.hpp"
 
 #include <curl/curl.h>
 
@@ -8,8 +8,8 @@
 #include <exception>
 #include <memory>
 
-#include "ascii.hpp"
-#include "update_error.hpp"
+#include "services/update/ascii.hpp"
+#include "services/update/update_error.hpp"
 
 namespace talvo::update {
 namespace {

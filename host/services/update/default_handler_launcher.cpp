@@ -1,10 +1,10 @@
-#include "default_handler_launcher.hpp"
+#include "services/update/default_handler_launcher.hpp"
 
 #include <gio/gio.h>
 
 #include <memory>
 
-#include "update_error.hpp"
+#include "services/update/update_error.hpp"
 
 namespace talvo::update {
 

@@ -1,4 +1,4 @@
-#include "settings.hpp"
+#include "services/update/settings.hpp"
 
 namespace talvo::update {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/app_context.hpp"
-#include "updater.hpp"
+#include "services/update/updater.hpp"
 
 namespace talvo::update {
 

@@ -1,10 +1,10 @@
-#include "version.hpp"
+#include "services/update/version.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <compare>
 
-#include "update_error.hpp"
+#include "services/update/update_error.hpp"
 
 namespace talvo::update {
 namespace {

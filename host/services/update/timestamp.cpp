@@ -1,8 +1,8 @@
-#include "timestamp.hpp"
+#include "services/update/timestamp.hpp"
 
 #include <cstdio>
 
-#include "update_error.hpp"
+#include "services/update/update_error.hpp"
 
 namespace talvo::update {
 namespace {

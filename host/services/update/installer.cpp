@@ -1,11 +1,11 @@
-#include "installer.hpp"
+#include "services/update/installer.hpp"
 
 #include <algorithm>
 #include <array>
 
-#include "ascii.hpp"
-#include "update_error.hpp"
-#include "zip_reader.hpp"
+#include "services/update/ascii.hpp"
+#include "services/update/update_error.hpp"
+#include "services/update/zip_reader.hpp"
 
 namespace talvo::update {
 namespace {

@@ -1,6 +1,6 @@
-#include "command_args.hpp"
+#include "services/update/command_args.hpp"
 
-#include "update_error.hpp"
+#include "services/update/update_error.hpp"
 
 namespace talvo::update {
 namespace {

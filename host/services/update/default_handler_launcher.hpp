@@ -1,6 +1,6 @@
 #pragma once
 
-#include "updater.hpp"
+#include "services/update/updater.hpp"
 
 namespace talvo::update {
 

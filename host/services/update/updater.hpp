@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "http_client.hpp"
-#include "installer.hpp"
-#include "installer_kind.hpp"
+#include "services/update/http_client.hpp"
+#include "services/update/installer.hpp"
+#include "services/update/installer_kind.hpp"
 
 namespace talvo::update {
 

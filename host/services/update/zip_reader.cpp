@@ -1,10 +1,10 @@
-#include "zip_reader.hpp"
+#include "services/update/zip_reader.hpp"
 
 #include <zlib.h>
 
 #include <limits>
 
-#include "update_error.hpp"
+#include "services/update/update_error.hpp"
 
 namespace talvo::update {
 namespace {

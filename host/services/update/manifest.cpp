@@ -1,7 +1,7 @@
-#include "manifest.hpp"
+#include "services/update/manifest.hpp"
 
-#include "timestamp.hpp"
-#include "update_error.hpp"
+#include "services/update/timestamp.hpp"
+#include "services/update/update_error.hpp"
 
 namespace talvo::update {
 namespace {

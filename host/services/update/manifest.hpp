@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "version.hpp"
+#include "services/update/version.hpp"
 
 namespace talvo::update {
 
