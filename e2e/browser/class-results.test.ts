@@ -1,7 +1,7 @@
 // One class result on every screen, in real Chromium against the demonstration school: a
 // student's overall average and class rank read off her report card, the report batches page
 // and the honour roll are the same figure, and the figure is the one her stored marks give.
-// Also: a failed honour-roll read shows its error with a way to try again.
+// Also: a failed honour-roll or class-rank read shows its error with a way to try again.
 import { after, before, describe, it } from 'node:test'
 import assert from 'node:assert/strict'
 import { DatabaseSync } from 'node:sqlite'
@@ -163,6 +163,34 @@ describe('class results agree on every screen', { timeout: 600_000 }, () => {
     fail = false
     await page.getByRole('button', { name: 'Try again' }).click()
     await page.getByTestId('honour-roll-class').first().waitFor()
+    await page.context().close()
+  })
+
+  it("shows a failed class-rank read on a family's report card as an error with a retry", async () => {
+    const page = await signedIn('parent')
+    const parent = web.demoAccounts.find((a) => a.role === 'parent')!
+    const [child] = db
+      .prepare(
+        `SELECT g.student_id AS id FROM guardian_links g JOIN profiles p ON p.id = g.parent_profile_id
+         WHERE p.email = ? LIMIT 1`,
+      )
+      .all(parent.email) as { id: string }[]
+    let fail = true
+    await page.route('**/rest/v1/rpc/student_class_rank', (route) =>
+      fail
+        ? route.fulfill({ status: 503, contentType: 'application/json', body: '{"message":"Service unavailable"}' })
+        : route.continue(),
+    )
+    await page.goto(`${web.url}/report-cards/${child!.id}`)
+    const rank = page.getByTestId('class-rank')
+    await rank.getByText("The class rank didn't load: Service unavailable").waitFor()
+    fail = false
+    await rank.getByRole('button', { name: 'Try again' }).click()
+    await rank.getByText(/out of \d+ graded learners/).waitFor()
+    await page
+      .getByTestId('report-card')
+      .getByText(/\d+(st|nd|rd|th) out of \d+/)
+      .waitFor()
     await page.context().close()
   })
 })
