@@ -30,6 +30,7 @@
 #include "rest/table_routes.h"
 #include "rest/table_service.h"
 #include "rpc/rpc_routes.h"
+#include "schema/migration.h"
 #include "schema/schema.h"
 #include "schema/typescript_types.h"
 #include "server_ops/server_op_routes.h"
@@ -44,6 +45,9 @@ namespace {
 void prepare_database(db::Store& store) {
     store.write([](db::Database& db) {
         db.exec(schema::catalogue().ddl());
+        // Folders made before a key's delete rule changed: rebuilt, then their indexes and
+        // triggers made again below.
+        if (schema::rebuild_changed_keys(db, schema::catalogue()) > 0) db.exec(schema::catalogue().ddl());
         auth::AuthService::create_tables(db);
         storage::StorageService::create_tables(db);
         server_ops::ServerOperations::create_tables(db);

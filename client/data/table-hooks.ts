@@ -4,11 +4,12 @@ import { untypedBackend } from '../core/backend/backend-client'
 import { isDesktop } from './desktop'
 import { embedLocal } from './embed-local'
 import type { EmbedSpec } from './embed-local'
-import { localQuery } from './local-store'
+import { localAggregate, localQuery } from './local-store'
 import type { MirroredTable } from './mirror-schema'
 import { keptFilterEntries } from './mirror-query'
 import type { DataRecord, FilterValue, QueryOrder } from './mirror-query'
 import { readAllPages } from './paged-read'
+import type { DefinedAggregate } from './queries/define-aggregate'
 import { defineQuery } from './queries/define-query'
 import type { DefinedQuery } from './queries/define-query'
 import type { TableName } from './schema/database'
@@ -146,6 +147,32 @@ export function useTableQuery<K extends TableName>(kind: K, options: ReadOptions
 /** Several whole-row reads of one kind at once (one per filter). */
 export function useTableQueries<K extends TableName>(kind: K, list: ReadOptions[]) {
   return useDefinedQueries(defineQuery(kind), list)
+}
+
+/**
+ * A figure (see `defineAggregate`): the mirror's SQL in the desktop shell for mirrored kinds, the
+ * backend's grouped read elsewhere. Cached under its kind, so a write of the kind refreshes it.
+ */
+export function useAggregate<K extends TableName, R>(
+  aggregate: DefinedAggregate<K, R>,
+  options: { eq?: Record<string, FilterValue>; enabled?: boolean } = {},
+) {
+  const road = tableRoad(aggregate.kind)
+  return useQuery({
+    queryKey: [aggregate.kind, 'aggregate', aggregate.select, keptFilterEntries(options.eq), road],
+    queryFn: async (): Promise<R[]> => {
+      if (road === 'local') {
+        const { kind, groupBy, measures } = aggregate
+        return (await localAggregate(kind as MirroredTable, groupBy, measures, options.eq)) as R[]
+      }
+      let request = untypedBackend.from(aggregate.kind).select(aggregate.select)
+      for (const [column, value] of keptFilterEntries(options.eq)) request = request.eq(column, value)
+      const { data, error } = await request
+      if (error) throw new Error(error.message)
+      return data as R[]
+    },
+    enabled: options.enabled ?? true,
+  })
 }
 
 function useInvalidateKind(kind: TableName) {

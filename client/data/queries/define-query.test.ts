@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import { defineAggregate } from './define-aggregate'
 import { defineQuery } from './define-query'
 
 describe('a defined read', () => {
@@ -67,5 +68,16 @@ describe('a defined read', () => {
 
   it('reads whole rows without embeds when nothing is chosen', () => {
     expect(defineQuery('terms')).toEqual({ kind: 'terms', select: '*', embeds: undefined, order: undefined })
+  })
+})
+
+describe('a defined figure', () => {
+  it('derives the backend aggregate select list', () => {
+    const figure = defineAggregate('payments', {
+      groupBy: ['student_id'],
+      measures: { paid: { sum: 'amount' }, payments: { count: true } },
+    })
+    expect(figure.select).toBe('student_id, paid:amount.sum(), payments:count()')
+    expect(figure.groupBy).toEqual(['student_id'])
   })
 })

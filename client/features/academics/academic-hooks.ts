@@ -40,7 +40,7 @@ const SUBJECT_DEPENDENT_KEYS = ['subjects', 'class_subjects', 'timetable_slots']
 
 /** Deletes the record; inside the desktop shell its dependents leave the mirror too. */
 export function useCascadingDelete(
-  kind: 'classes' | 'subjects' | 'academic_years',
+  kind: 'classes' | 'subjects' | 'academic_years' | 'guardians',
   removeDependents: (id: string) => Promise<void>,
   keys: string[],
 ) {

@@ -11,6 +11,7 @@ import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '.
 import { toast } from '../../ui/toaster'
 import { TeacherItems } from './page-parts'
 import { normaliseCoefficient } from './subject-coverage'
+import { useConfirm } from '../../ui/confirm-dialog'
 
 const NONE = 'none'
 
@@ -31,6 +32,7 @@ export function ClassSubjectsCard({
   })
   const save = useTableSave('class_subjects')
   const remove = useTableDelete('class_subjects')
+  const { confirm, dialog } = useConfirm()
   const [subjectId, setSubjectId] = useState('')
   const [teacherId, setTeacherId] = useState(NONE)
 
@@ -73,6 +75,7 @@ export function ClassSubjectsCard({
 
   return (
     <Card data-testid="class-subjects">
+      {dialog}
       <CardHeader>
         <CardTitle className="text-base">{t('app.classDetail.subjectsInClass', { count: assigned.length })}</CardTitle>
       </CardHeader>
@@ -113,7 +116,13 @@ export function ClassSubjectsCard({
                     variant="ghost"
                     size="icon"
                     aria-label={t('app.classDetail.removeSubjectAria')}
-                    onClick={() => remove.mutateAsync(String(row.id)).catch(failed)}
+                    onClick={() =>
+                      void confirm({
+                        title: t('common.confirm.title', { name: subject?.name ?? '' }),
+                        body: t('common.confirm.classSubject'),
+                        confirmLabel: t('common.confirm.remove'),
+                      }).then((yes) => (yes ? remove.mutateAsync(String(row.id)).catch(failed) : undefined))
+                    }
                   >
                     <X />
                   </Button>

@@ -41,6 +41,7 @@ import { withErrorToast } from './save-feedback'
 import { useScoreEntries } from './score-entries'
 import { HeroBand } from '../../ui/hero-band'
 import { StatCard } from '../../ui/stat-card'
+import { useConfirm } from '../../ui/confirm-dialog'
 
 const nameOf = (value: unknown) => (value as { name?: string } | null | undefined)?.name ?? ''
 
@@ -101,6 +102,7 @@ export function GradebookPage() {
 
   const upsertMarks = useTableUpsert('marks', 'assessment_id,student_id')
   const removeAssessment = useTableDelete('assessments')
+  const { confirm, dialog } = useConfirm()
 
   const saveMarks = () =>
     withErrorToast(async () => {
@@ -133,8 +135,8 @@ export function GradebookPage() {
       'text/csv;charset=utf-8;',
     )
 
-  const deleteAssessment = (id: string) => {
-    if (!window.confirm(t('app.gradebook.confirmDelete'))) return
+  const deleteAssessment = async (id: string) => {
+    if (!(await confirm({ title: t('app.gradebook.confirmDelete'), body: t('common.confirm.assessment') }))) return
     void withErrorToast(async () => void (await removeAssessment.mutateAsync(id)))
   }
 
@@ -143,6 +145,7 @@ export function GradebookPage() {
 
   return (
     <div className="space-y-6">
+      {dialog}
       <HeroBand
         eyebrow={t('app.gradebook.eyebrow')}
         title={t('app.gradebook.title')}

@@ -14,6 +14,9 @@ import { Label } from '../../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'
 import { toast } from '../../../ui/toaster'
 import { contactLine, guardianValues } from './guardian-model'
+import { useConfirm } from '../../../ui/confirm-dialog'
+import { useCascadingDelete } from '../../academics/academic-hooks'
+import { removeGuardianDependents } from '../../academics/mirror-cascade'
 
 const EMPTY_GUARDIAN = { full_name: '', email: '', phone: '' }
 
@@ -31,12 +34,16 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
   const { data: links = [] } = useDefinedQuery(guardianLinks)
   const { data: students = [] } = useStudents()
   const saveGuardian = useTableSave('guardians')
-  const deleteGuardian = useTableDelete('guardians')
+  // The guardian's links leave the list with it.
+  const deleteGuardian = useCascadingDelete('guardians', removeGuardianDependents, ['guardians', 'student_guardians'])
   const saveLink = useTableSave('student_guardians')
   const deleteLink = useTableDelete('student_guardians')
   const [guardian, setGuardian] = useState(EMPTY_GUARDIAN)
   const [link, setLink] = useState({ student_id: '', guardian_id: '', relationship: 'Parent' })
   const onError = { onError: (error: unknown) => toast.error(errorText(error)) }
+  const { confirm, dialog } = useConfirm()
+  const ask = (name: string, body: string, action: () => void) =>
+    void confirm({ title: t('common.confirm.title', { name }), body }).then((yes) => (yes ? action() : undefined))
 
   const addGuardian = () => {
     const values = guardianValues(guardian, schoolId)
@@ -63,6 +70,7 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
 
   return (
     <div className="grid gap-6 lg:grid-cols-2">
+      {dialog}
       <Card>
         <CardHeader>
           <CardTitle>{t('app.communication.guardianDirectory')}</CardTitle>
@@ -115,7 +123,11 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
                     variant="ghost"
                     size="icon"
                     aria-label={t('common.delete')}
-                    onClick={() => deleteGuardian.mutate(String(g.id), onError)}
+                    onClick={() =>
+                      ask(String(g.full_name ?? ''), t('common.confirm.guardian'), () =>
+                        deleteGuardian.mutate(String(g.id), onError),
+                      )
+                    }
                   >
                     <Trash2 className="h-4 w-4" />
                   </Button>
@@ -194,7 +206,11 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
                     variant="ghost"
                     size="icon"
                     aria-label={t('common.delete')}
-                    onClick={() => deleteLink.mutate(String(l.id), onError)}
+                    onClick={() =>
+                      ask(name(l.guardians, 'full_name'), t('common.confirm.guardianLink'), () =>
+                        deleteLink.mutate(String(l.id), onError),
+                      )
+                    }
                   >
                     <Trash2 className="h-4 w-4" />
                   </Button>
