@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "rest/api_error.h"
@@ -44,51 +45,59 @@ double number_or(std::optional<double> v, double fallback) {
 
 double round2(double x) { return std::floor(x * 100 + 0.5) / 100; }
 
-// The scored marks of a school as the client's grading engine reads them, one row per mark:
-// the mark's own class, subject and term win over its assessment's; the weight is the type's
-// (even 0), else the assessment's, else 1, and the maximum the assessment's, else the mark's, else
-// 20, with 0 or not-a-number falling back. `where` narrows the marks before the joins, so each
-// branch reads one range of the index `index`; ?1 is the school.
-std::string scored_marks(const std::string& index, const std::string& where) {
-    return "SELECT m.student_id AS student, "
-           "coalesce(nullif(m.class_id, ''), cs.class_id) AS klass, "
-           "coalesce(nullif(m.subject_id, ''), cs.subject_id) AS subject, "
-           "coalesce(nullif(m.term_id, ''), nullif(a.term_id, '')) AS term, "
-           "CAST(m.score AS REAL) AS score, "
-           "CASE WHEN CAST(coalesce(a.max_score, m.max_score, 20) AS REAL) = 0 THEN 20.0 "
-           "ELSE CAST(coalesce(a.max_score, m.max_score, 20) AS REAL) END AS max, "
-           "CASE WHEN CAST(coalesce(t.weight, a.weight, 1) AS REAL) = 0 THEN 1.0 "
-           "ELSE CAST(coalesce(t.weight, a.weight, 1) AS REAL) END AS weight "
-           "FROM marks m INDEXED BY " +
-           index +
-           " LEFT JOIN assessments a ON a.id = m.assessment_id AND a.school_id = m.school_id "
-           "LEFT JOIN class_subjects cs ON cs.id = a.class_subject_id AND cs.school_id = m.school_id "
-           "LEFT JOIN assessment_types t ON t.id = m.assessment_type_id AND t.school_id = m.school_id "
-           "WHERE m.school_id = ?1 AND m.score IS NOT NULL AND " +
-           where;
-}
-
 struct SubjectSums {
     double marks = 0, weights = 0;
 };
 using StudentSubjects = std::map<std::string, SubjectSums>;  // subject → sums
 using ClassMarks = std::map<std::string, StudentSubjects>;   // student → subjects
 
+// What a mark borrows from its assessment, the assessment's class subject and its type.
+struct MarkContext {
+    struct Assessment {
+        std::string klass, subject, term;
+        std::optional<double> max, weight;
+    };
+    std::unordered_map<std::string, Assessment> assessments;
+    std::unordered_map<std::string, std::optional<double>> type_weights;
+
+    MarkContext(db::Database& db, const std::string& school) {
+        std::unordered_map<std::string, std::pair<std::string, std::string>> links;
+        for (const auto& r :
+             db.query("SELECT id, class_id, subject_id FROM class_subjects WHERE school_id = ?1", {school}))
+            links[text(r[0])] = {text(r[1]), text(r[2])};
+        for (const auto& r :
+             db.query("SELECT id, class_subject_id, term_id, max_score, weight FROM assessments WHERE school_id = ?1",
+                      {school})) {
+            Assessment a{"", "", text(r[2]), number(r[3]), number(r[4])};
+            if (auto link = links.find(text(r[1])); link != links.end()) {
+                a.klass = link->second.first;
+                a.subject = link->second.second;
+            }
+            assessments.emplace(text(r[0]), std::move(a));
+        }
+        for (const auto& r : db.query("SELECT id, weight FROM assessment_types WHERE school_id = ?1", {school}))
+            type_weights[text(r[0])] = number(r[1]);
+    }
+};
+
 // Per class, student and subject: Σ(score ÷ max × 100 × weight) and Σ weight over the marks that
 // count in the term (a mark of no term counts in every term; no term asked takes every mark), in
-// one pass over the marks. With `klass`, only that class's marks are read (through the indexes on
-// the marks' class and assessment); otherwise the term's marks of the school (the grading index).
-// Marks of a weight of 0 or below count nowhere.
+// one pass over the marks, read as the client's grading engine reads them: the mark's own class,
+// subject and term win over its assessment's; the weight is the type's (even 0), else the
+// assessment's, else 1, and the maximum the assessment's, else the mark's, else 20, with 0 or
+// not-a-number falling back; marks of a weight of 0 or below count nowhere. With `klass`, only
+// that class's marks are read (through the indexes on the marks' class and assessment);
+// otherwise the term's marks of the school, from the grading index alone.
 std::map<std::string, ClassMarks> subject_sums(db::Database& db, const std::string& school, const std::string& term,
                                                const std::string& klass) {
     // (index, condition) per branch; the planner, without statistics, would take the wider
     // covering index for a class's marks.
     std::vector<std::pair<std::string, std::string>> branches;
     if (!klass.empty()) {
-        branches = {{"marks_class_id", "m.class_id = ?3"},
+        branches = {{"marks_class_id", "m.class_id = ?2"},
                     {"marks_assessment_id",
                      "(m.class_id IS NULL OR m.class_id = '') AND m.assessment_id IN (SELECT a2.id FROM assessments a2 "
-                     "JOIN class_subjects cs2 ON cs2.id = a2.class_subject_id WHERE cs2.class_id = ?3 AND "
+                     "JOIN class_subjects cs2 ON cs2.id = a2.class_subject_id WHERE cs2.class_id = ?2 AND "
                      "a2.school_id = ?1)"}};
     } else if (!term.empty()) {
         branches = {{"marks_grading", "m.term_id = ?2"},
@@ -97,31 +106,55 @@ std::map<std::string, ClassMarks> subject_sums(db::Database& db, const std::stri
     } else {
         branches = {{"marks_grading", "1"}};
     }
-    std::string rows;
+    std::string sql;
     for (const auto& [index, where] : branches)
-        rows += (rows.empty() ? "" : " UNION ALL ") + scored_marks(index, where);
-    std::string sql = "SELECT student, klass, subject, score / max * 100 * weight, weight FROM (" + rows +
-                      ") WHERE weight > 0 AND klass IS NOT NULL AND subject IS NOT NULL "
-                      "AND (?2 = '' OR term IS NULL OR term = ?2)" +
-                      (klass.empty() ? "" : " AND klass = ?3");
+        sql += std::string(sql.empty() ? "" : " UNION ALL ") +
+               "SELECT m.student_id, m.class_id, m.subject_id, m.term_id, m.assessment_id, m.assessment_type_id, "
+               "m.score, m.max_score FROM marks m INDEXED BY " +
+               index + " WHERE m.school_id = ?1 AND m.score IS NOT NULL AND " + where;
+    const MarkContext context(db, school);
     auto statement = db.prepare(sql);
     statement.bind(1, school);
-    statement.bind(2, term);
-    if (!klass.empty()) statement.bind(3, klass);
+    if (!klass.empty()) statement.bind(2, klass);
+    else if (!term.empty()) statement.bind(2, term);
+
     std::map<std::string, ClassMarks> by_class;
-    std::string klass_id, student, subject;
+    std::string student, mark_class, mark_subject, mark_term, assessment_id, type_id;
+    auto read = [&](int column, std::string& out) {
+        out.clear();
+        statement.append_text(column, out);
+    };
     while (statement.step()) {
-        student.clear();
-        klass_id.clear();
-        subject.clear();
-        statement.append_text(0, student);
-        statement.append_text(1, klass_id);
-        statement.append_text(2, subject);
-        auto value = number(statement.column(3));
-        auto weight = number(statement.column(4));
-        SubjectSums& sums = by_class[klass_id][student][subject];
-        sums.marks += value.value_or(0);
-        sums.weights += weight.value_or(0);
+        read(0, student);
+        read(1, mark_class);
+        read(2, mark_subject);
+        read(3, mark_term);
+        read(4, assessment_id);
+        read(5, type_id);
+        const MarkContext::Assessment* a = nullptr;
+        if (auto it = context.assessments.find(assessment_id);
+            !assessment_id.empty() && it != context.assessments.end())
+            a = &it->second;
+        std::optional<double> type_weight;
+        bool typed = false;
+        if (auto it = context.type_weights.find(type_id); !type_id.empty() && it != context.type_weights.end()) {
+            type_weight = it->second;
+            typed = type_weight.has_value();
+        }
+        double weight = number_or(typed ? type_weight : (a && a->weight ? a->weight : std::optional<double>(1)), 1);
+        if (!(weight > 0)) continue;
+        std::optional<double> mark_max = number(statement.column(7));
+        double max = number_or(a && a->max ? a->max : (mark_max ? mark_max : std::optional<double>(20)), 20);
+        const std::string& k = !mark_class.empty() ? mark_class : (a ? a->klass : mark_class);
+        const std::string& subject = !mark_subject.empty() ? mark_subject : (a ? a->subject : mark_subject);
+        const std::string& t = !mark_term.empty() ? mark_term : (a ? a->term : mark_term);
+        if (k.empty() || subject.empty()) continue;
+        if (!klass.empty() && k != klass) continue;
+        if (!term.empty() && !t.empty() && t != term) continue;
+        double score = number(statement.column(6)).value_or(0);
+        SubjectSums& sums = by_class[k][student][subject];
+        sums.marks += score / max * 100 * weight;
+        sums.weights += weight;
     }
     return by_class;
 }
