@@ -58,6 +58,11 @@ before(async () => {
   perTerm('c', 'maths', ca, 12.5)
   perTerm('c', 'french', exam, 15)
   perTerm('d', 'maths', exam, null)
+  // Term 2: a type of weight 0 counts as 1, a negative weight leaves the mark out.
+  const zero = row('assessment_types', { name: 'Zero', weight: 0 })
+  const negative = row('assessment_types', { name: 'Negative', weight: -5 })
+  perTerm('c', 'maths', zero, 10, 20, { term_id: ids.term2 })
+  perTerm('c', 'maths', negative, 0, 20, { term_id: ids.term2 })
 })
 after(() => backend.stop())
 
@@ -103,5 +108,35 @@ describe('class results by the class rule', () => {
     for (const who of [s.parent, s.student])
       assert.deepEqual((await roll(who, 10)).find((r) => r.class_id === s.classId)?.entries, full.slice(0, 3))
     assert.deepEqual((await roll(s.teacher, 4)).find((r) => r.class_id === s.classId)?.entries, full)
+  })
+
+  test("another term: that term's marks and marks of no term; weights of 0 count as 1, negative ones not", async () => {
+    // Ada: the exam 0 / 20 (60) and the term-less test 10 / 20 (100) give 31.25; C: 10 / 20 → 50.
+    const rank = async (who: string) =>
+      (
+        await s.admin.client.rpc('student_class_rank', {
+          _student_id: ids[who],
+          _class_id: s.classId,
+          _term_id: ids.term2,
+        })
+      ).data
+    assert.deepEqual(
+      [await rank('a'), await rank('c'), await rank('b')],
+      [
+        { rank: 2, graded: 2 },
+        { rank: 1, graded: 2 },
+        { rank: null, graded: 2 },
+      ],
+    )
+    const { data } = await s.admin.client.rpc('honour_roll', { _term_id: ids.term2 })
+    assert.deepEqual(
+      (data as { class_id: string; entries: { name: string; average: number; rank: number }[] }[])
+        .find((r) => r.class_id === s.classId)
+        ?.entries.map((e) => [e.name, e.average, e.rank]),
+      [
+        ['C gamma', 50, 1],
+        ['Ada gamma', 31.25, 2],
+      ],
+    )
   })
 })
