@@ -110,8 +110,8 @@ describe('translation catalogues', () => {
       'app',
     ])
     expect(Object.keys(tree.app ?? {})).toHaveLength(22)
-    expect(expected).toHaveLength(1163)
-    expect(texts(tree)).toHaveLength(1365)
+    expect(expected).toHaveLength(1171)
+    expect(texts(tree)).toHaveLength(1373)
   })
 
   it('lists have the same length, members and paragraph counts in both languages', () => {

@@ -157,7 +157,7 @@ describe('class results agree on every screen', { timeout: 600_000 }, () => {
         : route.continue(),
     )
     await page.goto(`${web.url}/honour-roll`)
-    await page.getByText("The honour roll didn't load").waitFor()
+    await page.getByText("This page didn't load").waitFor()
     await page.getByText('Service unavailable').waitFor()
     assert.equal(await page.getByText('No results yet').count(), 0)
     fail = false

@@ -1,9 +1,8 @@
 import { Trophy } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
-import { errorText } from '../../core/error-text'
-import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
+import { ReadProblem } from '../../ui/needs-connection'
 import { PageHeader } from '../../ui/page-header'
 import { useHonourRolls, useTermsByStart } from './report-hooks'
 import { honourTerm } from './report-card-model'
@@ -20,17 +19,9 @@ export function HonourRollPage() {
   return (
     <div className="space-y-6">
       <PageHeader title={t('app.honourRoll.title')} description={subtitle} />
-      {error ? (
-        <EmptyState
-          title={t('app.honourRoll.loadError')}
-          hint={errorText(error)}
-          action={
-            <Button variant="outline" onClick={() => void refetch()}>
-              {t('common.tryAgain')}
-            </Button>
-          }
-        />
-      ) : termsLoading || isLoading ? null : rolls.length === 0 ? (
+      {termsLoading || isLoading ? null : error ? (
+        <ReadProblem error={error} onRetry={refetch} />
+      ) : rolls.length === 0 ? (
         <EmptyState title={t('app.honourRoll.empty.title')} hint={t('app.honourRoll.empty.hint')} />
       ) : (
         <div className="grid gap-4 md:grid-cols-2 xl:grid-cols-3">

@@ -3,7 +3,7 @@ import { Link, useNavigate, useParams, useSearch } from '@tanstack/react-router'
 import { useStudent, useStudentClasses } from '../../data/core-queries'
 import type { DataRecord } from '../../data/mirror-query'
 import { useProfile, useRole } from '../../data/profile'
-import { errorText } from '../../core/error-text'
+import { errorText, isUnreachableError } from '../../core/error-text'
 import { useTableQuery } from '../../data/table-hooks'
 import { Button } from '../../ui/button'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
@@ -28,12 +28,12 @@ function Box({ label, children }: { label: string; children: ReactNode }) {
   )
 }
 
-/** A read that failed: what did not load, why, and a way to ask again (screen only). */
+/** A read that failed: what did not load, why (or that it needs a connection), and a way to ask again. */
 function ReadFailed({ what, error, onRetry }: { what: string; error: Error; onRetry: () => void }) {
   return (
     <span role="alert" className="block space-y-1 text-destructive">
       <span className="block">
-        {what}: {errorText(error)}
+        {isUnreachableError(error) ? `${what}: it needs a connection` : `${what}: ${errorText(error)}`}
       </span>
       <Button variant="outline" size="sm" className="no-print" onClick={onRetry}>
         Try again

@@ -130,7 +130,10 @@ interface RollRow {
 }
 
 /** Each class's best students in the term (every mark when there is no term), from the backend. */
-export function useHonourRolls(termId: string, perClass = 3) {
+export function useHonourRolls(
+  termId: string,
+  perClass = 3,
+): { rolls: HonourRoll[]; isLoading: boolean; error: Error | null; refetch: () => void } {
   const query = useQuery({
     queryKey: ['honour-roll', termId, perClass],
     // One quick retry hides a blip; a real failure shows (with its retry) within a second.
@@ -150,6 +153,6 @@ export function useHonourRolls(termId: string, perClass = 3) {
     rolls: query.data ?? [],
     isLoading: query.isLoading,
     error: query.data ? null : query.error,
-    refetch: query.refetch,
+    refetch: () => void query.refetch(),
   }
 }
