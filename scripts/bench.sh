@@ -35,6 +35,7 @@ run "desktop sync through the host" npx --no-install node client/data/bench/host
 run "cold start and memory" npx --no-install node bench/startup.ts
 run "backend reads and writes" npx --no-install node bench/backend-load.ts
 run "backend request bounds" npx --no-install node bench/backend-bounds.ts
+run "class rank and honour roll" npx --no-install node bench/class-results.ts
 
 echo
 echo "Benchmarks ($($quick && echo "quick, small school" || echo "large school"))"

@@ -427,6 +427,9 @@ std::string Catalogue::ddl() const {
                 sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_" << c.name << "\" ON \"" << t.name << "\"(\""
                     << c.name << "\");\n";
     }
+    // Class ranks and the honour roll read a term's marks of a school from this index alone.
+    sql << "CREATE INDEX IF NOT EXISTS \"marks_grading\" ON \"marks\"(school_id, term_id, class_id, student_id, "
+           "subject_id, assessment_id, assessment_type_id, score, max_score);\n";
     // One current academic year and one current term per school. Data stored before the rule
     // keeps the current row that readers already took (the first by start date), so the index
     // can be created.

@@ -147,6 +147,8 @@ export interface DemoSchool {
   schoolId: string
   adminEmail: string
   password: string
+  /** Every login of the school, with its role. */
+  accounts: { role: string; email: string }[]
 }
 
 /** Loads the demonstration school (`large`: the benchmark school) and names its administrator. */
@@ -159,5 +161,5 @@ export function loadDemoSchool(backend: LocalBackend, large: boolean): DemoSchoo
   const demo = JSON.parse(output.toString()) as { school_id: string; accounts: { role: string; email: string }[] }
   const admin = demo.accounts.find((account) => account.role === 'admin')
   if (!admin) throw new Error('the demonstration school has no administrator')
-  return { schoolId: demo.school_id, adminEmail: admin.email, password }
+  return { schoolId: demo.school_id, adminEmail: admin.email, password, accounts: demo.accounts }
 }

@@ -3,6 +3,7 @@ import type { DataRecord } from '../../../data/mirror-query'
 import type { Student } from '../attendance/attendance-model'
 import type { MarkEntry } from '../grading/grades'
 import { inTerm, numberOr, overallAverage, subjectAverage } from '../grading/grades'
+import { classResult, classStanding } from '../grading/class-standing'
 
 export interface MarkSelection {
   termId: string
@@ -53,7 +54,7 @@ export interface OverallRow {
   overall: number | null
 }
 
-/** Each student's coefficient-weighted average over the class's subjects, best first, without one last. */
+/** Each student's overall in the class by the class rule, best first, without one last. */
 export function classOverallRows(
   roster: readonly Student[],
   links: readonly DataRecord[],
@@ -61,17 +62,14 @@ export function classOverallRows(
   classId: string,
   termId: string,
 ): OverallRow[] {
-  const kept = entries.filter((entry) => entry.classId === classId && inTerm(entry, termId))
+  const standing = classStanding(
+    entries,
+    links,
+    roster.map((student) => student.id),
+    { classId, termId },
+  )
   return roster
-    .map((student) => ({
-      student,
-      overall: overallAverage(
-        links.map((link) => ({
-          coefficient: numberOr(link.coefficient, 1),
-          average: subjectAverage(kept, { studentId: student.id, subjectId: String(link.subject_id), termId }),
-        })),
-      ),
-    }))
+    .map((student) => ({ student, overall: standing.results.get(student.id)?.overall ?? null }))
     .sort((a, b) => (b.overall ?? -Infinity) - (a.overall ?? -Infinity) || 0)
 }
 
@@ -81,13 +79,23 @@ export interface SubjectLine {
   average: number | null
 }
 
-/** One student's subjects in order of first appearance, each with the coefficient of its first link in the school. */
+/**
+ * One student's results in the term. In a class: the class's graded subjects by the class rule,
+ * so the overall is the report card's. Without a class: every subject the student has marks in,
+ * in order of first appearance, each with the coefficient of its first link in the school.
+ */
 export function studentSubjectLines(
   entries: readonly MarkEntry[],
   studentId: string,
   termId: string,
   links: readonly DataRecord[],
+  classId = '',
 ): { lines: SubjectLine[]; overall: number | null } {
+  if (classId) {
+    const classLinks = links.filter((link) => link.class_id === classId)
+    const result = classResult(entries, classLinks, studentId, { classId, termId })
+    return { lines: result.subjects.filter((line) => line.average !== null), overall: result.overall }
+  }
   const kept = entries.filter((entry) => entry.studentId === studentId && inTerm(entry, termId))
   const subjectIds = [...new Set(kept.flatMap((entry) => (entry.subjectId ? [entry.subjectId] : [])))]
   const lines = subjectIds.map((subjectId) => ({
