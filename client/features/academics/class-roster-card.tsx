@@ -1,4 +1,4 @@
-import { useState } from 'react'
+import { useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Link } from '@tanstack/react-router'
 import { X } from 'lucide-react'
@@ -9,6 +9,12 @@ import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
+
+/** Roster rows read in no fixed order; they show by last name, then first name. */
+const nameKey = (row: DataRecord) => {
+  const student = row.students as DataRecord | null
+  return `${String(student?.last_name ?? '')} ${String(student?.first_name ?? '')}`
+}
 
 export function ClassRosterCard({
   classId,
@@ -25,7 +31,7 @@ export function ClassRosterCard({
   const { enroll, unenroll } = useEnrollment()
   const [studentId, setStudentId] = useState('')
 
-  const rows = roster ?? []
+  const rows = useMemo(() => [...(roster ?? [])].sort((a, b) => nameKey(a).localeCompare(nameKey(b))), [roster])
   const enrolled = new Set(rows.map((row) => String((row.students as DataRecord | null)?.id ?? row.student_id)))
   const available = (students ?? []).filter((student) => !enrolled.has(String(student.id)))
 

@@ -52,10 +52,20 @@ export function GradebookPage() {
   const { t } = useTranslation()
   const checkText = useCheckText()
   const { data: profile } = useProfile()
-  const { data: links = [] } = useTableQuery('class_subjects', {
+  const { data: rawLinks } = useTableQuery('class_subjects', {
     select: '*, subjects(name), classes(id, name), teachers(full_name)',
     embeds: LINK_EMBEDS,
   })
+  // Read in no fixed order; listed by class, then subject.
+  const links = useMemo(
+    () =>
+      [...(rawLinks ?? [])].sort(
+        (a, b) =>
+          nameOf(a.classes).localeCompare(nameOf(b.classes), undefined, { numeric: true }) ||
+          nameOf(a.subjects).localeCompare(nameOf(b.subjects)),
+      ),
+    [rawLinks],
+  )
   const { data: bands = [] } = useGradeBands()
   const [chosenLink, setChosenLink] = useState('')
   const link = links.find((l) => l.id === chosenLink) ?? links[0]

@@ -19,6 +19,7 @@ import {
   fullName,
   panelRows,
   rosterStudents,
+  sortByName,
   storedStatuses,
   termPresentRate,
 } from './attendance-model'
@@ -34,7 +35,7 @@ export function ClassAttendancePanel({ classId }: { classId: string }) {
   const termId = term ? String(term.id) : ''
   const [date, setDate] = useState(() => todayLocal())
   const { data: enrolments } = useRoster(classId)
-  const roster = useMemo(() => rosterStudents(enrolments), [enrolments])
+  const roster = useMemo(() => sortByName(rosterStudents(enrolments)), [enrolments])
   const { data: dayRecords } = useDayRegister(classId, date)
   const { data: termRecords } = useTableQuery('attendance', {
     eq: { class_id: classId, term_id: termId },
