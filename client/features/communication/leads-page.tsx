@@ -15,7 +15,7 @@ import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '.
 import { LEADS_FILE_NAME, filterLeads, leadsCsv } from './oversight/oversight-model'
 import type { Lead } from './oversight/oversight-model'
 
-const COLUMNS = ['Type', 'Name', 'Email', 'School', 'Phone', 'Source', 'Date'] as const
+const COLUMNS = ['Type', 'Name', 'Email', 'School', 'Phone', 'Message', 'Source', 'Date'] as const
 
 export function LeadsPage() {
   const navigate = useNavigate()
@@ -118,6 +118,9 @@ export function LeadsPage() {
                     <TableCell className="font-medium">{lead.email}</TableCell>
                     <TableCell>{lead.school_name ?? '—'}</TableCell>
                     <TableCell>{lead.phone ?? '—'}</TableCell>
+                    <TableCell className="max-w-md whitespace-pre-wrap break-words" data-testid="lead-message">
+                      {lead.message ?? '—'}
+                    </TableCell>
                     <TableCell className="text-muted-foreground">{lead.source_path ?? '—'}</TableCell>
                     <TableCell className="whitespace-nowrap text-muted-foreground">
                       {new Date(lead.created_at).toLocaleDateString()}
