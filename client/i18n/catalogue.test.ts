@@ -110,8 +110,8 @@ describe('translation catalogues', () => {
       'app',
     ])
     expect(Object.keys(tree.app ?? {})).toHaveLength(22)
-    expect(expected).toHaveLength(1121)
-    expect(texts(tree)).toHaveLength(1323)
+    expect(expected).toHaveLength(1129)
+    expect(texts(tree)).toHaveLength(1331)
   })
 
   it('lists have the same length, members and paragraph counts in both languages', () => {

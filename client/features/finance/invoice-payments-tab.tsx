@@ -25,7 +25,7 @@ export function InvoicePaymentsTab({
   invoices: DataRecord[]
   payments: DataRecord[]
 }) {
-  const { t } = useTranslation()
+  const { t, i18n } = useTranslation()
   const save = useTableSave('payments')
   const [invoiceId, setInvoiceId] = useState('')
   const [amount, setAmount] = useState('')
@@ -142,7 +142,7 @@ export function InvoicePaymentsTab({
                         {[
                           String(payment.receipt_number ?? ''),
                           String(payment.method ?? ''),
-                          paymentDate(payment),
+                          paymentDate(payment, i18n.language),
                         ].join(' · ')}
                       </p>
                     </div>

@@ -3,7 +3,7 @@ import type { FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
 import { errorText } from '../../core/error-text'
 import { useStudents } from '../../data/core-queries'
-import { formatMoney } from '../../data/format'
+import { formatDay, formatMoney } from '../../data/format'
 import type { DataRecord } from '../../data/mirror-query'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { Badge } from '../../ui/badge'
@@ -35,7 +35,7 @@ export function InvoicesTab({
   invoices: DataRecord[]
   payments: DataRecord[]
 }) {
-  const { t } = useTranslation()
+  const { t, i18n } = useTranslation()
   const { data: students = [] } = useStudents()
   const saveInvoice = useTableSave('invoices')
   const saveLine = useTableSave('invoice_items')
@@ -167,9 +167,13 @@ export function InvoicesTab({
                     <p className="text-xs text-muted-foreground">
                       {t('app.finance.invoices.issuedLine', {
                         reference: String(invoice.reference ?? '—'),
-                        date: String(invoice.issued_at ?? ''),
+                        date: formatDay(invoice.issued_at as string | null, i18n.language),
                       })}
-                      {invoice.due_date ? t('app.finance.invoices.dueSuffix', { date: String(invoice.due_date) }) : ''}
+                      {invoice.due_date
+                        ? t('app.finance.invoices.dueSuffix', {
+                            date: formatDay(invoice.due_date as string, i18n.language),
+                          })
+                        : ''}
                     </p>
                   </div>
                   <div className="flex items-center gap-3">

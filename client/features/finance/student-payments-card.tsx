@@ -30,7 +30,7 @@ const emptyForm = () => ({ amount: '', method: 'cash', date: todayLocal(), note:
 
 /** One student's term-ledger payments in the current term; read-only for parents. */
 export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId: string; readOnly?: boolean }) {
-  const { t } = useTranslation()
+  const { t, i18n } = useTranslation()
   const term = useCurrentTerm()
   const { data: profile } = useProfile()
   const termId = term ? String(term.id) : null
@@ -149,7 +149,7 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
                 const id = String(payment.id)
                 return (
                   <TableRow key={id}>
-                    <TableCell>{paymentDate(payment)}</TableCell>
+                    <TableCell>{paymentDate(payment, i18n.language)}</TableCell>
                     <TableCell>{(payment.receipt_number as string | null) || '—'}</TableCell>
                     <TableCell>
                       <Badge variant="secondary">{methodLabel(payment.method)}</Badge>

@@ -1,3 +1,4 @@
+import { errorText } from '../../core/error-text'
 import type { ReactNode } from 'react'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 
@@ -17,7 +18,7 @@ export function HomeNotice({ title, children }: { title: string; children: React
 export function ReadFailedNotice({ error }: { error: unknown }) {
   return (
     <HomeNotice title="Could not load your record">
-      {error instanceof Error && error.message ? `${error.message}. ` : ''}Check your connection and try again.
+      {errorText(error)}
     </HomeNotice>
   )
 }

@@ -1,3 +1,4 @@
+import { errorText } from '../../../core/error-text'
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Upload } from 'lucide-react'
@@ -40,7 +41,7 @@ export function AddResourceDialog({ open, onOpenChange, onDone }: AddResourceDia
           setFile(null)
           onDone()
         },
-        onError: (error) => toast.error(error.message),
+        onError: (error) => toast.error(errorText(error)),
       },
     )
   }
