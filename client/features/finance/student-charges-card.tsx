@@ -13,6 +13,7 @@ import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Input } from '../../ui/input'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { amountOf, chargeAmount, chargeLabel, chargeTotals, netFee, validDiscount } from './fee-math'
 import { useFeeItems, useStudentLedger } from './finance-queries'
 import { ChoiceField, TextField } from '../../ui/form-field'
@@ -29,6 +30,7 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
   const ledger = useStudentLedger(studentId, termId)
   const { data: items = [] } = useFeeItems()
   const save = useTableSave('student_fees')
+  const once = useSubmitOnce()
   const remove = useTableDelete('student_fees')
   const [itemId, setItemId] = useState(ONE_OFF)
   const [description, setDescription] = useState('')
@@ -54,18 +56,13 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
       description: text,
       amount_due: chargeAmount(amount, chosen?.amount),
     }
-    save.mutate(
-      { values },
-      {
-        onSuccess: () => {
-          setItemId(ONE_OFF)
-          setDescription('')
-          setAmount('')
-          toast.success(t('app.fees.studentCharges.added'))
-        },
-        onError: (error) => toast.error(errorText(error)),
-      },
-    )
+    void once.submit(async () => {
+      await save.mutateAsync({ newId: once.newId(), values })
+      setItemId(ONE_OFF)
+      setDescription('')
+      setAmount('')
+      toast.success(t('app.fees.studentCharges.added'))
+    })
   }
 
   const saveDiscount = (charge: DataRecord) => {
@@ -183,7 +180,7 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
             value={amount}
             onChange={setAmount}
           />
-          <Button type="submit" disabled={save.isPending}>
+          <Button type="submit" disabled={once.pending}>
             {t('app.fees.studentCharges.addCharge')}
           </Button>
         </form>

@@ -1,0 +1,45 @@
+// One submission of a form at a time, and new records named once per submission.
+import { useCallback, useRef, useState } from 'react'
+import { errorText } from '../core/error-text'
+import { toast } from './toaster'
+
+/**
+ * `submit` runs a form's action unless one is already running: the guard is a ref, so a second
+ * click lands on it even before the next render disables the button. `newId(name)` gives the id
+ * a new record of that submission takes; it stays the same until an action succeeds, so a retry
+ * after a failure or a lost reply names the same record and the backend keeps one. A failure
+ * shows its text (in the system's own words) and leaves the form as it was.
+ */
+export function useSubmitOnce() {
+  const running = useRef(false)
+  const ids = useRef(new Map<string, string>())
+  const [pending, setPending] = useState(false)
+
+  const newId = useCallback((name = 'record') => {
+    let id = ids.current.get(name)
+    if (!id) {
+      id = crypto.randomUUID()
+      ids.current.set(name, id)
+    }
+    return id
+  }, [])
+
+  const submit = useCallback(async (action: () => Promise<void>, failureText?: string): Promise<boolean> => {
+    if (running.current) return false
+    running.current = true
+    setPending(true)
+    try {
+      await action()
+      ids.current.clear()
+      return true
+    } catch (error) {
+      toast.error(errorText(error, failureText))
+      return false
+    } finally {
+      running.current = false
+      setPending(false)
+    }
+  }, [])
+
+  return { pending, submit, newId }
+}
