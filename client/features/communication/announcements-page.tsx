@@ -11,6 +11,7 @@ import { EmptyState } from '../../ui/empty-state'
 import { Input } from '../../ui/input'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { AnnouncementDialog } from './announcements/announcement-dialog'
 import {
   AUDIENCE_LABEL_KEYS,
@@ -33,6 +34,7 @@ export function AnnouncementsPage() {
   const { data } = useAnnouncements()
   const all = useMemo(() => data ?? [], [data])
   const save = useTableSave('announcements')
+  const once = useSubmitOnce()
   const remove = useTableDelete('announcements')
   const [form, setForm] = useState<AnnouncementForm>(EMPTY_FORM)
   const [open, setOpen] = useState(false)
@@ -56,17 +58,12 @@ export function AnnouncementsPage() {
       return
     }
     const editing = Boolean(form.id)
-    save.mutate(
-      { id: form.id, values: check.values },
-      {
-        onSuccess: () => {
-          setForm(EMPTY_FORM)
-          setOpen(false)
-          toast.success(t(editing ? 'app.announcements.updated' : 'app.announcements.published'))
-        },
-        onError: (error) => toast.error(errorText(error)),
-      },
-    )
+    void once.submit(async () => {
+      await save.mutateAsync({ id: form.id, newId: once.newId(), values: check.values })
+      setForm(EMPTY_FORM)
+      setOpen(false)
+      toast.success(t(editing ? 'app.announcements.updated' : 'app.announcements.published'))
+    })
   }
 
   const tiles = [
@@ -154,7 +151,7 @@ export function AnnouncementsPage() {
         form={form}
         onChange={setForm}
         onSubmit={submit}
-        saving={save.isPending}
+        saving={once.pending}
       />
 
       <Card>

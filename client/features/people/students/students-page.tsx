@@ -15,6 +15,7 @@ import { TableSkeleton } from '../../../ui/skeletons'
 import { SummaryCard } from '../../../ui/summary-card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
 import { toast } from '../../../ui/toaster'
+import { useSubmitOnce } from '../../../ui/use-submit-once'
 import { StudentImportDialog } from '../import/student-import-dialog'
 import { useImportStudents } from '../import/import-students'
 import { createImportPreview, NO_IMPORT } from '../import/import-preview'
@@ -48,6 +49,7 @@ export function StudentsPage() {
   const students = (data ?? NO_STUDENTS) as Student[]
   const insights = useStudentInsights()
   const save = useSaveRecord('students', STUDENT_KEYS)
+  const once = useSubmitOnce()
   const remove = useDeleteRecord('students', STUDENT_KEYS)
   const importer = useImportStudents()
 
@@ -79,16 +81,11 @@ export function StudentsPage() {
   const submit = () => {
     const schoolId = profile?.school_id
     if (!schoolId) return
-    save.mutate(
-      { id: editing?.id, values: studentValues(form, schoolId) },
-      {
-        onSuccess: () => {
-          toast.success(editing ? t('students.saved') : t('students.created'))
-          setDialogOpen(false)
-        },
-        onError: (error) => toast.error(errorText(error, t('students.saveError'))),
-      },
-    )
+    void once.submit(async () => {
+      await save.mutateAsync({ id: editing?.id, newId: once.newId(), values: studentValues(form, schoolId) })
+      toast.success(editing ? t('students.saved') : t('students.created'))
+      setDialogOpen(false)
+    }, t('students.saveError'))
   }
   const confirmDelete = (student: Student) => {
     if (!window.confirm(t('students.confirmDelete', { name: fullName(student) }))) return
@@ -282,7 +279,7 @@ export function StudentsPage() {
         form={form}
         onChange={setForm}
         onSubmit={submit}
-        saving={save.isPending}
+        saving={once.pending}
       />
       <StudentImportDialog
         open={importOpen}

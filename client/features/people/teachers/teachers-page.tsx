@@ -15,6 +15,7 @@ import { TableSkeleton } from '../../../ui/skeletons'
 import { SummaryCard } from '../../../ui/summary-card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
 import { toast } from '../../../ui/toaster'
+import { useSubmitOnce } from '../../../ui/use-submit-once'
 import { AccountBadge, TeacherActions, TeacherAvatar, TeacherCard } from './teacher-cells'
 import { TeacherDialog } from './teacher-dialog'
 import {
@@ -46,6 +47,7 @@ export function TeachersPage() {
   const teachers = (data ?? NO_TEACHERS) as unknown as Teacher[]
   const insights = useTeacherInsights()
   const save = useSaveRecord('teachers', SAVE_KEYS)
+  const once = useSubmitOnce()
   const remove = useDeleteRecord('teachers', DELETE_KEYS)
 
   const [search, setSearch] = useState('')
@@ -76,16 +78,11 @@ export function TeachersPage() {
   const submit = () => {
     const schoolId = profile?.school_id
     if (!schoolId) return
-    save.mutate(
-      { id: editing?.id, values: teacherValues(form, schoolId) },
-      {
-        onSuccess: () => {
-          toast.success(editing ? t('app.teachers.toasts.updated') : t('app.teachers.toasts.added'))
-          setDialogOpen(false)
-        },
-        onError: (error) => toast.error(errorText(error, t('app.teachers.toasts.saveError'))),
-      },
-    )
+    void once.submit(async () => {
+      await save.mutateAsync({ id: editing?.id, newId: once.newId(), values: teacherValues(form, schoolId) })
+      toast.success(editing ? t('app.teachers.toasts.updated') : t('app.teachers.toasts.added'))
+      setDialogOpen(false)
+    }, t('app.teachers.toasts.saveError'))
   }
   const confirmDelete = (teacher: Teacher) => {
     if (!window.confirm(t('app.teachers.confirmDelete', { name: teacher.full_name }))) return
@@ -239,7 +236,7 @@ export function TeachersPage() {
         form={form}
         onChange={setForm}
         onSubmit={submit}
-        saving={save.isPending}
+        saving={once.pending}
       />
     </div>
   )
