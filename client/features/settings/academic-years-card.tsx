@@ -10,6 +10,7 @@ import { Input } from '../../ui/input'
 import { Label } from '../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { showError } from './row-editor'
 import { useSetCurrentPeriod, type PeriodKind } from './set-current'
 import { useCascadingDelete } from '../academics/academic-hooks'
@@ -80,7 +81,9 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
   const years = useTableQuery('academic_years', { order: { column: 'name', ascending: false } })
   const { data: terms } = useTableQuery('terms', { order: { column: 'start_date' } })
   const saveYear = useTableSave('academic_years')
+  const yearOnce = useSubmitOnce()
   const saveTerm = useTableSave('terms')
+  const termOnce = useSubmitOnce()
   const deleteYear = useCascadingDelete('academic_years', removeYearDependents, ['academic_years', 'terms'])
   const deleteTerm = useTableDelete('terms')
   const [yearDraft, setYearDraft] = useState<YearDraft>(EMPTY)
@@ -92,19 +95,18 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
     event.preventDefault()
     // The first year is made current, so the list must be known before a year is added.
     if (!schoolId || !yearDraft.name.trim() || !years.isSuccess) return
-    try {
-      await saveYear.mutateAsync({ values: yearValues(yearDraft, schoolId, yearList.length) })
+    await yearOnce.submit(async () => {
+      await saveYear.mutateAsync({ newId: yearOnce.newId(), values: yearValues(yearDraft, schoolId, yearList.length) })
       setYearDraft(EMPTY)
       toast.success(t('app.settings.sessions.yearCreated'))
-    } catch (failure) {
-      showError(failure)
-    }
+    })
   }
   const addTerm = async (event: FormEvent) => {
     event.preventDefault()
     if (!schoolId || !termDraft.name.trim() || !termYear) return
-    try {
+    await termOnce.submit(async () => {
       await saveTerm.mutateAsync({
+        newId: termOnce.newId(),
         values: {
           school_id: schoolId,
           academic_year_id: termYear,
@@ -115,9 +117,7 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
       })
       setTermDraft(EMPTY)
       toast.success(t('app.settings.sessions.termAdded'))
-    } catch (failure) {
-      showError(failure)
-    }
+    })
   }
 
   return (
@@ -140,7 +140,7 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
             />
           </div>
           <DateFields prefix="y" draft={yearDraft} onChange={setYearDraft} />
-          <Button type="submit" disabled={!years.isSuccess || saveYear.isPending}>
+          <Button type="submit" disabled={!years.isSuccess || yearOnce.pending}>
             <Plus />
             {t('app.settings.sessions.addYear')}
           </Button>
@@ -247,7 +247,7 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
             />
           </div>
           <DateFields prefix="t" draft={termDraft} onChange={setTermDraft} />
-          <Button type="submit" disabled={yearList.length === 0 || saveTerm.isPending}>
+          <Button type="submit" disabled={yearList.length === 0 || termOnce.pending}>
             <Plus />
             {t('app.settings.sessions.addTerm')}
           </Button>
