@@ -8,7 +8,8 @@ import { toast } from './toaster'
  * click lands on it even before the next render disables the button. `newId(name)` gives the id
  * a new record of that submission takes; it stays the same until an action succeeds, so a retry
  * after a failure or a lost reply names the same record and the backend keeps one. A failure
- * shows its text (in the system's own words) and leaves the form as it was.
+ * goes to `onFailure` when it is a function, else shows as a toast in the system's own words
+ * (a string `onFailure` is the text for a failure it cannot name); the form stays as it was.
  */
 export function useSubmitOnce() {
   const running = useRef(false)
@@ -24,22 +25,26 @@ export function useSubmitOnce() {
     return id
   }, [])
 
-  const submit = useCallback(async (action: () => Promise<void>, failureText?: string): Promise<boolean> => {
-    if (running.current) return false
-    running.current = true
-    setPending(true)
-    try {
-      await action()
-      ids.current.clear()
-      return true
-    } catch (error) {
-      toast.error(errorText(error, failureText))
-      return false
-    } finally {
-      running.current = false
-      setPending(false)
-    }
-  }, [])
+  const submit = useCallback(
+    async (action: () => Promise<void>, onFailure?: string | ((error: unknown) => void)): Promise<boolean> => {
+      if (running.current) return false
+      running.current = true
+      setPending(true)
+      try {
+        await action()
+        ids.current.clear()
+        return true
+      } catch (error) {
+        if (typeof onFailure === 'function') onFailure(error)
+        else toast.error(errorText(error, onFailure))
+        return false
+      } finally {
+        running.current = false
+        setPending(false)
+      }
+    },
+    [],
+  )
 
   return { pending, submit, newId }
 }

@@ -9,6 +9,7 @@ import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 
 /** Roster rows read in no fixed order; they show by last name, then first name. */
 const nameKey = (row: DataRecord) => {
@@ -29,6 +30,7 @@ export function ClassRosterCard({
   const { data: roster } = useRoster(classId)
   const { data: students } = useStudents()
   const { enroll, unenroll } = useEnrollment()
+  const once = useSubmitOnce()
   const [studentId, setStudentId] = useState('')
 
   const rows = useMemo(() => [...(roster ?? [])].sort((a, b) => nameKey(a).localeCompare(nameKey(b))), [roster])
@@ -37,13 +39,11 @@ export function ClassRosterCard({
 
   const add = async () => {
     if (!studentId || !schoolId) return
-    try {
-      await enroll.mutateAsync({ school_id: schoolId, student_id: studentId, class_id: classId })
+    await once.submit(async () => {
+      await enroll.mutateAsync({ school_id: schoolId, student_id: studentId, class_id: classId, newId: once.newId() })
       setStudentId('')
       toast.success(t('app.classDetail.toastStudentEnrolled'))
-    } catch (failure) {
-      toast.error(errorText(failure, t('app.classDetail.toastEnrollError')))
-    }
+    }, t('app.classDetail.toastEnrollError'))
   }
 
   return (
@@ -112,7 +112,7 @@ export function ClassRosterCard({
                 ))}
               </SelectContent>
             </Select>
-            <Button disabled={!studentId || enroll.isPending} onClick={() => void add()}>
+            <Button disabled={!studentId || once.pending} onClick={() => void add()}>
               {t('app.classDetail.enroll')}
             </Button>
           </div>

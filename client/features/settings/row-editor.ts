@@ -3,6 +3,7 @@ import { errorText } from '../../core/error-text'
 import type { DataRecord } from '../../data/mirror-query'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 
 export const showError = (failure: unknown) => toast.error(errorText(failure))
 
@@ -10,6 +11,7 @@ export const showError = (failure: unknown) => toast.error(errorText(failure))
 export function useRowEditor<D>(kind: string, empty: D, messages: { added: string; updated: string }) {
   const save = useTableSave(kind)
   const remove = useTableDelete(kind)
+  const once = useSubmitOnce()
   const [draft, setDraft] = useState<D>(empty)
   const [editingId, setEditingId] = useState<string | null>(null)
 
@@ -17,19 +19,16 @@ export function useRowEditor<D>(kind: string, empty: D, messages: { added: strin
     setDraft(empty)
     setEditingId(null)
   }
-  const submit = async (values: DataRecord) => {
-    try {
-      await save.mutateAsync({ id: editingId ?? undefined, values })
+  const submit = (values: DataRecord) =>
+    once.submit(async () => {
+      await save.mutateAsync({ id: editingId ?? undefined, newId: once.newId(), values })
       toast.success(editingId ? messages.updated : messages.added)
       reset()
-    } catch (failure) {
-      showError(failure)
-    }
-  }
+    })
   const edit = (id: string, next: D) => {
     setEditingId(id)
     setDraft(next)
   }
   const destroy = (id: string) => remove.mutateAsync(id).catch(showError)
-  return { draft, setDraft, editingId, reset, submit, edit, destroy, saving: save.isPending }
+  return { draft, setDraft, editingId, reset, submit, edit, destroy, saving: once.pending }
 }
