@@ -9,7 +9,7 @@ const FORMULA_START = /^[=+\-@\t\r]/
  * A sign then only digits, spaces, dots, slashes, hyphens and parentheses: a phone number or
  * a signed figure. Nothing in it can name a function or a cell, so it is written unguarded.
  */
-const INERT_NUMBER = /^[+-][\d\s().\/-]*\d[\d\s().\/-]*$/
+const INERT_NUMBER = /^[+-][\d\s()./-]*\d[\d\s()./-]*$/
 const NEEDS_QUOTES = /[",\n\r]/
 /** The guard `csvCell` puts before formula-like text. */
 const GUARDED = /^'[=+\-@\t\r]/
