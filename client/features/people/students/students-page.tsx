@@ -15,6 +15,7 @@ import { TableSkeleton } from '../../../ui/skeletons'
 import { SummaryCard } from '../../../ui/summary-card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
 import { toast } from '../../../ui/toaster'
+import { ReadFailed, combineStatus, readStatus } from '../../../ui/query-state'
 import { useSubmitOnce } from '../../../ui/use-submit-once'
 import { StudentImportDialog } from '../import/student-import-dialog'
 import { useImportStudents } from '../import/import-students'
@@ -45,9 +46,11 @@ export function StudentsPage() {
   const { t } = useTranslation()
   const navigate = useNavigate()
   const { data: profile } = useProfile()
-  const { data, isLoading } = useStudents()
+  const studentsRead = useStudents()
+  const { data } = studentsRead
   const students = (data ?? NO_STUDENTS) as Student[]
-  const insights = useStudentInsights()
+  const { insights, read: insightsRead } = useStudentInsights()
+  const listRead = readStatus(studentsRead)
   const save = useSaveRecord('students', STUDENT_KEYS)
   const once = useSubmitOnce()
   const remove = useDeleteRecord('students', STUDENT_KEYS)
@@ -148,13 +151,24 @@ export function StudentsPage() {
       </section>
 
       <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
-        <SummaryCard icon={Users} label={t('students.stats.total')} value={String(figures.total)} />
-        <SummaryCard icon={UserCheck} label={t('students.stats.active')} value={String(figures.active)} />
-        <SummaryCard icon={GraduationCap} label={t('students.stats.grades')} value={String(figures.grades)} />
+        <SummaryCard icon={Users} label={t('students.stats.total')} value={String(figures.total)} read={listRead} />
+        <SummaryCard
+          icon={UserCheck}
+          label={t('students.stats.active')}
+          value={String(figures.active)}
+          read={listRead}
+        />
+        <SummaryCard
+          icon={GraduationCap}
+          label={t('students.stats.grades')}
+          value={String(figures.grades)}
+          read={listRead}
+        />
         <SummaryCard
           icon={Wallet}
           label={t('students.stats.outstanding')}
           value={formatMoney(figures.outstanding)}
+          read={combineStatus(listRead, insightsRead)}
           gold
         />
       </div>
@@ -182,8 +196,10 @@ export function StudentsPage() {
         </FilterSelect>
       </FilterBar>
 
-      {isLoading ? (
+      {listRead.state === 'loading' ? (
         <TableSkeleton rows={8} columns={6} />
+      ) : listRead.state === 'failed' ? (
+        <ReadFailed read={listRead} />
       ) : filtered.length === 0 ? (
         <EmptyState
           title={t('students.empty')}
