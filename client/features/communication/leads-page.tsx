@@ -4,12 +4,14 @@ import { useNavigate } from '@tanstack/react-router'
 import { Download, Mail, Users } from 'lucide-react'
 import { backendClient } from '../../core/backend/backend-client'
 import { downloadText } from '../../data/csv'
+import { formatDay } from '../../data/format'
 import { fetchIsPlatformStaff } from '../../shell/platform-staff'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Card, CardContent } from '../../ui/card'
 import { Input } from '../../ui/input'
 import { PageHeader } from '../../ui/page-header'
+import { FigureValue, QueryState, readStatus } from '../../ui/query-state'
 import { TableSkeleton } from '../../ui/skeletons'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { LEADS_FILE_NAME, filterLeads, leadsCsv } from './oversight/oversight-model'
@@ -66,9 +68,9 @@ export function LeadsPage() {
             <Mail className="h-5 w-5 text-primary" />
             <div>
               <p className="text-xs text-muted-foreground">Newsletter sign-ups</p>
-              <p className="text-xl font-semibold" data-testid="leads-newsletter">
-                {count('newsletter')}
-              </p>
+              <div className="text-xl font-semibold" data-testid="leads-newsletter">
+                <FigureValue read={readStatus(leads)}>{count('newsletter')}</FigureValue>
+              </div>
             </div>
           </CardContent>
         </Card>
@@ -77,9 +79,9 @@ export function LeadsPage() {
             <Users className="h-5 w-5 text-primary" />
             <div>
               <p className="text-xs text-muted-foreground">Demo requests</p>
-              <p className="text-xl font-semibold" data-testid="leads-demo">
-                {count('demo')}
-              </p>
+              <div className="text-xl font-semibold" data-testid="leads-demo">
+                <FigureValue read={readStatus(leads)}>{count('demo')}</FigureValue>
+              </div>
             </div>
           </CardContent>
         </Card>
@@ -89,9 +91,7 @@ export function LeadsPage() {
         placeholder="Search by name, email or school"
         onChange={(event) => setSearch(event.target.value)}
       />
-      {leads.isLoading ? (
-        <TableSkeleton />
-      ) : (
+      <QueryState read={readStatus(leads)} loading={<TableSkeleton />}>
         <div className="overflow-x-auto rounded-lg border">
           <Table>
             <TableHeader>
@@ -123,7 +123,7 @@ export function LeadsPage() {
                     </TableCell>
                     <TableCell className="text-muted-foreground">{lead.source_path ?? '—'}</TableCell>
                     <TableCell className="whitespace-nowrap text-muted-foreground">
-                      {new Date(lead.created_at).toLocaleDateString()}
+                      {formatDay(lead.created_at, 'en')}
                     </TableCell>
                   </TableRow>
                 ))
@@ -131,7 +131,7 @@ export function LeadsPage() {
             </TableBody>
           </Table>
         </div>
-      )}
+      </QueryState>
     </div>
   )
 }
