@@ -95,7 +95,7 @@ describe('records entered once, in Chromium', { timeout: 600_000 }, () => {
     const [type] = (await rows('assessment_types', 'id, name, weight, created_at')).sort((a, b) =>
       String(a.created_at).localeCompare(String(b.created_at)),
     )
-    const [first, second, third] = students
+    const [first, second, third, ...rest] = students
     const mark = (student: Row, score: number | null, max: number, klass = classId) => ({
       school_id: schoolId,
       student_id: student.id,
@@ -116,6 +116,7 @@ describe('records entered once, in Chromium', { timeout: 600_000 }, () => {
           mark(first!, 16.5, 50),
           mark(second!, 45, 50),
           mark(third!, null, 50),
+          ...rest.map((s) => mark(s, 30, 50)),
           ...others.map((s) => mark(s, 10, 20, otherClass)),
         ],
         { onConflict: 'student_id,subject_id,term_id,assessment_type_id' },
@@ -128,9 +129,12 @@ describe('records entered once, in Chromium', { timeout: 600_000 }, () => {
     await page.getByRole('tab', { name: 'Marks' }).click()
     await choose(`#marks-subject-${classId}`, subjectName)
     await choose(`#marks-type-${classId}`, `${type!.name} · ${type!.weight}%`)
-    assert.equal(await page.inputValue(`#marks-out-of-${classId}`), '50')
     const name = (s: Row) => `${s.first_name} ${s.last_name}`
-    assert.equal(await page.getByLabel(name(first!), { exact: true }).inputValue(), '16.5')
+    await page.waitForFunction(
+      (label) => (document.querySelector(`input[aria-label="${label}"]`) as HTMLInputElement | null)?.value === '16.5',
+      name(first!),
+    )
+    assert.equal(await page.inputValue(`#marks-out-of-${classId}`), '50')
     await page.getByLabel(name(third!), { exact: true }).fill('12')
     await page.getByRole('button', { name: 'Save marks' }).click()
     await page.getByText('Saved 1 score(s)').first().waitFor()
@@ -208,10 +212,7 @@ describe('records entered once, in Chromium', { timeout: 600_000 }, () => {
       [current.id, localDay(-120), localDay(-11)],
       [other.id, localDay(-10), localDay(60)],
     ]) {
-      const { error } = await admin
-        .from('terms')
-        .update({ start_date: start, end_date: end })
-        .eq('id', id)
+      const { error } = await admin.from('terms').update({ start_date: start, end_date: end }).eq('id', id)
       assert.equal(error, null)
     }
 

@@ -27,9 +27,10 @@ import {
 } from './announcements/announcement-model'
 import type { AnnouncementForm } from './announcements/announcement-model'
 import { useAnnouncements } from './announcements/use-announcements'
+import { formatDateTime } from '../../data/format'
 
 export function AnnouncementsPage() {
-  const { t } = useTranslation()
+  const { t, i18n } = useTranslation()
   const { data: profile } = useProfile()
   const { data } = useAnnouncements()
   const all = useMemo(() => data ?? [], [data])
@@ -180,7 +181,7 @@ export function AnnouncementsPage() {
                         {t(`app.announcements.categories.${a.category}`, { defaultValue: a.category })}
                       </Badge>
                       <Badge variant="outline">{audienceLabel(a, a.classes?.name, t)}</Badge>
-                      <span>{new Date(a.created_at).toLocaleString()}</span>
+                      <span>{formatDateTime(a.created_at, i18n.language)}</span>
                     </div>
                   </div>
                   {canManage(a, profile?.id) ? (

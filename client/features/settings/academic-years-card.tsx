@@ -16,10 +16,11 @@ import { useSetCurrentPeriod, type PeriodKind } from './set-current'
 import { useCascadingDelete } from '../academics/academic-hooks'
 import { removeYearDependents } from '../academics/mirror-cascade'
 import { termsOfYear, yearValues, type YearDraft } from './settings-rules'
+import { formatDay } from '../../data/format'
 
 const EMPTY: YearDraft = { name: '', start: '', end: '' }
-const dates = (row: DataRecord) =>
-  `${row.start_date ? String(row.start_date) : '—'} → ${row.end_date ? String(row.end_date) : '—'}`
+const dates = (row: DataRecord, language: string) =>
+  `${formatDay(row.start_date as string | null, language)} → ${formatDay(row.end_date as string | null, language)}`
 
 function SetCurrentButton({ kind, row, toastKey }: { kind: PeriodKind; row: DataRecord; toastKey: string }) {
   const { t } = useTranslation()
@@ -77,7 +78,7 @@ function DateFields({
 }
 
 export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
-  const { t } = useTranslation()
+  const { t, i18n } = useTranslation()
   const years = useTableQuery('academic_years', { order: { column: 'name', ascending: false } })
   const { data: terms } = useTableQuery('terms', { order: { column: 'start_date' } })
   const saveYear = useTableSave('academic_years')
@@ -158,7 +159,7 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
                       {String(year.name)}
                       {year.is_current === true ? <Badge>{t('app.settings.sessions.current')}</Badge> : null}
                     </p>
-                    <p className="text-xs text-muted-foreground">{dates(year)}</p>
+                    <p className="text-xs text-muted-foreground">{dates(year, i18n.language)}</p>
                   </div>
                   <div className="flex items-center gap-1">
                     {year.is_current === true ? null : (
@@ -195,7 +196,7 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
                               <Badge variant="secondary">{t('app.settings.sessions.currentTerm')}</Badge>
                             ) : null}
                           </p>
-                          <p className="text-xs text-muted-foreground">{dates(term)}</p>
+                          <p className="text-xs text-muted-foreground">{dates(term, i18n.language)}</p>
                         </div>
                         <div className="flex items-center gap-1">
                           {term.is_current === true ? null : (

@@ -173,6 +173,9 @@ export function StudentsPage() {
         />
       </div>
 
+      {/* Classes, attendance and balances come from these reads: a failure says so above the list. */}
+      {insightsRead.state === 'failed' ? <ReadFailed read={insightsRead} /> : null}
+
       <FilterBar
         search={search}
         searchPlaceholder={t('students.search')}
