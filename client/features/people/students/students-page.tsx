@@ -55,6 +55,7 @@ export function StudentsPage() {
   const once = useSubmitOnce()
   const remove = useDeleteRecord('students', STUDENT_KEYS)
   const importer = useImportStudents()
+  const importOnce = useSubmitOnce()
 
   const [search, setSearch] = useState('')
   const [grade, setGrade] = useState('all')
@@ -106,16 +107,11 @@ export function StudentsPage() {
     const schoolId = profile?.school_id
     const rows = imported.rows ?? []
     if (!schoolId || !rows.some(importable)) return
-    importer.mutate(
-      { schoolId, rows },
-      {
-        onSuccess: (count) => {
-          toast.success(t('students.import.success', { count }))
-          setImportOpen(false)
-        },
-        onError: (error) => toast.error(errorText(error, t('students.import.error'))),
-      },
-    )
+    void importOnce.submit(async () => {
+      const count = await importer.mutateAsync({ schoolId, rows })
+      toast.success(t('students.import.success', { count }))
+      setImportOpen(false)
+    }, t('students.import.error'))
   }
 
   return (
@@ -308,7 +304,7 @@ export function StudentsPage() {
         readError={imported.readError}
         onFile={(file) => void chooseFile(file)}
         onConfirm={confirmImport}
-        isPending={importer.isPending}
+        isPending={importOnce.pending}
       />
     </div>
   )
