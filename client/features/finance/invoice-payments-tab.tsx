@@ -56,7 +56,7 @@ export function InvoicePaymentsTab({
     }
     void once.submit(async () => {
       await save.mutateAsync({ newId: once.newId(), values })
-      setInvoiceId('')
+      // The invoice stays chosen for its next part-payment; the amount must be typed again.
       setAmount('')
       setPayer('')
       toast.success(t('app.finance.payments.recorded'))
