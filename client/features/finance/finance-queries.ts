@@ -12,6 +12,8 @@ import { foldOutstanding, sortByPaymentTime, sumPaid, totalNet } from './fee-mat
 import type { OutstandingRow } from './fee-math'
 import { isInvoicePayment, receiptFigures } from './ledger-figures'
 import type { ReceiptFigures } from './ledger-figures'
+import { readStatus } from '../../ui/query-state'
+import type { ReadStatus } from '../../ui/query-state'
 
 const one = (key: string, table: EmbedSpec['table'], localKey: string, select?: string[]): EmbedSpec => ({
   key,
@@ -78,6 +80,7 @@ export function useStudentLedger(studentId: string, termId: string | null | unde
 export function useOutstandingByTerm(termId: string | null | undefined): {
   rows: OutstandingRow[]
   isLoading: boolean
+  read: ReadStatus
 } {
   const enabled = Boolean(termId)
   const charges = useTableQuery('student_fees', {
@@ -91,7 +94,7 @@ export function useOutstandingByTerm(termId: string | null | undefined): {
     () => (enabled ? foldOutstanding(charges.data ?? [], payments.data ?? []) : []),
     [enabled, charges.data, payments.data],
   )
-  return { rows, isLoading: enabled && (charges.isLoading || payments.isLoading) }
+  return { rows, isLoading: enabled && (charges.isLoading || payments.isLoading), read: readStatus(charges, payments) }
 }
 
 export interface ReceiptSummary extends ReceiptFigures {
