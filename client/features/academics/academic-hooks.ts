@@ -6,6 +6,7 @@ import { useTableQuery } from '../../data/table-hooks'
 import { buildClassInsights } from './class-insights'
 import { removeClassDependents, removeSubjectDependents } from './mirror-cascade'
 import { buildSubjectCoverage } from './subject-coverage'
+import { readStatus } from '../../ui/query-state'
 
 export function useSubjectCoverage() {
   const classSubjects = useTableQuery('class_subjects', {
@@ -29,10 +30,11 @@ export function useClassInsights() {
     select: 'class_id, subjects(name)',
     embeds: [{ key: 'subjects', table: 'subjects', cardinality: 'one', localKey: 'subject_id', select: ['name'] }],
   })
-  return useMemo(
+  const insights = useMemo(
     () => buildClassInsights(enrollments.data ?? [], attendance.data ?? [], classSubjects.data ?? []),
     [enrollments.data, attendance.data, classSubjects.data],
   )
+  return { insights, read: readStatus(enrollments, attendance, classSubjects) }
 }
 
 const CLASS_DEPENDENT_KEYS = [
