@@ -131,7 +131,7 @@ describe('records entered once, in Chromium', { timeout: 600_000 }, () => {
     await choose(`#marks-type-${classId}`, `${type!.name} · ${type!.weight}%`)
     const name = (s: Row) => `${s.first_name} ${s.last_name}`
     await page.waitForFunction(
-      (label) => (document.querySelector(`input[aria-label="${label}"]`) as HTMLInputElement | null)?.value === '16.5',
+      (label) => document.querySelector<HTMLInputElement>(`input[aria-label="${label}"]`)?.value === '16.5',
       name(first!),
     )
     assert.equal(await page.inputValue(`#marks-out-of-${classId}`), '50')

@@ -74,11 +74,7 @@ export function ClassDetailPage() {
           value={insight ? insight.students : (roster?.length ?? 0)}
           read={insightsRead}
         />
-        <StatCard
-          label={t('app.classDetail.statSubjects')}
-          value={insight?.subjects.length ?? 0}
-          read={insightsRead}
-        />
+        <StatCard label={t('app.classDetail.statSubjects')} value={insight?.subjects.length ?? 0} read={insightsRead} />
         <StatCard
           read={insightsRead}
           label={t('app.classDetail.statAttendance')}
