@@ -2,7 +2,8 @@
 // constraint texts never reach the user.
 import { i18n } from '../i18n/i18n'
 
-/** What fetch implementations and supabase-js say when a request got no reply. */
+// How the browsers' fetch reports a request that got no reply, alone or as the backend client's
+// message ("TypeError: Load failed") once it has wrapped it.
 const NO_REPLY =
   /failed to fetch|networkerror|network request failed|load failed|fetch failed|econnrefused|err_connection|err_internet_disconnected/i
 const DUPLICATE = /duplicate key value|unique constraint/i
@@ -20,15 +21,10 @@ function messageOf(error: unknown): string {
   return ''
 }
 
-function gotNoReply(error: unknown, message: string): boolean {
-  if (typeof error === 'object' && error !== null && 'noReply' in error && error.noReply === true) return true
-  return NO_REPLY.test(message)
-}
-
 /** The catalogue key for a failure whose own text must not be shown, or null when its text can be. */
 export function errorTextKey(error: unknown): string | null {
   const message = messageOf(error)
-  if (gotNoReply(error, message)) return 'common.errors.unreachable'
+  if (isUnreachableError(error) || NO_REPLY.test(message)) return 'common.errors.unreachable'
   if (DUPLICATE.test(message)) return 'common.errors.duplicate'
   if (IN_USE.test(message)) return 'common.errors.inUse'
   if (MISSING_REFERENCE.test(message)) return 'common.errors.missingReference'
@@ -48,4 +44,23 @@ export function errorText(error: unknown, fallback?: string): string {
   if (key === null) return messageOf(error)
   if (key === 'common.errors.generic' && fallback !== undefined) return fallback
   return i18n.t(key)
+}
+
+/**
+ * True for a failure that got no reply from the server (offline, server down), as opposed to a
+ * refusal: those pages say that they need a connection instead of showing the message.
+ */
+export function isUnreachableError(error: unknown): boolean {
+  if (typeof error !== 'object' || error === null) return false
+  const { status, name, noReply, cause } = error as {
+    status?: unknown
+    name?: unknown
+    noReply?: unknown
+    cause?: unknown
+  }
+  if (name === 'AuthRetryableFetchError' || name === 'FunctionsFetchError') return true
+  // The backend client reports a request without a reply as status 0.
+  if (status === 0 || noReply === true) return true
+  if (NO_REPLY.test(messageOf(error))) return true
+  return cause !== undefined && cause !== error && isUnreachableError(cause)
 }

@@ -7,9 +7,10 @@ import {
 } from './mirror-schema'
 import type { MirroredTable } from './mirror-schema'
 import { assertFieldName, buildFilterClause, fieldExpression, sortRecords } from './mirror-query'
-import type { DataRecord, LocalQueryOptions } from './mirror-query'
+import type { DataRecord, FilterValue, LocalQueryOptions } from './mirror-query'
 import type { SqlDatabase, SqlOpener, SqlValue } from './sql'
 import { sessionUserId } from './backend'
+import { firstPull } from './first-pull'
 
 // One database file per account keeps accounts apart: another account signing in on this machine
 // never sees the mirror, pending changes or conflicts of the previous one, whose file waits for it.
@@ -116,6 +117,9 @@ export async function localDelete(table: MirroredTable, id: string): Promise<voi
   await deleteRow(await getLocalDb(), table, id)
 }
 
+// Page reads of a kind that a first pull has not brought yet wait for it (see first-pull.ts): an
+// empty mirror would otherwise show as an empty school. The sync itself never reads through these.
+
 /**
  * The records whose field (or id) holds one of the given values, in one read: a page that attaches
  * related records to a list asks once per relation, not once per row.
@@ -129,6 +133,7 @@ export async function localQueryIn<T extends DataRecord = DataRecord>(
   if (values.length === 0) return []
   assertFieldName(field)
   const column = field === 'id' ? 'id' : fieldExpression(field)
+  await firstPull.arrived(table)
   const db = await getLocalDb()
   const rows = await db.select<{ data: string }>(
     `SELECT data FROM ${table} WHERE ${column} IN (SELECT value FROM json_each(?))`,
@@ -139,6 +144,7 @@ export async function localQueryIn<T extends DataRecord = DataRecord>(
 
 export async function localGet<T extends DataRecord = DataRecord>(table: MirroredTable, id: string): Promise<T | null> {
   assertMirroredTable(table)
+  await firstPull.arrived(table)
   const db = await getLocalDb()
   const rows = await db.select<{ data: string }>(`SELECT data FROM ${table} WHERE id = ?`, [id])
   const [row] = rows
@@ -151,8 +157,37 @@ export async function localQuery<T extends DataRecord = DataRecord>(
 ): Promise<T[]> {
   assertMirroredTable(table)
   const { clause, values } = buildFilterClause(options.eq)
+  await firstPull.arrived(table)
   const db = await getLocalDb()
   const rows = await db.select<{ data: string }>(`SELECT data FROM ${table} ${clause}`.trimEnd(), values)
   const records = rows.map((row) => JSON.parse(row.data) as T)
   return options.order ? sortRecords(records, options.order) : records
+}
+
+/**
+ * Counts and sums of a kind's rows, grouped by some of their fields, computed by the mirror's SQL
+ * (its expression indexes serve the filters). A group's field holds the stored value (a boolean as 1
+ * or 0); a sum over no number is null.
+ */
+export async function localAggregate(
+  table: MirroredTable,
+  groupBy: readonly string[],
+  measures: Readonly<Record<string, { count: true } | { sum: string }>>,
+  eq?: Record<string, FilterValue>,
+): Promise<DataRecord[]> {
+  assertMirroredTable(table)
+  const { clause, values } = buildFilterClause(eq)
+  const columns: string[] = []
+  for (const field of groupBy) {
+    assertFieldName(field)
+    columns.push(`${fieldExpression(field)} AS "${field}"`)
+  }
+  for (const [name, measure] of Object.entries(measures)) {
+    assertFieldName(name)
+    if ('sum' in measure) assertFieldName(measure.sum)
+    columns.push(`${'sum' in measure ? `sum(${fieldExpression(measure.sum)})` : 'count(*)'} AS "${name}"`)
+  }
+  const group = groupBy.length ? ` GROUP BY ${groupBy.map((_, index) => index + 1).join(', ')}` : ''
+  const db = await getLocalDb()
+  return db.select<DataRecord>(`SELECT ${columns.join(', ')} FROM ${table} ${clause}`.trimEnd() + group, values)
 }

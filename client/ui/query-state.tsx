@@ -3,9 +3,9 @@
 // A failed or unfinished read never shows as a zero, an empty list or a dash.
 import type { ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
-import { errorText } from '../core/error-text'
+import { isUnreachableError } from '../core/error-text'
 import { Button } from './button'
-import { cn } from './cn'
+import { ReadProblem } from './needs-connection'
 import { Skeleton } from './skeletons'
 
 /** The parts of a TanStack Query result the state is made of. */
@@ -47,20 +47,17 @@ export function combineStatus(...states: readonly ReadStatus[]): ReadStatus {
   return { state: states.some((state) => state.state === 'loading') ? 'loading' : 'ready', error: null, retry }
 }
 
-/** A failed read: what failed, in the system's words, and a button to read again. */
+/**
+ * A failed read with a button to read again: a full notice (a connection that is needed, or
+ * what failed in the system's words) or, `compact`, one line inside a figure.
+ */
 export function ReadFailed({ read, compact = false }: { read: ReadStatus; compact?: boolean }) {
   const { t } = useTranslation()
+  if (!compact) return <ReadProblem error={read.error} onRetry={read.retry} />
   return (
-    <div
-      role="alert"
-      data-read-failed=""
-      className={cn(
-        'flex flex-wrap items-center gap-2 text-sm',
-        compact ? 'font-normal' : 'rounded-lg border border-destructive/40 px-4 py-3',
-      )}
-    >
+    <div role="alert" data-read-failed="" className="flex flex-wrap items-center gap-2 text-sm font-normal">
       <span className="text-destructive">
-        {t('common.errors.loadFailed')} {errorText(read.error)}
+        {isUnreachableError(read.error) ? t('common.errors.unreachable') : t('common.errors.loadFailed')}
       </span>
       <Button
         type="button"
@@ -97,6 +94,6 @@ export function QueryState({
   children: ReactNode
 }) {
   if (read.state === 'loading') return <>{loading ?? <Skeleton aria-busy="true" className="h-24 w-full" />}</>
-  if (read.state === 'failed') return <ReadFailed read={read} />
+  if (read.state === 'failed') return <ReadProblem error={read.error} onRetry={read.retry} />
   return <>{children}</>
 }

@@ -9,13 +9,12 @@ import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
+import { useConfirm } from '../../ui/confirm-dialog'
 import { useSubmitOnce } from '../../ui/use-submit-once'
 
-/** Roster rows read in no fixed order; they show by last name, then first name. */
-const nameKey = (row: DataRecord) => {
-  const student = row.students as DataRecord | null
-  return `${String(student?.last_name ?? '')} ${String(student?.first_name ?? '')}`
-}
+/** Roster rows are read in no fixed order; they show by last name, then first name. */
+const nameKey = (row: { students?: { first_name?: string | null; last_name?: string | null } | null }) =>
+  `${row.students?.last_name ?? ''} ${row.students?.first_name ?? ''}`
 
 export function ClassRosterCard({
   classId,
@@ -31,10 +30,11 @@ export function ClassRosterCard({
   const { data: students } = useStudents()
   const { enroll, unenroll } = useEnrollment()
   const once = useSubmitOnce()
+  const { confirm, dialog } = useConfirm()
   const [studentId, setStudentId] = useState('')
 
   const rows = useMemo(() => [...(roster ?? [])].sort((a, b) => nameKey(a).localeCompare(nameKey(b))), [roster])
-  const enrolled = new Set(rows.map((row) => String((row.students as DataRecord | null)?.id ?? row.student_id)))
+  const enrolled = new Set(rows.map((row) => row.student_id))
   const available = (students ?? []).filter((student) => !enrolled.has(String(student.id)))
 
   const add = async () => {
@@ -48,6 +48,7 @@ export function ClassRosterCard({
 
   return (
     <Card data-testid="roster">
+      {dialog}
       <CardHeader>
         <CardTitle className="text-base">{t('app.classDetail.roster', { count: rows.length })}</CardTitle>
       </CardHeader>
@@ -87,9 +88,17 @@ export function ClassRosterCard({
                   size="icon"
                   aria-label={t('app.classDetail.removeStudentAria')}
                   onClick={() =>
-                    unenroll
-                      .mutateAsync(String(row.id))
-                      .catch((failure) => toast.error(errorText(failure, 'Could not remove student')))
+                    void confirm({
+                      title: t('common.confirm.title', { name }),
+                      body: t('common.confirm.enrollment'),
+                      confirmLabel: t('common.confirm.remove'),
+                    }).then((yes) =>
+                      yes
+                        ? unenroll
+                            .mutateAsync(String(row.id))
+                            .catch((failure) => toast.error(errorText(failure, 'Could not remove student')))
+                        : undefined,
+                    )
                   }
                 >
                   <X />

@@ -3,7 +3,8 @@ import { useTranslation } from 'react-i18next'
 import { X } from 'lucide-react'
 import { errorText } from '../../core/error-text'
 import { useTeachers } from '../../data/core-queries'
-import { useTableDelete, useTableQuery, useTableSave } from '../../data/table-hooks'
+import { useDefinedQuery, useTableDelete, useTableQuery, useTableSave } from '../../data/table-hooks'
+import { classSubjectsWithTeachers } from './queries'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
@@ -11,6 +12,7 @@ import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'
 import { TeacherItems } from './page-parts'
 import { normaliseCoefficient } from './subject-coverage'
+import { useConfirm } from '../../ui/confirm-dialog'
 
 const NONE = 'none'
 
@@ -26,17 +28,13 @@ export function ClassSubjectsCard({
   const { t } = useTranslation()
   const { data: subjects } = useTableQuery('subjects', { order: { column: 'name' } })
   const { data: teachers } = useTeachers()
-  const { data: rows } = useTableQuery('class_subjects', {
-    select: '*, subjects(name, code), teachers(full_name)',
+  const { data: rows } = useDefinedQuery(classSubjectsWithTeachers, {
     eq: { class_id: classId },
-    embeds: [
-      { key: 'subjects', table: 'subjects', cardinality: 'one', localKey: 'subject_id', select: ['name', 'code'] },
-      { key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id', select: ['full_name'] },
-    ],
   })
   const save = useTableSave('class_subjects')
   const once = useSubmitOnce()
   const remove = useTableDelete('class_subjects')
+  const { confirm, dialog } = useConfirm()
   const [subjectId, setSubjectId] = useState('')
   const [teacherId, setTeacherId] = useState(NONE)
 
@@ -78,6 +76,7 @@ export function ClassSubjectsCard({
 
   return (
     <Card data-testid="class-subjects">
+      {dialog}
       <CardHeader>
         <CardTitle className="text-base">{t('app.classDetail.subjectsInClass', { count: assigned.length })}</CardTitle>
       </CardHeader>
@@ -118,7 +117,13 @@ export function ClassSubjectsCard({
                     variant="ghost"
                     size="icon"
                     aria-label={t('app.classDetail.removeSubjectAria')}
-                    onClick={() => remove.mutateAsync(String(row.id)).catch(failed)}
+                    onClick={() =>
+                      void confirm({
+                        title: t('common.confirm.title', { name: subject?.name ?? '' }),
+                        body: t('common.confirm.classSubject'),
+                        confirmLabel: t('common.confirm.remove'),
+                      }).then((yes) => (yes ? remove.mutateAsync(String(row.id)).catch(failed) : undefined))
+                    }
                   >
                     <X />
                   </Button>

@@ -22,6 +22,7 @@ import { useSubmitOnce } from '../../ui/use-submit-once'
 import { useDeleteSubject, useSubjectCoverage } from './academic-hooks'
 import { PageHeading } from './page-parts'
 import { coverageOf, filterSubjects, normaliseCoefficient, subjectsCsv, type CoverageFilter } from './subject-coverage'
+import { useConfirm } from '../../ui/confirm-dialog'
 
 interface SubjectDraft {
   id?: string
@@ -69,6 +70,7 @@ export function SubjectsPage() {
   const save = useTableSave('subjects')
   const once = useSubmitOnce()
   const remove = useDeleteSubject()
+  const { confirm, dialog } = useConfirm()
   const [search, setSearch] = useState('')
   const [filter, setFilter] = useState<CoverageFilter>('all')
   const [view, setView] = useState<ListView>('table')
@@ -106,7 +108,13 @@ export function SubjectsPage() {
     }, 'Could not save subject')
   }
   const destroy = async (subject: DataRecord) => {
-    if (!window.confirm(t('app.subjects.confirmDelete', { name: String(subject.name) }))) return
+    if (
+      !(await confirm({
+        title: t('app.subjects.confirmDelete', { name: String(subject.name) }),
+        body: t('common.confirm.subject'),
+      }))
+    )
+      return
     try {
       await remove.mutateAsync(String(subject.id))
       toast.success(t('app.subjects.toastDeleted'))
@@ -137,6 +145,7 @@ export function SubjectsPage() {
 
   return (
     <div className="space-y-6">
+      {dialog}
       <PageHeading
         eyebrow={t('app.subjects.eyebrow')}
         title={t('app.subjects.title')}

@@ -20,6 +20,7 @@ import {
   EMPTY_FORM,
   announcementCounts,
   announcementValues,
+  publishedAt,
   audienceLabel,
   canManage,
   filterAnnouncements,
@@ -28,6 +29,7 @@ import {
 import type { AnnouncementForm } from './announcements/announcement-model'
 import { useAnnouncements } from './announcements/use-announcements'
 import { formatDateTime } from '../../data/format'
+import { useConfirm } from '../../ui/confirm-dialog'
 
 export function AnnouncementsPage() {
   const { t, i18n } = useTranslation()
@@ -37,6 +39,7 @@ export function AnnouncementsPage() {
   const save = useTableSave('announcements')
   const once = useSubmitOnce()
   const remove = useTableDelete('announcements')
+  const { confirm, dialog } = useConfirm()
   const [form, setForm] = useState<AnnouncementForm>(EMPTY_FORM)
   const [open, setOpen] = useState(false)
   const [search, setSearch] = useState('')
@@ -76,6 +79,7 @@ export function AnnouncementsPage() {
 
   return (
     <div className="space-y-6">
+      {dialog}
       <section className="flex flex-col gap-4 rounded-xl bg-primary/10 p-6 sm:flex-row sm:items-end sm:justify-between">
         <div className="space-y-1">
           <p className="text-xs font-semibold uppercase tracking-wide text-primary">
@@ -181,7 +185,7 @@ export function AnnouncementsPage() {
                         {t(`app.announcements.categories.${a.category}`, { defaultValue: a.category })}
                       </Badge>
                       <Badge variant="outline">{audienceLabel(a, a.classes?.name, t)}</Badge>
-                      <span>{formatDateTime(a.created_at, i18n.language)}</span>
+                      <span>{formatDateTime(publishedAt(a), i18n.language)}</span>
                     </div>
                   </div>
                   {canManage(a, profile?.id) ? (
@@ -201,7 +205,16 @@ export function AnnouncementsPage() {
                         variant="ghost"
                         size="icon"
                         aria-label={t('common.delete')}
-                        onClick={() => remove.mutate(a.id, { onError: (error) => toast.error(errorText(error)) })}
+                        onClick={() =>
+                          void confirm({
+                            title: t('common.confirm.title', { name: a.title }),
+                            body: t('common.confirm.cannotUndo'),
+                          }).then((yes) =>
+                            yes
+                              ? remove.mutate(a.id, { onError: (error) => toast.error(errorText(error)) })
+                              : undefined,
+                          )
+                        }
                       >
                         <Trash2 className="h-4 w-4" />
                       </Button>

@@ -3,24 +3,17 @@ import { useQuery } from '@tanstack/react-query'
 import { useTranslation } from 'react-i18next'
 import { backendClient } from '../../core/backend/backend-client'
 import { useProfile } from '../../data/profile'
-import { useTableQuery } from '../../data/table-hooks'
+import { useDefinedQuery } from '../../data/table-hooks'
+import { profileNames } from './queries'
 import { Badge } from '../../ui/badge'
 import { EmptyState } from '../../ui/empty-state'
+import { ReadProblem } from '../../ui/needs-connection'
 import { PageHeader } from '../../ui/page-header'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { AUDIT_TABLE_LABEL_KEYS, actionBadgeStyle, capitalise } from './oversight/oversight-model'
 import { formatDateTime } from '../../data/format'
 
 export const AUDIT_LOG_LIMIT = 200
-
-interface AuditEntry {
-  id: string
-  created_at: string
-  actor_id: string | null
-  action: string
-  table_name: string
-  summary: string | null
-}
 
 export function useAuditLog(schoolId: string | null | undefined) {
   return useQuery({
@@ -34,7 +27,7 @@ export function useAuditLog(schoolId: string | null | undefined) {
         .order('created_at', { ascending: false })
         .limit(AUDIT_LOG_LIMIT)
       if (error) throw new Error(error.message)
-      return (data ?? []) as AuditEntry[]
+      return data ?? []
     },
   })
 }
@@ -42,8 +35,8 @@ export function useAuditLog(schoolId: string | null | undefined) {
 export function AuditLogPage() {
   const { t, i18n } = useTranslation()
   const { data: profile } = useProfile()
-  const { data: entries, isLoading } = useAuditLog(profile?.school_id)
-  const { data: profiles } = useTableQuery('profiles', { select: 'id, full_name' })
+  const { data: entries, isLoading, error, refetch } = useAuditLog(profile?.school_id)
+  const { data: profiles } = useDefinedQuery(profileNames)
   const names = useMemo(
     () => new Map((profiles ?? []).map((p) => [String(p.id), String(p.full_name ?? '')])),
     [profiles],
@@ -53,7 +46,9 @@ export function AuditLogPage() {
   return (
     <div className="space-y-6">
       <PageHeader title={t('app.auditLog.title')} description={t('app.auditLog.subtitle')} />
-      {isLoading ? null : list.length === 0 ? (
+      {isLoading ? null : error ? (
+        <ReadProblem error={error} onRetry={() => void refetch()} />
+      ) : list.length === 0 ? (
         <EmptyState title={t('app.auditLog.empty.title')} hint={t('app.auditLog.empty.hint')} />
       ) : (
         <div className="overflow-x-auto rounded-lg border">

@@ -15,7 +15,6 @@ import { FigureValue, QueryState, readStatus } from '../../ui/query-state'
 import { TableSkeleton } from '../../ui/skeletons'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { LEADS_FILE_NAME, filterLeads, leadsCsv } from './oversight/oversight-model'
-import type { Lead } from './oversight/oversight-model'
 
 const COLUMNS = ['Type', 'Name', 'Email', 'School', 'Phone', 'Message', 'Source', 'Date'] as const
 
@@ -32,7 +31,7 @@ export function LeadsPage() {
         .select('*')
         .order('created_at', { ascending: false })
       if (error) throw new Error(error.message)
-      return (data ?? []) as Lead[]
+      return data ?? []
     },
   })
   const [search, setSearch] = useState('')

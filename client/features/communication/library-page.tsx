@@ -6,24 +6,33 @@ import { useProfile, useRole } from '../../data/profile'
 import { Button } from '../../ui/button'
 import { Card, CardContent } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
+import { ReadProblem } from '../../ui/needs-connection'
 import { PageHeader } from '../../ui/page-header'
 import { toast } from '../../ui/toaster'
 import { AddResourceDialog } from './library/add-resource-dialog'
 import { openResource, useDeleteResource, useLibraryResources } from './library/library-hooks'
 import type { LibraryResource } from './library/library-hooks'
-import { canManageLibrary, resourceLabel } from './library/library-model'
+import { canDeleteResource, canManageLibrary, resourceLabel } from './library/library-model'
+import { useConfirm } from '../../ui/confirm-dialog'
 
 export function LibraryPage() {
   const { t } = useTranslation()
   const { data: profile } = useProfile()
   const { role } = useRole()
   const manager = canManageLibrary(role)
-  const { data: resources, isLoading } = useLibraryResources(profile?.school_id)
+  const { data: resources, isLoading, error, refetch } = useLibraryResources(profile?.school_id)
   const remove = useDeleteResource()
+  const { confirm, dialog } = useConfirm()
   const [open, setOpen] = useState(false)
 
-  const confirmDelete = (resource: LibraryResource) => {
-    if (!window.confirm(t('app.library.confirmDelete', { title: resource.title }))) return
+  const confirmDelete = async (resource: LibraryResource) => {
+    if (
+      !(await confirm({
+        title: t('app.library.confirmDelete', { title: resource.title }),
+        body: t('common.confirm.cannotUndo'),
+      }))
+    )
+      return
     remove.mutate(resource, {
       onSuccess: () => toast.success(t('app.library.toast.deleted')),
       onError: (error) => toast.error(error.message || t('app.library.toast.deleteFailed')),
@@ -37,6 +46,7 @@ export function LibraryPage() {
   const list = resources ?? []
   return (
     <div className="space-y-6">
+      {dialog}
       <PageHeader
         title={t('app.library.title')}
         description={t('app.library.subtitle')}
@@ -50,7 +60,9 @@ export function LibraryPage() {
         }
       />
       {manager ? <AddResourceDialog open={open} onOpenChange={setOpen} onDone={() => setOpen(false)} /> : null}
-      {isLoading ? null : list.length === 0 ? (
+      {isLoading ? null : error ? (
+        <ReadProblem error={error} onRetry={() => void refetch()} />
+      ) : list.length === 0 ? (
         <EmptyState
           title={t('app.library.empty.title')}
           hint={t(manager ? 'app.library.empty.hintManage' : 'app.library.empty.hintView')}
@@ -70,12 +82,12 @@ export function LibraryPage() {
                   <Button variant="outline" size="sm" onClick={() => openFile(resource)}>
                     {t('app.library.open')}
                   </Button>
-                  {manager ? (
+                  {canDeleteResource(role, profile?.id, resource) ? (
                     <Button
                       variant="ghost"
                       size="icon"
                       aria-label={t('common.delete')}
-                      onClick={() => confirmDelete(resource)}
+                      onClick={() => void confirmDelete(resource)}
                     >
                       <Trash2 className="h-4 w-4" />
                     </Button>

@@ -4,7 +4,7 @@ import { Badge } from '../../../ui/badge'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { EmptyState } from '../../../ui/empty-state'
 import { ListSkeleton } from '../../../ui/skeletons'
-import { audienceLabel } from './announcement-model'
+import { audienceLabel, publishedAt } from './announcement-model'
 import { useAnnouncements } from './use-announcements'
 import { formatDateTime } from '../../../data/format'
 
@@ -40,7 +40,7 @@ export function AnnouncementsFeed({ title }: AnnouncementsFeedProps) {
                 </div>
                 <p className="whitespace-pre-line text-sm">{a.body}</p>
                 <p className="text-xs text-muted-foreground">
-                  {formatDateTime(a.created_at, i18n.language)} · {audienceLabel(a, a.classes?.name, t)}
+                  {formatDateTime(publishedAt(a), i18n.language)} · {audienceLabel(a, a.classes?.name, t)}
                 </p>
               </li>
             ))}

@@ -2,6 +2,7 @@
 // the teacher's contact lists are assembled from the mirror.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
 import type { QueryKey } from '@tanstack/react-query'
+import type { Insert } from '../../../data/schema/database'
 import { backendClient } from '../../../core/backend/backend-client'
 import { isDesktop } from '../../../data/desktop'
 import { embedLocal } from '../../../data/embed-local'
@@ -173,7 +174,12 @@ export function contactsQueryKey(
   return role === 'admin' ? ['messaging-contacts', 'admin', schoolId ?? null] : ['messaging-contacts', role, me ?? null]
 }
 
-export function useMessagingContacts(): { data: Contact[]; isLoading: boolean } {
+export function useMessagingContacts(): {
+  data: Contact[]
+  isLoading: boolean
+  error: Error | null
+  refetch: () => void
+} {
   const { data: profile } = useProfile()
   const { role, isLoading: roleLoading } = useRole()
   const me = profile?.id
@@ -189,8 +195,14 @@ export function useMessagingContacts(): { data: Contact[]; isLoading: boolean } 
       return loadAdminContacts(schoolId ?? '')
     },
   })
-  if (!roleLoading && !supported) return { data: [], isLoading: false }
-  return { data: query.data ?? [], isLoading: roleLoading || (enabled && query.isLoading) }
+  const refetch = () => void query.refetch()
+  if (!roleLoading && !supported) return { data: [], isLoading: false, error: null, refetch }
+  return {
+    data: query.data ?? [],
+    isLoading: roleLoading || (enabled && query.isLoading),
+    error: enabled ? query.error : null,
+    refetch,
+  }
 }
 
 const THREAD_ORDER = { ascending: true } as const
@@ -304,7 +316,7 @@ type Sender = { id: string; school_id: string | null } | null | undefined
 /** One message from the signed-in profile of its school; `thread_type` only when given. */
 function insertMessage(sender: Sender, recipientId: string | null, body: string, threadType?: MessageThreadType) {
   if (!sender?.school_id) throw new Error('Missing school')
-  const row: DataRecord = { school_id: sender.school_id, sender_id: sender.id, recipient_id: recipientId, body }
+  const row: Insert<'messages'> = { school_id: sender.school_id, sender_id: sender.id, recipient_id: recipientId, body }
   if (threadType) row.thread_type = threadType
   return done(backendClient.from('messages').insert(row))
 }

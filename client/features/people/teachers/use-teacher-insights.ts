@@ -1,9 +1,10 @@
 import { useMemo } from 'react'
 import { useClasses, useCurrentTerm } from '../../../data/core-queries'
 import type { DataRecord } from '../../../data/mirror-query'
-import { useTableQuery } from '../../../data/table-hooks'
+import { useDefinedQuery } from '../../../data/table-hooks'
 import { readStatus } from '../../../ui/query-state'
 import type { ReadStatus } from '../../../ui/query-state'
+import { attendanceByClass, classSubjectTeachers, enrolmentClasses } from '../../academics/queries'
 import { useTimetableSlots } from '../../academics/timetable-hooks'
 import { buildTeacherInsights } from './teacher-model'
 import type { TeacherInsightMap } from './teacher-model'
@@ -14,9 +15,9 @@ import type { TeacherInsightMap } from './teacher-model'
  */
 export function useTeacherInsights(): { insights: TeacherInsightMap; read: ReadStatus } {
   const classes = useClasses()
-  const enrolments = useTableQuery('enrollments', { select: 'class_id' })
-  const attendance = useTableQuery('attendance', { select: 'class_id, status' })
-  const links = useTableQuery('class_subjects', { select: 'class_id, teacher_id' })
+  const enrolments = useDefinedQuery(enrolmentClasses)
+  const attendance = useDefinedQuery(attendanceByClass)
+  const links = useDefinedQuery(classSubjectTeachers)
   const slots = useTimetableSlots()
   const term = useCurrentTerm()
   const termId = term ? String(term.id) : null
