@@ -110,8 +110,8 @@ describe('translation catalogues', () => {
       'app',
     ])
     expect(Object.keys(tree.app ?? {})).toHaveLength(23)
-    expect(expected).toHaveLength(1183)
-    expect(texts(tree)).toHaveLength(1385)
+    expect(expected).toHaveLength(1191)
+    expect(texts(tree)).toHaveLength(1393)
   })
 
   it('lists have the same length, members and paragraph counts in both languages', () => {

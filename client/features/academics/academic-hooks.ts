@@ -7,6 +7,7 @@ import { attendanceByClass, classSubjectNames, enrolmentClasses, subjectPlacemen
 import { buildClassInsights } from './class-insights'
 import { removeClassDependents, removeSubjectDependents } from './mirror-cascade'
 import { buildSubjectCoverage } from './subject-coverage'
+import { readStatus } from '../../ui/query-state'
 
 export function useSubjectCoverage() {
   const classSubjects = useDefinedQuery(subjectPlacements)
@@ -21,10 +22,11 @@ export function useClassInsights() {
   const enrollments = useDefinedQuery(enrolmentClasses)
   const attendance = useDefinedQuery(attendanceByClass)
   const classSubjects = useDefinedQuery(classSubjectNames)
-  return useMemo(
+  const insights = useMemo(
     () => buildClassInsights(enrollments.data ?? [], attendance.data ?? [], classSubjects.data ?? []),
     [enrollments.data, attendance.data, classSubjects.data],
   )
+  return { insights, read: readStatus(enrollments, attendance, classSubjects) }
 }
 
 const CLASS_DEPENDENT_KEYS = [

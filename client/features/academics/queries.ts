@@ -24,6 +24,9 @@ export const classSubjectNames = defineQuery('class_subjects', {
   embeds: { subjects: { table: 'subjects', one: 'subject_id', columns: ['name'] } },
 })
 
+/** Who teaches each class subject. */
+export const classSubjectTeachers = defineQuery('class_subjects', { columns: ['class_id', 'teacher_id'] })
+
 export const enrolmentClasses = defineQuery('enrollments', { columns: ['class_id'] })
 
 export const attendanceByClass = defineQuery('attendance', { columns: ['class_id', 'status'] })

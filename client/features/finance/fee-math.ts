@@ -1,4 +1,5 @@
 // The term ledger's arithmetic: charges (net of their discount) against payments.
+import { formatDay } from '../../data/format'
 import type { DataRecord } from '../../data/mirror-query'
 
 export interface Charge extends DataRecord {
@@ -43,9 +44,9 @@ export function paymentTime(payment: PaymentLike): number {
 }
 
 /** A payment's time as a locale date, or a dash when it has none. */
-export function paymentDate(payment: PaymentLike): string {
+export function paymentDate(payment: PaymentLike, language: string): string {
   const time = paymentTime(payment)
-  return time ? new Date(time).toLocaleDateString() : '—'
+  return time ? formatDay(new Date(time), language) : '—'
 }
 
 /** Earliest first; equal times keep their order (Array.prototype.sort is stable). */

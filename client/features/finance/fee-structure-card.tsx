@@ -12,6 +12,7 @@ import { Button } from '../../ui/button'
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../ui/card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { billFeeItem } from './billing'
 import { FEE_CATEGORIES, amountOf, feeItemAmountProblem, parseAmount } from './fee-math'
 import { useFeeItems, useTerms } from './finance-queries'
@@ -32,6 +33,7 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
   const { data: terms = [] } = useTerms()
   const currentTerm = useCurrentTerm()
   const save = useTableSave('fee_items')
+  const once = useSubmitOnce()
   const remove = useTableDelete('fee_items')
   const [form, setForm] = useState(EMPTY_FORM)
   const [billingId, setBillingId] = useState<string | null>(null)
@@ -53,17 +55,12 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
       class_id: form.classId === EVERY_CLASS ? null : form.classId,
       term_id: form.termId === CURRENT_TERM ? (currentTerm?.id ?? null) : form.termId,
     }
-    save.mutate(
-      { values },
-      {
-        onSuccess: () => {
-          setForm(EMPTY_FORM)
-          setAmountChecked(false)
-          toast.success(t('app.fees.structure.added'))
-        },
-        onError: (error) => toast.error(errorText(error)),
-      },
-    )
+    void once.submit(async () => {
+      await save.mutateAsync({ newId: once.newId(), values })
+      setForm(EMPTY_FORM)
+      setAmountChecked(false)
+      toast.success(t('app.fees.structure.added'))
+    })
   }
 
   const bill = async (item: DataRecord) => {
@@ -142,7 +139,7 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
               ...terms.map((term) => ({ value: String(term.id), label: String(term.name ?? '') })),
             ]}
           />
-          <Button type="submit" disabled={save.isPending} className="md:col-span-6 md:justify-self-end">
+          <Button type="submit" disabled={once.pending} className="md:col-span-6 md:justify-self-end">
             {t('app.fees.structure.addAction')}
           </Button>
         </form>

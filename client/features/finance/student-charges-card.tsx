@@ -13,6 +13,7 @@ import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Input } from '../../ui/input'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import {
   amountOf,
   chargeAmount,
@@ -37,6 +38,7 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
   const ledger = useStudentLedger(studentId, termId)
   const { data: items = [] } = useFeeItems()
   const save = useTableSave('student_fees')
+  const once = useSubmitOnce()
   const remove = useTableDelete('student_fees')
   const [itemId, setItemId] = useState(ONE_OFF)
   const [description, setDescription] = useState('')
@@ -66,19 +68,14 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
       description: text,
       amount_due: chargeAmount(amount, chosen?.amount),
     }
-    save.mutate(
-      { values },
-      {
-        onSuccess: () => {
-          setItemId(ONE_OFF)
-          setDescription('')
-          setAmount('')
-          setAmountChecked(false)
-          toast.success(t('app.fees.studentCharges.added'))
-        },
-        onError: (error) => toast.error(errorText(error)),
-      },
-    )
+    void once.submit(async () => {
+      await save.mutateAsync({ newId: once.newId(), values })
+      setItemId(ONE_OFF)
+      setDescription('')
+      setAmount('')
+      setAmountChecked(false)
+      toast.success(t('app.fees.studentCharges.added'))
+    })
   }
 
   const saveDiscount = (charge: DataRecord) => {
@@ -204,7 +201,7 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
             error={amountProblem ? t(`app.fees.amountRules.${amountProblem}`) : null}
             onChange={setAmount}
           />
-          <Button type="submit" disabled={save.isPending}>
+          <Button type="submit" disabled={once.pending}>
             {t('app.fees.studentCharges.addCharge')}
           </Button>
         </form>

@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import {
+  isFutureDay,
+  termForDay,
   attendanceCsv,
   attendedRate,
   formatRegisterDay,
@@ -125,5 +127,27 @@ describe('register CSV', () => {
       text: 'Student,Status,Days marked,Present,Absent,Late,Excused,Attendance %',
       fileName: 'attendance-class-2026-03-02.csv',
     })
+  })
+})
+
+describe('the term of a register day', () => {
+  const terms = [
+    { id: 't1', start_date: '2026-09-01', end_date: '2026-12-15', is_current: true },
+    { id: 't2', start_date: '2027-01-05', end_date: '2027-03-31' },
+    { id: 'open', start_date: '2027-04-15', end_date: null },
+  ]
+  it.each([
+    ['the first day of a term', '2026-09-01', 't1'],
+    ['the last day of a term', '2026-12-15', 't1'],
+    ['a day of a term that is not the current one', '2027-02-10', 't2'],
+    ['a day between terms, not the current term', '2026-12-20', null],
+    ['a term without an end date', '2027-05-01', null],
+    ['a text that is not a day', '2027-02-30', null],
+  ])('%s', (_case, day, expected) => {
+    expect(termForDay(terms, day)?.id ?? null).toBe(expected)
+  })
+
+  it('refuses only days after today', () => {
+    expect([isFutureDay('2026-12-17', '2026-12-17'), isFutureDay('2026-12-18', '2026-12-17')]).toEqual([false, true])
   })
 })

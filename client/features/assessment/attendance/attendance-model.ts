@@ -102,6 +102,26 @@ export interface Student extends DataRecord {
 export const fullName = (student: Student) => `${student.first_name ?? ''} ${student.last_name ?? ''}`.trim()
 
 /** The students of a roster read (enrolments with their student embedded); missing students are skipped. */
+/**
+ * The term a register of `day` belongs to: the one whose start and end dates both hold it.
+ * Null when no term does, so a day between terms is never filed under the current one.
+ */
+export function termForDay(terms: readonly DataRecord[] | undefined, day: string): DataRecord | null {
+  if (!parseLocalDate(day)) return null
+  return (
+    (terms ?? []).find((term) => {
+      const start = typeof term.start_date === 'string' ? term.start_date.slice(0, 10) : ''
+      const end = typeof term.end_date === 'string' ? term.end_date.slice(0, 10) : ''
+      return start !== '' && end !== '' && start <= day && day <= end
+    }) ?? null
+  )
+}
+
+/** A register can only record a day that has come: `day` after today's local day is refused. */
+export function isFutureDay(day: string, today: string): boolean {
+  return day > today
+}
+
 export function rosterStudents(enrolments: readonly DataRecord[] | undefined): Student[] {
   const students: Student[] = []
   for (const row of enrolments ?? []) {

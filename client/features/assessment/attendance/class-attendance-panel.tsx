@@ -18,8 +18,11 @@ import {
   ATTENDANCE_STATUSES,
   fullName,
   panelRows,
+  isFutureDay,
   rosterStudents,
+  sortByName,
   storedStatuses,
+  termForDay,
   termPresentRate,
 } from './attendance-model'
 import { useAttendanceUpsert, useDayRegister } from './attendance-hooks'
@@ -33,8 +36,9 @@ export function ClassAttendancePanel({ classId }: { classId: string }) {
   const term = useCurrentTerm()
   const termId = term ? String(term.id) : ''
   const [date, setDate] = useState(() => todayLocal())
+  const { data: terms } = useTableQuery('terms')
   const { data: enrolments } = useRoster(classId)
-  const roster = useMemo(() => rosterStudents(enrolments), [enrolments])
+  const roster = useMemo(() => sortByName(rosterStudents(enrolments)), [enrolments])
   const { data: dayRecords } = useDayRegister(classId, date)
   const { data: termRecords } = useTableQuery('attendance', {
     eq: { class_id: classId, term_id: termId },
@@ -50,11 +54,16 @@ export function ClassAttendancePanel({ classId }: { classId: string }) {
   const save = () =>
     withErrorToast(async () => {
       if (!profile?.school_id || !date) return
+      if (isFutureDay(date, todayLocal())) {
+        toast.error(t('app.attendance.toast.futureDay'))
+        return
+      }
+      const dayTerm = termForDay(terms, date)
       const rows = panelRows(roster, statuses, {
         school_id: profile.school_id,
         class_id: classId,
         date,
-        term_id: termId || null,
+        term_id: dayTerm ? String(dayTerm.id) : null,
         marked_by: profile.id,
       })
       if (rows.length === 0) {
@@ -83,7 +92,13 @@ export function ClassAttendancePanel({ classId }: { classId: string }) {
           <div className="flex items-end gap-2">
             <div className="space-y-1">
               <Label htmlFor={`panel-date-${classId}`}>{t('app.attendance.date')}</Label>
-              <Input id={`panel-date-${classId}`} type="date" value={date} onChange={(e) => setDate(e.target.value)} />
+              <Input
+                id={`panel-date-${classId}`}
+                type="date"
+                value={date}
+                max={todayLocal()}
+                onChange={(e) => setDate(e.target.value)}
+              />
             </div>
             <Button
               variant="outline"

@@ -27,15 +27,32 @@ describe('buildTeacherInsights', () => {
   ]
   const map = buildTeacherInsights(classes, enrolments, attendance)
 
-  it('counts homeroom classes, Sunday as scheduled, and a learner in two classes twice', () => {
+  it('counts homeroom classes and a learner in two classes twice; no periods, nothing scheduled', () => {
     expect(map.get('ada')).toEqual({
       classes: 2,
-      scheduled: 1,
+      scheduled: 0,
       students: 2,
       records: 3,
       present: 2,
       attendanceRate: 67,
     })
+  })
+
+  it('counts the periods a teacher teaches and the classes of those periods and of their class subjects', () => {
+    const periods = [
+      { class_id: 'c3', teacher_id: 'cy' },
+      { class_id: 'c3', teacher_id: 'cy' },
+      { class_id: 'c1', teacher_id: 'cy' },
+      { class_id: 'c1', teacher_id: 'ada' },
+    ]
+    const links = [
+      { class_id: 'c2', teacher_id: 'cy' },
+      { class_id: 'c3', teacher_id: null },
+    ]
+    const taught = buildTeacherInsights(classes, enrolments, attendance, periods, links)
+    expect(taught.get('cy')).toMatchObject({ classes: 3, scheduled: 3, students: 3, records: 4, present: 3 })
+    // A period in a homeroom class adds a period, not a class.
+    expect(taught.get('ada')).toMatchObject({ classes: 2, scheduled: 1 })
   })
 
   it('leaves out classes without a homeroom teacher and gives no rate without records', () => {

@@ -23,38 +23,58 @@ export interface TeacherInsight {
 
 export type TeacherInsightMap = Map<string, TeacherInsight>
 
-/** Per homeroom teacher: classes, learners (one per enrolment) and the attendance of those classes. */
+/**
+ * Per teacher: the classes they teach (their homeroom classes, the classes of their timetable
+ * periods and of the class subjects they are given), the periods they teach on the timetable,
+ * the learners of those classes (one per enrolment) and those classes' attendance.
+ */
 export function buildTeacherInsights(
   classes: readonly DataRecord[],
   enrolments: readonly DataRecord[],
   attendance: readonly DataRecord[],
+  periods: readonly DataRecord[] = [],
+  classSubjects: readonly DataRecord[] = [],
 ): TeacherInsightMap {
+  const taught = new Map<string, Set<string>>()
+  const scheduled = new Map<string, number>()
+  const teach = (teacherId: unknown, classId: unknown) => {
+    if (!teacherId || !classId) return
+    const set = taught.get(String(teacherId)) ?? new Set<string>()
+    set.add(String(classId))
+    taught.set(String(teacherId), set)
+  }
+  for (const klass of classes) teach(klass.teacher_id, klass.id)
+  for (const link of classSubjects) teach(link.teacher_id, link.class_id)
+  for (const period of periods) {
+    if (!period.teacher_id) continue
+    teach(period.teacher_id, period.class_id)
+    scheduled.set(String(period.teacher_id), (scheduled.get(String(period.teacher_id)) ?? 0) + 1)
+  }
+  const learners = countBy(enrolments)
+  const records = countBy(attendance)
+  const present = countBy(attendance.filter((record) => record.status === 'present' || record.status === 'late'))
   const map: TeacherInsightMap = new Map()
-  const teacherOfClass = new Map<string, TeacherInsight>()
-  for (const klass of classes) {
-    if (!klass.teacher_id) continue
-    const teacherId = String(klass.teacher_id)
-    let insight = map.get(teacherId)
-    if (!insight) {
-      insight = { classes: 0, scheduled: 0, students: 0, records: 0, present: 0, attendanceRate: null }
-      map.set(teacherId, insight)
+  for (const teacherId of new Set([...taught.keys(), ...scheduled.keys()])) {
+    const classIds = [...(taught.get(teacherId) ?? [])]
+    const sum = (counts: Map<string, number>) => classIds.reduce((total, id) => total + (counts.get(id) ?? 0), 0)
+    const insight = {
+      classes: classIds.length,
+      scheduled: scheduled.get(teacherId) ?? 0,
+      students: sum(learners),
+      records: sum(records),
+      present: sum(present),
+      attendanceRate: null as number | null,
     }
-    teacherOfClass.set(String(klass.id), insight)
-    insight.classes += 1
-    if (klass.day_of_week !== null && klass.day_of_week !== undefined) insight.scheduled += 1
+    insight.attendanceRate = wholePercent(insight.present, insight.records)
+    map.set(teacherId, insight)
   }
-  for (const enrolment of enrolments) {
-    const insight = teacherOfClass.get(String(enrolment.class_id))
-    if (insight) insight.students += 1
-  }
-  for (const record of attendance) {
-    const insight = teacherOfClass.get(String(record.class_id))
-    if (!insight) continue
-    insight.records += 1
-    if (record.status === 'present' || record.status === 'late') insight.present += 1
-  }
-  for (const insight of map.values()) insight.attendanceRate = wholePercent(insight.present, insight.records)
   return map
+}
+
+function countBy(rows: readonly DataRecord[]): Map<string, number> {
+  const counts = new Map<string, number>()
+  for (const row of rows) counts.set(String(row.class_id), (counts.get(String(row.class_id)) ?? 0) + 1)
+  return counts
 }
 
 /** The first letters of the first two words, upper-cased; "?" for an empty name. */
