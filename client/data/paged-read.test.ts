@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { readAllPages, type PageRequest } from './paged-read'
+import { readAggregatePages, readAllPages, type PageRequest } from './paged-read'
 
 /** A backend that caps every reply at `cap` rows, as hosted backends do silently. */
 function cappedBackend(total: number, cap: number, withCount = true) {
@@ -41,5 +41,47 @@ describe('readAllPages', () => {
     await expect(readAllPages(async () => ({ data: null, error: { message: 'permission denied' } }))).rejects.toThrow(
       'permission denied',
     )
+  })
+})
+
+describe('readAggregatePages', () => {
+  // Grouped counts as a backend returns them: ordered by the grouping columns, capped at `size`.
+  const groups = ['s1', 's2', 's3', 's4', 's5'].flatMap((student, i) =>
+    ['absent', 'late', 'present']
+      .slice(0, 1 + (i % 3))
+      .map((status) => ({ student_id: student, status, count: i + 1 })),
+  )
+  const backend = (rows: Record<string, unknown>[]) => {
+    const calls: (string | number | null)[] = []
+    const request = async (after: string | number | null, size: number) => {
+      calls.push(after)
+      return {
+        data: rows.filter((row) => after === null || String(row.student_id) >= String(after)).slice(0, size),
+        error: null,
+      }
+    }
+    return { request, calls }
+  }
+
+  // A page must hold more groups than one key has (statuses per student here, at most 3).
+  it.each([4, 5, 100])('reads every group once with pages of %i, a key spilling over a page', async (size) => {
+    const { request } = backend(groups)
+    const rows = await readAggregatePages(['student_id', 'status'], request, size)
+    expect(rows).toHaveLength(groups.length)
+    expect(new Set(rows)).toEqual(new Set(groups))
+  })
+
+  it('asks once when nothing is grouped, and stops on a page filled by one key rather than looping', async () => {
+    const single = backend([{ count: 12 }])
+    expect(await readAggregatePages([], single.request, 1)).toEqual([{ count: 12 }])
+    expect(single.calls).toEqual([null])
+    const { request } = backend(groups)
+    await expect(readAggregatePages(['student_id', 'status'], request, 3)).rejects.toThrow('Too many groups')
+  })
+
+  it('passes a reply error on', async () => {
+    await expect(
+      readAggregatePages(['status'], async () => ({ data: null, error: { message: 'denied' } })),
+    ).rejects.toThrow('denied')
   })
 })

@@ -29,3 +29,37 @@ export async function readAllPages<T>(request: PageRequest, pageSize = PAGE_SIZE
     if (page.length === 0 || (total === null ? page.length < pageSize : rows.length >= total)) return rows
   }
 }
+
+/** The grouped rows one backend reply may hold before the figure reads the next page. */
+export const AGGREGATE_PAGE_SIZE = 1000
+
+type AggregateRequest = (after: string | number | null, size: number) => PromiseLike<Omit<PageResult, 'count'>>
+
+/**
+ * Every group of a grouped read, page by page: backends of this kind cap the rows of a reply
+ * without saying so, groups included. Pages follow the first grouping column by key (`>=` the last
+ * value seen, since a value's other groups may spill onto the next page; repeats are dropped), so no
+ * page re-counts the rows of the ones before.
+ */
+export async function readAggregatePages<R extends Record<string, unknown>>(
+  groupBy: readonly string[],
+  request: AggregateRequest,
+  size = AGGREGATE_PAGE_SIZE,
+): Promise<R[]> {
+  const [first] = groupBy
+  const keyOf = (row: Record<string, unknown>) => JSON.stringify(groupBy.map((column) => row[column] ?? null))
+  const seen = new Map<string, R>()
+  let after: string | number | null = null
+  for (;;) {
+    const { data, error } = await request(first === undefined ? null : after, size)
+    if (error) throw new Error(error.message)
+    const page = (data ?? []) as R[]
+    for (const row of page) seen.set(keyOf(row), row)
+    if (first === undefined || page.length < size) return [...seen.values()]
+    const last = page[page.length - 1]?.[first]
+    // A full page of one value, or of empty values (sorted last), leaves no key to go on from.
+    if ((typeof last !== 'string' && typeof last !== 'number') || last === after)
+      throw new Error(`Too many groups of one ${first} to read in pages of ${size}`)
+    after = last
+  }
+}

@@ -2,6 +2,8 @@
 import { csvFileName, csvText, downloadText } from '../../../data/csv'
 import type { DataRecord } from '../../../data/mirror-query'
 import { wholePercent } from '../../../data/rounding'
+import { tallyStatus } from '../../academics/attendance-counts'
+import type { ClassCount, ClassStatusCount } from '../../academics/class-insights'
 
 export interface Teacher {
   id: string
@@ -26,8 +28,8 @@ export type TeacherInsightMap = Map<string, TeacherInsight>
 /** Per homeroom teacher: classes, learners (one per enrolment) and the attendance of those classes. */
 export function buildTeacherInsights(
   classes: readonly DataRecord[],
-  enrolments: readonly DataRecord[],
-  attendance: readonly DataRecord[],
+  enrolmentCounts: readonly ClassCount[],
+  attendanceCounts: readonly ClassStatusCount[],
 ): TeacherInsightMap {
   const map: TeacherInsightMap = new Map()
   const teacherOfClass = new Map<string, TeacherInsight>()
@@ -43,15 +45,13 @@ export function buildTeacherInsights(
     insight.classes += 1
     if (klass.day_of_week !== null && klass.day_of_week !== undefined) insight.scheduled += 1
   }
-  for (const enrolment of enrolments) {
-    const insight = teacherOfClass.get(String(enrolment.class_id))
-    if (insight) insight.students += 1
+  for (const row of enrolmentCounts) {
+    const insight = teacherOfClass.get(String(row.class_id))
+    if (insight) insight.students += Number(row.count) || 0
   }
-  for (const record of attendance) {
-    const insight = teacherOfClass.get(String(record.class_id))
-    if (!insight) continue
-    insight.records += 1
-    if (record.status === 'present' || record.status === 'late') insight.present += 1
+  for (const row of attendanceCounts) {
+    const insight = teacherOfClass.get(String(row.class_id))
+    if (insight) tallyStatus(insight, row)
   }
   for (const insight of map.values()) insight.attendanceRate = wholePercent(insight.present, insight.records)
   return map
