@@ -1,10 +1,5 @@
 // Attendance figures are read as grouped counts (one row per group and status), never as the rows.
-
-/** One group's records of one status, as a grouped count returns them. */
-export interface StatusCount {
-  status?: unknown
-  count: number
-}
+import type { StatusCount } from '../assessment/attendance/attendance-model'
 
 export interface AttendanceTally {
   records: number

@@ -4,7 +4,7 @@ import { DAY_NAMES, formatTime } from '../../data/format'
 import type { DataRecord } from '../../data/mirror-query'
 import { wholePercent } from '../../data/rounding'
 import { tallyStatus } from './attendance-counts'
-import type { StatusCount } from './attendance-counts'
+import type { StatusCount } from '../assessment/attendance/attendance-model'
 
 export interface ClassCount {
   class_id?: unknown

@@ -4,7 +4,7 @@ import { todayLocal } from '../../data/local-date'
 import { wholePercent } from '../../data/rounding'
 import { amountOf, sumPaid, totalNet } from '../finance/fee-math'
 import { invoicePayments, isInvoicePayment } from '../finance/ledger-figures'
-import type { StatusCount } from '../academics/attendance-counts'
+import type { StatusCount } from '../assessment/attendance/attendance-model'
 
 export interface AdminFigureInput {
   /** Today's attendance records counted by status (read for `todayLocal(now)`). */

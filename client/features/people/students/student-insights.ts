@@ -1,7 +1,7 @@
 import type { DataRecord } from '../../../data/mirror-query'
 import { wholePercent } from '../../../data/rounding'
 import { tallyStatus } from '../../academics/attendance-counts'
-import type { StatusCount } from '../../academics/attendance-counts'
+import type { StatusCount } from '../../assessment/attendance/attendance-model'
 
 export interface StudentInsight {
   attendanceRate: number | null
