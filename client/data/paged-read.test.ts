@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { readAggregatePages, readAllPages, type PageRequest } from './paged-read'
+import { readAggregatePages, readAllPages, readKeysetPages, type PageRequest } from './paged-read'
 
 /** A backend that caps every reply at `cap` rows, as hosted backends do silently. */
 function cappedBackend(total: number, cap: number, withCount = true) {
@@ -83,5 +83,40 @@ describe('readAggregatePages', () => {
     await expect(
       readAggregatePages(['status'], async () => ({ data: null, error: { message: 'denied' } })),
     ).rejects.toThrow('denied')
+  })
+})
+
+describe('readKeysetPages', () => {
+  // Rows by id; the backend caps replies at `cap` and may lose a row between two pages.
+  function keysetBackend(total: number, cap: number, withCount = true) {
+    let rows = Array.from({ length: total }, (_, i) => ({ id: `r${String(i).padStart(5, '0')}` }))
+    const afters: (string | null)[] = []
+    const request = async (afterId: string | null, size: number, counted: boolean) => {
+      afters.push(afterId)
+      const page = rows.filter((row) => afterId === null || row.id > afterId).slice(0, Math.min(size, cap))
+      return { data: page, error: null, count: counted && withCount ? rows.length : null }
+    }
+    return { request, afters, drop: (id: string) => (rows = rows.filter((row) => row.id !== id)) }
+  }
+
+  it.each([
+    [0, 1000, true],
+    [1000, 1000, true],
+    [2500, 1000, false],
+    [2500, 300, true],
+  ])('reads all %i rows with a reply cap of %i (count given: %s)', async (total, cap, withCount) => {
+    const { request } = keysetBackend(total, cap, withCount)
+    const rows = await readKeysetPages<{ id: string }>(request, 1000)
+    expect(rows.map((row) => row.id)).toEqual(Array.from({ length: total }, (_, i) => `r${String(i).padStart(5, '0')}`))
+  })
+
+  it('starts each page after the last id, so a row deleted behind the walk shifts nothing', async () => {
+    const backend = keysetBackend(25, 10)
+    const rows = await readKeysetPages<{ id: string }>(async (afterId, size, counted) => {
+      if (afterId === 'r00009') backend.drop('r00003')
+      return backend.request(afterId, size, counted)
+    }, 10)
+    expect(rows).toHaveLength(25)
+    expect(backend.afters).toEqual([null, 'r00009', 'r00019'])
   })
 })

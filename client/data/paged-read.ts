@@ -30,6 +30,34 @@ export async function readAllPages<T>(request: PageRequest, pageSize = PAGE_SIZE
   }
 }
 
+/** A fresh request for up to `size` rows with an id after `afterId` (all when null), in id order. */
+export type KeysetRequest = (afterId: string | null, size: number, counted: boolean) => PromiseLike<PageResult>
+
+/**
+ * Every row of a read in id order, each page starting after the last id seen: unlike offsets, a
+ * page costs the same however deep it is, and a row deleted meanwhile never shifts another out.
+ * The first page's exact count guards against a backend that caps replies below the page size.
+ */
+export async function readKeysetPages<T extends { id?: unknown }>(
+  request: KeysetRequest,
+  pageSize = PAGE_SIZE,
+): Promise<T[]> {
+  const rows: T[] = []
+  let total: number | null = null
+  let afterId: string | null = null
+  for (;;) {
+    const result = await request(afterId, pageSize, total === null)
+    if (result.error) throw new Error(result.error.message)
+    const page = (result.data ?? []) as T[]
+    if (total === null) total = result.count ?? null
+    rows.push(...page)
+    const last = page[page.length - 1]?.id
+    if (page.length === 0 || typeof last !== 'string') return rows
+    if (total === null ? page.length < pageSize : rows.length >= total) return rows
+    afterId = last
+  }
+}
+
 /** The grouped rows one backend reply may hold before the figure reads the next page. */
 export const AGGREGATE_PAGE_SIZE = 1000
 

@@ -8,7 +8,7 @@ import { localAggregate, localQuery } from './local-store'
 import type { MirroredTable } from './mirror-schema'
 import { keptFilterEntries } from './mirror-query'
 import type { DataRecord, FilterValue, QueryOrder } from './mirror-query'
-import { readAggregatePages, readAllPages } from './paged-read'
+import { readAggregatePages, readAllPages, readKeysetPages } from './paged-read'
 import type { DefinedAggregate } from './queries/define-aggregate'
 import { defineQuery } from './queries/define-query'
 import type { DefinedQuery } from './queries/define-query'
@@ -93,6 +93,19 @@ async function readTable<T>(kind: TableName, options: TableQueryOptions): Promis
     const records = await localQuery(kind as MirroredTable, { eq: options.eq, order: options.order })
     // The mirror holds the backend's rows as they were pulled: the catalogue's row type describes them.
     return (options.embeds ? await embedLocal(records, options.embeds) : records) as T[]
+  }
+  // Without an order of the caller's, pages follow the id (a select list that leaves the id out
+  // gets it added, then dropped again).
+  if (!options.order) {
+    const withId = select === '*' || /(^|,)\s*id\s*(,|$)/.test(select) ? select : `id, ${select}`
+    const rows = await readKeysetPages<DataRecord>((afterId, size, counted) => {
+      let request = untypedBackend.from(kind).select(withId, counted ? { count: 'exact' } : undefined)
+      for (const [column, value] of keptFilterEntries(options.eq)) request = request.eq(column, value)
+      if (afterId !== null) request = request.gt('id', afterId)
+      return request.order('id', { ascending: true }).limit(size)
+    })
+    if (withId !== select) for (const row of rows) delete row.id
+    return rows as T[]
   }
   // Paged and ordered by id after the caller's order, so pages never overlap or skip a row.
   return readAllPages<T>((from, to, counted) => {
