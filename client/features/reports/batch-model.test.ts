@@ -12,9 +12,9 @@ describe('report batches', () => {
     const scores: Record<string, number> = { a: 14, b: 15.2, c: 14 }
     const marks = Object.entries(scores).map(([id, score]) => ({ assessment_id: 'q1', student_id: id, score }))
     const attendance = [
-      { student_id: 'a', status: 'present' },
-      { student_id: 'a', status: 'late' },
-      { student_id: 'b', status: 'present' },
+      { student_id: 'a', status: 'present', count: 1 },
+      { student_id: 'a', status: 'late', count: 1 },
+      { student_id: 'b', status: 'present', count: 3 },
     ]
     const rows = batchRows({ roster, classSubjects, assessments, marks, attendance })
     expect(rows.map((r) => [r.student.id, r.overall, r.position, r.of])).toEqual([

@@ -2,7 +2,13 @@
 // positions in the class (not shared places) and attendance as present ÷ days.
 import type { DataRecord } from '../../data/mirror-query'
 import { round2 } from '../../data/rounding'
-import { presentRate, tallyRecords, type Student } from '../assessment/attendance/attendance-model'
+import {
+  emptyTally,
+  presentRate,
+  tallyByStudent,
+  type StatusCount,
+  type Student,
+} from '../assessment/attendance/attendance-model'
 
 export interface BatchSubject {
   id: string
@@ -69,8 +75,10 @@ export function batchRows(input: {
   classSubjects: readonly DataRecord[]
   assessments: readonly DataRecord[]
   marks: readonly DataRecord[]
-  attendance: readonly DataRecord[]
+  /** The class's attendance counted by student and status. */
+  attendance: readonly (StatusCount & { student_id?: unknown })[]
 }): ReportBatchRow[] {
+  const tallies = tallyByStudent(input.attendance)
   const marksByAssessment = new Map<string, DataRecord[]>()
   for (const mark of input.marks) {
     const key = String(mark.assessment_id ?? '')
@@ -90,7 +98,7 @@ export function batchRows(input: {
         average: batchSubjectAverage(own, marksByAssessment, student.id),
       }
     })
-    const tally = tallyRecords(input.attendance.filter((record) => record.student_id === student.id))
+    const tally = tallies.get(student.id) ?? emptyTally()
     return {
       student,
       subjects,

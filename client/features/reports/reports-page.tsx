@@ -5,7 +5,9 @@ import { useClasses, useRoster } from '../../data/core-queries'
 import { bandForScore } from '../../data/format'
 import { useProfile } from '../../data/profile'
 import { round2 } from '../../data/rounding'
-import { useTableQuery } from '../../data/table-hooks'
+import { useAggregate, useDefinedQuery } from '../../data/table-hooks'
+import { attendanceStudentTally } from '../assessment/queries'
+import { batchAssessments, batchMarks } from './queries'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Card, CardContent } from '../../ui/card'
@@ -32,10 +34,10 @@ export function ReportsPage() {
   }, [classId, classes])
   const klass = classes.find((c) => c.id === classId) ?? null
   const { data: classSubjects = [] } = useClassSubjectsWithNames(classId)
-  const { data: assessments = [] } = useTableQuery('assessments')
-  const { data: marks = [] } = useTableQuery('marks')
+  const { data: assessments = [] } = useDefinedQuery(batchAssessments)
+  const { data: marks = [] } = useDefinedQuery(batchMarks)
   const { data: bands = [] } = useGradeBands()
-  const { data: attendance = [] } = useTableQuery('attendance', {
+  const { data: attendance = [] } = useAggregate(attendanceStudentTally, {
     eq: { class_id: classId },
     enabled: Boolean(classId),
   })
