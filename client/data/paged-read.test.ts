@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { readAggregatePages, readAllPages, readKeysetPages, type PageRequest } from './paged-read'
+import { readAggregatePages, readAllPages, readKeysetPages, selectWithId, type PageRequest } from './paged-read'
 
 /** A backend that caps every reply at `cap` rows, as hosted backends do silently. */
 function cappedBackend(total: number, cap: number, withCount = true) {
@@ -118,5 +118,19 @@ describe('readKeysetPages', () => {
     }, 10)
     expect(rows).toHaveLength(25)
     expect(backend.afters).toEqual([null, 'r00009', 'r00019'])
+  })
+})
+
+describe('selectWithId', () => {
+  it.each([
+    ['*', '*'],
+    ['*, classes(name)', '*, classes(name)'],
+    ['name, id', 'name, id'],
+    ['student_id, status', 'id, student_id, status'],
+    // An embedded record's id is not the row's own.
+    ['name, classes(id)', 'id, name, classes(id)'],
+    ['classes(*)', 'id, classes(*)'],
+  ])('%s reads as %s', (select, expected) => {
+    expect(selectWithId(select)).toBe(expected)
   })
 })

@@ -30,6 +30,11 @@ export async function readAllPages<T>(request: PageRequest, pageSize = PAGE_SIZE
   }
 }
 
+/** A select list that returns each row's own id (a keyset page needs it): as given, or with `id` first. */
+export function selectWithId(select: string): string {
+  return /(^|,)\s*(id|\*)\s*(,|$)/.test(select) ? select : `id, ${select}`
+}
+
 /** A fresh request for up to `size` rows with an id after `afterId` (all when null), in id order. */
 export type KeysetRequest = (afterId: string | null, size: number, counted: boolean) => PromiseLike<PageResult>
 

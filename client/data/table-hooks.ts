@@ -8,7 +8,7 @@ import { localAggregate, localQuery } from './local-store'
 import type { MirroredTable } from './mirror-schema'
 import { keptFilterEntries } from './mirror-query'
 import type { DataRecord, FilterValue, QueryOrder } from './mirror-query'
-import { readAggregatePages, readAllPages, readKeysetPages } from './paged-read'
+import { readAggregatePages, readAllPages, readKeysetPages, selectWithId } from './paged-read'
 import type { DefinedAggregate } from './queries/define-aggregate'
 import { defineQuery } from './queries/define-query'
 import type { DefinedQuery } from './queries/define-query'
@@ -97,7 +97,7 @@ async function readTable<T>(kind: TableName, options: TableQueryOptions): Promis
   // Without an order of the caller's, pages follow the id (a select list that leaves the id out
   // gets it added, then dropped again).
   if (!options.order) {
-    const withId = select === '*' || /(^|,)\s*id\s*(,|$)/.test(select) ? select : `id, ${select}`
+    const withId = selectWithId(select)
     const rows = await readKeysetPages<DataRecord>((afterId, size, counted) => {
       let request = untypedBackend.from(kind).select(withId, counted ? { count: 'exact' } : undefined)
       for (const [column, value] of keptFilterEntries(options.eq)) request = request.eq(column, value)
