@@ -72,6 +72,8 @@ export const MIRROR_INDEXES: Partial<Record<MirroredTable, readonly (readonly st
   attendance: [
     ['class_id', 'date'],
     ['student_id', 'date'],
+    // The dashboard counts one day of the whole school.
+    ['date'],
   ],
   assessments: [['class_subject_id'], ['term_id']],
   marks: [['assessment_id'], ['student_id', 'term_id'], ['class_id', 'term_id']],

@@ -28,12 +28,12 @@ import {
   storedStatuses,
   tallyByStudent,
   tallyRate,
-  tallyRecords,
+  tallyCounts,
   tallyStatuses,
   termForDay,
 } from './attendance/attendance-model'
 import type { AttendanceStatus, AttendanceTally } from './attendance/attendance-model'
-import { useAttendanceUpsert, useClassAttendance, useDayRegister } from './attendance/attendance-hooks'
+import { useAttendanceUpsert, useClassAttendanceCounts, useDayRegister } from './attendance/attendance-hooks'
 import { STATUS_BAR, STATUS_FILL, STATUS_ICON, useStatusLabel } from './attendance/status-ui'
 import { changedKeys, mergeDrafts, useDrafts } from './drafts'
 import { useTableQuery } from '../../data/table-hooks'
@@ -62,17 +62,16 @@ export function AttendancePage() {
   const { data: enrolments } = useRoster(classId)
   const roster = useMemo(() => sortByName(rosterStudents(enrolments)), [enrolments])
   const { data: dayRecords } = useDayRegister(classId, date)
-  const { data: classRecords } = useClassAttendance(classId)
+  const classCounts = useClassAttendanceCounts(classId)
   const stored = useMemo(() => storedStatuses(date ? dayRecords : []), [dayRecords, date])
   const { drafts, setDraft, setDrafts, clearDrafts } = useDrafts<string>(`${classId}|${date}`)
   const statuses = useMemo(() => mergeDrafts(stored, drafts), [stored, drafts])
   const unsaved = changedKeys(stored, drafts).length > 0
   const upsert = useAttendanceUpsert()
 
-  const records = useMemo(() => classRecords ?? [], [classRecords])
-  const classTally = useMemo(() => tallyRecords(records), [records])
-  const studentTallies = useMemo(() => tallyByStudent(records), [records])
-  const days = useMemo(() => recentDays(records), [records])
+  const classTally = useMemo(() => tallyCounts(classCounts.byStatus ?? []), [classCounts.byStatus])
+  const studentTallies = useMemo(() => tallyByStudent(classCounts.byStudent ?? []), [classCounts.byStudent])
+  const days = useMemo(() => recentDays(classCounts.byDay ?? []), [classCounts.byDay])
   const dayTally = tallyStatuses(roster.flatMap((s) => (statuses[s.id] ? [statuses[s.id]] : [])))
   const unmarked = roster.length - dayTally.total
   const visible = roster.filter((student) => {

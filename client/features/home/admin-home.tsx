@@ -16,8 +16,9 @@ import type { LucideIcon } from 'lucide-react'
 import { useClasses, useStudents, useTeachers } from '../../data/core-queries'
 import { DAY_NAMES, formatMoney } from '../../data/format'
 import { useProfile } from '../../data/profile'
-import { useDefinedQuery } from '../../data/table-hooks'
-import { attendanceDays, chargeAmounts, invoiceTotals, latestAnnouncements, paymentLedgers } from './queries'
+import { todayLocal } from '../../data/local-date'
+import { useAggregate, useDefinedQuery } from '../../data/table-hooks'
+import { attendanceStatusCounts, chargeAmounts, invoiceTotals, latestAnnouncements, paymentLedgers } from './queries'
 import { cn } from '../../ui/cn'
 import { FigureValue, readStatus } from '../../ui/query-state'
 import type { ReadStatus } from '../../ui/query-state'
@@ -97,15 +98,16 @@ export function AdminHome() {
   const invoices = useDefinedQuery(invoiceTotals)
   const charges = useDefinedQuery(chargeAmounts)
   const payments = useDefinedQuery(paymentLedgers)
-  const attendance = useDefinedQuery(attendanceDays)
   const announcements = useDefinedQuery(latestAnnouncements)
 
   const now = new Date()
-  const today = now.toDateString()
+  const today = todayLocal(now)
+  // Only today's records, counted by status where they are kept.
+  const attendance = useAggregate(attendanceStatusCounts, { eq: { date: today } })
   const figures = useMemo(
     () =>
       adminFigures({
-        attendance: attendance.data ?? [],
+        todayCounts: attendance.data ?? [],
         invoices: invoices.data ?? [],
         charges: charges.data ?? [],
         payments: payments.data ?? [],

@@ -17,9 +17,9 @@ describe('report batches', () => {
     const scores: Record<string, number> = { a: 35, b: 38, c: 35 } // 14, 15.2, 14 out of 20
     const marks = Object.entries(scores).map(([id, score]) => ({ id, assessment_id: 'q1', student_id: id, score }))
     const attendance = [
-      { student_id: 'a', status: 'present' },
-      { student_id: 'a', status: 'late' },
-      { student_id: 'b', status: 'present' },
+      { student_id: 'a', status: 'present', count: 1 },
+      { student_id: 'a', status: 'late', count: 1 },
+      { student_id: 'b', status: 'present', count: 3 },
     ]
     const entries = normalizeMarks(marks, grading)
     const rows = batchRows({ roster, classSubjects, entries, classId: 'c1', termId: 't1', attendance })

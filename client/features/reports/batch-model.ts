@@ -2,7 +2,13 @@
 // class's shared places and attendance as present ÷ days.
 import type { DataRecord } from '../../data/mirror-query'
 import { round2 } from '../../data/rounding'
-import { presentRate, tallyRecords, type Student } from '../assessment/attendance/attendance-model'
+import {
+  emptyTally,
+  presentRate,
+  tallyByStudent,
+  type StatusCount,
+  type Student,
+} from '../assessment/attendance/attendance-model'
 import { classStanding } from '../assessment/grading/class-standing'
 import type { MarkEntry } from '../assessment/grading/grades'
 
@@ -36,8 +42,10 @@ export function batchRows(input: {
   entries: readonly MarkEntry[]
   classId: string
   termId: string
-  attendance: readonly DataRecord[]
+  /** The class's attendance counted by student and status. */
+  attendance: readonly (StatusCount & { student_id?: unknown })[]
 }): ReportBatchRow[] {
+  const tallies = tallyByStudent(input.attendance)
   const standing = classStanding(
     input.entries,
     input.classSubjects,
@@ -56,7 +64,7 @@ export function batchRows(input: {
         average: toTwenty(line?.average ?? null),
       }
     })
-    const tally = tallyRecords(input.attendance.filter((record) => record.student_id === student.id))
+    const tally = tallies.get(student.id) ?? emptyTally()
     return {
       student,
       subjects,

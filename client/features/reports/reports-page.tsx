@@ -5,7 +5,8 @@ import { useClasses, useRoster } from '../../data/core-queries'
 import { bandForScore } from '../../data/format'
 import { useProfile } from '../../data/profile'
 import { round2 } from '../../data/rounding'
-import { useTableQuery } from '../../data/table-hooks'
+import { useAggregate, useTableQuery } from '../../data/table-hooks'
+import { attendanceStudentTally } from '../assessment/queries'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Card, CardContent } from '../../ui/card'
@@ -40,7 +41,7 @@ export function ReportsPage() {
   const term = resolveTerm(terms, undefined)
   const termId = term ? String(term.id) : ''
   const { data: bands = [] } = useGradeBands()
-  const { data: attendance = [] } = useTableQuery('attendance', {
+  const { data: attendance = [] } = useAggregate(attendanceStudentTally, {
     eq: { class_id: classId },
     enabled: Boolean(classId),
   })

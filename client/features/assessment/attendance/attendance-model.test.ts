@@ -25,7 +25,7 @@ describe('attendance rates', () => {
     ['no records', rows(), null, null, null, null],
   ])('%s', (_name, records, f1, f2, f3, f4) => {
     const tally = tallyStatuses(records.map((r) => r.status))
-    expect([attendedRate(tally), tallyRate(tally), termPresentRate(records), presentRate(tally)]).toEqual([
+    expect([attendedRate(tally), tallyRate(tally), termPresentRate(tally), presentRate(tally)]).toEqual([
       f1,
       f2,
       f3,
@@ -39,6 +39,7 @@ describe('register figures', () => {
     const records = Array.from({ length: 20 }, (_, i) => ({
       date: `2026-03-${String(i + 1).padStart(2, '0')}`,
       status: i % 2 ? 'absent' : 'excused',
+      count: 3,
     }))
     const days = recentDays(records)
     expect(days.map((d) => d.date)).toEqual(records.slice(6).map((r) => r.date))
@@ -46,13 +47,14 @@ describe('register figures', () => {
     expect(days[1]?.rate).toBe(0)
   })
 
-  it('tallies each student once per stored record, so an upsert that kept its id counts once', () => {
+  it('tallies each student from counts by status, an unknown status only in the total', () => {
     const tallies = tallyByStudent([
-      { id: 'r1', student_id: 'a', status: 'absent' },
-      { id: 'r2', student_id: 'a', status: 'present' },
-      { id: 'r3', student_id: 'b', status: 'late' },
+      { student_id: 'a', status: 'absent', count: 2 },
+      { student_id: 'a', status: 'present', count: 5 },
+      { student_id: 'a', status: 'sick', count: 1 },
+      { student_id: 'b', status: 'late', count: 1 },
     ])
-    expect(tallies.get('a')).toEqual({ present: 1, absent: 1, late: 0, excused: 0, total: 2 })
+    expect(tallies.get('a')).toEqual({ present: 5, absent: 2, late: 0, excused: 0, total: 8 })
     expect(tallies.get('b')?.total).toBe(1)
   })
 
@@ -108,8 +110,8 @@ describe('register CSV', () => {
       ],
       { a: 'late' },
       tallyByStudent([
-        { student_id: 'a', status: 'present' },
-        { student_id: 'a', status: 'excused' },
+        { student_id: 'a', status: 'present', count: 1 },
+        { student_id: 'a', status: 'excused', count: 1 },
       ]),
       'Form 1  A',
       '2026-03-02',

@@ -3,12 +3,12 @@ import { useTranslation } from 'react-i18next'
 import { useRoster } from '../../../data/core-queries'
 import { todayLocal } from '../../../data/local-date'
 import { useProfile } from '../../../data/profile'
-import { useTableQuery } from '../../../data/table-hooks'
 import { Badge } from '../../../ui/badge'
 import { Button } from '../../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { Input } from '../../../ui/input'
 import { Label } from '../../../ui/label'
+import { useTableQuery } from '../../../data/table-hooks'
 import { toast } from '../../../ui/toaster'
 import { mergeDrafts, useDrafts } from '../drafts'
 import { useCurrentTerm } from '../../../data/core-queries'
@@ -23,9 +23,10 @@ import {
   sortByName,
   storedStatuses,
   termForDay,
+  tallyCounts,
   termPresentRate,
 } from './attendance-model'
-import { useAttendanceUpsert, useDayRegister } from './attendance-hooks'
+import { useAttendanceUpsert, useDayRegister, useTermAttendanceCounts } from './attendance-hooks'
 import { STATUS_ICON, useStatusLabel } from './status-ui'
 
 /** Attendance entry for one class, stamped with the current term and the person who marks it. */
@@ -40,15 +41,12 @@ export function ClassAttendancePanel({ classId }: { classId: string }) {
   const { data: enrolments } = useRoster(classId)
   const roster = useMemo(() => sortByName(rosterStudents(enrolments)), [enrolments])
   const { data: dayRecords } = useDayRegister(classId, date)
-  const { data: termRecords } = useTableQuery('attendance', {
-    eq: { class_id: classId, term_id: termId },
-    enabled: Boolean(classId && termId),
-  })
+  const { data: termCounts } = useTermAttendanceCounts(classId, termId)
   const stored = useMemo(() => storedStatuses(date ? dayRecords : []), [dayRecords, date])
   const { drafts, setDraft, setDrafts, clearDrafts } = useDrafts<string>(`${classId}|${date}`)
   const statuses = mergeDrafts(stored, drafts)
   const upsert = useAttendanceUpsert()
-  const termRows = termId ? (termRecords ?? []) : []
+  const termTally = tallyCounts(termId ? (termCounts ?? []) : [])
   const unmarked = roster.filter((s) => !statuses[s.id]).length
 
   const save = () =>
@@ -75,12 +73,12 @@ export function ClassAttendancePanel({ classId }: { classId: string }) {
       toast.success(t('app.attendance.toast.savedForStudents', { count: rows.length }))
     })
 
-  const rate = termPresentRate(termRows)
+  const rate = termPresentRate(termTally)
   return (
     <div className="space-y-4">
       <div className="grid gap-4 sm:grid-cols-3">
         <StatCard label={t('app.attendance.stats.presentRateTerm')} value={rate === null ? '—' : `${rate}%`} />
-        <StatCard label={t('app.attendance.stats.recordsTerm')} value={termRows.length} />
+        <StatCard label={t('app.attendance.stats.recordsTerm')} value={termTally.total} />
         <StatCard
           label={t('app.attendance.stats.currentTerm')}
           value={term ? String(term.name) : t('app.attendance.notSet')}

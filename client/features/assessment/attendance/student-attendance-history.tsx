@@ -4,7 +4,7 @@ import { attendanceWithClass } from '../queries'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { useCurrentTerm } from '../../../data/core-queries'
 import { StatCard } from '../../../ui/stat-card'
-import { termPresentRate } from './attendance-model'
+import { tallyRecords, termPresentRate } from './attendance-model'
 import { StatusBadge } from './status-ui'
 import { formatDay } from '../../../data/format'
 
@@ -17,7 +17,7 @@ export function StudentAttendanceHistory({ studentId }: { studentId: string }) {
     order: { column: 'date', ascending: false },
     enabled: Boolean(studentId),
   })
-  const termRate = term ? termPresentRate(records.filter((r) => r.term_id === term.id)) : null
+  const termRate = term ? termPresentRate(tallyRecords(records.filter((r) => r.term_id === term.id))) : null
   return (
     <div className="space-y-4">
       <div className="grid gap-4 sm:grid-cols-3">

@@ -1,14 +1,17 @@
 import { useMemo } from 'react'
-import { useDefinedQuery } from '../../../data/table-hooks'
+import { useAggregate, useDefinedQuery } from '../../../data/table-hooks'
 import { readStatus } from '../../../ui/query-state'
 import type { ReadStatus } from '../../../ui/query-state'
-import { studentAttendanceStatuses, studentCharges, studentEnrolmentClasses, studentPayments } from '../queries'
+import { studentAttendanceCounts, studentCharges, studentEnrolmentClasses, studentPayments } from '../queries'
 import { buildStudentInsights } from './student-insights'
 import type { InsightMap } from './student-insights'
 
-/** Insights over every attendance, charge, payment and enrolment row, and the state of those reads. */
+/**
+ * Insights over per-student attendance counts and the charge, payment and enrolment rows, and the
+ * state of those reads.
+ */
 export function useStudentInsights(): { insights: InsightMap; read: ReadStatus } {
-  const attendance = useDefinedQuery(studentAttendanceStatuses)
+  const attendance = useAggregate(studentAttendanceCounts)
   const fees = useDefinedQuery(studentCharges)
   const payments = useDefinedQuery(studentPayments)
   const enrollments = useDefinedQuery(studentEnrolmentClasses)

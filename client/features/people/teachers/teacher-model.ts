@@ -2,6 +2,9 @@
 import { csvFileName, csvText, downloadText } from '../../../data/csv'
 import type { DataRecord } from '../../../data/mirror-query'
 import { wholePercent } from '../../../data/rounding'
+import { tallyStatus } from '../../academics/attendance-counts'
+import type { AttendanceTally } from '../../academics/attendance-counts'
+import type { ClassCount, ClassStatusCount } from '../../academics/class-insights'
 
 export interface Teacher {
   id: string
@@ -30,8 +33,8 @@ export type TeacherInsightMap = Map<string, TeacherInsight>
  */
 export function buildTeacherInsights(
   classes: readonly DataRecord[],
-  enrolments: readonly DataRecord[],
-  attendance: readonly DataRecord[],
+  enrolmentCounts: readonly ClassCount[],
+  attendanceCounts: readonly ClassStatusCount[],
   periods: readonly DataRecord[] = [],
   classSubjects: readonly DataRecord[] = [],
 ): TeacherInsightMap {
@@ -50,9 +53,17 @@ export function buildTeacherInsights(
     teach(period.teacher_id, period.class_id)
     scheduled.set(String(period.teacher_id), (scheduled.get(String(period.teacher_id)) ?? 0) + 1)
   }
-  const learners = countBy(enrolments)
-  const records = countBy(attendance)
-  const present = countBy(attendance.filter((record) => record.status === 'present' || record.status === 'late'))
+  const learners = new Map<string, number>()
+  for (const row of enrolmentCounts) learners.set(String(row.class_id), Number(row.count) || 0)
+  const attended = new Map<string, AttendanceTally>()
+  for (const row of attendanceCounts) {
+    const key = String(row.class_id)
+    const tally = attended.get(key) ?? { records: 0, present: 0 }
+    tallyStatus(tally, row)
+    attended.set(key, tally)
+  }
+  const records = new Map([...attended].map(([id, tally]) => [id, tally.records]))
+  const present = new Map([...attended].map(([id, tally]) => [id, tally.present]))
   const map: TeacherInsightMap = new Map()
   for (const teacherId of new Set([...taught.keys(), ...scheduled.keys()])) {
     const classIds = [...(taught.get(teacherId) ?? [])]
@@ -69,12 +80,6 @@ export function buildTeacherInsights(
     map.set(teacherId, insight)
   }
   return map
-}
-
-function countBy(rows: readonly DataRecord[]): Map<string, number> {
-  const counts = new Map<string, number>()
-  for (const row of rows) counts.set(String(row.class_id), (counts.get(String(row.class_id)) ?? 0) + 1)
-  return counts
 }
 
 /** The first letters of the first two words, upper-cased; "?" for an empty name. */

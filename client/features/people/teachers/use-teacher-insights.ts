@@ -1,22 +1,22 @@
 import { useMemo } from 'react'
 import { useClasses, useCurrentTerm } from '../../../data/core-queries'
 import type { DataRecord } from '../../../data/mirror-query'
-import { useDefinedQuery } from '../../../data/table-hooks'
+import { useAggregate, useDefinedQuery } from '../../../data/table-hooks'
 import { readStatus } from '../../../ui/query-state'
 import type { ReadStatus } from '../../../ui/query-state'
-import { attendanceByClass, classSubjectTeachers, enrolmentClasses } from '../../academics/queries'
+import { classAttendanceCounts, classEnrolmentCounts, classSubjectTeachers } from '../../academics/queries'
 import { useTimetableSlots } from '../../academics/timetable-hooks'
 import { buildTeacherInsights } from './teacher-model'
 import type { TeacherInsightMap } from './teacher-model'
 
 /**
- * Insights over every class, class subject, enrolment, attendance record and the current
- * term's timetable periods (paged reads, the mirror in the shell), and the state of those reads.
+ * Insights over every class, class subject and the current term's timetable periods, with per-class
+ * counts of enrolments and attendance counted where the rows are, and the state of those reads.
  */
 export function useTeacherInsights(): { insights: TeacherInsightMap; read: ReadStatus } {
   const classes = useClasses()
-  const enrolments = useDefinedQuery(enrolmentClasses)
-  const attendance = useDefinedQuery(attendanceByClass)
+  const enrolments = useAggregate(classEnrolmentCounts)
+  const attendance = useAggregate(classAttendanceCounts)
   const links = useDefinedQuery(classSubjectTeachers)
   const slots = useTimetableSlots()
   const term = useCurrentTerm()
