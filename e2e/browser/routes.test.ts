@@ -10,6 +10,7 @@ import { launchChromium } from '../support/chromium.ts'
 import { startLocalBackend, type LocalBackend } from '../support/local-backend.ts'
 import { buildClient, type ClientBuild } from '../support/client-build.ts'
 import { startStaticSite, type StaticSite } from '../support/static-site.ts'
+import { waitUntil } from '../support/wait.ts'
 
 // The language service's stored-choice key.
 const LANGUAGE_KEY = 'brisvane.language'
@@ -326,7 +327,9 @@ describe('cookie consent and page views', () => {
     assert.ok(consent && consent.expires - Date.now() / 1000 > 364 * 86400)
     await page.reload()
     await page.getByRole('heading').first().waitFor()
-    await page.waitForTimeout(300)
+    // A page view or the banner would come from the page's own requests and scripts: once the
+    // network has gone quiet, neither is still on its way.
+    await page.waitForLoadState('networkidle')
     assert.equal(await page.getByRole('button', { name: 'Accept all' }).count(), 0)
     assert.equal(pageViews.length, before)
     await context.close()
@@ -338,23 +341,20 @@ describe('cookie consent and page views', () => {
     const before = pageViews.length
     await page.getByRole('button', { name: 'Tout accepter' }).click()
     const reportsAfter = async (count: number) => {
-      await waitUntil(() => pageViews.length >= before + count)
+      await waitUntil(() => pageViews.length >= before + count, `${count} page view report(s)`)
       return pageViews.slice(before)
     }
     assert.deepEqual(await reportsAfter(1), [{ path: '/no-such-page', referrer: 'https://example.org/', locale: 'fr' }])
     await page.getByRole('link', { name: "Retour à l'accueil" }).click()
     assert.deepEqual((await reportsAfter(2))[1], { path: '/', referrer: 'https://example.org/', locale: 'fr' })
     await page.evaluate(() => (location.hash = 'top'))
-    await page.waitForTimeout(300)
-    assert.equal(pageViews.length, before + 2)
+    // Back twice: to "/" without the fragment (a fragment change again), then to the first path.
+    // Reports keep their order, so the next one names that path only if neither fragment change
+    // reported anything.
+    await page.goBack()
+    await page.goBack()
+    const reports = await reportsAfter(3)
+    assert.equal(reports[2]?.path, '/no-such-page', JSON.stringify(reports))
     await context.close()
   })
 })
-
-async function waitUntil(condition: () => boolean): Promise<void> {
-  const deadline = Date.now() + 5000
-  while (!condition()) {
-    if (Date.now() > deadline) throw new Error('timed out')
-    await new Promise((resolve) => setTimeout(resolve, 50))
-  }
-}

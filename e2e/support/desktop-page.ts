@@ -7,13 +7,14 @@ import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import type { DesktopHome } from './desktop-app.ts'
 import type { Session } from './webdriver.ts'
+import { waitUntil, WaitTimeout } from './wait.ts'
 
 export async function waitFor(session: Session, script: string, what: string, timeoutMs = 30_000, ...args: unknown[]) {
-  const deadline = Date.now() + timeoutMs
-  for (;;) {
-    if (await session.execute<boolean>(script, ...args)) return
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} (at ${await session.url()})`)
-    await new Promise((r) => setTimeout(r, 200))
+  try {
+    await waitUntil(() => session.execute<boolean>(script, ...args), what, { timeoutMs, intervalMs: 200 })
+  } catch (error) {
+    if (error instanceof WaitTimeout) error.message += ` (at ${await session.url().catch(() => 'an unknown page')})`
+    throw error
   }
 }
 
