@@ -2,12 +2,11 @@
 // saved survives a sync run that brings fresh data for the same day, and a register saved while
 // the backend is stopped reaches it, with the current term, at the next sync.
 import assert from 'node:assert/strict'
-import { execFile } from 'node:child_process'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { after, before, test } from 'node:test'
-import { promisify } from 'node:util'
 import { createClient } from '@supabase/supabase-js'
+import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import {
   atPath,
@@ -18,15 +17,14 @@ import {
   typeInto,
   waitFor,
 } from '../support/desktop-page.ts'
-import { repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 import { newSession, type Driver, type Session } from '../support/webdriver.ts'
 import type { Display } from '../support/xvfb.ts'
 
-const run = promisify(execFile)
 const DEMO_PASSWORD = 'demo-pass-6142'
-const BUILD_DIR = join(repoRoot, 'build/e2e-desktop-assessment')
 
 let web: WebDeployment
+let host: HostBuild
 let display: Display
 let home: DesktopHome
 let driver: Driver
@@ -43,14 +41,14 @@ function backendRows<T>(sql: string, ...values: string[]): T[] {
 
 before(async () => {
   web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
-  await run('cmake', ['-S', repoRoot, '-B', BUILD_DIR, '-G', 'Ninja', `-DTALVO_CLIENT_DIR=${web.webRoot}`])
-  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
-  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+  host = await buildDesktopHost({ clientDir: web.webRoot })
+  ;({ display, home, driver } = await startDesktopRig(host.binary))
 })
 
 after(async () => {
   await stopDesktopRig({ driver, display, home })
   await web?.stop()
+  await host?.remove()
 })
 
 // The register's rows: the student's name and the status chip that is pressed.

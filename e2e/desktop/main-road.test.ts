@@ -7,13 +7,15 @@ import { execFile } from 'node:child_process'
 import { readFileSync, writeFileSync } from 'node:fs'
 import { mkdtemp, rm } from 'node:fs/promises'
 import { createServer, type Server } from 'node:https'
+import type { AddressInfo } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { after, before, test } from 'node:test'
 import { promisify } from 'node:util'
+import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
-import { freePort, repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 import {
   atPath,
   clickButton,
@@ -29,9 +31,9 @@ import type { Display } from '../support/xvfb.ts'
 
 const run = promisify(execFile)
 const DEMO_PASSWORD = 'demo-pass-5307'
-const BUILD_DIR = join(repoRoot, 'build/e2e-desktop')
 
 let web: WebDeployment
+let host: HostBuild
 let display: Display
 let home: DesktopHome
 let driver: Driver
@@ -91,15 +93,8 @@ async function startUpdateSite() {
     '-extfile',
     'site.ext',
   )
-  const port = await freePort()
-  const origin = `https://127.0.0.1:${port}`
-  const entry = { url: `${origin}/setup.exe`, signature: Buffer.from('not a signature').toString('base64') }
-  const manifest = JSON.stringify({
-    version: '0.6.0',
-    notes: 'Faster sync',
-    pub_date: '2026-12-01T10:00:00Z',
-    platforms: { 'windows-x86_64': entry, 'linux-x86_64': entry },
-  })
+  // The manifest names the site's own address, known once the server has bound its port.
+  let manifest = ''
   const server = createServer(
     { cert: readFileSync(join(folder, 'site.pem')), key: readFileSync(join(folder, 'site.key')) },
     (request, response) => {
@@ -108,7 +103,15 @@ async function startUpdateSite() {
       else response.writeHead(404).end()
     },
   )
-  await new Promise<void>((done) => server.listen(port, '127.0.0.1', done))
+  await new Promise<void>((done) => server.listen(0, '127.0.0.1', done))
+  const origin = `https://127.0.0.1:${(server.address() as AddressInfo).port}`
+  const entry = { url: `${origin}/setup.exe`, signature: Buffer.from('not a signature').toString('base64') }
+  manifest = JSON.stringify({
+    version: '0.6.0',
+    notes: 'Faster sync',
+    pub_date: '2026-12-01T10:00:00Z',
+    platforms: { 'windows-x86_64': entry, 'linux-x86_64': entry },
+  })
   return { folder, server, endpoint: `${origin}/latest.json` }
 }
 
@@ -132,24 +135,18 @@ before(async () => {
   })
   updates = await startUpdateSite()
   // A host of its own that embeds the client built for this backend and checks the site above.
-  await run('cmake', [
-    '-S',
-    repoRoot,
-    '-B',
-    BUILD_DIR,
-    '-G',
-    'Ninja',
-    `-DTALVO_CLIENT_DIR=${web.webRoot}`,
-    `-DTALVO_UPDATE_ENDPOINT=${updates.endpoint}`,
-    `-DTALVO_UPDATE_CA_FILE=${join(updates.folder, 'ca.pem')}`,
-  ])
-  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
-  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+  host = await buildDesktopHost({
+    clientDir: web.webRoot,
+    updateEndpoint: updates.endpoint,
+    updateCaFile: join(updates.folder, 'ca.pem'),
+  })
+  ;({ display, home, driver } = await startDesktopRig(host.binary))
 })
 
 after(async () => {
   await stopDesktopRig({ driver, display, home })
   await web?.stop()
+  await host?.remove()
   if (updates) {
     await new Promise((done) => updates.server.close(done))
     await rm(updates.folder, { recursive: true, force: true })
