@@ -32,7 +32,7 @@ let scratch: string
 let otherKey: string
 
 before(async () => {
-  host = buildUpdateTestHost()
+  host = await buildUpdateTestHost()
   scratch = await mkdtemp(join(tmpdir(), 'talvo-update-e2e-'))
   otherKey = join(scratch, 'other.key')
   execFileSync('minisign', ['-G', '-W', '-f', '-p', join(scratch, 'other.pub'), '-s', otherKey], { stdio: 'ignore' })
@@ -45,6 +45,7 @@ after(async () => {
   await stopDesktopRig({ driver, display, home })
   await site?.close()
   if (scratch) await rm(scratch, { recursive: true, force: true })
+  await host?.remove()
 })
 
 // A certificate for the update site's name, which the test host build trusts.

@@ -107,7 +107,7 @@ const CLIENT_SOURCES = ['client', 'vite.config.ts', 'tsconfig.json', 'package-lo
 const CLIENT_SKIP = ['client/dist']
 
 /** Makes `folder` once per key: later callers, in this process or another, find it made. */
-async function cached(kind: string, key: string, make: (folder: string) => Promise<void>): Promise<string> {
+export async function cached(kind: string, key: string, make: (folder: string) => Promise<void>): Promise<string> {
   const folder = join(buildCacheDir, `${kind}-${key}`)
   const done = join(folder, '.complete')
   if (existsSync(done)) return folder
