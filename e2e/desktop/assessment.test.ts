@@ -7,6 +7,7 @@ import { DatabaseSync } from 'node:sqlite'
 import { after, before, test } from 'node:test'
 import { createClient } from '@supabase/supabase-js'
 import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
+import { waitForValue, waitUntil } from '../support/wait.ts'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import {
   atPath,
@@ -120,11 +121,10 @@ test(
       assert.equal(written.error, null)
 
       await startSync(session)
-      const deadline0 = Date.now() + 30_000
-      while (mirrorCount(home, 'attendance', "json_extract(data, '$.date') = '2026-02-02'") === 0) {
-        assert.ok(Date.now() < deadline0, "the sync brought the other device's row")
-        await new Promise((r) => setTimeout(r, 250))
-      }
+      await waitUntil(
+        () => mirrorCount(home, 'attendance', "json_extract(data, '$.date') = '2026-02-02'") > 0,
+        "the sync to bring the other device's row",
+      )
       await syncIdle(session)
       await hasText(session, 'Unsaved changes')
       assert.deepEqual(await registerRows(session), typed, 'the sync run kept every typed choice')
@@ -137,16 +137,15 @@ test(
       await web.restart()
       await startSync(session)
       const term = backendRows<{ id: string }>('SELECT id FROM terms WHERE is_current = 1')[0]!.id
-      const deadline = Date.now() + 30_000
-      let saved: { status: string; term_id: string | null; name: string }[] = []
-      while (Date.now() < deadline) {
-        saved = backendRows(
-          "SELECT a.status, a.term_id, s.first_name || ' ' || s.last_name AS name FROM attendance a JOIN students s ON s.id = a.student_id WHERE a.class_id = ? AND a.date = '2026-02-02'",
-          classId,
-        )
-        if (saved.length === 10) break
-        await new Promise((r) => setTimeout(r, 250))
-      }
+      const saved = await waitForValue(
+        () =>
+          backendRows<{ status: string; term_id: string | null; name: string }>(
+            "SELECT a.status, a.term_id, s.first_name || ' ' || s.last_name AS name FROM attendance a JOIN students s ON s.id = a.student_id WHERE a.class_id = ? AND a.date = '2026-02-02'",
+            classId,
+          ),
+        (rows) => rows.length === 10,
+        "the register's ten rows on the backend",
+      )
       const conflicts = mirrorCount(home, 'conflict_log')
       assert.equal(conflicts, 0, 'no conflict logged')
       assert.equal(saved.length, 10, "one row per student, the other device's row updated in place")

@@ -8,6 +8,7 @@ import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { after, before, test } from 'node:test'
 import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
+import { waitUntil } from '../support/wait.ts'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import { hasText, typeInto } from '../support/desktop-page.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
@@ -56,15 +57,8 @@ async function prepareDesktop(folder: string) {
   )
 }
 
-async function until<T>(probe: () => Promise<T | undefined | false>, what: string, timeoutMs = 30_000): Promise<T> {
-  const deadline = Date.now() + timeoutMs
-  for (;;) {
-    const value = await probe()
-    if (value) return value
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`)
-    await new Promise((r) => setTimeout(r, 200))
-  }
-}
+const until = <T>(probe: () => T | Promise<T>, what: string, timeoutMs = 30_000) =>
+  waitUntil(probe, what, { timeoutMs, intervalMs: 200 })
 
 // A real click through the driver, which the page sees as the user's gesture.
 async function clickByXPath(session: Session, xpath: string) {

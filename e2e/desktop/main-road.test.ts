@@ -14,6 +14,7 @@ import { DatabaseSync } from 'node:sqlite'
 import { after, before, test } from 'node:test'
 import { promisify } from 'node:util'
 import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
+import { waitForValue } from '../support/wait.ts'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 import {
@@ -200,15 +201,11 @@ test(
       await clickButton(session, 'Sync')
       const db = openDb(web.dataDir)
       try {
-        const deadline = Date.now() + 30_000
-        let school: Record<string, unknown> | undefined
-        for (;;) {
-          // eslint-disable-next-line @typescript-eslint/no-unnecessary-type-assertion -- narrows away the undefined of an empty table
-          school = db.prepare('SELECT * FROM schools').get() as Record<string, unknown>
-          if (school.onboarding_completed_at || Date.now() > deadline) break
-          await new Promise((r) => setTimeout(r, 250))
-        }
-        assert.ok(school?.onboarding_completed_at, 'the completion reached the backend')
+        const school = await waitForValue(
+          () => db.prepare('SELECT * FROM schools').get() as Record<string, unknown> | undefined,
+          (row) => Boolean(row?.onboarding_completed_at),
+          'the completion to reach the backend',
+        )
         assert.equal(school?.student_count_estimate, 640)
         assert.equal(school?.onboarding_step, 6)
       } finally {

@@ -6,6 +6,7 @@ import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { after, before, test } from 'node:test'
 import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
+import { waitForValue } from '../support/wait.ts'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import { atPath, clickButton, hasText, signInThroughForm, typeInto, waitFor } from '../support/desktop-page.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
@@ -92,12 +93,11 @@ test(
         'the Sync button',
       )
       await clickButton(session, 'Sync')
-      const deadline = Date.now() + 30_000
-      let arrived: string[] = []
-      while (arrived.length < 2 && Date.now() < deadline) {
-        arrived = backendStudents().filter((name) => name.startsWith('Offline'))
-        await new Promise((r) => setTimeout(r, 250))
-      }
+      const arrived = await waitForValue(
+        () => backendStudents().filter((name) => name.startsWith('Offline')),
+        (names) => names.length >= 2,
+        'both offline students on the backend',
+      )
       assert.deepEqual(arrived.sort(), ['Offline Added', 'Offline Imported'])
 
       // The sign-up operations live on the web deployment: the shell's page says so and never enables the button.
