@@ -42,6 +42,7 @@ stage client-unit-tests npm test
 stage backend-conformance npx --no-install node --test --test-concurrency="$test_jobs" \
   backend/tests/conformance/*.test.ts
 stage end-to-end npx --no-install node --test --test-concurrency="$e2e_jobs" \
+  e2e/support/*.test.ts \
   e2e/browser/*.test.ts \
   e2e/desktop/*.test.ts
 # The benchmarks in their quick mode, so they keep working (figures are not checked).
