@@ -37,9 +37,14 @@ export function typeInto(session: Session, selector: string, value: string) {
   )
 }
 
-export function clickButton(session: Session, name: string) {
-  return session.execute(
-    `const button = [...document.querySelectorAll("button")].find((b) => b.innerText.trim() === arguments[0]);
+// Presses the button once it shows with this label and is enabled, as a user waits for it (a
+// button may read "Saving…" for a moment first).
+export async function clickButton(session: Session, name: string, timeoutMs?: number) {
+  const find =
+    '[...document.querySelectorAll("button")].find((b) => b.innerText.trim() === arguments[0] && !b.disabled)'
+  await waitFor(session, `return !!${find}`, `an enabled button "${name}"`, timeoutMs, name)
+  await session.execute(
+    `const button = ${find};
      if (!button) throw new Error("no button " + arguments[0]);
      button.click();`,
     name,
