@@ -11,7 +11,7 @@
 // reads, so an edit to the client is never tested against an old build.
 import { execFile } from 'node:child_process'
 import { createHash } from 'node:crypto'
-import { existsSync, readdirSync, statSync } from 'node:fs'
+import { existsSync, readdirSync, statSync, utimesSync } from 'node:fs'
 import { chmod, copyFile, mkdir, mkdtemp, readFile, readdir, rename, rm, writeFile } from 'node:fs/promises'
 import { extname, join, relative, resolve } from 'node:path'
 import { promisify } from 'node:util'
@@ -84,7 +84,8 @@ function listFiles(path: string, skip: Set<string>, into: string[]): void {
   }
   for (const entry of readdirSync(path, { withFileTypes: true }).sort((a, b) => a.name.localeCompare(b.name))) {
     const child = join(path, entry.name)
-    if (skip.has(relative(repoRoot, child))) continue
+    // Tests are never part of a build.
+    if (skip.has(relative(repoRoot, child)) || /\.test\.tsx?$/.test(entry.name)) continue
     if (entry.isDirectory()) listFiles(child, skip, into)
     else if (entry.isFile()) into.push(child)
   }
@@ -106,13 +107,30 @@ export function buildKey(settings: unknown, sources: string[], skip: string[] = 
 const CLIENT_SOURCES = ['client', 'vite.config.ts', 'tsconfig.json', 'package-lock.json']
 const CLIENT_SKIP = ['client/dist']
 
+// Builds of older sources are kept a day (a run still under way may use one), then removed.
+async function pruneStale(kind: string): Promise<void> {
+  const dayAgo = Date.now() - 24 * 3600_000
+  for (const entry of await readdir(buildCacheDir, { withFileTypes: true })) {
+    if (!entry.isDirectory() || !entry.name.startsWith(`${kind}-`) || entry.name.endsWith('.lock')) continue
+    const path = join(buildCacheDir, entry.name)
+    if (statSync(path).mtimeMs < dayAgo) await rm(path, { recursive: true, force: true })
+  }
+}
+
 /** Makes `folder` once per key: later callers, in this process or another, find it made. */
 export async function cached(kind: string, key: string, make: (folder: string) => Promise<void>): Promise<string> {
   const folder = join(buildCacheDir, `${kind}-${key}`)
   const done = join(folder, '.complete')
-  if (existsSync(done)) return folder
+  const found = () => {
+    if (!existsSync(done)) return false
+    // Marks it as in use, so pruning keeps it.
+    const now = new Date()
+    utimesSync(folder, now, now)
+    return true
+  }
+  if (found()) return folder
   return withLock(`${kind}-${key}`, async () => {
-    if (existsSync(done)) return folder
+    if (found()) return folder
     const scratch = await mkdtemp(join(buildCacheDir, `.${kind}-`))
     try {
       await make(scratch)
@@ -122,6 +140,7 @@ export async function cached(kind: string, key: string, make: (folder: string) =
     } finally {
       await rm(scratch, { recursive: true, force: true })
     }
+    await pruneStale(kind)
     return folder
   })
 }
