@@ -30,7 +30,9 @@
 #include "rest/table_routes.h"
 #include "rest/table_service.h"
 #include "rpc/rpc_routes.h"
+#include "schema/migration.h"
 #include "schema/schema.h"
+#include "schema/typescript_types.h"
 #include "server_ops/server_op_routes.h"
 #include "settings/settings.h"
 #include "storage/storage_routes.h"
@@ -43,6 +45,9 @@ namespace {
 void prepare_database(db::Store& store) {
     store.write([](db::Database& db) {
         db.exec(schema::catalogue().ddl());
+        // Folders made before a key's delete rule changed: rebuilt, then their indexes and
+        // triggers made again below.
+        if (schema::rebuild_changed_keys(db, schema::catalogue()) > 0) db.exec(schema::catalogue().ddl());
         auth::AuthService::create_tables(db);
         storage::StorageService::create_tables(db);
         server_ops::ServerOperations::create_tables(db);
@@ -144,6 +149,7 @@ Commands:
   demo [--large]        create or refresh the demonstration school and print its accounts
                         (--large: the benchmark school, 2,000 students and a year of records)
   staff add EMAIL       record an account as platform staff
+  types                 print the client's database types (TypeScript) from the table catalogue
   help                  show this text (also -h and --help)
 
 Flags (each also read from settings.json in the data folder):
@@ -188,6 +194,10 @@ int main(int argc, char** argv) {
     try {
         if (!args.empty() && args[0] == "keys") return keys({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "staff") return staff({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "types") {
+            std::cout << schema::typescript_types(schema::catalogue());
+            return 0;
+        }
         if (!args.empty() && args[0] == "demo") return demo_school({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "serve") args.erase(args.begin());
         return serve(args);

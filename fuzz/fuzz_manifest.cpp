@@ -3,7 +3,7 @@
 #include <exception>
 #include <string_view>
 
-#include "manifest.hpp"
+#include "services/update/manifest.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string_view>
 
-#include "signature.hpp"
+#include "services/update/signature.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);

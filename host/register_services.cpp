@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "app_folders.hpp"
-#include "default_handler_launcher.hpp"
 #include "services/process/restart.hpp"
 #include "services/sql/sql_service.hpp"
-#include "services/updater/updater_service.hpp"
-#include "settings.hpp"
+#include "services/update/default_handler_launcher.hpp"
+#include "services/update/settings.hpp"
+#include "services/update/updater_service.hpp"
 
 namespace talvo {
 namespace {

@@ -26,6 +26,18 @@ mapfile -t cpp < <(cpp_files)
 step clang-format "$CLANG_FORMAT" --dry-run -Werror "${cpp[@]}"
 step eslint npx --no-install eslint --max-warnings 0 .
 
+# The client's database types are written from the backend's catalogue (`npm run types`); a catalogue
+# change without them would let a screen disagree with the backend unseen.
+check_database_types() {
+  if [ ! -x build/backend/talvo-backend ]; then
+    echo "build the backend first (scripts/build.sh)" >&2
+    return 1
+  fi
+  build/backend/talvo-backend types | diff -u client/data/schema/database.ts - >&2 ||
+    { echo "client/data/schema/database.ts is out of date: run npm run types" >&2; return 1; }
+}
+step database-types check_database_types
+
 # clang-tidy remembers the units it found clean (scripts/clang-tidy-cached.ts), so a run after a small
 # change re-checks only the units that change reaches.
 run_tidy() {

@@ -1,6 +1,8 @@
 #include "rest/query.h"
 
 #include <cctype>
+#include <optional>
+#include <set>
 
 #include "rest/api_error.h"
 
@@ -140,10 +142,28 @@ Logic parse_tree(const std::string& body, Logic::Kind kind, bool negate, int dep
 
 std::vector<SelectItem> parse_select_list(const std::string& compact, int depth);
 
+// `count()` or `column.fn()`: an aggregate of the rows, grouped by the select list's plain columns.
+std::optional<SelectItem> aggregate_item(const std::string& head, const std::string& parens, const std::string& what) {
+    static const std::set<std::string> functions = {"count", "sum", "avg", "min", "max"};
+    auto dot = head.rfind('.');
+    std::string function = dot == std::string::npos ? head : head.substr(dot + 1);
+    if (dot == std::string::npos && function != "count") return std::nullopt;
+    if (!functions.contains(function)) {
+        if (dot == std::string::npos) return std::nullopt;
+        throw parse_error(what, "unknown aggregate function \"" + function + "\"");
+    }
+    if (parens != "()") throw parse_error(what, "an aggregate takes no arguments");
+    SelectItem item;
+    item.kind = SelectItem::Kind::Aggregate;
+    item.function = function;
+    if (dot != std::string::npos) item.name = identifier(head.substr(0, dot), what);
+    return item;
+}
+
 SelectItem parse_select_item(const std::string& raw, int depth) {
     const std::string what = "the select parameter (" + raw + ")";
     if (raw.empty()) throw parse_error(what, "empty select item");
-    if (raw == "*") return SelectItem{SelectItem::Kind::Star, "*", "", {}};
+    if (raw == "*") return star_item();
     SelectItem item;
     std::string rest = raw;
     // An alias is a name followed by ":" (but not the "::" of a cast).
@@ -159,6 +179,10 @@ SelectItem parse_select_item(const std::string& raw, int depth) {
         if (rest.back() != ')') throw parse_error(what, "missing \")\"");
         std::string head = rest.substr(0, paren);
         if (head.find('!') != std::string::npos) throw parse_error(what, "embedding hints (\"!\") are not supported");
+        if (auto aggregate = aggregate_item(head, rest.substr(paren), what)) {
+            aggregate->alias = item.alias;
+            return *aggregate;
+        }
         item.kind = SelectItem::Kind::Embed;
         item.name = identifier(head, what);
         std::string inner = rest.substr(paren + 1, rest.size() - paren - 2);
@@ -199,7 +223,7 @@ std::vector<SelectItem> parse_select(const std::string& text) {
         if (!quoted && std::isspace(static_cast<unsigned char>(c))) continue;
         compact += c;
     }
-    if (compact.empty()) return {SelectItem{SelectItem::Kind::Star, "*", "", {}}};
+    if (compact.empty()) return {star_item()};
     return parse_select_list(compact, 1);
 }
 
@@ -281,7 +305,7 @@ Query parse_query(const std::multimap<std::string, std::string>& params) {
             q.where.children.push_back(parse_filter(key, value));
         }
     }
-    if (!has_select) q.select = {SelectItem{SelectItem::Kind::Star, "*", "", {}}};
+    if (!has_select) q.select = {star_item()};
     return q;
 }
 

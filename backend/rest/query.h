@@ -9,13 +9,27 @@
 namespace talvo::rest {
 
 struct SelectItem {
-    enum class Kind { Star, Column, Embed };
+    // Aggregate: `count()` or `column.fn()` (fn one of count, sum, avg, min, max); the rows are then
+    // grouped by the list's plain columns.
+    enum class Kind { Star, Column, Embed, Aggregate };
     Kind kind = Kind::Column;
-    std::string name;   // column, or the related table of an embed
-    std::string alias;  // output member name; empty = name
+    std::string name;   // column, or the related table of an embed; empty for `count()`
+    std::string alias;  // output member name; empty = name (an aggregate's function name)
     std::vector<SelectItem> children;
-    std::string output_name() const { return alias.empty() ? name : alias; }
+    std::string function;  // an aggregate's function
+    std::string output_name() const {
+        if (!alias.empty()) return alias;
+        return kind == Kind::Aggregate ? function : name;
+    }
 };
+
+// `*`: every column.
+inline SelectItem star_item() {
+    SelectItem item;
+    item.kind = SelectItem::Kind::Star;
+    item.name = "*";
+    return item;
+}
 
 struct Condition {
     std::string column;

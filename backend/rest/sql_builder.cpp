@@ -1,5 +1,7 @@
 #include "rest/sql_builder.h"
 
+#include <algorithm>
+
 #include "policy/policies.h"
 #include "rest/api_error.h"
 #include "schema/values.h"
@@ -97,7 +99,12 @@ std::string SqlBuilder::object_expression(const Table& table, const std::vector<
             case SelectItem::Kind::Column:
                 add(item.output_name(), column_expr(column(table, item.name)));
                 break;
+            case SelectItem::Kind::Aggregate:
+                add(item.output_name(), aggregate_expression(table, item, alias));
+                break;
             case SelectItem::Kind::Embed: {
+                if (has_aggregate(item.children))
+                    throw ApiError(400, "PGRST100", "aggregates are only allowed in the top-level select list");
                 const Table* target = catalogue_.table(item.name);
                 auto relations = catalogue_.relations(table.name, item.name);
                 if (!target || relations.empty())
@@ -113,8 +120,7 @@ std::string SqlBuilder::object_expression(const Table& table, const std::vector<
                 const auto& rel = relations.front();
                 std::string inner = next_alias();
                 std::vector<SelectItem> children =
-                    item.children.empty() ? std::vector<SelectItem>{SelectItem{SelectItem::Kind::Star, "*", "", {}}}
-                                          : item.children;
+                    item.children.empty() ? std::vector<SelectItem>{star_item()} : item.children;
                 std::string object = object_expression(*target, children, inner, binds);
                 std::string visible = policy::read_predicate(caller_, *target, inner);
                 std::string expr;
@@ -179,10 +185,38 @@ std::string SqlBuilder::condition(const Table& table, const Logic& node, const s
     return node.negate ? "NOT (" + sql + ")" : "(" + sql + ")";
 }
 
+std::string SqlBuilder::aggregate_expression(const Table& table, const SelectItem& item,
+                                             const std::string& alias) const {
+    if (item.name.empty()) return "count(*)";
+    const Column& c = column(table, item.name);
+    const bool numeric = c.type == schema::Type::Int || c.type == schema::Type::Number;
+    if ((item.function == "sum" || item.function == "avg") && !numeric)
+        throw ApiError(400, "42883",
+                       "function " + item.function + "(" + schema::type_name(c.type) + ") does not exist");
+    // The visible value, so a column hidden from the caller adds nothing.
+    return item.function + "(" + visible_column(table, c, alias) + ")";
+}
+
+bool has_aggregate(const std::vector<SelectItem>& items) {
+    return std::any_of(items.begin(), items.end(),
+                       [](const SelectItem& item) { return item.kind == SelectItem::Kind::Aggregate; });
+}
+
 Sql SqlBuilder::select_rows(const Table& table, const Query& query) {
     Sql sql;
     sql.binds = caller_binds();
     std::string alias = next_alias();
+    const bool aggregate = has_aggregate(query.select);
+    // Grouped rows: one per distinct value of the plain columns, as PostgREST's aggregates give them.
+    std::string group;
+    if (aggregate) {
+        for (const auto& item : query.select) {
+            if (item.kind == SelectItem::Kind::Star || item.kind == SelectItem::Kind::Embed)
+                throw ApiError(400, "PGRST100", "an aggregate select list takes only columns and aggregates");
+            if (item.kind == SelectItem::Kind::Column)
+                group += (group.empty() ? " GROUP BY " : ", ") + visible_column(table, column(table, item.name), alias);
+        }
+    }
     std::string object = object_expression(table, query.select, alias, sql.binds);
     std::string where = condition(table, query.where, alias, sql.binds);
     std::string order;
@@ -191,9 +225,11 @@ Sql SqlBuilder::select_rows(const Table& table, const Query& query) {
         order += visible_column(table, c, alias) + (o.ascending ? " ASC" : " DESC") +
                  nulls_clause(o.ascending, o.nulls_first) + ", ";
     }
+    // Stored order last, so paging without an order is stable; groups have no single row to follow.
+    std::string tail = aggregate ? (order.empty() ? "" : " ORDER BY " + order.substr(0, order.size() - 2))
+                                 : " ORDER BY " + order + alias + ".rowid";
     sql.text = "SELECT " + object + " FROM " + quoted(table.name) + " AS " + alias + " WHERE " +
-               policy::read_predicate(caller_, table, alias) + " AND " + where + " ORDER BY " + order + alias +
-               ".rowid";
+               policy::read_predicate(caller_, table, alias) + " AND " + where + group + tail;
     if (query.limit || query.offset) {
         sql.text += " LIMIT " + bind_value(sql.binds, static_cast<std::int64_t>(query.limit ? *query.limit : -1));
         sql.text += " OFFSET " + bind_value(sql.binds, static_cast<std::int64_t>(query.offset.value_or(0)));
@@ -214,6 +250,7 @@ Sql SqlBuilder::count_rows(const Table& table, const Query& query) {
 }
 
 Sql SqlBuilder::row_by_id(const Table& table, const std::vector<SelectItem>& select) {
+    if (has_aggregate(select)) throw ApiError(400, "PGRST100", "a write's reply cannot hold aggregates");
     Sql sql;
     sql.binds = caller_binds();
     sql.binds.emplace_back();  // ?3: the rowid, bound per row

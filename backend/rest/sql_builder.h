@@ -43,12 +43,17 @@ private:
     const schema::Column& column(const schema::Table& table, const std::string& name) const;
     // The column as the caller may see it: null where a policy hides it.
     std::string visible_column(const schema::Table& table, const schema::Column& c, const std::string& alias) const;
+    // `count(*)`, or the function over the column as the caller sees it.
+    std::string aggregate_expression(const schema::Table& table, const SelectItem& item,
+                                     const std::string& alias) const;
 
     const policy::Caller& caller_;
     const schema::Catalogue& catalogue_;
     int aliasCounter_ = 0;
 };
 
+// Whether a select list holds an aggregate (`count()`, `column.sum()`, …).
+bool has_aggregate(const std::vector<SelectItem>& items);
 // A value-placeholder for the next bind.
 std::string bind_value(std::vector<db::Value>& binds, db::Value value);
 // Translates a PostgREST LIKE pattern (`*` or `%` any run, `_` one character) into a

@@ -10,6 +10,7 @@
 #include "finance/ledger_rules.h"
 #include "http/json_body.h"
 #include "policy/policies.h"
+#include "records/delete_guard.h"
 #include "rest/api_error.h"
 #include "rest/query.h"
 #include "rest/sql_builder.h"
@@ -227,7 +228,21 @@ public:
         if (!visible(stored.rowid, rule.rows_check)) throw policy_violation(caller_, table_);
     }
 
-    void delete_row(std::int64_t rowid) { db_.query("DELETE FROM \"" + table_.name + "\" WHERE rowid = ?1", {rowid}); }
+    // Refused, naming what holds the row, when records of value would go with it.
+    void delete_row(std::int64_t rowid) {
+        auto ids = db_.query("SELECT id FROM \"" + table_.name + "\" WHERE rowid = ?1", {rowid});
+        if (!ids.empty() && std::holds_alternative<std::string>(ids[0][0]))
+            if (auto refusal = records::delete_refusal(db_, table_.name, std::get<std::string>(ids[0][0])))
+                throw ApiError(409, "23503", records::refusal_message(*refusal), records::refusal_details(*refusal));
+        try {
+            db_.query("DELETE FROM \"" + table_.name + "\" WHERE rowid = ?1", {rowid});
+        } catch (const db::SqlError& e) {
+            // The keys' own guard, for holders the check above does not name.
+            if (e.code == 787)
+                throw ApiError(409, "23503", "This record is still used by other records, so it cannot be deleted.");
+            throw;
+        }
+    }
 
 private:
     // Receipt numbers and invoice references: the school's next number, only for rows that take one.

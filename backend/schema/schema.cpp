@@ -207,9 +207,9 @@ std::vector<Table> build_tables() {
                                      stamps()}));
     t.push_back(
         make("attendance",
-             {{id(), school(), ref("student_id", "students", true, "CASCADE"),
-               ref("class_id", "classes", true, "CASCADE"), req("date", D), req("status", T),
-               ref("term_id", "terms", false, "SET NULL"), actor(ref("marked_by", "profiles", false, "SET NULL"))},
+             {{id(), school(), ref("student_id", "students", true, "CASCADE"), ref("class_id", "classes", true, ""),
+               req("date", D), req("status", T), ref("term_id", "terms", false, "SET NULL"),
+               actor(ref("marked_by", "profiles", false, "SET NULL"))},
               stamps()},
              {{"student_id", "class_id", "date"}}));
     t.push_back(
@@ -221,9 +221,9 @@ std::vector<Table> build_tables() {
     t.push_back(
         make("marks",
              {{id(), school(), ref("student_id", "students", true, "CASCADE"), col("score", N),
-               ref("assessment_id", "assessments", false, "CASCADE"), ref("class_id", "classes", false, "CASCADE"),
-               ref("subject_id", "subjects", false, "CASCADE"), ref("term_id", "terms", false, "CASCADE"),
-               ref("assessment_type_id", "assessment_types", false, "CASCADE"), with_default(col("max_score", N), "20"),
+               ref("assessment_id", "assessments", false, "CASCADE"), ref("class_id", "classes", false, ""),
+               ref("subject_id", "subjects", false, ""), ref("term_id", "terms", false, ""),
+               ref("assessment_type_id", "assessment_types", false, ""), with_default(col("max_score", N), "20"),
                actor(ref("recorded_by", "profiles", false, "SET NULL"))},
               stamps()},
              {{"assessment_id", "student_id"}, {"student_id", "subject_id", "term_id", "assessment_type_id"}}));
@@ -242,7 +242,7 @@ std::vector<Table> build_tables() {
                                    stamps()}));
     t.push_back(make("student_fees",
                      {{id(), school(), ref("student_id", "students", true, "CASCADE"),
-                       ref("fee_item_id", "fee_items", false, "CASCADE"), ref("term_id", "terms", false, "SET NULL"),
+                       ref("fee_item_id", "fee_items", false, ""), ref("term_id", "terms", false, "SET NULL"),
                        col("description", T), with_default(req("amount_due", N), "0"), col("discount_amount", N)},
                       stamps()},
                      {{"student_id", "fee_item_id", "term_id"}}));
@@ -257,8 +257,8 @@ std::vector<Table> build_tables() {
                                         with_default(req("amount", N), "0")},
                                        stamps()}));
     t.push_back(make("payments",
-                     {{id(), school(), ref("student_id", "students", true, "CASCADE"),
-                       ref("term_id", "terms", false, "SET NULL"), ref("invoice_id", "invoices", false, "CASCADE"),
+                     {{id(), school(), ref("student_id", "students", true, ""),
+                       ref("term_id", "terms", false, "SET NULL"), ref("invoice_id", "invoices", false, ""),
                        req("amount", N), req("method", T), now_default("paid_at"), col("note", T), col("reference", T),
                        col("payer_name", T), issued_number("receipt_number", "RCP-", "invoice_id"),
                        actor(ref("recorded_by", "profiles", false, "SET NULL"))},
@@ -280,7 +280,7 @@ std::vector<Table> build_tables() {
          stamps()}));
     t.push_back(make("report_remarks",
                      {{id(), school(), ref("student_id", "students", true, "CASCADE"),
-                       ref("term_id", "terms", true, "CASCADE"), col("teacher_remark", T), col("principal_remark", T)},
+                       ref("term_id", "terms", true, ""), col("teacher_remark", T), col("principal_remark", T)},
                       stamps()},
                      {{"student_id", "term_id"}}));
     t.push_back(make("messages", {{id(), school(), actor(req("sender_id", U)), col("recipient_id", U), req("body", T),
@@ -375,23 +375,29 @@ std::vector<Relation> Catalogue::relations(const std::string& from, const std::s
     return out;
 }
 
+std::string create_table_sql(const Table& t, const std::string& as_name) {
+    std::ostringstream sql;
+    sql << "CREATE TABLE IF NOT EXISTS \"" << as_name << "\" (";
+    bool first = true;
+    for (const auto& c : t.columns) {
+        if (!first) sql << ", ";
+        first = false;
+        sql << '"' << c.name << "\" " << sql_type(c.type);
+        if (c.name == "id") sql << " PRIMARY KEY";
+        if (c.not_null) sql << " NOT NULL";
+        if (!c.references.empty()) {
+            sql << " REFERENCES \"" << c.references << "\"(id)";
+            if (!c.on_delete.empty()) sql << " ON DELETE " << c.on_delete;
+        }
+    }
+    sql << ");\n";
+    return sql.str();
+}
+
 std::string Catalogue::ddl() const {
     std::ostringstream sql;
     for (const auto& t : tables_) {
-        sql << "CREATE TABLE IF NOT EXISTS \"" << t.name << "\" (";
-        bool first = true;
-        for (const auto& c : t.columns) {
-            if (!first) sql << ", ";
-            first = false;
-            sql << '"' << c.name << "\" " << sql_type(c.type);
-            if (c.name == "id") sql << " PRIMARY KEY";
-            if (c.not_null) sql << " NOT NULL";
-            if (!c.references.empty()) {
-                sql << " REFERENCES \"" << c.references << "\"(id)";
-                if (!c.on_delete.empty()) sql << " ON DELETE " << c.on_delete;
-            }
-        }
-        sql << ");\n";
+        sql << create_table_sql(t, t.name);
         int n = 0;
         for (const auto& key : t.unique_keys) {
             sql << "CREATE UNIQUE INDEX IF NOT EXISTS \"" << t.name << "_key" << n++ << "\" ON \"" << t.name << "\"(";

@@ -70,4 +70,7 @@ private:
 
 const Catalogue& catalogue();
 
+// CREATE TABLE for `table` under the name `as_name` (its columns, keys and delete rules).
+std::string create_table_sql(const Table& table, const std::string& as_name);
+
 }  // namespace talvo::schema

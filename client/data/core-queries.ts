@@ -2,21 +2,19 @@ import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
 import type { QueryKey } from '@tanstack/react-query'
 import { backendClient } from '../core/backend/backend-client'
 import { isDesktop } from './desktop'
-import { embedLocal } from './embed-local'
-import type { EmbedSpec } from './embed-local'
 import { localGet, localQuery } from './local-store'
 import type { MirroredTable } from './mirror-schema'
 import type { DataRecord } from './mirror-query'
 import { enqueueWrite } from './outbox'
 import { readAllPages } from './paged-read'
 import { useProfile } from './profile'
-import { useTableQuery } from './table-hooks'
+import { classSubjectTeachers, classesWithTeacher, rosterEntries, studentClassEntries } from './queries/core'
+import { defineQuery } from './queries/define-query'
+import { readDefined, useTableQuery } from './table-hooks'
 import { deleteLocal, deleteRemote, saveLocal, saveRemote } from './record-roads'
 import type { SaveInput } from './record-roads'
 
 export { DAY_NAMES, formatTime } from './format'
-
-const CLASS_TEACHER: EmbedSpec = { key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id' }
 
 async function remoteRows(
   request: PromiseLike<{ data: unknown; error: { message: string } | null }>,
@@ -88,26 +86,14 @@ export function useTeacher(id: string) {
   })
 }
 
-const CLASS_SELECT = '*, teachers(id, full_name)'
-
 export function useClasses() {
-  return useQuery({
-    queryKey: ['classes'],
-    queryFn: async () =>
-      isDesktop()
-        ? embedLocal(await localQuery('classes', { order: { column: 'name' } }), [CLASS_TEACHER])
-        : remoteRows(backendClient.from('classes').select(CLASS_SELECT).order('name', { ascending: true })),
-  })
+  return useQuery({ queryKey: ['classes'], queryFn: () => readDefined(classesWithTeacher) })
 }
 
 export function useClass(id: string) {
   return useQuery({
     queryKey: ['classes', id],
-    queryFn: async () => {
-      if (!isDesktop()) return remoteOne(backendClient.from('classes').select(CLASS_SELECT).eq('id', id).maybeSingle())
-      const record = await localGet('classes', id)
-      return record ? ((await embedLocal([record], [CLASS_TEACHER]))[0] ?? null) : null
-    },
+    queryFn: async () => (await readDefined(classesWithTeacher, { eq: { id } }))[0] ?? null,
   })
 }
 
@@ -115,12 +101,7 @@ export function useRoster(classId: string) {
   return useQuery({
     queryKey: ['roster', classId],
     enabled: Boolean(classId),
-    queryFn: async () =>
-      isDesktop()
-        ? embedLocal(await localQuery('enrollments', { eq: { class_id: classId } }), [
-            { key: 'students', table: 'students', cardinality: 'one', localKey: 'student_id' },
-          ])
-        : remoteRows(backendClient.from('enrollments').select('id, students(*)').eq('class_id', classId)),
+    queryFn: () => readDefined(rosterEntries, { eq: { class_id: classId } }),
   })
 }
 
@@ -128,17 +109,7 @@ export function useStudentClasses(studentId: string) {
   return useQuery({
     queryKey: ['student-classes', studentId],
     enabled: Boolean(studentId),
-    queryFn: async () =>
-      isDesktop()
-        ? embedLocal(await localQuery('enrollments', { eq: { student_id: studentId } }), [
-            { key: 'classes', table: 'classes', cardinality: 'one', localKey: 'class_id', embeds: [CLASS_TEACHER] },
-          ])
-        : remoteRows(
-            backendClient
-              .from('enrollments')
-              .select('id, classes(*, teachers(id, full_name))')
-              .eq('student_id', studentId),
-          ),
+    queryFn: () => readDefined(studentClassEntries, { eq: { student_id: studentId } }),
   })
 }
 
@@ -146,23 +117,12 @@ export function useTeacherClasses(teacherId: string) {
   return useQuery({
     queryKey: ['teacher-classes', teacherId],
     enabled: Boolean(teacherId),
-    queryFn: () =>
-      isDesktop()
-        ? localQuery('classes', { eq: { teacher_id: teacherId }, order: { column: 'name' } })
-        : remoteRows(
-            backendClient.from('classes').select('*').eq('teacher_id', teacherId).order('name', { ascending: true }),
-          ),
+    queryFn: () => readDefined(defineQuery('classes'), { eq: { teacher_id: teacherId }, order: { column: 'name' } }),
   })
 }
 
 function useClassSubjectTeachers() {
-  return useQuery({
-    queryKey: ['class_subjects', 'all'],
-    queryFn: () =>
-      isDesktop()
-        ? localQuery('class_subjects')
-        : remoteRows(backendClient.from('class_subjects').select('class_id, teacher_id')),
-  })
+  return useQuery({ queryKey: ['class_subjects', 'all'], queryFn: () => readDefined(classSubjectTeachers) })
 }
 
 export function myTeacherId(teachers: DataRecord[] | undefined, profileId: string | undefined): string | null {

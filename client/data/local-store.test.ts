@@ -180,3 +180,39 @@ describe('accounts', () => {
     expect(() => store.bindLocalAccount('../../etc/passwd')).toThrow('Invalid account id')
   })
 })
+
+describe('localAggregate', () => {
+  beforeEach(async () => {
+    const mark = (id: string, student: string, date: string, status: string) =>
+      store.localUpsert('attendance', { id, student_id: student, class_id: 'c1', date, status })
+    await mark('a1', 's1', '2026-01-05', 'present')
+    await mark('a2', 's1', '2026-01-06', 'absent')
+    await mark('a3', 's2', '2026-01-05', 'present')
+    await store.localUpsert('payments', { id: 'p1', student_id: 's1', amount: 1500 })
+    await store.localUpsert('payments', { id: 'p2', student_id: 's1', amount: 2500 })
+    await store.localUpsert('payments', { id: 'p3', student_id: 's2', amount: null })
+  })
+
+  it('counts and sums each group under the filters, as the backend does', async () => {
+    const byStatus = await store.localAggregate('attendance', ['status'], { days: { count: true } })
+    expect(byStatus.sort((a, b) => String(a.status).localeCompare(String(b.status)))).toEqual([
+      { status: 'absent', days: 1 },
+      { status: 'present', days: 2 },
+    ])
+    expect(
+      await store.localAggregate('attendance', ['status'], { days: { count: true } }, { date: '2026-01-06' }),
+    ).toEqual([{ status: 'absent', days: 1 }])
+    const paid = await store.localAggregate('payments', ['student_id'], { paid: { sum: 'amount' }, n: { count: true } })
+    expect(paid.sort((a, b) => String(a.student_id).localeCompare(String(b.student_id)))).toEqual([
+      { student_id: 's1', paid: 4000, n: 2 },
+      { student_id: 's2', paid: null, n: 1 },
+    ])
+    expect(await store.localAggregate('payments', [], { total: { sum: 'amount' } })).toEqual([{ total: 4000 }])
+  })
+
+  it('refuses a field or measure name that is not a plain identifier', async () => {
+    await expect(store.localAggregate('payments', ['amount) --'], { n: { count: true } })).rejects.toThrow()
+    await expect(store.localAggregate('payments', [], { 'x"': { count: true } })).rejects.toThrow()
+    await expect(store.localAggregate('payments', [], { x: { sum: "amount'" } })).rejects.toThrow()
+  })
+})

@@ -7,7 +7,7 @@ import {
 } from './mirror-schema'
 import type { MirroredTable } from './mirror-schema'
 import { assertFieldName, buildFilterClause, fieldExpression, sortRecords } from './mirror-query'
-import type { DataRecord, LocalQueryOptions } from './mirror-query'
+import type { DataRecord, FilterValue, LocalQueryOptions } from './mirror-query'
 import type { SqlDatabase, SqlOpener, SqlValue } from './sql'
 import { sessionUserId } from './backend'
 
@@ -155,4 +155,32 @@ export async function localQuery<T extends DataRecord = DataRecord>(
   const rows = await db.select<{ data: string }>(`SELECT data FROM ${table} ${clause}`.trimEnd(), values)
   const records = rows.map((row) => JSON.parse(row.data) as T)
   return options.order ? sortRecords(records, options.order) : records
+}
+
+/**
+ * Counts and sums of a kind's rows, grouped by some of their fields, computed by the mirror's SQL
+ * (its expression indexes serve the filters). A group's field holds the stored value (a boolean as 1
+ * or 0); a sum over no number is null.
+ */
+export async function localAggregate(
+  table: MirroredTable,
+  groupBy: readonly string[],
+  measures: Readonly<Record<string, { count: true } | { sum: string }>>,
+  eq?: Record<string, FilterValue>,
+): Promise<DataRecord[]> {
+  assertMirroredTable(table)
+  const { clause, values } = buildFilterClause(eq)
+  const columns: string[] = []
+  for (const field of groupBy) {
+    assertFieldName(field)
+    columns.push(`${fieldExpression(field)} AS "${field}"`)
+  }
+  for (const [name, measure] of Object.entries(measures)) {
+    assertFieldName(name)
+    if ('sum' in measure) assertFieldName(measure.sum)
+    columns.push(`${'sum' in measure ? `sum(${fieldExpression(measure.sum)})` : 'count(*)'} AS "${name}"`)
+  }
+  const group = groupBy.length ? ` GROUP BY ${groupBy.map((_, index) => index + 1).join(', ')}` : ''
+  const db = await getLocalDb()
+  return db.select<DataRecord>(`SELECT ${columns.join(', ')} FROM ${table} ${clause}`.trimEnd() + group, values)
 }

@@ -5,6 +5,7 @@ import type { Statement } from './local-store'
 import { assertMirroredTable } from './mirror-schema'
 import type { MirroredTable } from './mirror-schema'
 import type { DataRecord } from './mirror-query'
+import { DeleteRefusedError, refusalFromBackend } from './delete-refusal'
 import { BackendCallError, deleteRecord, insertRecord, isNoReply, readRecord, updateRecord } from './record-calls'
 import type { SqlDatabase } from './sql'
 
@@ -136,7 +137,14 @@ async function pushEntry(
   const table = entry.table_name as MirroredTable
   assertMirroredTable(table)
   if (entry.op === 'delete') {
-    await deleteRecord(client, table, entry.row_id)
+    try {
+      await deleteRecord(client, table, entry.row_id)
+    } catch (error) {
+      const refusal = error instanceof BackendCallError ? refusalFromBackend(error) : null
+      if (!refusal) throw error
+      await restoreRefusedDelete(db, client, entry, new DeleteRefusedError(refusal).message)
+      return { outcome: 'conflict' }
+    }
     await inTransaction(db, [dropStatement(entry)])
     return { outcome: 'pushed' }
   }
@@ -177,6 +185,50 @@ function rebaseStatement(entry: OutboxEntry, version: string): Statement {
       'AND base_updated_at IS NOT NULL AND id <> ?',
     values: [version, entry.table_name, entry.row_id, entry.id],
   }
+}
+
+// Rows the screens take out of the mirror with a deleted record (the backend removes them too).
+const MIRROR_DEPENDENTS: Partial<Record<MirroredTable, Array<[MirroredTable, string]>>> = {
+  classes: [
+    ['enrollments', 'class_id'],
+    ['class_subjects', 'class_id'],
+    ['timetable_slots', 'class_id'],
+    ['attendance', 'class_id'],
+  ],
+  subjects: [
+    ['class_subjects', 'subject_id'],
+    ['timetable_slots', 'subject_id'],
+  ],
+  academic_years: [['terms', 'academic_year_id']],
+  guardians: [['student_guardians', 'guardian_id']],
+}
+
+/**
+ * The backend refused a delete because it holds records of value the mirror did not: the record
+ * (and what the screens removed with it) comes back from the backend, and the refusal goes to the
+ * conflict log, so nothing disappears silently. Retrying could not succeed.
+ */
+async function restoreRefusedDelete(
+  db: SqlDatabase,
+  client: SupabaseClient,
+  entry: OutboxEntry,
+  message: string,
+): Promise<void> {
+  const table = entry.table_name as MirroredTable
+  const rows: Array<[MirroredTable, DataRecord]> = []
+  const record = await readRecord(client, table, entry.row_id)
+  if (record) rows.push([table, record])
+  for (const [kind, column] of MIRROR_DEPENDENTS[table] ?? []) {
+    const { data, error, status } = await client.from(kind).select('*').eq(column, entry.row_id)
+    if (error) throw new BackendCallError(error.message, status === 0)
+    for (const row of (data ?? []) as DataRecord[]) rows.push([kind, row])
+  }
+  const marker: PushFailureMarker = { __push_failed__: true, op: entry.op, error: message }
+  await inTransaction(db, [
+    ...rows.map(([kind, row]) => upsertStatement(kind, row)),
+    conflictStatement(entry, JSON.stringify(marker)),
+    dropStatement(entry),
+  ])
 }
 
 /** A refused attempt counts; the fifth gives the change up into the conflict log. */

@@ -47,7 +47,7 @@ async function desktopProfile(userId: string): Promise<CurrentProfile | null> {
   if (error || !data) return null
   // Mirror only, never the outbox: the next pull replaces it with the backend's full row.
   await localUpsert('profiles', data)
-  return data as unknown as CurrentProfile
+  return data
 }
 
 export async function fetchProfile(): Promise<CurrentProfile | null> {
@@ -56,7 +56,7 @@ export async function fetchProfile(): Promise<CurrentProfile | null> {
   if (isDesktop()) return desktopProfile(userId)
   const { data, error } = await selectProfile(userId)
   if (error) throw new Error(error.message)
-  return (data as unknown as CurrentProfile | null) ?? null
+  return data ?? null
 }
 
 export function useProfile() {

@@ -4,22 +4,27 @@ import type { DataRecord } from './mirror-query'
 /** A backend failure; `noReply` when the request got no answer at all (offline, unreachable). */
 export class BackendCallError extends Error {
   readonly noReply: boolean
-  constructor(message: string, noReply: boolean) {
+  /** The backend's error code and details, when it answered with an error body. */
+  readonly code: string | undefined
+  readonly details: string | undefined
+  constructor(message: string, noReply: boolean, body: { code?: string; details?: string } = {}) {
     super(message)
     this.name = 'BackendCallError'
     this.noReply = noReply
+    this.code = body.code
+    this.details = body.details
   }
 }
 
 interface CallResult<T> {
   data: T | null
-  error: { message: string } | null
+  error: { message: string; code?: string; details?: string } | null
   status: number
 }
 
 // supabase-js reports a request that never got a reply with status 0.
 function unwrap<T>(result: CallResult<T>): T | null {
-  if (result.error) throw new BackendCallError(result.error.message, result.status === 0)
+  if (result.error) throw new BackendCallError(result.error.message, result.status === 0, result.error)
   return result.data
 }
 

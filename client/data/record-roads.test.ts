@@ -5,6 +5,8 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest
 import { bindLocalAccount, getLocalDb, localGet, localQuery, localUpsert, setSqlOpener } from './local-store'
 import { saveLocal, upsertLocal } from './record-roads'
 import { tableQueryKey } from './table-hooks'
+import type { TableQueryOptions } from './table-hooks'
+import type { TableName } from './schema/database'
 import { createSqlServiceDouble } from './testing/sql-service-double'
 
 const folder = mkdtempSync(join(tmpdir(), 'talvo-roads-'))
@@ -28,7 +30,7 @@ const outbox = async () =>
 describe('table query keys and roads', () => {
   const classEmbed = [{ key: 'classes', table: 'classes' as const, cardinality: 'one' as const, localKey: 'class_id' }]
 
-  it.each([
+  it.each<[string, boolean, TableName, TableQueryOptions, unknown[]]>([
     ['browser', false, 'terms', {}, ['terms', '*', null, [], 'remote']],
     [
       'desktop',

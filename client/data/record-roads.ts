@@ -1,6 +1,8 @@
 // The two roads of a write: through the mirror and the outbox in the desktop shell, straight to
 // the backend elsewhere. Shared by the table hooks and the core record hooks.
-import { backendClient } from '../core/backend/backend-client'
+import { untypedBackend } from '../core/backend/backend-client'
+import { mirrorDeleteRefusal } from './delete-holds'
+import { DeleteRefusedError, refusalFromBackend } from './delete-refusal'
 import { localGet, localQuery } from './local-store'
 import type { MirroredTable } from './mirror-schema'
 import type { DataRecord } from './mirror-query'
@@ -29,11 +31,11 @@ export async function saveLocal(kind: MirroredTable, { id, values }: SaveInput):
 
 export async function saveRemote(kind: string, { id, values }: SaveInput): Promise<string> {
   if (id) {
-    const { error } = await backendClient.from(kind).update(values).eq('id', id)
+    const { error } = await untypedBackend.from(kind).update(values).eq('id', id)
     if (error) throw new Error(error.message)
     return id
   }
-  const { data, error } = await backendClient
+  const { data, error } = await untypedBackend
     .from(kind)
     .insert({ id: crypto.randomUUID(), ...values })
     .select('id')
@@ -42,13 +44,18 @@ export async function saveRemote(kind: string, { id, values }: SaveInput): Promi
   return String(data.id)
 }
 
+/** Refused before it is queued when the mirror holds records of value that would go with it. */
 export async function deleteLocal(kind: MirroredTable, id: string): Promise<void> {
+  const refusal = await mirrorDeleteRefusal(kind, id)
+  if (refusal) throw new DeleteRefusedError(refusal)
   await enqueueWrite(kind, 'delete', id, null, null)
 }
 
 export async function deleteRemote(kind: string, id: string): Promise<void> {
-  const { error } = await backendClient.from(kind).delete().eq('id', id)
-  if (error) throw new Error(error.message)
+  const { error } = await untypedBackend.from(kind).delete().eq('id', id)
+  if (!error) return
+  const refusal = refusalFromBackend(error)
+  throw refusal ? new DeleteRefusedError(refusal) : new Error(error.message)
 }
 
 export function splitConflictColumns(conflictColumns: string): string[] {
@@ -73,6 +80,6 @@ export async function upsertLocal(kind: MirroredTable, records: DataRecord[], co
 
 export async function upsertRemote(kind: string, records: DataRecord[], conflictColumns: string): Promise<void> {
   const rows = records.map((record) => (record.id ? record : { id: crypto.randomUUID(), ...record }))
-  const { error } = await backendClient.from(kind).upsert(rows, { onConflict: conflictColumns })
+  const { error } = await untypedBackend.from(kind).upsert(rows, { onConflict: conflictColumns })
   if (error) throw new Error(error.message)
 }

@@ -1,14 +1,18 @@
 import { useMutation, useQueries, useQuery, useQueryClient } from '@tanstack/react-query'
 import type { QueryKey } from '@tanstack/react-query'
-import { backendClient } from '../core/backend/backend-client'
+import { untypedBackend } from '../core/backend/backend-client'
 import { isDesktop } from './desktop'
 import { embedLocal } from './embed-local'
 import type { EmbedSpec } from './embed-local'
-import { localQuery } from './local-store'
+import { localAggregate, localQuery } from './local-store'
 import type { MirroredTable } from './mirror-schema'
 import { keptFilterEntries } from './mirror-query'
 import type { DataRecord, FilterValue, QueryOrder } from './mirror-query'
 import { readAllPages } from './paged-read'
+import type { DefinedAggregate } from './queries/define-aggregate'
+import { defineQuery } from './queries/define-query'
+import type { DefinedQuery } from './queries/define-query'
+import type { TableName } from './schema/database'
 import {
   deleteLocal,
   deleteRemote,
@@ -47,27 +51,32 @@ export const LOCAL_ROUTED_TABLES = [
 
 const ROUTED = new Set<string>(LOCAL_ROUTED_TABLES)
 
-export interface TableQueryOptions {
-  select?: string
+/** What a screen chooses at the call: which rows, in which order, and whether to read yet. */
+export interface ReadOptions {
   order?: QueryOrder
   eq?: Record<string, FilterValue>
   enabled?: boolean
+}
+
+/** A whole read: the call's options with the definition's select list and mirror embeds. */
+export interface TableQueryOptions extends ReadOptions {
+  select?: string
   embeds?: EmbedSpec[]
 }
 
 export type Road = 'local' | 'remote'
 
 /** Local in the desktop shell for routed kinds; the backend otherwise (re-evaluated on every call). */
-export function tableRoad(kind: string): Road {
+export function tableRoad(kind: TableName): Road {
   return isDesktop() && ROUTED.has(kind) ? 'local' : 'remote'
 }
 
 /** A read with an embedded select list and no local embeds can only be answered by the backend. */
-export function tableQueryRoad(kind: string, select: string, embeds: EmbedSpec[] | undefined): Road {
+export function tableQueryRoad(kind: TableName, select: string, embeds: EmbedSpec[] | undefined): Road {
   return tableRoad(kind) === 'local' && (!select.includes('(') || embeds !== undefined) ? 'local' : 'remote'
 }
 
-export function tableQueryKey(kind: string, options: TableQueryOptions): QueryKey {
+export function tableQueryKey(kind: TableName, options: TableQueryOptions): QueryKey {
   const select = options.select ?? '*'
   return [
     kind,
@@ -78,46 +87,100 @@ export function tableQueryKey(kind: string, options: TableQueryOptions): QueryKe
   ]
 }
 
-async function readTable<T extends DataRecord>(kind: string, options: TableQueryOptions): Promise<T[]> {
+async function readTable<T>(kind: TableName, options: TableQueryOptions): Promise<T[]> {
   const select = options.select ?? '*'
   if (tableQueryRoad(kind, select, options.embeds) === 'local') {
-    const records = await localQuery<T>(kind as MirroredTable, { eq: options.eq, order: options.order })
-    return options.embeds ? embedLocal(records, options.embeds) : records
+    const records = await localQuery(kind as MirroredTable, { eq: options.eq, order: options.order })
+    // The mirror holds the backend's rows as they were pulled: the catalogue's row type describes them.
+    return (options.embeds ? await embedLocal(records, options.embeds) : records) as T[]
   }
   // Paged and ordered by id after the caller's order, so pages never overlap or skip a row.
   return readAllPages<T>((from, to, counted) => {
-    let request = backendClient.from(kind).select(select, counted ? { count: 'exact' } : undefined)
+    let request = untypedBackend.from(kind).select(select, counted ? { count: 'exact' } : undefined)
     for (const [column, value] of keptFilterEntries(options.eq)) request = request.eq(column, value)
     if (options.order) request = request.order(options.order.column, { ascending: options.order.ascending ?? true })
     return request.order('id', { ascending: true }).range(from, to)
   })
 }
 
-export function useTableQuery<T extends DataRecord = DataRecord>(kind: string, options: TableQueryOptions = {}) {
+function readOf<K extends TableName, R>(query: DefinedQuery<K, R>, options: ReadOptions): TableQueryOptions {
+  return { ...options, order: options.order ?? query.order, select: query.select, embeds: query.embeds }
+}
+
+/** A defined read outside a hook, on the same road as the hooks take. */
+export function readDefined<K extends TableName, R>(
+  query: DefinedQuery<K, R>,
+  options: ReadOptions = {},
+): Promise<R[]> {
+  return readTable<R>(query.kind, readOf(query, options))
+}
+
+/** A defined read (see `defineQuery`): its rows typed with the columns and related records it names. */
+export function useDefinedQuery<K extends TableName, R>(query: DefinedQuery<K, R>, options: ReadOptions = {}) {
+  const read = readOf(query, options)
   return useQuery({
-    queryKey: tableQueryKey(kind, options),
-    queryFn: () => readTable<T>(kind, options),
+    queryKey: tableQueryKey(query.kind, read),
+    queryFn: () => readTable<R>(query.kind, read),
     enabled: options.enabled ?? true,
   })
 }
 
-/** Several reads of one kind at once (one per filter), each cached and invalidated like `useTableQuery`'s. */
-export function useTableQueries<T extends DataRecord = DataRecord>(kind: string, list: TableQueryOptions[]) {
+/** Several defined reads of one kind at once (one per filter), each cached and invalidated like `useDefinedQuery`'s. */
+export function useDefinedQueries<K extends TableName, R>(query: DefinedQuery<K, R>, list: ReadOptions[]) {
   return useQueries({
-    queries: list.map((options) => ({
-      queryKey: tableQueryKey(kind, options),
-      queryFn: () => readTable<T>(kind, options),
-      enabled: options.enabled ?? true,
-    })),
+    queries: list.map((options) => {
+      const read = readOf(query, options)
+      return {
+        queryKey: tableQueryKey(query.kind, read),
+        queryFn: () => readTable<R>(query.kind, read),
+        enabled: options.enabled ?? true,
+      }
+    }),
   })
 }
 
-function useInvalidateKind(kind: string) {
+/** Every column of a kind's rows. */
+export function useTableQuery<K extends TableName>(kind: K, options: ReadOptions = {}) {
+  return useDefinedQuery(defineQuery(kind), options)
+}
+
+/** Several whole-row reads of one kind at once (one per filter). */
+export function useTableQueries<K extends TableName>(kind: K, list: ReadOptions[]) {
+  return useDefinedQueries(defineQuery(kind), list)
+}
+
+/**
+ * A figure (see `defineAggregate`): the mirror's SQL in the desktop shell for mirrored kinds, the
+ * backend's grouped read elsewhere. Cached under its kind, so a write of the kind refreshes it.
+ */
+export function useAggregate<K extends TableName, R>(
+  aggregate: DefinedAggregate<K, R>,
+  options: { eq?: Record<string, FilterValue>; enabled?: boolean } = {},
+) {
+  const road = tableRoad(aggregate.kind)
+  return useQuery({
+    queryKey: [aggregate.kind, 'aggregate', aggregate.select, keptFilterEntries(options.eq), road],
+    queryFn: async (): Promise<R[]> => {
+      if (road === 'local') {
+        const { kind, groupBy, measures } = aggregate
+        return (await localAggregate(kind as MirroredTable, groupBy, measures, options.eq)) as R[]
+      }
+      let request = untypedBackend.from(aggregate.kind).select(aggregate.select)
+      for (const [column, value] of keptFilterEntries(options.eq)) request = request.eq(column, value)
+      const { data, error } = await request
+      if (error) throw new Error(error.message)
+      return data as R[]
+    },
+    enabled: options.enabled ?? true,
+  })
+}
+
+function useInvalidateKind(kind: TableName) {
   const queryClient = useQueryClient()
   return () => queryClient.invalidateQueries({ queryKey: [kind] })
 }
 
-export function useTableSave(kind: string) {
+export function useTableSave(kind: TableName) {
   const invalidate = useInvalidateKind(kind)
   return useMutation({
     mutationFn: (input: SaveInput) =>
@@ -126,7 +189,7 @@ export function useTableSave(kind: string) {
   })
 }
 
-export function useTableDelete(kind: string) {
+export function useTableDelete(kind: TableName) {
   const invalidate = useInvalidateKind(kind)
   return useMutation({
     mutationFn: (id: string) =>
@@ -135,7 +198,7 @@ export function useTableDelete(kind: string) {
   })
 }
 
-export function useTableUpsert(kind: string, conflictColumns: string) {
+export function useTableUpsert(kind: TableName, conflictColumns: string) {
   const invalidate = useInvalidateKind(kind)
   return useMutation({
     mutationFn: async (records: DataRecord[]) => {

@@ -110,8 +110,8 @@ describe('translation catalogues', () => {
       'app',
     ])
     expect(Object.keys(tree.app ?? {})).toHaveLength(22)
-    expect(expected).toHaveLength(1121)
-    expect(texts(tree)).toHaveLength(1323)
+    expect(expected).toHaveLength(1162)
+    expect(texts(tree)).toHaveLength(1364)
   })
 
   it('lists have the same length, members and paragraph counts in both languages', () => {
@@ -152,6 +152,11 @@ describe('translation catalogues', () => {
     const keys = expected.map((e) => e.key)
     const suffixed = keys.filter((k) => /_(one|other)$/.test(k))
     expect(suffixed).toEqual([
+      'common.deleteRefused.count.marks_other',
+      'common.deleteRefused.count.report_remarks_other',
+      'common.deleteRefused.count.attendance_other',
+      'common.deleteRefused.count.student_fees_other',
+      'common.deleteRefused.count.payments_other',
       'app.subjects.summary_one',
       'app.subjects.summary_other',
       'app.attendance.absenceCount_other',

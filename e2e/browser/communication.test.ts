@@ -155,6 +155,12 @@ describe('communication in Chromium', { timeout: 600_000 }, () => {
     const teacher = await signedIn('teacher2')
     await teacher.goto(`${web.url}/library`)
     const card = teacher.getByTestId('library-card').filter({ hasText: 'Week 3 notes' })
+    await card.waitFor()
+    assert.equal(
+      await card.getByRole('button', { name: 'Delete' }).count(),
+      0,
+      'only its uploader or an administrator deletes it',
+    )
     assert.match(await card.innerText(), /Science/)
     const [opened] = await Promise.all([
       teacher.context().waitForEvent('page'),
@@ -166,15 +172,14 @@ describe('communication in Chromium', { timeout: 600_000 }, () => {
     assert.match(await opened.innerText('body'), /Photosynthesis/)
     await teacher.context().close()
 
-    admin.once('dialog', (dialog) => {
-      assert.equal(dialog.message(), 'Delete "Week 3 notes"?')
-      void dialog.accept()
-    })
     await admin
       .getByTestId('library-card')
       .filter({ hasText: 'Week 3 notes' })
       .getByRole('button', { name: 'Delete' })
       .click()
+    const confirm = admin.getByTestId('confirm-dialog')
+    await confirm.getByText('Delete "Week 3 notes"?').waitFor()
+    await confirm.getByTestId('confirm-action').click()
     await admin.getByText('Resource deleted').waitFor()
     await admin.getByTestId('library-card').filter({ hasText: 'Week 3 notes' }).waitFor({ state: 'detached' })
     const db = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })

@@ -91,11 +91,10 @@ describe('students and families in Chromium', { timeout: 600_000 }, () => {
       `"'=Zed",Formula,Grade 9,active,,,"Obi, Grace",,,,0,0,0`,
     ])
 
-    admin.once('dialog', (dialog) => {
-      assert.equal(dialog.message(), 'Delete =Zed Formula?')
-      void dialog.accept()
-    })
     await rowOf(admin, 'Formula').getByRole('button', { name: 'Delete' }).click()
+    const confirm = admin.getByTestId('confirm-dialog')
+    await confirm.getByText('Delete =Zed Formula?').waitFor()
+    await confirm.getByTestId('confirm-action').click()
     await admin.getByText('Student deleted').waitFor()
     await admin.getByText('No students found.').waitFor()
     await admin.getByPlaceholder('Search students…').fill('')
@@ -158,8 +157,8 @@ describe('students and families in Chromium', { timeout: 600_000 }, () => {
     await admin.goto(`${web.url}/duplicate-students`)
     const card = admin.getByTestId('duplicate-group')
     await card.getByText('2 records look like the same student').waitFor()
-    admin.once('dialog', (dialog) => void dialog.accept())
     await card.getByRole('button', { name: 'Merge duplicate into keeper' }).click()
+    await admin.getByTestId('confirm-dialog').getByRole('button', { name: 'Merge' }).click()
     await admin.getByText('Student merged.').waitFor()
     await admin.getByText('No likely duplicates found').waitFor()
   })

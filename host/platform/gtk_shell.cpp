@@ -13,13 +13,13 @@
 #include "bridge/modules/builtin_modules.hpp"
 #include "bridge_connection.hpp"
 #include "config/grants/access_grants.hpp"
-#include "installer_kind.hpp"
 #include "main_window.hpp"
 #include "missing_runtime.hpp"
 #include "page_cookies.hpp"
 #include "page_scripts.hpp"
 #include "private_origin.hpp"
 #include "rendering_policy.hpp"
+#include "services/update/installer_kind.hpp"
 #include "web_context.hpp"
 
 namespace talvo::platform {

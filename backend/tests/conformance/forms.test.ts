@@ -3,6 +3,11 @@
 import { test, before, after } from 'node:test'
 import assert from 'node:assert/strict'
 import { randomUUID } from 'node:crypto'
+import { readdir } from 'node:fs/promises'
+import { join, resolve } from 'node:path'
+import type { DefinedQuery } from '../../../client/data/queries/define-query.ts'
+import type { EmbedSpec } from '../../../client/data/embed-local.ts'
+import type { TableName } from '../../../client/data/schema/database.ts'
 import { startBackend, createSchool, insertRow, type Backend, type School } from './support/backend.ts'
 
 let backend: Backend
@@ -281,6 +286,65 @@ test('every select string of the screens', async () => {
     const { data, error } = await modify(db.from(table).select(select))
     assert.equal(error, null, `${table} "${select}": ${JSON.stringify(error)}`)
     check(data)
+  }
+})
+
+// Every read the screens define (client/data/queries and each feature's queries.ts), sent as the screens
+// send it: the backend must accept it and give each row the chosen columns and related records.
+async function definedReads(): Promise<[string, DefinedQuery<TableName, unknown>][]> {
+  const client = resolve(import.meta.dirname, '..', '..', '..', 'client')
+  const modules = [join(client, 'data', 'queries', 'core.ts')]
+  for (const area of await readdir(join(client, 'features'))) {
+    const file = join(client, 'features', area, 'queries.ts')
+    if ((await readdir(join(client, 'features', area))).includes('queries.ts')) modules.push(file)
+  }
+  const reads: [string, DefinedQuery<TableName, unknown>][] = []
+  for (const file of modules) {
+    for (const [name, value] of Object.entries((await import(file)) as Record<string, unknown>)) {
+      if (value && typeof value === 'object' && 'kind' in value && 'select' in value)
+        reads.push([name, value as DefinedQuery<TableName, unknown>])
+    }
+  }
+  return reads
+}
+
+/** The plain columns of a select list, outside any related record's parentheses. */
+function topColumns(select: string): string[] {
+  const columns: string[] = []
+  let depth = 0
+  let current = ''
+  for (const char of `${select},`) {
+    if (char === '(') depth += 1
+    if (char === ')') depth -= 1
+    if (char === ',' && depth === 0) {
+      const column = current.trim()
+      if (column !== '*' && !column.includes('(')) columns.push(column)
+      current = ''
+    } else current += char
+  }
+  return columns
+}
+
+function assertShape(name: string, row: Record<string, unknown>, select: string, embeds: EmbedSpec[] | undefined) {
+  const columns = topColumns(select)
+  for (const column of columns) assert.ok(column in row, `${name}: column ${column}`)
+  for (const embed of embeds ?? []) {
+    assert.ok(embed.key in row, `${name}: related ${embed.key}`)
+    const related = row[embed.key]
+    if (embed.cardinality === 'many') assert.ok(Array.isArray(related), `${name}: ${embed.key} is a list`)
+    else assert.ok(related === null || typeof related === 'object', `${name}: ${embed.key} is one record or null`)
+  }
+}
+
+test('every defined read of the screens', async () => {
+  const reads = await definedReads()
+  assert.ok(reads.length >= 20, `found ${reads.length} definitions`)
+  for (const [name, query] of reads) {
+    let request = s.admin.client.from(query.kind).select(query.select)
+    if (query.order) request = request.order(query.order.column, { ascending: query.order.ascending ?? true })
+    const { data, error } = await request
+    assert.equal(error, null, `${name}: ${error?.message}`)
+    for (const row of (data ?? []) as Record<string, unknown>[]) assertShape(name, row, query.select, query.embeds)
   }
 })
 

@@ -209,6 +209,8 @@ describe('audit trail', () => {
       null,
     )
     assert.equal((await admin.from('subjects').insert({ school_id: a.id, name: 'Art' })).error, null)
+    // A student with payments cannot be deleted: the payment goes first, on purpose.
+    assert.equal((await admin.from('payments').delete().eq('student_id', id)).error, null)
     assert.equal((await admin.from('students').delete().eq('id', id)).error, null)
 
     const { data: log, error } = await admin

@@ -1,9 +1,7 @@
-import { createClient, type AuthChangeEvent, type SupabaseClient } from '@supabase/supabase-js'
+import { createClient, type SupabaseClient } from '@supabase/supabase-js'
+import type { Database } from '../../data/schema/database'
 import { apiKeyFetch } from './api-key-fetch'
 import { missingSettingsMessage, readBackendSettings, type BackendSettings } from './build-settings'
-
-/** The authentication events the client reacts to; the library's others are ignored. */
-export type AuthEvent = Extract<AuthChangeEvent, 'SIGNED_IN' | 'SIGNED_OUT' | 'USER_UPDATED' | 'PASSWORD_RECOVERY'>
 
 const buildSettings = readBackendSettings({
   VITE_SUPABASE_URL: import.meta.env.VITE_SUPABASE_URL,
@@ -12,18 +10,21 @@ const buildSettings = readBackendSettings({
   SUPABASE_PUBLISHABLE_KEY: import.meta.env.SUPABASE_PUBLISHABLE_KEY,
 })
 
+/** The backend client, typed by the catalogue's tables. */
+export type BackendClient = SupabaseClient<Database>
+
 /**
  * Builds the backend client from the build settings. The session lives in the page's
  * local storage and is kept and refreshed across page loads.
  */
-export function createBackendClient(settings: BackendSettings = buildSettings): SupabaseClient {
+export function createBackendClient(settings: BackendSettings = buildSettings): BackendClient {
   const { url, publishableKey } = settings
   if (!url || !publishableKey) {
     const message = missingSettingsMessage(settings)
     console.error(`[Supabase] ${message}`)
     throw new Error(message)
   }
-  return createClient(url, publishableKey, {
+  return createClient<Database>(url, publishableKey, {
     global: { fetch: apiKeyFetch(publishableKey) },
     auth: {
       storage: typeof window === 'undefined' ? undefined : window.localStorage,
@@ -33,16 +34,16 @@ export function createBackendClient(settings: BackendSettings = buildSettings): 
   })
 }
 
-let instance: SupabaseClient | undefined
+let instance: BackendClient | undefined
 
-function sharedClient(): SupabaseClient {
+function sharedClient(): BackendClient {
   // A failed construction caches nothing, so the next access tries again.
   instance ??= createBackendClient()
   return instance
 }
 
 /** The page's one backend client, built on the first access to any of its members. */
-export const backendClient: SupabaseClient = new Proxy({} as SupabaseClient, {
+export const backendClient: BackendClient = new Proxy({} as BackendClient, {
   get(_target, property) {
     const client = sharedClient()
     const value: unknown = Reflect.get(client, property, client)
@@ -52,3 +53,9 @@ export const backendClient: SupabaseClient = new Proxy({} as SupabaseClient, {
     return Reflect.has(sharedClient(), property)
   },
 })
+
+/**
+ * The same client without the catalogue's types, for the generic record roads that take the kind as a
+ * value; their callers are typed instead (`defineQuery`, the table hooks).
+ */
+export const untypedBackend = backendClient as unknown as SupabaseClient

@@ -2,20 +2,15 @@ import { useMemo } from 'react'
 import { useMutation, useQueryClient } from '@tanstack/react-query'
 import { isDesktop } from '../../data/desktop'
 import { deleteLocal, deleteRemote } from '../../data/record-roads'
-import { useTableQuery } from '../../data/table-hooks'
+import { useDefinedQuery } from '../../data/table-hooks'
+import { attendanceByClass, classSubjectNames, enrolmentClasses, subjectPlacements } from './queries'
 import { buildClassInsights } from './class-insights'
 import { removeClassDependents, removeSubjectDependents } from './mirror-cascade'
 import { buildSubjectCoverage } from './subject-coverage'
 
 export function useSubjectCoverage() {
-  const classSubjects = useTableQuery('class_subjects', {
-    select: 'subject_id, class_id, coefficient, classes(name), teachers(full_name)',
-    embeds: [
-      { key: 'classes', table: 'classes', cardinality: 'one', localKey: 'class_id', select: ['name'] },
-      { key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id', select: ['full_name'] },
-    ],
-  })
-  const enrollments = useTableQuery('enrollments', { select: 'class_id' })
+  const classSubjects = useDefinedQuery(subjectPlacements)
+  const enrollments = useDefinedQuery(enrolmentClasses)
   return useMemo(
     () => buildSubjectCoverage(classSubjects.data ?? [], enrollments.data ?? []),
     [classSubjects.data, enrollments.data],
@@ -23,12 +18,9 @@ export function useSubjectCoverage() {
 }
 
 export function useClassInsights() {
-  const enrollments = useTableQuery('enrollments', { select: 'class_id' })
-  const attendance = useTableQuery('attendance', { select: 'class_id, status' })
-  const classSubjects = useTableQuery('class_subjects', {
-    select: 'class_id, subjects(name)',
-    embeds: [{ key: 'subjects', table: 'subjects', cardinality: 'one', localKey: 'subject_id', select: ['name'] }],
-  })
+  const enrollments = useDefinedQuery(enrolmentClasses)
+  const attendance = useDefinedQuery(attendanceByClass)
+  const classSubjects = useDefinedQuery(classSubjectNames)
   return useMemo(
     () => buildClassInsights(enrollments.data ?? [], attendance.data ?? [], classSubjects.data ?? []),
     [enrollments.data, attendance.data, classSubjects.data],
@@ -48,7 +40,7 @@ const SUBJECT_DEPENDENT_KEYS = ['subjects', 'class_subjects', 'timetable_slots']
 
 /** Deletes the record; inside the desktop shell its dependents leave the mirror too. */
 export function useCascadingDelete(
-  kind: 'classes' | 'subjects' | 'academic_years',
+  kind: 'classes' | 'subjects' | 'academic_years' | 'guardians',
   removeDependents: (id: string) => Promise<void>,
   keys: string[],
 ) {

@@ -9,6 +9,7 @@ import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
+import { useConfirm } from '../../ui/confirm-dialog'
 
 export function ClassRosterCard({
   classId,
@@ -23,10 +24,11 @@ export function ClassRosterCard({
   const { data: roster } = useRoster(classId)
   const { data: students } = useStudents()
   const { enroll, unenroll } = useEnrollment()
+  const { confirm, dialog } = useConfirm()
   const [studentId, setStudentId] = useState('')
 
   const rows = roster ?? []
-  const enrolled = new Set(rows.map((row) => String((row.students as DataRecord | null)?.id ?? row.student_id)))
+  const enrolled = new Set(rows.map((row) => row.student_id))
   const available = (students ?? []).filter((student) => !enrolled.has(String(student.id)))
 
   const add = async () => {
@@ -42,6 +44,7 @@ export function ClassRosterCard({
 
   return (
     <Card data-testid="roster">
+      {dialog}
       <CardHeader>
         <CardTitle className="text-base">{t('app.classDetail.roster', { count: rows.length })}</CardTitle>
       </CardHeader>
@@ -81,9 +84,17 @@ export function ClassRosterCard({
                   size="icon"
                   aria-label={t('app.classDetail.removeStudentAria')}
                   onClick={() =>
-                    unenroll
-                      .mutateAsync(String(row.id))
-                      .catch((failure) => toast.error(errorText(failure, 'Could not remove student')))
+                    void confirm({
+                      title: t('common.confirm.title', { name }),
+                      body: t('common.confirm.enrollment'),
+                      confirmLabel: t('common.confirm.remove'),
+                    }).then((yes) =>
+                      yes
+                        ? unenroll
+                            .mutateAsync(String(row.id))
+                            .catch((failure) => toast.error(errorText(failure, 'Could not remove student')))
+                        : undefined,
+                    )
                   }
                 >
                   <X />

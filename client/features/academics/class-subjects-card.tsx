@@ -3,13 +3,15 @@ import { useTranslation } from 'react-i18next'
 import { X } from 'lucide-react'
 import { errorText } from '../../core/error-text'
 import { useTeachers } from '../../data/core-queries'
-import { useTableDelete, useTableQuery, useTableSave } from '../../data/table-hooks'
+import { useDefinedQuery, useTableDelete, useTableQuery, useTableSave } from '../../data/table-hooks'
+import { classSubjectsWithTeachers } from './queries'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
 import { TeacherItems } from './page-parts'
 import { normaliseCoefficient } from './subject-coverage'
+import { useConfirm } from '../../ui/confirm-dialog'
 
 const NONE = 'none'
 
@@ -25,16 +27,12 @@ export function ClassSubjectsCard({
   const { t } = useTranslation()
   const { data: subjects } = useTableQuery('subjects', { order: { column: 'name' } })
   const { data: teachers } = useTeachers()
-  const { data: rows } = useTableQuery('class_subjects', {
-    select: '*, subjects(name, code), teachers(full_name)',
+  const { data: rows } = useDefinedQuery(classSubjectsWithTeachers, {
     eq: { class_id: classId },
-    embeds: [
-      { key: 'subjects', table: 'subjects', cardinality: 'one', localKey: 'subject_id', select: ['name', 'code'] },
-      { key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id', select: ['full_name'] },
-    ],
   })
   const save = useTableSave('class_subjects')
   const remove = useTableDelete('class_subjects')
+  const { confirm, dialog } = useConfirm()
   const [subjectId, setSubjectId] = useState('')
   const [teacherId, setTeacherId] = useState(NONE)
 
@@ -77,6 +75,7 @@ export function ClassSubjectsCard({
 
   return (
     <Card data-testid="class-subjects">
+      {dialog}
       <CardHeader>
         <CardTitle className="text-base">{t('app.classDetail.subjectsInClass', { count: assigned.length })}</CardTitle>
       </CardHeader>
@@ -117,7 +116,13 @@ export function ClassSubjectsCard({
                     variant="ghost"
                     size="icon"
                     aria-label={t('app.classDetail.removeSubjectAria')}
-                    onClick={() => remove.mutateAsync(String(row.id)).catch(failed)}
+                    onClick={() =>
+                      void confirm({
+                        title: t('common.confirm.title', { name: subject?.name ?? '' }),
+                        body: t('common.confirm.classSubject'),
+                        confirmLabel: t('common.confirm.remove'),
+                      }).then((yes) => (yes ? remove.mutateAsync(String(row.id)).catch(failed) : undefined))
+                    }
                   >
                     <X />
                   </Button>

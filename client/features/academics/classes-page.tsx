@@ -28,6 +28,7 @@ import {
   type ClassFilters,
 } from './class-insights'
 import { PageHeading, TeacherItems } from './page-parts'
+import { useConfirm } from '../../ui/confirm-dialog'
 
 export function ClassesPage() {
   const { t } = useTranslation()
@@ -39,6 +40,7 @@ export function ClassesPage() {
   const myClassIds = useMyClassIds()
   const insights = useClassInsights()
   const remove = useDeleteClass()
+  const { confirm, dialog: confirmDialog } = useConfirm()
   const [filters, setFilters] = useState<ClassFilters>({ search: '', day: 'all', teacher: 'all' })
   const [view, setView] = useState<ListView>('table')
   const [dialog, setDialog] = useState<{ klass: DataRecord | null } | null>(null)
@@ -48,7 +50,13 @@ export function ClassesPage() {
   const learners = visible.reduce((sum, klass) => sum + (insights.get(String(klass.id))?.students ?? 0), 0)
 
   const destroy = async (klass: DataRecord) => {
-    if (!window.confirm(t('app.classes.confirmDelete', { name: String(klass.name) }))) return
+    if (
+      !(await confirm({
+        title: t('app.classes.confirmDelete', { name: String(klass.name) }),
+        body: t('common.confirm.class'),
+      }))
+    )
+      return
     try {
       await remove.mutateAsync(String(klass.id))
       toast.success(t('app.classes.toastDeleted'))
@@ -80,6 +88,7 @@ export function ClassesPage() {
 
   return (
     <div className="space-y-6">
+      {confirmDialog}
       <PageHeading
         eyebrow={t('app.classes.eyebrow')}
         title={t('app.classes.title')}

@@ -1,5 +1,5 @@
 /**
- * The backend removes a deleted class's, subject's or academic year's dependent rows itself; the desktop
+ * The backend removes a deleted class's, subject's, academic year's or guardian's dependent rows itself; the desktop
  * mirror learns nothing of that from the pull, so the same removals are made locally.
  */
 import { localDelete, localQuery, localUpsert } from '../../data/local-store'
@@ -25,4 +25,9 @@ export async function removeSubjectDependents(subjectId: string): Promise<void> 
 
 export async function removeYearDependents(yearId: string): Promise<void> {
   await removeWhere('terms', 'academic_year_id', yearId)
+}
+
+/** A guardian's links to students go with the guardian. */
+export async function removeGuardianDependents(guardianId: string): Promise<void> {
+  await removeWhere('student_guardians', 'guardian_id', guardianId)
 }

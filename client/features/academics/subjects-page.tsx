@@ -21,6 +21,7 @@ import { toast } from '../../ui/toaster'
 import { useDeleteSubject, useSubjectCoverage } from './academic-hooks'
 import { PageHeading } from './page-parts'
 import { coverageOf, filterSubjects, normaliseCoefficient, subjectsCsv, type CoverageFilter } from './subject-coverage'
+import { useConfirm } from '../../ui/confirm-dialog'
 
 interface SubjectDraft {
   id?: string
@@ -67,6 +68,7 @@ export function SubjectsPage() {
   const coverage = useSubjectCoverage()
   const save = useTableSave('subjects')
   const remove = useDeleteSubject()
+  const { confirm, dialog } = useConfirm()
   const [search, setSearch] = useState('')
   const [filter, setFilter] = useState<CoverageFilter>('all')
   const [view, setView] = useState<ListView>('table')
@@ -105,7 +107,13 @@ export function SubjectsPage() {
     }
   }
   const destroy = async (subject: DataRecord) => {
-    if (!window.confirm(t('app.subjects.confirmDelete', { name: String(subject.name) }))) return
+    if (
+      !(await confirm({
+        title: t('app.subjects.confirmDelete', { name: String(subject.name) }),
+        body: t('common.confirm.subject'),
+      }))
+    )
+      return
     try {
       await remove.mutateAsync(String(subject.id))
       toast.success(t('app.subjects.toastDeleted'))
@@ -136,6 +144,7 @@ export function SubjectsPage() {
 
   return (
     <div className="space-y-6">
+      {dialog}
       <PageHeading
         eyebrow={t('app.subjects.eyebrow')}
         title={t('app.subjects.title')}

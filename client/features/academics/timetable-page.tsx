@@ -17,6 +17,7 @@ import { toast } from '../../ui/toaster'
 import { PageHeading, TeacherItems } from './page-parts'
 import { useDeleteSlot, useSaveSlot, useTimetableSlots } from './timetable-hooks'
 import { WEEK_ORDER, sortSlots, toHHMM, validateSlot, type SlotForm, type TimetableSlot } from './timetable-rules'
+import { useConfirm } from '../../ui/confirm-dialog'
 
 const NONE = 'none'
 
@@ -35,11 +36,12 @@ export function TimetablePage() {
   const { data: slots } = useTimetableSlots()
   const saveSlot = useSaveSlot()
   const deleteSlot = useDeleteSlot()
+  const { confirm, dialog } = useConfirm()
   const [chosenClass, setChosenClass] = useState<string | null>(null)
   const [form, setForm] = useState<SlotForm | null>(null)
   const [error, setError] = useState<string | null>(null)
 
-  const classId = chosenClass ?? (classes?.[0]?.id as string | undefined) ?? null
+  const classId = chosenClass ?? classes?.[0]?.id ?? null
   const currentTerm = currentTermOf(terms)
   const classSlots = useMemo(
     () => sortSlots((slots ?? []).filter((slot) => slot.class_id === classId)),
@@ -92,7 +94,14 @@ export function TimetablePage() {
     }
   }
   const remove = async (slot: TimetableSlot) => {
-    if (!window.confirm(t('app.timetable.confirmRemove'))) return
+    if (
+      !(await confirm({
+        title: t('app.timetable.confirmRemove'),
+        body: t('common.confirm.cannotUndo'),
+        confirmLabel: t('common.confirm.remove'),
+      }))
+    )
+      return
     try {
       await deleteSlot.mutateAsync(slot.id)
       toast.success(t('app.timetable.toast.removed'))
@@ -105,6 +114,7 @@ export function TimetablePage() {
 
   return (
     <div className="space-y-6">
+      {dialog}
       <PageHeading
         eyebrow={t('app.timetable.eyebrow')}
         title={t('app.timetable.title')}

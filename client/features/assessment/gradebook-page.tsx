@@ -4,10 +4,17 @@ import { useTranslation } from 'react-i18next'
 import { Download, Plus, Trash2 } from 'lucide-react'
 import { useRoster } from '../../data/core-queries'
 import { downloadText } from '../../data/csv'
-import type { EmbedSpec } from '../../data/embed-local'
 import type { DataRecord } from '../../data/mirror-query'
 import { useProfile } from '../../data/profile'
-import { useTableDelete, useTableQueries, useTableQuery, useTableSave, useTableUpsert } from '../../data/table-hooks'
+import {
+  useDefinedQuery,
+  useTableDelete,
+  useTableQueries,
+  useTableQuery,
+  useTableSave,
+  useTableUpsert,
+} from '../../data/table-hooks'
+import { gradebookLinks } from './queries'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
@@ -34,12 +41,7 @@ import { withErrorToast } from './save-feedback'
 import { useScoreEntries } from './score-entries'
 import { HeroBand } from '../../ui/hero-band'
 import { StatCard } from '../../ui/stat-card'
-
-const LINK_EMBEDS: EmbedSpec[] = [
-  { key: 'subjects', table: 'subjects', cardinality: 'one', localKey: 'subject_id', select: ['name'] },
-  { key: 'classes', table: 'classes', cardinality: 'one', localKey: 'class_id', select: ['id', 'name'] },
-  { key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id', select: ['full_name'] },
-]
+import { useConfirm } from '../../ui/confirm-dialog'
 
 const nameOf = (value: unknown) => (value as { name?: string } | null | undefined)?.name ?? ''
 
@@ -52,10 +54,7 @@ export function GradebookPage() {
   const { t } = useTranslation()
   const checkText = useCheckText()
   const { data: profile } = useProfile()
-  const { data: links = [] } = useTableQuery('class_subjects', {
-    select: '*, subjects(name), classes(id, name), teachers(full_name)',
-    embeds: LINK_EMBEDS,
-  })
+  const { data: links = [] } = useDefinedQuery(gradebookLinks)
   const { data: bands = [] } = useGradeBands()
   const [chosenLink, setChosenLink] = useState('')
   const link = links.find((l) => l.id === chosenLink) ?? links[0]
@@ -103,6 +102,7 @@ export function GradebookPage() {
 
   const upsertMarks = useTableUpsert('marks', 'assessment_id,student_id')
   const removeAssessment = useTableDelete('assessments')
+  const { confirm, dialog } = useConfirm()
 
   const saveMarks = () =>
     withErrorToast(async () => {
@@ -135,8 +135,8 @@ export function GradebookPage() {
       'text/csv;charset=utf-8;',
     )
 
-  const deleteAssessment = (id: string) => {
-    if (!window.confirm(t('app.gradebook.confirmDelete'))) return
+  const deleteAssessment = async (id: string) => {
+    if (!(await confirm({ title: t('app.gradebook.confirmDelete'), body: t('common.confirm.assessment') }))) return
     void withErrorToast(async () => void (await removeAssessment.mutateAsync(id)))
   }
 
@@ -145,6 +145,7 @@ export function GradebookPage() {
 
   return (
     <div className="space-y-6">
+      {dialog}
       <HeroBand
         eyebrow={t('app.gradebook.eyebrow')}
         title={t('app.gradebook.title')}

@@ -26,6 +26,7 @@ import {
 } from './announcements/announcement-model'
 import type { AnnouncementForm } from './announcements/announcement-model'
 import { useAnnouncements } from './announcements/use-announcements'
+import { useConfirm } from '../../ui/confirm-dialog'
 
 export function AnnouncementsPage() {
   const { t } = useTranslation()
@@ -34,6 +35,7 @@ export function AnnouncementsPage() {
   const all = useMemo(() => data ?? [], [data])
   const save = useTableSave('announcements')
   const remove = useTableDelete('announcements')
+  const { confirm, dialog } = useConfirm()
   const [form, setForm] = useState<AnnouncementForm>(EMPTY_FORM)
   const [open, setOpen] = useState(false)
   const [search, setSearch] = useState('')
@@ -78,6 +80,7 @@ export function AnnouncementsPage() {
 
   return (
     <div className="space-y-6">
+      {dialog}
       <section className="flex flex-col gap-4 rounded-xl bg-primary/10 p-6 sm:flex-row sm:items-end sm:justify-between">
         <div className="space-y-1">
           <p className="text-xs font-semibold uppercase tracking-wide text-primary">
@@ -203,7 +206,16 @@ export function AnnouncementsPage() {
                         variant="ghost"
                         size="icon"
                         aria-label={t('common.delete')}
-                        onClick={() => remove.mutate(a.id, { onError: (error) => toast.error(errorText(error)) })}
+                        onClick={() =>
+                          void confirm({
+                            title: t('common.confirm.title', { name: a.title }),
+                            body: t('common.confirm.cannotUndo'),
+                          }).then((yes) =>
+                            yes
+                              ? remove.mutate(a.id, { onError: (error) => toast.error(errorText(error)) })
+                              : undefined,
+                          )
+                        }
                       >
                         <Trash2 className="h-4 w-4" />
                       </Button>

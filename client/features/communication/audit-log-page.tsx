@@ -3,7 +3,8 @@ import { useQuery } from '@tanstack/react-query'
 import { useTranslation } from 'react-i18next'
 import { backendClient } from '../../core/backend/backend-client'
 import { useProfile } from '../../data/profile'
-import { useTableQuery } from '../../data/table-hooks'
+import { useDefinedQuery } from '../../data/table-hooks'
+import { profileNames } from './queries'
 import { Badge } from '../../ui/badge'
 import { EmptyState } from '../../ui/empty-state'
 import { PageHeader } from '../../ui/page-header'
@@ -11,15 +12,6 @@ import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '.
 import { AUDIT_TABLE_LABEL_KEYS, actionBadgeStyle, capitalise } from './oversight/oversight-model'
 
 export const AUDIT_LOG_LIMIT = 200
-
-interface AuditEntry {
-  id: string
-  created_at: string
-  actor_id: string | null
-  action: string
-  table_name: string
-  summary: string | null
-}
 
 export function useAuditLog(schoolId: string | null | undefined) {
   return useQuery({
@@ -33,7 +25,7 @@ export function useAuditLog(schoolId: string | null | undefined) {
         .order('created_at', { ascending: false })
         .limit(AUDIT_LOG_LIMIT)
       if (error) throw new Error(error.message)
-      return (data ?? []) as AuditEntry[]
+      return data ?? []
     },
   })
 }
@@ -42,7 +34,7 @@ export function AuditLogPage() {
   const { t } = useTranslation()
   const { data: profile } = useProfile()
   const { data: entries, isLoading } = useAuditLog(profile?.school_id)
-  const { data: profiles } = useTableQuery('profiles', { select: 'id, full_name' })
+  const { data: profiles } = useDefinedQuery(profileNames)
   const names = useMemo(
     () => new Map((profiles ?? []).map((p) => [String(p.id), String(p.full_name ?? '')])),
     [profiles],

@@ -13,7 +13,6 @@ import { PageHeader } from '../../ui/page-header'
 import { TableSkeleton } from '../../ui/skeletons'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { LEADS_FILE_NAME, filterLeads, leadsCsv } from './oversight/oversight-model'
-import type { Lead } from './oversight/oversight-model'
 
 const COLUMNS = ['Type', 'Name', 'Email', 'School', 'Phone', 'Source', 'Date'] as const
 
@@ -30,7 +29,7 @@ export function LeadsPage() {
         .select('*')
         .order('created_at', { ascending: false })
       if (error) throw new Error(error.message)
-      return (data ?? []) as Lead[]
+      return data ?? []
     },
   })
   const [search, setSearch] = useState('')

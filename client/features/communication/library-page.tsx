@@ -11,7 +11,8 @@ import { toast } from '../../ui/toaster'
 import { AddResourceDialog } from './library/add-resource-dialog'
 import { openResource, useDeleteResource, useLibraryResources } from './library/library-hooks'
 import type { LibraryResource } from './library/library-hooks'
-import { canManageLibrary, resourceLabel } from './library/library-model'
+import { canDeleteResource, canManageLibrary, resourceLabel } from './library/library-model'
+import { useConfirm } from '../../ui/confirm-dialog'
 
 export function LibraryPage() {
   const { t } = useTranslation()
@@ -20,10 +21,17 @@ export function LibraryPage() {
   const manager = canManageLibrary(role)
   const { data: resources, isLoading } = useLibraryResources(profile?.school_id)
   const remove = useDeleteResource()
+  const { confirm, dialog } = useConfirm()
   const [open, setOpen] = useState(false)
 
-  const confirmDelete = (resource: LibraryResource) => {
-    if (!window.confirm(t('app.library.confirmDelete', { title: resource.title }))) return
+  const confirmDelete = async (resource: LibraryResource) => {
+    if (
+      !(await confirm({
+        title: t('app.library.confirmDelete', { title: resource.title }),
+        body: t('common.confirm.cannotUndo'),
+      }))
+    )
+      return
     remove.mutate(resource, {
       onSuccess: () => toast.success(t('app.library.toast.deleted')),
       onError: (error) => toast.error(error.message || t('app.library.toast.deleteFailed')),
@@ -37,6 +45,7 @@ export function LibraryPage() {
   const list = resources ?? []
   return (
     <div className="space-y-6">
+      {dialog}
       <PageHeader
         title={t('app.library.title')}
         description={t('app.library.subtitle')}
@@ -70,12 +79,12 @@ export function LibraryPage() {
                   <Button variant="outline" size="sm" onClick={() => openFile(resource)}>
                     {t('app.library.open')}
                   </Button>
-                  {manager ? (
+                  {canDeleteResource(role, profile?.id, resource) ? (
                     <Button
                       variant="ghost"
                       size="icon"
                       aria-label={t('common.delete')}
-                      onClick={() => confirmDelete(resource)}
+                      onClick={() => void confirmDelete(resource)}
                     >
                       <Trash2 className="h-4 w-4" />
                     </Button>

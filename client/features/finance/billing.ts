@@ -3,6 +3,7 @@ import { backendClient } from '../../core/backend/backend-client'
 import { isDesktop } from '../../data/desktop'
 import { localQuery } from '../../data/local-store'
 import type { DataRecord } from '../../data/mirror-query'
+import type { Insert } from '../../data/schema/database'
 import { enqueueWrite } from '../../data/outbox'
 import { amountOf } from './fee-math'
 
@@ -19,7 +20,12 @@ export function distinctIds(ids: readonly unknown[]): string[] {
   return [...new Set(ids.filter((id) => id !== null && id !== undefined && id !== '').map(String))]
 }
 
-export function chargeFor(item: DataRecord, schoolId: string, studentId: string, termId: string): DataRecord {
+export function chargeFor(
+  item: DataRecord,
+  schoolId: string,
+  studentId: string,
+  termId: string,
+): Insert<'student_fees'> {
   return {
     school_id: schoolId,
     student_id: studentId,
@@ -52,12 +58,12 @@ async function targetIds(item: DataRecord): Promise<string[]> {
 }
 
 /** Mirror road: skip students already charged for the item in the term; each append is seen by the next check. */
-export async function billLocal(charges: readonly DataRecord[]): Promise<number> {
+export async function billLocal(charges: readonly Insert<'student_fees'>[]): Promise<number> {
   let created = 0
   for (const charge of charges) {
     const [existing] = await localQuery('student_fees', {
       eq: {
-        student_id: charge.student_id as string,
+        student_id: charge.student_id,
         fee_item_id: charge.fee_item_id as string,
         term_id: charge.term_id as string,
       },
@@ -71,7 +77,7 @@ export async function billLocal(charges: readonly DataRecord[]): Promise<number>
 }
 
 /** Backend road: one upsert that leaves existing charges as they are; only new rows come back. */
-async function billRemote(charges: readonly DataRecord[]): Promise<number> {
+async function billRemote(charges: readonly Insert<'student_fees'>[]): Promise<number> {
   const created = await remoteRows(
     backendClient
       .from('student_fees')

@@ -112,7 +112,14 @@ export function FeeItemsTab({ schoolId, items }: { schoolId: string | null; item
                   </div>
                   <div className="flex items-center gap-2">
                     <span className="tabular-nums">{formatMoney(amountOf(item.amount))}</span>
-                    <DeleteButton label={t('app.fees.structure.deleteAria')} onDelete={() => remove.mutateAsync(id)} />
+                    <DeleteButton
+                      label={t('app.fees.structure.deleteAria')}
+                      confirm={{
+                        title: t('common.confirm.title', { name: String(item.name ?? '') }),
+                        body: t('common.confirm.feeItem'),
+                      }}
+                      onDelete={() => remove.mutateAsync(id)}
+                    />
                   </div>
                 </li>
               )

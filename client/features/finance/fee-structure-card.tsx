@@ -172,6 +172,10 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
                       </Button>
                       <DeleteButton
                         label={t('app.fees.structure.deleteAria')}
+                        confirm={{
+                          title: t('common.confirm.title', { name: String(item.name ?? '') }),
+                          body: t('common.confirm.feeItem'),
+                        }}
                         disabled={remove.isPending}
                         onDelete={() => remove.mutateAsync(id)}
                       />

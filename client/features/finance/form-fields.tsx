@@ -3,28 +3,37 @@ import type { ReactNode } from 'react'
 import { Trash2 } from 'lucide-react'
 import { errorText } from '../../core/error-text'
 import { Button } from '../../ui/button'
+import { useConfirm } from '../../ui/confirm-dialog'
+import type { ConfirmRequest } from '../../ui/confirm-dialog'
 import { toast } from '../../ui/toaster'
 
-/** The row's delete button: an icon named for assistive technology; a failure shows the backend's message. */
+/**
+ * The row's delete button: an icon named for assistive technology; it asks first, naming what goes,
+ * and a failure shows the backend's message.
+ */
 export function DeleteButton({
   label,
+  confirm: request,
   onDelete,
   disabled,
 }: {
   label: string
+  confirm: ConfirmRequest
   onDelete: () => Promise<unknown>
   disabled?: boolean
 }) {
+  const { confirm, dialog } = useConfirm()
+  const run = async () => {
+    if (!(await confirm(request))) return
+    await onDelete().catch((error: unknown) => toast.error(errorText(error)))
+  }
   return (
-    <Button
-      size="icon"
-      variant="ghost"
-      aria-label={label}
-      disabled={disabled}
-      onClick={() => onDelete().catch((error: unknown) => toast.error(errorText(error)))}
-    >
-      <Trash2 />
-    </Button>
+    <>
+      {dialog}
+      <Button size="icon" variant="ghost" aria-label={label} disabled={disabled} onClick={() => void run()}>
+        <Trash2 />
+      </Button>
+    </>
   )
 }
 

@@ -179,7 +179,14 @@ export function InvoicesTab({
                     <span className="tabular-nums">
                       {formatMoney(standing.paid)} / <strong>{formatMoney(amountOf(invoice.total))}</strong>
                     </span>
-                    <DeleteButton label={t('common.delete')} onDelete={() => remove.mutateAsync(id)} />
+                    <DeleteButton
+                      label={t('common.delete')}
+                      confirm={{
+                        title: t('common.confirm.title', { name: String(invoice.reference ?? '') }),
+                        body: t('common.confirm.invoice'),
+                      }}
+                      onDelete={() => remove.mutateAsync(id)}
+                    />
                   </div>
                 </li>
               )

@@ -34,7 +34,7 @@ export function ReceiptPage() {
   const payment = summary.payment
   const invoice = payment.invoices as DataRecord | null | undefined
   const term = payment.terms as { name?: string } | null | undefined
-  const note = (payment.note as string | null) || (payment.reference as string | null)
+  const note = payment.note || payment.reference
   const schoolName = (school?.name as string | undefined) || ''
   const family = role === 'parent' || role === 'student'
 
@@ -69,12 +69,12 @@ export function ReceiptPage() {
           <div className="text-right">
             <p className="text-xs font-semibold uppercase tracking-widest text-muted-foreground">Receipt</p>
             <p className="font-mono font-semibold" data-testid="receipt-number">
-              {(payment.receipt_number as string | null) || '—'}
+              {payment.receipt_number || '—'}
             </p>
           </div>
         </header>
         <dl className="grid gap-4 sm:grid-cols-2">
-          <Fact term="Student">{studentName(payment.students as DataRecord | null, '')}</Fact>
+          <Fact term="Student">{studentName(payment.students, '')}</Fact>
           {invoice ? (
             <Fact term="Invoice">{String(invoice.reference ?? '—')}</Fact>
           ) : (

@@ -144,6 +144,12 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
                     <TableCell className="text-right">
                       <DeleteButton
                         label={t('app.fees.studentCharges.removeAria')}
+                        confirm={{
+                          title: t('common.confirm.title', {
+                            name: chargeLabel(charge, t('app.fees.studentCharges.charge')),
+                          }),
+                          body: t('common.confirm.charge'),
+                        }}
                         onDelete={() => remove.mutateAsync(id)}
                       />
                     </TableCell>

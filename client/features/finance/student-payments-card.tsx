@@ -165,7 +165,16 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
                         </Link>
                       </Button>
                       {readOnly ? null : (
-                        <DeleteButton label={t('app.payments.deleteAria')} onDelete={() => remove.mutateAsync(id)} />
+                        <DeleteButton
+                          label={t('app.payments.deleteAria')}
+                          confirm={{
+                            title: t('common.confirm.title', {
+                              name: (payment.receipt_number as string | null) || formatMoney(amountOf(payment.amount)),
+                            }),
+                            body: t('common.confirm.payment'),
+                          }}
+                          onDelete={() => remove.mutateAsync(id)}
+                        />
                       )}
                     </TableCell>
                   </TableRow>

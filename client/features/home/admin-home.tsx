@@ -16,7 +16,8 @@ import type { LucideIcon } from 'lucide-react'
 import { useClasses, useStudents, useTeachers } from '../../data/core-queries'
 import { DAY_NAMES, formatMoney } from '../../data/format'
 import { useProfile } from '../../data/profile'
-import { useTableQuery } from '../../data/table-hooks'
+import { useDefinedQuery } from '../../data/table-hooks'
+import { attendanceDays, chargeAmounts, invoiceTotals, latestAnnouncements, paymentLedgers } from './queries'
 import { cn } from '../../ui/cn'
 import { useTimetableSlots } from '../academics/timetable-hooks'
 import { ScheduleOverview } from '../schedule/schedule-overview'
@@ -89,14 +90,11 @@ export function AdminHome() {
   const classes = useClasses()
   const teachers = useTeachers()
   const slots = useTimetableSlots()
-  const invoices = useTableQuery('invoices', { select: 'total' })
-  const charges = useTableQuery('student_fees', { select: 'amount_due, discount_amount' })
-  const payments = useTableQuery('payments', { select: 'amount, invoice_id, term_id' })
-  const attendance = useTableQuery('attendance', { select: 'date, status' })
-  const announcements = useTableQuery('announcements', {
-    select: 'title, body, published_at',
-    order: { column: 'published_at', ascending: false },
-  })
+  const invoices = useDefinedQuery(invoiceTotals)
+  const charges = useDefinedQuery(chargeAmounts)
+  const payments = useDefinedQuery(paymentLedgers)
+  const attendance = useDefinedQuery(attendanceDays)
+  const announcements = useDefinedQuery(latestAnnouncements)
 
   const now = new Date()
   const today = now.toDateString()

@@ -67,8 +67,8 @@ export function TeacherHome() {
                         {String(klass.name)}
                       </Link>
                       <p className="text-sm text-muted-foreground">
-                        {(klass.subject as string | null) || '—'}
-                        {day !== null ? ` · ${DAY_NAMES[day]} ${formatTime(klass.start_time as string | null)}` : ''}
+                        {klass.subject || '—'}
+                        {day !== null ? ` · ${DAY_NAMES[day]} ${formatTime(klass.start_time)}` : ''}
                         {klass.room ? ` · ${String(klass.room)}` : ''}
                       </p>
                     </div>

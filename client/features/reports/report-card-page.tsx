@@ -117,7 +117,7 @@ export function ReportCardPage() {
                     {terms.map((t) => (
                       <SelectItem key={String(t.id)} value={String(t.id)}>
                         {String(t.name)}
-                        {t.is_current === true || t.is_current === 1 ? ' · current' : ''}
+                        {t.is_current ? ' · current' : ''}
                       </SelectItem>
                     ))}
                   </SelectContent>

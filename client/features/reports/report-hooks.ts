@@ -1,7 +1,7 @@
 import { useQuery } from '@tanstack/react-query'
 import { backendClient } from '../../core/backend/backend-client'
-import type { EmbedSpec } from '../../data/embed-local'
-import { useTableQuery } from '../../data/table-hooks'
+import { useDefinedQuery, useTableQuery } from '../../data/table-hooks'
+import { classSubjectsForReports } from './queries'
 
 export interface ClassRank {
   rank: number | null
@@ -23,19 +23,7 @@ export interface HonourRoll {
 
 /** The class's subjects with the subject's name and coefficient, on either road. */
 export function useClassSubjectsWithNames(classId: string) {
-  const subject: EmbedSpec = {
-    key: 'subjects',
-    table: 'subjects',
-    cardinality: 'one',
-    localKey: 'subject_id',
-    select: ['id', 'name', 'coefficient'],
-  }
-  return useTableQuery('class_subjects', {
-    select: '*, subjects(id, name, coefficient)',
-    eq: { class_id: classId },
-    embeds: [subject],
-    enabled: Boolean(classId),
-  })
+  return useDefinedQuery(classSubjectsForReports, { eq: { class_id: classId }, enabled: Boolean(classId) })
 }
 
 /** Every term, earliest first. */

@@ -15,6 +15,7 @@ import { useSetCurrentPeriod, type PeriodKind } from './set-current'
 import { useCascadingDelete } from '../academics/academic-hooks'
 import { removeYearDependents } from '../academics/mirror-cascade'
 import { termsOfYear, yearValues, type YearDraft } from './settings-rules'
+import { useConfirm } from '../../ui/confirm-dialog'
 
 const EMPTY: YearDraft = { name: '', start: '', end: '' }
 const dates = (row: DataRecord) =>
@@ -83,6 +84,11 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
   const saveTerm = useTableSave('terms')
   const deleteYear = useCascadingDelete('academic_years', removeYearDependents, ['academic_years', 'terms'])
   const deleteTerm = useTableDelete('terms')
+  const { confirm, dialog } = useConfirm()
+  const ask = (name: unknown, body: string, action: () => Promise<unknown>) =>
+    void confirm({ title: t('common.confirm.title', { name: String(name ?? '') }), body }).then((yes) =>
+      yes ? action().catch(showError) : undefined,
+    )
   const [yearDraft, setYearDraft] = useState<YearDraft>(EMPTY)
   const [termDraft, setTermDraft] = useState<YearDraft>(EMPTY)
   const [termYear, setTermYear] = useState('')
@@ -122,6 +128,7 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
 
   return (
     <Card data-testid="academic-years">
+      {dialog}
       <CardHeader>
         <CardTitle className="text-base">{t('app.settings.sessions.title')}</CardTitle>
       </CardHeader>
@@ -172,7 +179,9 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
                       variant="ghost"
                       size="icon"
                       aria-label={t('app.settings.sessions.deleteYearAria')}
-                      onClick={() => deleteYear.mutateAsync(String(year.id)).catch(showError)}
+                      onClick={() =>
+                        ask(year.name, t('common.confirm.year'), () => deleteYear.mutateAsync(String(year.id)))
+                      }
                     >
                       <Trash2 />
                     </Button>
@@ -205,7 +214,9 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
                             variant="ghost"
                             size="icon"
                             aria-label={t('app.settings.sessions.deleteTermAria')}
-                            onClick={() => deleteTerm.mutateAsync(String(term.id)).catch(showError)}
+                            onClick={() =>
+                              ask(term.name, t('common.confirm.term'), () => deleteTerm.mutateAsync(String(term.id)))
+                            }
                           >
                             <X />
                           </Button>

@@ -41,6 +41,7 @@ export function AssessmentTypesCard({ schoolId }: { schoolId: string | null }) {
 
   return (
     <Card data-testid="assessment-types">
+      {editor.confirmDialog}
       <CardHeader>
         <CardTitle className="text-base">{t('app.settings.assessmentTypes.title')}</CardTitle>
         <CardDescription>{t('app.settings.assessmentTypes.subtitle')}</CardDescription>
@@ -110,7 +111,12 @@ export function AssessmentTypesCard({ schoolId }: { schoolId: string | null }) {
                           variant="ghost"
                           size="sm"
                           aria-label={t('app.settings.assessmentTypes.deleteAria')}
-                          onClick={() => void editor.destroy(String(row.id))}
+                          onClick={() =>
+                            void editor.destroy(String(row.id), {
+                              title: t('common.confirm.title', { name: String(row.name ?? '') }),
+                              body: t('common.confirm.cannotUndo'),
+                            })
+                          }
                         >
                           <Trash2 />
                         </Button>

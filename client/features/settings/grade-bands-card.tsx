@@ -46,6 +46,7 @@ export function GradeBandsCard({ schoolId }: { schoolId: string | null }) {
 
   return (
     <Card data-testid="grade-bands">
+      {editor.confirmDialog}
       <CardHeader>
         <CardTitle className="text-base">{t('app.settings.grading.title')}</CardTitle>
         <CardDescription>{t('app.settings.grading.subtitle')}</CardDescription>
@@ -99,7 +100,12 @@ export function GradeBandsCard({ schoolId }: { schoolId: string | null }) {
                         variant="ghost"
                         size="sm"
                         aria-label={t('app.settings.grading.deleteAria')}
-                        onClick={() => void editor.destroy(String(row.id))}
+                        onClick={() =>
+                          void editor.destroy(String(row.id), {
+                            title: t('common.confirm.title', { name: String(row.grade ?? '') }),
+                            body: t('common.confirm.cannotUndo'),
+                          })
+                        }
                       >
                         <Trash2 />
                       </Button>

@@ -1,15 +1,19 @@
 import { useState } from 'react'
 import { errorText } from '../../core/error-text'
 import type { DataRecord } from '../../data/mirror-query'
+import type { TableName } from '../../data/schema/database'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
+import { useConfirm } from '../../ui/confirm-dialog'
+import type { ConfirmRequest } from '../../ui/confirm-dialog'
 import { toast } from '../../ui/toaster'
 
 export const showError = (failure: unknown) => toast.error(errorText(failure))
 
 /** Add-or-edit state of a settings list: the form's draft and the row being edited, if any. */
-export function useRowEditor<D>(kind: string, empty: D, messages: { added: string; updated: string }) {
+export function useRowEditor<D>(kind: TableName, empty: D, messages: { added: string; updated: string }) {
   const save = useTableSave(kind)
   const remove = useTableDelete(kind)
+  const { confirm, dialog } = useConfirm()
   const [draft, setDraft] = useState<D>(empty)
   const [editingId, setEditingId] = useState<string | null>(null)
 
@@ -30,6 +34,10 @@ export function useRowEditor<D>(kind: string, empty: D, messages: { added: strin
     setEditingId(id)
     setDraft(next)
   }
-  const destroy = (id: string) => remove.mutateAsync(id).catch(showError)
-  return { draft, setDraft, editingId, reset, submit, edit, destroy, saving: save.isPending }
+  /** Asks first; render `confirmDialog` once in the card. */
+  const destroy = async (id: string, request: ConfirmRequest) => {
+    if (!(await confirm(request))) return
+    await remove.mutateAsync(id).catch(showError)
+  }
+  return { draft, setDraft, editingId, reset, submit, edit, destroy, confirmDialog: dialog, saving: save.isPending }
 }

@@ -109,14 +109,15 @@ export function resumeStep(stored: unknown): number {
 
 /** The values a save carries: the trimmed name, numbers or null, and trimmed texts or null. */
 export function valuesToSave(form: ProfileForm): SchoolValues {
-  const values: SchoolValues = {}
+  const values: Partial<Record<FormColumn, string | number | null>> = {}
   for (const column of FORM_COLUMNS) {
     const text = form[column].trim()
     if (column === 'name') values.name = text
     else if (NUMBER_COLUMNS.has(column)) values[column] = text === '' ? null : Number(text)
     else values[column] = text === '' ? null : text
   }
-  return values
+  // The form's columns are the school's columns, and NUMBER_COLUMNS names its number columns.
+  return values as SchoolValues
 }
 
 export function missingRequired(form: ProfileForm, step: number): FormColumn[] {

@@ -5,6 +5,7 @@ import { backendClient } from '../../core/backend/backend-client'
 import { isDesktop } from '../../data/desktop'
 import { localGet } from '../../data/local-store'
 import { enqueueWrite } from '../../data/outbox'
+import type { Update } from '../../data/schema/database'
 
 export const SCHOOL_COLUMNS = [
   'id',
@@ -49,8 +50,8 @@ export type School = { id: string } & Partial<Record<Exclude<SchoolColumn, 'id'>
     updated_at?: string | null
   }
 
-/** A partial row to write; values are texts, numbers or null. */
-export type SchoolValues = Partial<Record<string, string | number | null>>
+/** A partial row to write. */
+export type SchoolValues = Update<'schools'>
 
 export const LOGO_BUCKET = 'school-logos'
 export const DOCUMENT_BUCKET = 'school-documents'

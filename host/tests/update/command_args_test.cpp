@@ -1,4 +1,4 @@
-#include "command_args.hpp"
+#include "services/update/command_args.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "default_handler_launcher.hpp"
+#include "services/update/default_handler_launcher.hpp"
 
 #include <gtest/gtest.h>
 

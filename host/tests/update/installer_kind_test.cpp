@@ -1,4 +1,4 @@
-#include "installer_kind.hpp"
+#include "services/update/installer_kind.hpp"
 
 #include <gtest/gtest.h>
 

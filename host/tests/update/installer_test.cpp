@@ -1,9 +1,9 @@
-#include "installer.hpp"
+#include "services/update/installer.hpp"
 
 #include <gtest/gtest.h>
 
+#include "services/update/update_error.hpp"
 #include "test_support.hpp"
-#include "update_error.hpp"
 
 namespace talvo::update {
 namespace {

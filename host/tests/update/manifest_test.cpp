@@ -1,9 +1,9 @@
-#include "manifest.hpp"
+#include "services/update/manifest.hpp"
 
 #include <gtest/gtest.h>
 
+#include "services/update/update_error.hpp"
 #include "test_support.hpp"
-#include "update_error.hpp"
 
 namespace talvo::update {
 namespace {

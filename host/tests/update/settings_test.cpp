@@ -1,8 +1,8 @@
-#include "settings.hpp"
+#include "services/update/settings.hpp"
 
 #include <gtest/gtest.h>
 
-#include "signature.hpp"
+#include "services/update/signature.hpp"
 #include "test_support.hpp"
 
 namespace talvo::update {

@@ -1,11 +1,11 @@
-#include "signature.hpp"
+#include "services/update/signature.hpp"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "services/update/update_error.hpp"
 #include "test_support.hpp"
-#include "update_error.hpp"
 
 namespace talvo::update {
 namespace {

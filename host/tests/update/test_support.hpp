@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "update_error.hpp"
+#include "services/update/update_error.hpp"
 
 namespace talvo::update::testing {
 

@@ -1,4 +1,4 @@
-#include "services/updater/updater_service.hpp"
+#include "services/update/updater_service.hpp"
 
 #include <gtest/gtest.h>
 

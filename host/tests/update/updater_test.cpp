@@ -1,4 +1,4 @@
-#include "updater.hpp"
+#include "services/update/updater.hpp"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 
 #include <cstdlib>
 
+#include "services/update/update_error.hpp"
 #include "test_support.hpp"
-#include "update_error.hpp"
 
 namespace talvo::update {
 namespace {

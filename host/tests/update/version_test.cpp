@@ -1,8 +1,8 @@
-#include "version.hpp"
+#include "services/update/version.hpp"
 
 #include <gtest/gtest.h>
 
-#include "update_error.hpp"
+#include "services/update/update_error.hpp"
 
 namespace talvo::update {
 namespace {

@@ -1,23 +1,17 @@
 import { useTranslation } from 'react-i18next'
-import type { EmbedSpec } from '../../../data/embed-local'
-import { useTableQuery } from '../../../data/table-hooks'
+import { useDefinedQuery } from '../../../data/table-hooks'
+import { attendanceWithClass } from '../queries'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { useCurrentTerm } from '../../../data/core-queries'
 import { StatCard } from '../../../ui/stat-card'
 import { termPresentRate } from './attendance-model'
 import { StatusBadge } from './status-ui'
 
-const CLASS_NAME: EmbedSpec[] = [
-  { key: 'classes', table: 'classes', cardinality: 'one', localKey: 'class_id', select: ['name'] },
-]
-
 /** One student's attendance, newest first, with the current term's rate. */
 export function StudentAttendanceHistory({ studentId }: { studentId: string }) {
   const { t } = useTranslation()
   const term = useCurrentTerm()
-  const { data: records = [] } = useTableQuery('attendance', {
-    select: '*, classes(name)',
-    embeds: CLASS_NAME,
+  const { data: records = [] } = useDefinedQuery(attendanceWithClass, {
     eq: { student_id: studentId },
     order: { column: 'date', ascending: false },
     enabled: Boolean(studentId),

@@ -1,6 +1,7 @@
 import { useMemo } from 'react'
 import { useCurrentTerm } from '../../../data/core-queries'
-import { useTableQuery } from '../../../data/table-hooks'
+import { useDefinedQuery, useTableQuery } from '../../../data/table-hooks'
+import { gradingAssessments, gradingLinks } from '../queries'
 import type { DataRecord } from '../../../data/mirror-query'
 import type { GradeBand, GradingData } from './grades'
 
@@ -19,12 +20,12 @@ export function useAssessmentTypes() {
 }
 
 export function useGradeBands() {
-  return useTableQuery<DataRecord & GradeBand>('grade_bands', { order: { column: 'min_score', ascending: false } })
+  return useTableQuery('grade_bands', { order: { column: 'min_score', ascending: false } })
 }
 
 export function useGradingData(): GradingData {
-  const assessments = useTableQuery('assessments', { select: 'id, class_subject_id, term_id, max_score, weight' })
-  const links = useTableQuery('class_subjects', { select: 'id, class_id, subject_id, coefficient' })
+  const assessments = useDefinedQuery(gradingAssessments)
+  const links = useDefinedQuery(gradingLinks)
   const types = useAssessmentTypes()
   const isLoading = assessments.isLoading || links.isLoading || types.isLoading
   // One object per change of the reads, so callers can memoise on it.

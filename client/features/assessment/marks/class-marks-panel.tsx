@@ -1,9 +1,9 @@
 import { useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { useRoster } from '../../../data/core-queries'
-import type { EmbedSpec } from '../../../data/embed-local'
 import { useProfile } from '../../../data/profile'
-import { useTableQuery, useTableUpsert } from '../../../data/table-hooks'
+import { useDefinedQuery, useTableQuery, useTableUpsert } from '../../../data/table-hooks'
+import { classSubjectsWithSubject } from '../queries'
 import { Badge } from '../../../ui/badge'
 import { Button } from '../../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
@@ -22,9 +22,6 @@ import { withErrorToast } from '../save-feedback'
 import { useScoreEntries } from '../score-entries'
 import { classOverallRows, seededOutOf, selectionMarks, storedScores } from './marks-model'
 
-const SUBJECT: EmbedSpec[] = [
-  { key: 'subjects', table: 'subjects', cardinality: 'one', localKey: 'subject_id', select: ['id', 'name'] },
-]
 const PER_TERM_KEY = 'student_id,subject_id,term_id,assessment_type_id'
 const subjectName = (link: Record<string, unknown>) =>
   (link.subjects as { name?: string } | null | undefined)?.name ?? ''
@@ -36,9 +33,7 @@ export function ClassMarksPanel({ classId }: { classId: string }) {
   const setup = useGradingSetup()
   const data = useGradingData()
   const termId = setup.term ? String(setup.term.id) : ''
-  const { data: rawLinks = [] } = useTableQuery('class_subjects', {
-    select: '*, subjects(id, name)',
-    embeds: SUBJECT,
+  const { data: rawLinks = [] } = useDefinedQuery(classSubjectsWithSubject, {
     eq: { class_id: classId },
     enabled: Boolean(classId),
   })

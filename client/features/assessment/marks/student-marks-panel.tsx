@@ -1,6 +1,7 @@
 import { useMemo } from 'react'
 import { useTranslation } from 'react-i18next'
-import { useTableQuery } from '../../../data/table-hooks'
+import { useDefinedQuery, useTableQuery } from '../../../data/table-hooks'
+import { subjectNames } from '../queries'
 import { Badge } from '../../../ui/badge'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
@@ -15,7 +16,7 @@ export function StudentMarksPanel({ studentId }: { studentId: string }) {
   const setup = useGradingSetup()
   const data = useGradingData()
   const { data: marks = [] } = useTableQuery('marks', { eq: { student_id: studentId }, enabled: Boolean(studentId) })
-  const { data: subjects = [] } = useTableQuery('subjects', { select: 'id, name' })
+  const { data: subjects = [] } = useDefinedQuery(subjectNames)
   const termId = setup.term ? String(setup.term.id) : ''
   const { lines, overall } = useMemo(
     () => studentSubjectLines(normalizeMarks(marks, data), studentId, termId, data.links),

@@ -28,7 +28,10 @@ function announcement(values: Partial<Announcement>): Announcement {
     class_id: null,
     target_role: null,
     created_by: null,
+    published_at: null,
     created_at: ago(0),
+    updated_at: ago(0),
+    classes: null,
     ...values,
   }
 }

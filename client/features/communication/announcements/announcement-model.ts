@@ -1,6 +1,8 @@
 // What the announcement screens compute: labels, the page's filter and counts, the saved values.
 import type { TFunction } from 'i18next'
 import type { DataRecord } from '../../../data/mirror-query'
+import type { RowOf } from '../../../data/queries/define-query'
+import type { announcementsWithClass } from '../queries'
 
 export const CATEGORIES = ['general', 'event', 'urgent', 'academic', 'finance'] as const
 export type AnnouncementCategory = (typeof CATEGORIES)[number]
@@ -11,19 +13,7 @@ export type AnnouncementAudience = (typeof AUDIENCES)[number]
 export const TARGET_ROLES = ['parent', 'student', 'admin'] as const
 export type TargetRole = (typeof TARGET_ROLES)[number]
 
-export interface Announcement extends DataRecord {
-  id: string
-  school_id: string
-  title: string
-  body: string
-  category: string
-  audience: string
-  class_id: string | null
-  target_role: string | null
-  created_by: string | null
-  created_at: string
-  classes?: { name?: string | null } | null
-}
+export type Announcement = RowOf<typeof announcementsWithClass>
 
 export interface AnnouncementForm {
   id?: string

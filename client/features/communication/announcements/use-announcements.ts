@@ -1,23 +1,10 @@
-import { useTableQuery } from '../../../data/table-hooks'
-import type { EmbedSpec } from '../../../data/embed-local'
-import type { Announcement } from './announcement-model'
-
-const CLASS_NAME: EmbedSpec = {
-  key: 'classes',
-  table: 'classes',
-  cardinality: 'one',
-  localKey: 'class_id',
-  select: ['name'],
-}
+import { useDefinedQuery } from '../../../data/table-hooks'
+import { announcementsWithClass } from '../queries'
 
 /**
  * Every announcement the reader may see, newest first. Which ones that is, the backend's access
  * rules decide (in the desktop shell, what the pull brought under those rules).
  */
 export function useAnnouncements() {
-  return useTableQuery<Announcement>('announcements', {
-    select: '*, classes(name)',
-    order: { column: 'created_at', ascending: false },
-    embeds: [CLASS_NAME],
-  })
+  return useDefinedQuery(announcementsWithClass)
 }

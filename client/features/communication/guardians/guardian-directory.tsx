@@ -3,9 +3,9 @@ import { useTranslation } from 'react-i18next'
 import { Trash2 } from 'lucide-react'
 import { errorText } from '../../../core/error-text'
 import { useStudents } from '../../../data/core-queries'
-import type { EmbedSpec } from '../../../data/embed-local'
 import type { DataRecord } from '../../../data/mirror-query'
-import { useTableDelete, useTableQuery, useTableSave } from '../../../data/table-hooks'
+import { useDefinedQuery, useTableDelete, useTableQuery, useTableSave } from '../../../data/table-hooks'
+import { guardianLinks } from '../queries'
 import { Button } from '../../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { EmptyState } from '../../../ui/empty-state'
@@ -14,17 +14,9 @@ import { Label } from '../../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'
 import { toast } from '../../../ui/toaster'
 import { contactLine, guardianValues } from './guardian-model'
-
-const LINK_EMBEDS: EmbedSpec[] = [
-  {
-    key: 'students',
-    table: 'students',
-    cardinality: 'one',
-    localKey: 'student_id',
-    select: ['first_name', 'last_name'],
-  },
-  { key: 'guardians', table: 'guardians', cardinality: 'one', localKey: 'guardian_id', select: ['full_name'] },
-]
+import { useConfirm } from '../../../ui/confirm-dialog'
+import { useCascadingDelete } from '../../academics/academic-hooks'
+import { removeGuardianDependents } from '../../academics/mirror-cascade'
 
 const EMPTY_GUARDIAN = { full_name: '', email: '', phone: '' }
 
@@ -39,18 +31,19 @@ function name(record: unknown, ...fields: string[]): string {
 export function GuardianDirectory({ schoolId }: { schoolId: string | null | undefined }) {
   const { t } = useTranslation()
   const { data: guardians = [] } = useTableQuery('guardians', { order: { column: 'full_name' } })
-  const { data: links = [] } = useTableQuery('student_guardians', {
-    select: '*, students(first_name, last_name), guardians(full_name)',
-    embeds: LINK_EMBEDS,
-  })
+  const { data: links = [] } = useDefinedQuery(guardianLinks)
   const { data: students = [] } = useStudents()
   const saveGuardian = useTableSave('guardians')
-  const deleteGuardian = useTableDelete('guardians')
+  // The guardian's links leave the list with it.
+  const deleteGuardian = useCascadingDelete('guardians', removeGuardianDependents, ['guardians', 'student_guardians'])
   const saveLink = useTableSave('student_guardians')
   const deleteLink = useTableDelete('student_guardians')
   const [guardian, setGuardian] = useState(EMPTY_GUARDIAN)
   const [link, setLink] = useState({ student_id: '', guardian_id: '', relationship: 'Parent' })
   const onError = { onError: (error: unknown) => toast.error(errorText(error)) }
+  const { confirm, dialog } = useConfirm()
+  const ask = (name: string, body: string, action: () => void) =>
+    void confirm({ title: t('common.confirm.title', { name }), body }).then((yes) => (yes ? action() : undefined))
 
   const addGuardian = () => {
     const values = guardianValues(guardian, schoolId)
@@ -77,6 +70,7 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
 
   return (
     <div className="grid gap-6 lg:grid-cols-2">
+      {dialog}
       <Card>
         <CardHeader>
           <CardTitle>{t('app.communication.guardianDirectory')}</CardTitle>
@@ -129,7 +123,11 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
                     variant="ghost"
                     size="icon"
                     aria-label={t('common.delete')}
-                    onClick={() => deleteGuardian.mutate(String(g.id), onError)}
+                    onClick={() =>
+                      ask(String(g.full_name ?? ''), t('common.confirm.guardian'), () =>
+                        deleteGuardian.mutate(String(g.id), onError),
+                      )
+                    }
                   >
                     <Trash2 className="h-4 w-4" />
                   </Button>
@@ -208,7 +206,11 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
                     variant="ghost"
                     size="icon"
                     aria-label={t('common.delete')}
-                    onClick={() => deleteLink.mutate(String(l.id), onError)}
+                    onClick={() =>
+                      ask(name(l.guardians, 'full_name'), t('common.confirm.guardianLink'), () =>
+                        deleteLink.mutate(String(l.id), onError),
+                      )
+                    }
                   >
                     <Trash2 className="h-4 w-4" />
                   </Button>

@@ -32,7 +32,7 @@ export function useLibraryResources(schoolId: string | null | undefined) {
         .eq('school_id', schoolId ?? '')
         .order('created_at', { ascending: false })
       if (error) throw new Error(error.message)
-      return (data ?? []) as LibraryResource[]
+      return data ?? []
     },
   })
 }

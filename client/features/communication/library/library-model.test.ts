@@ -1,5 +1,12 @@
 import { describe, expect, it } from 'vitest'
-import { canManageLibrary, fileTypeOf, libraryObjectPath, resourceFormError, resourceLabel } from './library-model'
+import {
+  canDeleteResource,
+  canManageLibrary,
+  fileTypeOf,
+  libraryObjectPath,
+  resourceFormError,
+  resourceLabel,
+} from './library-model'
 
 describe('library files and records', () => {
   it('stores a file under the school, the time and its safe name', () => {
@@ -32,5 +39,16 @@ describe('library files and records', () => {
       false,
       false,
     ])
+  })
+
+  it.each([
+    ['admin', 'a1', 'someone', true],
+    ['teacher', 't1', 't1', true],
+    ['teacher', 't1', 't2', false],
+    ['teacher', 't1', null, false],
+    ['teacher', null, null, false],
+    ['parent', 'p1', 'p1', false],
+  ] as const)('a %s (%s) deletes a resource uploaded by %s: %s', (role, me, uploader, allowed) => {
+    expect(canDeleteResource(role, me, { uploaded_by: uploader })).toBe(allowed)
   })
 })

@@ -38,3 +38,13 @@ export function resourceLabel(resource: { subject?: unknown; grade_level?: unkno
 export function canManageLibrary(role: string | null | undefined): boolean {
   return role === 'admin' || role === 'teacher'
 }
+
+/** Administrators delete any resource; a teacher only the ones they uploaded (as the backend allows). */
+export function canDeleteResource(
+  role: string | null | undefined,
+  profileId: string | null | undefined,
+  resource: { uploaded_by?: unknown },
+): boolean {
+  if (role === 'admin') return true
+  return role === 'teacher' && Boolean(profileId) && resource.uploaded_by === profileId
+}

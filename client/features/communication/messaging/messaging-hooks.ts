@@ -2,6 +2,7 @@
 // the teacher's contact lists are assembled from the mirror.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
 import type { QueryKey } from '@tanstack/react-query'
+import type { Insert } from '../../../data/schema/database'
 import { backendClient } from '../../../core/backend/backend-client'
 import { isDesktop } from '../../../data/desktop'
 import { embedLocal } from '../../../data/embed-local'
@@ -304,7 +305,7 @@ type Sender = { id: string; school_id: string | null } | null | undefined
 /** One message from the signed-in profile of its school; `thread_type` only when given. */
 function insertMessage(sender: Sender, recipientId: string | null, body: string, threadType?: MessageThreadType) {
   if (!sender?.school_id) throw new Error('Missing school')
-  const row: DataRecord = { school_id: sender.school_id, sender_id: sender.id, recipient_id: recipientId, body }
+  const row: Insert<'messages'> = { school_id: sender.school_id, sender_id: sender.id, recipient_id: recipientId, body }
   if (threadType) row.thread_type = threadType
   return done(backendClient.from('messages').insert(row))
 }

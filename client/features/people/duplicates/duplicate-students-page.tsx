@@ -14,6 +14,8 @@ import type { Student } from '../students/student-model'
 import { mergeGroup } from './duplicate-groups'
 import type { DuplicateGroup } from './duplicate-groups'
 import { useDuplicateStudentGroups, useMergeStudents } from './duplicate-hooks'
+import { useConfirm } from '../../../ui/confirm-dialog'
+import { useTranslation } from 'react-i18next'
 
 // Fixed English in both languages.
 
@@ -37,11 +39,13 @@ export function DuplicateGroupCard({ group }: { group: DuplicateGroup }) {
   const merge = useMergeStudents()
   const [running, setRunning] = useState(false)
   const keeper = group.students.find((student) => student.id === keeperId)
+  const { t } = useTranslation()
+  const { confirm, dialog } = useConfirm()
 
   const run = async () => {
     const others = group.students.length - 1
     const question = `Merge ${others} record${others > 1 ? 's' : ''} into ${keeper ? fullName(keeper) : 'the keeper'}? This cannot be undone.`
-    if (!window.confirm(question)) return
+    if (!(await confirm({ title: question, confirmLabel: t('common.confirm.merge') }))) return
     setRunning(true)
     const outcome = await mergeGroup(group, keeperId, (pair) => merge.mutateAsync(pair))
     setRunning(false)
@@ -51,6 +55,7 @@ export function DuplicateGroupCard({ group }: { group: DuplicateGroup }) {
 
   return (
     <Card data-testid="duplicate-group">
+      {dialog}
       <CardHeader>
         <CardTitle className="text-base">{group.students.length} records look like the same student</CardTitle>
       </CardHeader>

@@ -1,7 +1,7 @@
 import { useMutation, useQueryClient } from '@tanstack/react-query'
 import { backendClient } from '../../../core/backend/backend-client'
 import { isDesktop } from '../../../data/desktop'
-import type { DataRecord } from '../../../data/mirror-query'
+import type { Insert } from '../../../data/schema/database'
 import { enqueueWrite } from '../../../data/outbox'
 import { importable } from './student-csv'
 import type { ImportRow } from './student-csv'
@@ -10,12 +10,14 @@ export const IMPORT_BATCH_SIZE = 500
 
 export interface ImportWriter {
   /** Browser: inserts one slice, failing with the backend's message. */
-  insertSlice?: (records: DataRecord[]) => Promise<void>
+  insertSlice?: (records: StudentInsert[]) => Promise<void>
   /** Desktop shell: one mirror and outbox insert. */
-  enqueue?: (record: DataRecord) => Promise<void>
+  enqueue?: (record: StudentInsert) => Promise<void>
 }
 
-function studentRecord(row: ImportRow, schoolId: string): DataRecord {
+type StudentInsert = Insert<'students'> & { id: string }
+
+function studentRecord(row: ImportRow, schoolId: string): StudentInsert {
   return {
     id: crypto.randomUUID(),
     school_id: schoolId,

@@ -1,5 +1,5 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
-import { backendClient } from '../../../core/backend/backend-client'
+import { backendClient, untypedBackend } from '../../../core/backend/backend-client'
 import { useProfile } from '../../../data/profile'
 import { generateInviteCode, inviteExpiry } from './invite-code'
 import type { InviteEntry, InviteKind } from './invite-code'
@@ -43,10 +43,15 @@ export function useTeacherInvites(teacherId: string) {
   })
 }
 
-async function insertInvite(table: string, values: Record<string, unknown>): Promise<string> {
+async function insertInvite(
+  table: 'student_invites' | 'teacher_invites',
+  values: Record<string, unknown>,
+): Promise<string> {
   const code = generateInviteCode()
   // The backend checks the issuer is an administrator of the record's school and sets the expiry itself.
-  const { error } = await backendClient.from(table).insert({ ...values, invite_code: code, expires_at: inviteExpiry() })
+  const { error } = await untypedBackend
+    .from(table)
+    .insert({ ...values, invite_code: code, expires_at: inviteExpiry() })
   if (error) throw new Error(error.message)
   return code
 }

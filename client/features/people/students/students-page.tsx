@@ -34,6 +34,7 @@ import { filterStudents, gradeOptions, studentFigures } from './student-filters'
 import { EMPTY_STUDENT_FORM, formFromStudent, fullName, studentValues } from './student-model'
 import type { Student, StudentForm } from './student-model'
 import { useStudentInsights } from './use-student-insights'
+import { useConfirm } from '../../../ui/confirm-dialog'
 
 const STUDENT_KEYS = [['students']]
 
@@ -49,6 +50,7 @@ export function StudentsPage() {
   const insights = useStudentInsights()
   const save = useSaveRecord('students', STUDENT_KEYS)
   const remove = useDeleteRecord('students', STUDENT_KEYS)
+  const { confirm, dialog } = useConfirm()
   const importer = useImportStudents()
 
   const [search, setSearch] = useState('')
@@ -90,8 +92,14 @@ export function StudentsPage() {
       },
     )
   }
-  const confirmDelete = (student: Student) => {
-    if (!window.confirm(t('students.confirmDelete', { name: fullName(student) }))) return
+  const confirmDelete = async (student: Student) => {
+    if (
+      !(await confirm({
+        title: t('students.confirmDelete', { name: fullName(student) }),
+        body: t('common.confirm.student'),
+      }))
+    )
+      return
     remove.mutate(student.id, {
       onSuccess: () => toast.success(t('students.deleted')),
       onError: (error) => toast.error(errorText(error, t('students.deleteError'))),
@@ -120,6 +128,7 @@ export function StudentsPage() {
 
   return (
     <div className="space-y-6">
+      {dialog}
       <section className="hero-surface card-premium relative overflow-hidden rounded-3xl p-6 text-white sm:p-8">
         <div className="dot-grid pointer-events-none absolute inset-0 text-white/10" />
         <div className="pointer-events-none absolute -right-16 -top-16 size-64 rounded-full bg-sky/30 blur-3xl" />

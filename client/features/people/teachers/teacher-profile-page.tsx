@@ -132,8 +132,7 @@ export function TeacherProfilePage() {
                           <span className="flex flex-wrap items-center gap-3 text-xs text-muted-foreground">
                             {day !== null ? (
                               <span className="inline-flex items-center gap-1">
-                                <CalendarDays className="size-3" /> {DAY_NAMES[day]}{' '}
-                                {formatTime(klass.start_time as string | null)}
+                                <CalendarDays className="size-3" /> {DAY_NAMES[day]} {formatTime(klass.start_time)}
                               </span>
                             ) : null}
                             {klass.room ? (

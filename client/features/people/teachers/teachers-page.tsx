@@ -28,6 +28,7 @@ import {
 } from './teacher-model'
 import type { Teacher, TeacherFilters, TeacherForm } from './teacher-model'
 import { useTeacherInsights } from './use-teacher-insights'
+import { useConfirm } from '../../../ui/confirm-dialog'
 
 const SAVE_KEYS = [['teachers']]
 // Classes show their homeroom teacher's name, so a deletion refreshes them too.
@@ -47,6 +48,7 @@ export function TeachersPage() {
   const insights = useTeacherInsights()
   const save = useSaveRecord('teachers', SAVE_KEYS)
   const remove = useDeleteRecord('teachers', DELETE_KEYS)
+  const { confirm, dialog } = useConfirm()
 
   const [search, setSearch] = useState('')
   const [subject, setSubject] = useState('all')
@@ -87,8 +89,14 @@ export function TeachersPage() {
       },
     )
   }
-  const confirmDelete = (teacher: Teacher) => {
-    if (!window.confirm(t('app.teachers.confirmDelete', { name: teacher.full_name }))) return
+  const confirmDelete = async (teacher: Teacher) => {
+    if (
+      !(await confirm({
+        title: t('app.teachers.confirmDelete', { name: teacher.full_name }),
+        body: t('common.confirm.teacher'),
+      }))
+    )
+      return
     remove.mutate(teacher.id, {
       onSuccess: () => toast.success(t('app.teachers.toasts.deleted')),
       onError: (error) => toast.error(errorText(error, t('app.teachers.toasts.deleteError'))),
@@ -104,6 +112,7 @@ export function TeachersPage() {
 
   return (
     <div className="space-y-6">
+      {dialog}
       <section className="hero-surface card-premium relative overflow-hidden rounded-3xl p-6 text-white sm:p-8">
         <div className="dot-grid pointer-events-none absolute inset-0 text-white/10" />
         <div className="relative flex flex-col gap-6 lg:flex-row lg:items-end lg:justify-between">

@@ -1,0 +1,45 @@
+// The finance screens' reads, each defined once for both roads (see defineQuery).
+import { defineQuery } from '../../data/queries/define-query.ts'
+
+const STUDENT_NAMES = ['first_name', 'last_name'] as const
+
+export const feeItemsWithClass = defineQuery('fee_items', {
+  embeds: { classes: { table: 'classes', one: 'class_id', columns: ['name'] } },
+  order: { column: 'created_at' },
+})
+
+export const chargesWithFeeItem = defineQuery('student_fees', {
+  embeds: { fee_items: { table: 'fee_items', one: 'fee_item_id', columns: ['name', 'category'] } },
+  order: { column: 'created_at' },
+})
+
+export const outstandingCharges = defineQuery('student_fees', {
+  columns: ['student_id', 'amount_due', 'discount_amount'],
+  embeds: { students: { table: 'students', one: 'student_id', columns: [...STUDENT_NAMES, 'grade_level'] } },
+})
+
+export const studentPaymentAmounts = defineQuery('payments', { columns: ['student_id', 'amount'] })
+
+/** A payment with what its receipt prints: the student, the term and the invoice. */
+export const receiptPayment = defineQuery('payments', {
+  embeds: {
+    students: { table: 'students', one: 'student_id', columns: [...STUDENT_NAMES, 'grade_level'] },
+    terms: { table: 'terms', one: 'term_id', columns: ['name'] },
+    invoices: { table: 'invoices', one: 'invoice_id', columns: ['reference', 'total'] },
+  },
+})
+
+/** What a receipt's ledger needs of the other payments and of the charges. */
+export const ledgerPayments = defineQuery('payments', { columns: ['amount', 'paid_at', 'created_at', 'invoice_id'] })
+export const ledgerCharges = defineQuery('student_fees', { columns: ['amount_due', 'discount_amount'] })
+
+export const invoicesWithStudent = defineQuery('invoices', {
+  embeds: { students: { table: 'students', one: 'student_id', columns: ['id', ...STUDENT_NAMES] } },
+  order: { column: 'issued_at', ascending: false },
+})
+
+/** Every payment of the school, both ledgers, newest first. */
+export const paymentsWithStudent = defineQuery('payments', {
+  embeds: { students: { table: 'students', one: 'student_id', columns: STUDENT_NAMES } },
+  order: { column: 'paid_at', ascending: false },
+})

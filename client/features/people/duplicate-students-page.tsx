@@ -1,4 +1,0 @@
-import { DuplicateStudentsPage } from './duplicates/duplicate-students-page'
-
-export { DuplicateStudentsPage }
-export const component = DuplicateStudentsPage

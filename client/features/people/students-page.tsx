@@ -1,4 +1,0 @@
-import { StudentsPage } from './students/students-page'
-
-export { StudentsPage }
-export const component = StudentsPage

@@ -1,4 +1,0 @@
-import { TeachersPage } from './teachers/teachers-page'
-
-export { TeachersPage }
-export const component = TeachersPage
