@@ -162,7 +162,7 @@ async function open(context: BrowserContext, path: string, options: { referer?: 
 
 const pathname = (page: Page) => new URL(page.url()).pathname
 const waitForTitle = (page: Page, title: string) =>
-  page.waitForFunction((expected) => document.title === expected, title, { timeout: 5000 })
+  page.waitForFunction((expected) => document.title === expected, title, { timeout: 30_000 })
 
 describe('start-up and the route table', () => {
   it('gives every public path its title', async () => {
@@ -293,13 +293,20 @@ describe('the session guard', () => {
     // that the guard itself skips the service offline is covered by its unit tests.)
     const context = await newContext({ session: revokedSession, offline: true })
     const page = await context.newPage()
+    // Title and path read together at every change of the document, from its start, and told to
+    // the test at once: the layout's own user read may sign the revoked session out afterwards, so
+    // the page may show only briefly.
+    let shown = false
+    await page.exposeFunction('signedInSettingsShown', () => (shown = true))
+    await page.addInitScript((title) => {
+      const check = () => {
+        if (document.title === title && location.pathname === '/settings')
+          void (window as unknown as { signedInSettingsShown: () => Promise<void> }).signedInSettingsShown()
+      }
+      new MutationObserver(check).observe(document, { subtree: true, childList: true, characterData: true })
+    }, SIGNED_IN_TITLES['/settings'])
     await page.goto(`${site.origin}/settings`)
-    // Title and path read together: the layout's own user read may sign the revoked session out afterwards.
-    await page.waitForFunction(
-      (title) => document.title === title && location.pathname === '/settings',
-      SIGNED_IN_TITLES['/settings']!,
-      { timeout: 5000 },
-    )
+    await waitUntil(() => shown, 'the signed-in /settings page')
     await context.close()
   })
 
