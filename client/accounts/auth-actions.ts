@@ -1,5 +1,7 @@
 // What the sign-in page asks of the authentication service and the registration operation.
+import { isAuthRetryableFetchError } from '@supabase/supabase-js'
 import { backendClient } from '../core/backend/backend-client'
+import { storedSessionUser } from '../core/backend/stored-session'
 import { linkOrigin } from '../core/links/public-origin'
 import { NEEDS_WEB_APP_MESSAGE } from '../core/server/operation-fetch'
 import { registerSchool } from '../core/server/operations'
@@ -55,8 +57,17 @@ export async function registerNewSchool(form: Registration): Promise<Registratio
   return 'registered'
 }
 
+/** A sign-in that got no answer from the authentication service: there is no connection to it. */
+export class NoConnectionError extends Error {
+  constructor(cause: unknown) {
+    super('The authentication service cannot be reached', { cause })
+    this.name = 'NoConnectionError'
+  }
+}
+
 export async function signIn(email: string, password: string): Promise<void> {
   const { error } = await backendClient.auth.signInWithPassword({ email, password })
+  if (error && isAuthRetryableFetchError(error)) throw new NoConnectionError(error)
   if (error) throw error
 }
 
@@ -67,7 +78,12 @@ export async function requestPasswordReset(email: string): Promise<void> {
   if (error) throw error
 }
 
+/**
+ * Whether the visitor is signed in already. The desktop opens with its stored session, even when
+ * the service cannot answer (the sync checks it once the backend is back); browsers ask the service.
+ */
 export async function hasConfirmedUser(): Promise<boolean> {
+  if (isDesktop() && storedSessionUser()) return true
   const { data } = await backendClient.auth.getUser()
   return !!data.user
 }

@@ -17,6 +17,7 @@ import { toast } from '../ui/toaster'
 import {
   hasConfirmedUser,
   isResetEmail,
+  NoConnectionError,
   registerNewSchool,
   registrationNameErrors,
   requestPasswordReset,
@@ -126,7 +127,9 @@ export function AuthPage() {
         await navigate({ to: '/dashboard', replace: true })
       }
     } catch (error) {
-      toast.error(errorText(error, t('auth.genericError')))
+      toast.error(
+        error instanceof NoConnectionError ? t('common.offline.firstSignIn') : errorText(error, t('auth.genericError')),
+      )
     } finally {
       setBusy(false)
     }

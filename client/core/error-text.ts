@@ -10,3 +10,26 @@ export function errorText(error: unknown, fallback?: string): string {
   }
   return fallback ?? String(error ?? '')
 }
+
+// How the browsers' fetch reports a request that got no reply, alone or as the backend client's
+// message ("TypeError: Load failed") once it has wrapped it.
+const NO_REPLY = /\b(Failed to fetch|Load failed|NetworkError when attempting to fetch resource|fetch failed)\b/i
+
+/**
+ * True for a failure that got no reply from the server (offline, server down), as opposed to a
+ * refusal: those pages say that they need a connection instead of showing the message.
+ */
+export function isUnreachableError(error: unknown): boolean {
+  if (typeof error !== 'object' || error === null) return false
+  const { status, name, noReply, cause } = error as {
+    status?: unknown
+    name?: unknown
+    noReply?: unknown
+    cause?: unknown
+  }
+  if (name === 'AuthRetryableFetchError' || name === 'FunctionsFetchError') return true
+  // The backend client reports a request without a reply as status 0.
+  if (status === 0 || noReply === true) return true
+  if (NO_REPLY.test(errorText(error, ''))) return true
+  return cause !== undefined && cause !== error && isUnreachableError(cause)
+}

@@ -1,5 +1,12 @@
 import { QueryClient } from '@tanstack/react-query'
+import { isUnreachableError } from './error-text'
 import type { InvalidateOptions, InvalidateQueryFilters, QueryClientConfig, QueryKey } from '@tanstack/react-query'
+
+const READ_RETRIES = 3
+
+export function retryUnlessUnreachable(failureCount: number, error: unknown): boolean {
+  return failureCount < READ_RETRIES && !isUnreachableError(error)
+}
 
 /**
  * Inside the desktop shell reads come from the local mirror and writes go to the
@@ -10,7 +17,9 @@ export function queryClientConfig(desktop: boolean): QueryClientConfig {
   if (!desktop) return {}
   return {
     defaultOptions: {
-      queries: { networkMode: 'always' },
+      // A read the server gave no reply to is not tried again for seconds: the page says at once
+      // that it needs a connection, and offers to try again.
+      queries: { networkMode: 'always', retry: retryUnlessUnreachable },
       mutations: { networkMode: 'always' },
     },
   }

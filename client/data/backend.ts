@@ -1,7 +1,6 @@
-import { backendClient } from '../core/backend/backend-client'
+import { currentSessionUser } from '../core/backend/stored-session'
 
-/** The signed-in user's id from the stored session (no network call unless a refresh is due). */
+/** The signed-in user's id from the stored session (offline in the desktop too). */
 export async function sessionUserId(): Promise<string | null> {
-  const { data } = await backendClient.auth.getSession()
-  return data.session?.user.id ?? null
+  return (await currentSessionUser())?.id ?? null
 }

@@ -10,6 +10,7 @@ import { assertFieldName, buildFilterClause, fieldExpression, sortRecords } from
 import type { DataRecord, FilterValue, LocalQueryOptions } from './mirror-query'
 import type { SqlDatabase, SqlOpener, SqlValue } from './sql'
 import { sessionUserId } from './backend'
+import { firstPull } from './first-pull'
 
 // One database file per account keeps accounts apart: another account signing in on this machine
 // never sees the mirror, pending changes or conflicts of the previous one, whose file waits for it.
@@ -116,6 +117,9 @@ export async function localDelete(table: MirroredTable, id: string): Promise<voi
   await deleteRow(await getLocalDb(), table, id)
 }
 
+// Page reads of a kind that a first pull has not brought yet wait for it (see first-pull.ts): an
+// empty mirror would otherwise show as an empty school. The sync itself never reads through these.
+
 /**
  * The records whose field (or id) holds one of the given values, in one read: a page that attaches
  * related records to a list asks once per relation, not once per row.
@@ -129,6 +133,7 @@ export async function localQueryIn<T extends DataRecord = DataRecord>(
   if (values.length === 0) return []
   assertFieldName(field)
   const column = field === 'id' ? 'id' : fieldExpression(field)
+  await firstPull.arrived(table)
   const db = await getLocalDb()
   const rows = await db.select<{ data: string }>(
     `SELECT data FROM ${table} WHERE ${column} IN (SELECT value FROM json_each(?))`,
@@ -139,6 +144,7 @@ export async function localQueryIn<T extends DataRecord = DataRecord>(
 
 export async function localGet<T extends DataRecord = DataRecord>(table: MirroredTable, id: string): Promise<T | null> {
   assertMirroredTable(table)
+  await firstPull.arrived(table)
   const db = await getLocalDb()
   const rows = await db.select<{ data: string }>(`SELECT data FROM ${table} WHERE id = ?`, [id])
   const [row] = rows
@@ -151,6 +157,7 @@ export async function localQuery<T extends DataRecord = DataRecord>(
 ): Promise<T[]> {
   assertMirroredTable(table)
   const { clause, values } = buildFilterClause(options.eq)
+  await firstPull.arrived(table)
   const db = await getLocalDb()
   const rows = await db.select<{ data: string }>(`SELECT data FROM ${table} ${clause}`.trimEnd(), values)
   const records = rows.map((row) => JSON.parse(row.data) as T)

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createSyncEngine, syncSuccessText } from './sync-engine'
 import type { PushResult } from './outbox'
-import type { SyncProgress } from './sync-engine'
+import type { Reach, SyncProgress } from './sync-engine'
 
 function setup(
   options: {
@@ -142,5 +142,55 @@ describe('sync engine', () => {
     await engine.run(true)
     await vi.advanceTimersByTimeAsync(5000)
     expect(calls.push).toBe(0)
+  })
+
+  it('goes offline without pushing when the backend cannot be reached, and retries soon', async () => {
+    let reach: Reach = 'offline'
+    let pullFailure: Error | null = null
+    const calls = { push: 0, pull: 0, error: [] as string[] }
+    const engine = createSyncEngine({
+      isDesktop: () => true,
+      reach: async () => reach,
+      isUnreachable: (error) => error instanceof Error && error.message === 'no reply',
+      offlineText: () => 'kept on this device',
+      push: async () => ((calls.push += 1), { pushed: 0, conflicts: 0, failed: 0 }),
+      pull: async () => {
+        calls.pull += 1
+        if (pullFailure) throw pullFailure
+      },
+      invalidateAll: () => undefined,
+      notifySuccess: () => undefined,
+      notifyError: (text) => calls.error.push(text),
+      events: new EventTarget(),
+      intervalMs: 60_000,
+      offlineRetryMs: 10_000,
+    })
+    const detach = engine.attach('school-1')
+    await vi.advanceTimersByTimeAsync(0)
+    expect(engine.getStatus()).toBe('offline')
+    expect(calls.push).toBe(0)
+    await engine.run(true)
+    expect(calls.error).toEqual(['kept on this device'])
+
+    // The backend returns: the next retry, well before the interval, sends what waits.
+    reach = 'online'
+    await vi.advanceTimersByTimeAsync(10_000)
+    expect(engine.getStatus()).toBe('idle')
+    expect(calls.push).toBe(1)
+    // Online, the short retry does not run: only the interval does.
+    await vi.advanceTimersByTimeAsync(30_000)
+    expect(calls.push).toBe(1)
+
+    // A pull cut by the outage is offline too, not an error.
+    pullFailure = new Error('no reply')
+    await engine.run(false)
+    expect(engine.getStatus()).toBe('offline')
+
+    // A session the backend refused ends the run quietly; the check has signed the device out.
+    reach = 'signed-out'
+    await engine.run(true)
+    expect(engine.getStatus()).toBe('idle')
+    expect(calls.error).toHaveLength(1)
+    detach()
   })
 })

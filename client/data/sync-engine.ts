@@ -1,8 +1,14 @@
 import type { PushResult } from './outbox'
 
-export type SyncStatus = 'idle' | 'syncing' | 'error'
+/** `offline`: the last run found the backend unreachable; changes wait on this device. */
+export type SyncStatus = 'idle' | 'syncing' | 'error' | 'offline'
 
 export const SYNC_INTERVAL_MS = 60_000
+/** While offline a run is tried this often, so waiting changes go soon after the backend returns. */
+export const OFFLINE_RETRY_MS = 10_000
+
+/** What a run finds before it pushes: the backend answers, cannot be reached, or ended the session. */
+export type Reach = 'online' | 'offline' | 'signed-out'
 
 /** How far the pull of a run has come: kinds done of all, and rows written so far. */
 export interface SyncProgress {
@@ -18,9 +24,16 @@ export interface SyncEngineDeps {
   invalidateAll(): Promise<void> | void
   notifySuccess(text: string): void
   notifyError(text: string): void
+  /** Checks the backend and the session before a run; every run goes ahead when absent. */
+  reach?(): Promise<Reach>
+  /** True for a failure that got no reply from the backend. */
+  isUnreachable?(error: unknown): boolean
+  /** The text of a manual run that found the backend unreachable. */
+  offlineText?: () => string
   /** Where the `online` listener goes; the window in the page. */
   events?: Pick<Window, 'addEventListener' | 'removeEventListener'>
   intervalMs?: number
+  offlineRetryMs?: number
 }
 
 export interface SyncEngine {
@@ -65,6 +78,13 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
     running = true
     setStatus('syncing')
     try {
+      const reach = deps.reach ? await deps.reach() : 'online'
+      if (reach !== 'online') {
+        running = false
+        setStatus(reach === 'offline' ? 'offline' : 'idle')
+        if (manual && reach === 'offline') deps.notifyError(deps.offlineText?.() ?? 'Offline')
+        return
+      }
       const result = await deps.push()
       await deps.pull(school, (next) => {
         progress = next
@@ -77,18 +97,24 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
       if (text) deps.notifySuccess(text)
     } catch (error) {
       running = false
-      setStatus('error')
-      if (manual) deps.notifyError((error instanceof Error ? error.message : String(error ?? '')) || 'Sync failed')
+      const offline = deps.isUnreachable?.(error) ?? false
+      setStatus(offline ? 'offline' : 'error')
+      if (manual && offline && deps.offlineText) deps.notifyError(deps.offlineText())
+      else if (manual) deps.notifyError((error instanceof Error ? error.message : String(error ?? '')) || 'Sync failed')
     }
   }
 
   function startTriggers(school: string): void {
     const silent = () => void run(false)
     const timer = setInterval(silent, deps.intervalMs ?? SYNC_INTERVAL_MS)
+    const retry = setInterval(() => {
+      if (status === 'offline') silent()
+    }, deps.offlineRetryMs ?? OFFLINE_RETRY_MS)
     const events = deps.events ?? window
     events.addEventListener('online', silent)
     stopTriggers = () => {
       clearInterval(timer)
+      clearInterval(retry)
       events.removeEventListener('online', silent)
     }
     schoolId = school

@@ -110,8 +110,8 @@ describe('translation catalogues', () => {
       'app',
     ])
     expect(Object.keys(tree.app ?? {})).toHaveLength(22)
-    expect(expected).toHaveLength(1162)
-    expect(texts(tree)).toHaveLength(1364)
+    expect(expected).toHaveLength(1171)
+    expect(texts(tree)).toHaveLength(1373)
   })
 
   it('lists have the same length, members and paragraph counts in both languages', () => {

@@ -5,6 +5,7 @@ import { LogOut, Menu } from 'lucide-react'
 import { BRAND_LOGO_URL } from '../core/brand/brand-images'
 import { isDesktop } from '../data/desktop'
 import { useProfile, useRole, type Role } from '../data/profile'
+import { FirstSyncBanner } from '../data/first-sync-banner'
 import { SyncStatusButton } from '../data/sync-status-button'
 import { useSchool } from '../features/setup/school-hooks'
 import { LanguageSwitcher } from '../i18n/language-switcher'
@@ -173,7 +174,10 @@ export function AppShell({ children }: { children?: ReactNode }) {
           {withSync ? <SyncStatusButton schoolId={schoolId} /> : null}
         </header>
         <main className="px-6 py-4 md:px-8 md:py-10">
-          <div className="mx-auto w-full max-w-6xl">{page}</div>
+          <div className="mx-auto w-full max-w-6xl">
+            {desktop ? <FirstSyncBanner /> : null}
+            {page}
+          </div>
         </main>
       </div>
     </div>

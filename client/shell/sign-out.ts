@@ -7,7 +7,10 @@ import { backendClient } from '../core/backend/backend-client'
 export async function signOut(queryClient: QueryClient): Promise<void> {
   await queryClient.cancelQueries()
   queryClient.clear()
-  await backendClient.auth.signOut()
+  const { error } = await backendClient.auth.signOut()
+  // Offline the sign-out everywhere cannot reach the service and keeps the session; this device
+  // must still sign out, or the stored session would open the app again.
+  if (error) await backendClient.auth.signOut({ scope: 'local' })
 }
 
 export function useSignOut(): () => Promise<void> {

@@ -171,6 +171,9 @@ test(
       await atPath(session, '/onboarding', 60_000)
       // The update check runs once when the signed-in layout mounts, on the onboarding path too.
       await hasText(session, 'A new version (0.6.0) is available')
+      // The school's record comes first; the pull goes on filling the other kinds meanwhile.
+      for (const deadline = Date.now() + 60_000; mirrorCount('students') === 0 && Date.now() < deadline;)
+        await new Promise((r) => setTimeout(r, 250))
       assert.ok(mirrorCount('students') > 0, 'the first pull filled the students mirror')
       assert.equal(mirrorCount('schools'), 1)
 

@@ -1,12 +1,13 @@
-import { errorText } from '../../core/error-text'
+import { errorText, isUnreachableError } from '../../core/error-text'
 import { createLatestGate } from '../../data/latest-request'
 
 /** Codes are 8 characters; a preview is asked for from 6 on. */
 export const PREVIEW_MIN_LENGTH = 6
 export const INVALID_CODE_TEXT = 'This invite code is not valid.'
 
-/** A preview always names the code it was given for. */
-export type InvitePreview = { code: string; name: string; error: null } | { code: string; name: null; error: string }
+/** A preview always names the code it was given for; `unreachable` when the server gave no reply. */
+export type InvitePreview =
+  { code: string; name: string; error: null } | { code: string; name: null; error: string; unreachable?: true }
 
 export const TOO_MANY_ATTEMPTS_TEXT = 'Too many attempts, try again in a minute'
 
@@ -36,7 +37,13 @@ export function createPreviewController(
     }
     fetchName(code).then(
       (name) => current() && show({ code, name, error: null }),
-      (error: unknown) => current() && show({ code, name: null, error: previewErrorText(error) }),
+      (error: unknown) =>
+        current() &&
+        show(
+          isUnreachableError(error)
+            ? { code, name: null, error: previewErrorText(error), unreachable: true }
+            : { code, name: null, error: previewErrorText(error) },
+        ),
     )
   }
 }

@@ -10,6 +10,7 @@ import { Label } from '../../ui/label'
 import { toast } from '../../ui/toaster'
 import { signIn } from '../auth-actions'
 import { PasswordInput } from '../password-input'
+import { NeedsConnection } from '../../ui/needs-connection'
 import { createPreviewController, previewForCode, type InvitePreview } from './invite-preview'
 
 export interface SignupForm {
@@ -99,6 +100,8 @@ export function InviteSignupPage({ variant, invite }: { variant: InviteSignupVar
                   {variant.previewLead}
                   <span className="font-semibold text-primary">{shown.name}</span>
                 </p>
+              ) : shown?.error && 'unreachable' in shown ? (
+                <NeedsConnection onRetry={() => requestPreview(code)} />
               ) : shown?.error ? (
                 <p className="text-sm text-destructive" role="alert">
                   {shown.error}

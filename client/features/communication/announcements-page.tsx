@@ -19,6 +19,7 @@ import {
   EMPTY_FORM,
   announcementCounts,
   announcementValues,
+  publishedAt,
   audienceLabel,
   canManage,
   filterAnnouncements,
@@ -186,7 +187,7 @@ export function AnnouncementsPage() {
                         {t(`app.announcements.categories.${a.category}`, { defaultValue: a.category })}
                       </Badge>
                       <Badge variant="outline">{audienceLabel(a, a.classes?.name, t)}</Badge>
-                      <span>{new Date(a.created_at).toLocaleString()}</span>
+                      <span>{new Date(publishedAt(a)).toLocaleString()}</span>
                     </div>
                   </div>
                   {canManage(a, profile?.id) ? (

@@ -7,6 +7,7 @@ import { useDefinedQuery } from '../../data/table-hooks'
 import { profileNames } from './queries'
 import { Badge } from '../../ui/badge'
 import { EmptyState } from '../../ui/empty-state'
+import { ReadProblem } from '../../ui/needs-connection'
 import { PageHeader } from '../../ui/page-header'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { AUDIT_TABLE_LABEL_KEYS, actionBadgeStyle, capitalise } from './oversight/oversight-model'
@@ -33,7 +34,7 @@ export function useAuditLog(schoolId: string | null | undefined) {
 export function AuditLogPage() {
   const { t } = useTranslation()
   const { data: profile } = useProfile()
-  const { data: entries, isLoading } = useAuditLog(profile?.school_id)
+  const { data: entries, isLoading, error, refetch } = useAuditLog(profile?.school_id)
   const { data: profiles } = useDefinedQuery(profileNames)
   const names = useMemo(
     () => new Map((profiles ?? []).map((p) => [String(p.id), String(p.full_name ?? '')])),
@@ -44,7 +45,9 @@ export function AuditLogPage() {
   return (
     <div className="space-y-6">
       <PageHeader title={t('app.auditLog.title')} description={t('app.auditLog.subtitle')} />
-      {isLoading ? null : list.length === 0 ? (
+      {isLoading ? null : error ? (
+        <ReadProblem error={error} onRetry={() => void refetch()} />
+      ) : list.length === 0 ? (
         <EmptyState title={t('app.auditLog.empty.title')} hint={t('app.auditLog.empty.hint')} />
       ) : (
         <div className="overflow-x-auto rounded-lg border">

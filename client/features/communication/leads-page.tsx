@@ -12,6 +12,7 @@ import { Input } from '../../ui/input'
 import { PageHeader } from '../../ui/page-header'
 import { TableSkeleton } from '../../ui/skeletons'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
+import { ReadProblem } from '../../ui/needs-connection'
 import { LEADS_FILE_NAME, filterLeads, leadsCsv } from './oversight/oversight-model'
 
 const COLUMNS = ['Type', 'Name', 'Email', 'School', 'Phone', 'Source', 'Date'] as const
@@ -90,6 +91,8 @@ export function LeadsPage() {
       />
       {leads.isLoading ? (
         <TableSkeleton />
+      ) : leads.error ? (
+        <ReadProblem error={leads.error} onRetry={() => void leads.refetch()} />
       ) : (
         <div className="overflow-x-auto rounded-lg border">
           <Table>

@@ -6,6 +6,7 @@ import { useProfile, useRole } from '../../data/profile'
 import { Button } from '../../ui/button'
 import { Card, CardContent } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
+import { ReadProblem } from '../../ui/needs-connection'
 import { PageHeader } from '../../ui/page-header'
 import { toast } from '../../ui/toaster'
 import { AddResourceDialog } from './library/add-resource-dialog'
@@ -19,7 +20,7 @@ export function LibraryPage() {
   const { data: profile } = useProfile()
   const { role } = useRole()
   const manager = canManageLibrary(role)
-  const { data: resources, isLoading } = useLibraryResources(profile?.school_id)
+  const { data: resources, isLoading, error, refetch } = useLibraryResources(profile?.school_id)
   const remove = useDeleteResource()
   const { confirm, dialog } = useConfirm()
   const [open, setOpen] = useState(false)
@@ -59,7 +60,9 @@ export function LibraryPage() {
         }
       />
       {manager ? <AddResourceDialog open={open} onOpenChange={setOpen} onDone={() => setOpen(false)} /> : null}
-      {isLoading ? null : list.length === 0 ? (
+      {isLoading ? null : error ? (
+        <ReadProblem error={error} onRetry={() => void refetch()} />
+      ) : list.length === 0 ? (
         <EmptyState
           title={t('app.library.empty.title')}
           hint={t(manager ? 'app.library.empty.hintManage' : 'app.library.empty.hintView')}

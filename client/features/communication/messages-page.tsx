@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next'
 import { useRole } from '../../data/profile'
 import { cn } from '../../ui/cn'
 import { EmptyState } from '../../ui/empty-state'
+import { ReadProblem } from '../../ui/needs-connection'
 import { PageHeader } from '../../ui/page-header'
 import { ThreadPane } from './messaging/thread-pane'
 import { useMessagingContacts, useUnreadByContact } from './messaging/messaging-hooks'
@@ -12,7 +13,7 @@ const HINT_ROLES = new Set(['parent', 'teacher', 'admin'])
 export function MessagesPage() {
   const { t } = useTranslation()
   const { role } = useRole()
-  const { data: contacts, isLoading } = useMessagingContacts()
+  const { data: contacts, isLoading, error, refetch } = useMessagingContacts()
   const { data: unread } = useUnreadByContact(contacts)
   const [selectedId, setSelectedId] = useState('')
   const selected = contacts.find((contact) => contact.profileId === selectedId) ?? contacts[0]
@@ -23,7 +24,9 @@ export function MessagesPage() {
         title={t('app.messages.title')}
         description={t(role === 'parent' ? 'app.messages.subtitle.parent' : 'app.messages.subtitle.other')}
       />
-      {isLoading ? null : contacts.length === 0 || !selected ? (
+      {isLoading ? null : error ? (
+        <ReadProblem error={error} onRetry={refetch} />
+      ) : contacts.length === 0 || !selected ? (
         <EmptyState
           title={t('app.messages.empty.title')}
           hint={t(`app.messages.emptyHint.${role && HINT_ROLES.has(role) ? role : 'other'}`)}

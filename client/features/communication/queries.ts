@@ -1,10 +1,10 @@
 // The communication screens' reads, each defined once for both roads (see defineQuery).
 import { defineQuery } from '../../data/queries/define-query.ts'
 
-/** Announcements with their class's name, newest first. */
+/** Announcements with their class's name, newest published first (a post written offline keeps its time). */
 export const announcementsWithClass = defineQuery('announcements', {
   embeds: { classes: { table: 'classes', one: 'class_id', columns: ['name'] } },
-  order: { column: 'created_at', ascending: false },
+  order: { column: 'published_at', ascending: false },
 })
 
 /** Guardian links with the student's and the guardian's names. */

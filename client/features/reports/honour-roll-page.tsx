@@ -2,6 +2,7 @@ import { Trophy } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
+import { ReadProblem } from '../../ui/needs-connection'
 import { PageHeader } from '../../ui/page-header'
 import { useHonourRolls, useTermsByStart } from './report-hooks'
 import { honourTerm } from './report-card-model'
@@ -12,13 +13,15 @@ export function HonourRollPage() {
   const { t } = useTranslation()
   const { data: terms = [], isLoading: termsLoading } = useTermsByStart()
   const term = honourTerm(terms)
-  const { rolls, isLoading } = useHonourRolls(term ? String(term.id) : '')
+  const { rolls, isLoading, error, refetch } = useHonourRolls(term ? String(term.id) : '')
   const subtitle = `${t('app.honourRoll.subtitle')}${term ? ` · ${String(term.name)}` : ''}${t('app.honourRoll.subtitleSuffix')}`
 
   return (
     <div className="space-y-6">
       <PageHeader title={t('app.honourRoll.title')} description={subtitle} />
-      {termsLoading || isLoading ? null : rolls.length === 0 ? (
+      {termsLoading || isLoading ? null : error ? (
+        <ReadProblem error={error} onRetry={refetch} />
+      ) : rolls.length === 0 ? (
         <EmptyState title={t('app.honourRoll.empty.title')} hint={t('app.honourRoll.empty.hint')} />
       ) : (
         <div className="grid gap-4 md:grid-cols-2 xl:grid-cols-3">

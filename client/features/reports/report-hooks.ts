@@ -60,7 +60,10 @@ interface RollRow {
 }
 
 /** Each class's best students in the term (every mark when there is no term), from the backend. */
-export function useHonourRolls(termId: string, perClass = 3): { rolls: HonourRoll[]; isLoading: boolean } {
+export function useHonourRolls(
+  termId: string,
+  perClass = 3,
+): { rolls: HonourRoll[]; isLoading: boolean; error: Error | null; refetch: () => void } {
   const query = useQuery({
     queryKey: ['honour-roll', termId, perClass],
     queryFn: async (): Promise<HonourRoll[]> => {
@@ -73,5 +76,10 @@ export function useHonourRolls(termId: string, perClass = 3): { rolls: HonourRol
       }))
     },
   })
-  return { rolls: query.data ?? [], isLoading: query.isLoading }
+  return {
+    rolls: query.data ?? [],
+    isLoading: query.isLoading,
+    error: query.error,
+    refetch: () => void query.refetch(),
+  }
 }

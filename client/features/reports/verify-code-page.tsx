@@ -3,6 +3,7 @@ import { CircleCheck, CircleX } from 'lucide-react'
 import { TOO_MANY_ATTEMPTS_TEXT } from '../../accounts/invite-signup/invite-preview'
 import { BRAND_LOGO_URL } from '../../core/brand/brand-images'
 import { Card, CardContent } from '../../ui/card'
+import { ReadProblem } from '../../ui/needs-connection'
 import { RateLimitedError, useVerifyStudentCode } from './verification'
 
 // Public and fixed English: it shows only what the verification procedure answers.
@@ -24,6 +25,9 @@ export function VerifyCodePage() {
             <p className="text-muted-foreground">Checking…</p>
           ) : limited ? (
             <p role="alert">{verification.error?.message || TOO_MANY_ATTEMPTS_TEXT}</p>
+          ) : verification.error ? (
+            // A check that could not run is no verdict: never "Not verified".
+            <ReadProblem error={verification.error} onRetry={() => void verification.refetch()} />
           ) : !student ? (
             <>
               <CircleX className="mx-auto size-12 text-destructive" aria-hidden />

@@ -82,22 +82,34 @@ describe('profile wizard', () => {
     expect(current.form.brand_primary).toBe('#1d4ed8')
   })
 
-  it('saves once after loading, then once 1,200 ms after the last keystroke, with the current step', async () => {
-    mount()
-    await advance(AUTOSAVE_DELAY_MS)
-    expect(saves).toHaveLength(1)
-    expect(saves[0]).toMatchObject({ name: 'Riverdale', founded_year: 1998, onboarding_step: 1 })
+  it.each(['onboarding', 'edit'] as const)(
+    'in %s mode opening writes nothing; a change saves once 1,200 ms after the last keystroke',
+    async (mode) => {
+      mount({ mode })
+      await advance(AUTOSAVE_DELAY_MS * 5)
+      expect(saves).toHaveLength(0)
 
-    act(() => current.setField('city', 'Yaoundé'))
-    await advance(800)
-    act(() => current.setField('city', 'Yaoundé '))
-    await advance(AUTOSAVE_DELAY_MS - 1)
-    expect(saves).toHaveLength(1)
-    await advance(1)
-    expect(saves).toHaveLength(2)
-    expect(saves[1]).toMatchObject({ city: 'Yaoundé', onboarding_step: 1 })
-    expect(current.savedAt?.toISOString()).toBe('2026-03-01T08:00:03.200Z')
-  })
+      // A value typed and then put back as stored is no change either.
+      act(() => current.setField('city', 'Yaoundé'))
+      act(() => current.setField('city', 'Douala '))
+      await advance(AUTOSAVE_DELAY_MS * 2)
+      expect(saves).toHaveLength(0)
+
+      act(() => current.setField('city', 'Yaoundé'))
+      await advance(800)
+      act(() => current.setField('city', 'Yaoundé '))
+      await advance(AUTOSAVE_DELAY_MS - 1)
+      expect(saves).toHaveLength(0)
+      await advance(1)
+      expect(saves).toHaveLength(1)
+      expect(saves[0]).toMatchObject({ city: 'Yaoundé', onboarding_step: mode === 'onboarding' ? 1 : 0 })
+      expect(current.savedAt?.toISOString()).toBe('2026-03-01T08:00:10.400Z')
+
+      // Once saved, the same values are not written again.
+      await advance(AUTOSAVE_DELAY_MS * 5)
+      expect(saves).toHaveLength(1)
+    },
+  )
 
   it('does not autosave while the name is empty or before the school row is there', async () => {
     mount({ school: null })
@@ -139,10 +151,13 @@ describe('profile wizard', () => {
   })
 
   it('Back saves the previous step without waiting and never goes below the first step', async () => {
-    mount({ school: { ...SCHOOL, onboarding_step: 0 } })
+    mount({ school: { ...SCHOOL, onboarding_step: 1 } })
     await act(async () => current.back())
     expect(current.step).toBe(0)
-    expect(saves.at(-1)).toMatchObject({ onboarding_step: 0 })
+    expect(saves).toEqual([expect.objectContaining({ onboarding_step: 0 })])
+    await act(async () => current.back())
+    expect(current.step).toBe(0)
+    expect(saves).toHaveLength(1)
   })
 
   it.each([

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
 import { toast } from '../../ui/toaster'
 import {
+  FORM_COLUMNS,
   LAST_STEP,
   continuePayload,
   emptyForm,
@@ -9,6 +10,7 @@ import {
   missingRequired,
   resumeStep,
   stepPayload,
+  valuesToSave,
   type FormColumn,
   type ProfileForm,
   type ProfileMode,
@@ -23,6 +25,25 @@ export interface ProfileWizardOptions {
   /** Writes values to the school row; rejects with the failure. */
   save: (values: SchoolValues) => Promise<unknown>
   onCompleted?: () => void
+}
+
+/** The form's values as a save would write them, comparable as one text. */
+function valuesKey(values: SchoolValues): string {
+  return JSON.stringify(FORM_COLUMNS.map((column) => values[column] ?? null))
+}
+
+/**
+ * Whether an autosave or Back would change the stored record: a field differs from what was last
+ * loaded or saved, or (onboarding only) the step the wizard resumes at. Opening the page writes nothing.
+ */
+function differsFromSaved(
+  values: SchoolValues,
+  step: number,
+  saved: { values: string; step: number } | null,
+  mode: ProfileMode,
+): boolean {
+  if (!saved) return true
+  return valuesKey(values) !== saved.values || (mode === 'onboarding' && step !== saved.step)
 }
 
 function messageOf(error: unknown, fallback: string): string {
@@ -43,10 +64,13 @@ export function useProfileWizard({ mode, school, save, onCompleted }: ProfileWiz
   // Saves overlap freely (the backend keeps the last); the form only counts them for its labels.
   const saveRef = useRef(save)
   saveRef.current = save
+  const savedRef = useRef<{ values: string; step: number } | null>(null)
   const runSave = useCallback(async (values: SchoolValues) => {
     setRunningSaves((count) => count + 1)
     try {
       await saveRef.current(values)
+      const step = typeof values.onboarding_step === 'number' ? values.onboarding_step : (savedRef.current?.step ?? 0)
+      savedRef.current = { values: valuesKey(values), step }
       setSavedAt(new Date())
     } finally {
       setRunningSaves((count) => count - 1)
@@ -56,8 +80,11 @@ export function useProfileWizard({ mode, school, save, onCompleted }: ProfileWiz
   // Loads once: later copies of the row (after a save or an upload) never overwrite typing.
   useEffect(() => {
     if (!school || loaded) return
-    setForm(formFromSchool(school))
-    setStep(mode === 'onboarding' ? resumeStep(school.onboarding_step) : 0)
+    const loadedForm = formFromSchool(school)
+    const loadedStep = mode === 'onboarding' ? resumeStep(school.onboarding_step) : 0
+    setForm(loadedForm)
+    setStep(loadedStep)
+    savedRef.current = { values: valuesKey(valuesToSave(loadedForm)), step: loadedStep }
     setLoaded(true)
   }, [school, loaded, mode])
 
@@ -65,10 +92,11 @@ export function useProfileWizard({ mode, school, save, onCompleted }: ProfileWiz
   useEffect(() => {
     if (!loaded || !hasSchool || form.name.trim() === '' || !valid) return
     const timer = setTimeout(() => {
-      runSave(stepPayload(form, step)).catch(() => {})
+      const values = stepPayload(form, step)
+      if (differsFromSaved(values, step, savedRef.current, mode)) runSave(values).catch(() => {})
     }, AUTOSAVE_DELAY_MS)
     return () => clearTimeout(timer)
-  }, [form, step, loaded, hasSchool, valid, runSave])
+  }, [form, step, loaded, hasSchool, valid, mode, runSave])
 
   const setField = useCallback((column: FormColumn, value: string) => {
     setForm((current) => ({ ...current, [column]: value }))
@@ -106,8 +134,11 @@ export function useProfileWizard({ mode, school, save, onCompleted }: ProfileWiz
     const previous = Math.max(step - 1, 0)
     setStep(previous)
     setAttempted(false)
-    if (hasSchool && valid) runSave(stepPayload(form, previous)).catch(() => {})
-  }, [form, step, hasSchool, valid, runSave])
+    const values = stepPayload(form, previous)
+    if (hasSchool && valid && differsFromSaved(values, previous, savedRef.current, mode)) {
+      runSave(values).catch(() => {})
+    }
+  }, [form, step, hasSchool, valid, mode, runSave])
 
   /** The message to show beside a field: its broken rule, or "Required" once Continue was tried. */
   const fieldError = useCallback(

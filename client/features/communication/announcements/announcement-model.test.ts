@@ -56,8 +56,10 @@ describe('announcement labels and counts', () => {
     const list = [
       announcement({ created_at: ago(week - 3_600_000), audience: 'class', category: 'urgent' }),
       announcement({ created_at: ago(week) }),
+      // Written offline eight days ago and sent today: it counts by when it was written.
+      announcement({ created_at: ago(0), published_at: ago(week + 86_400_000) }),
     ]
-    expect(announcementCounts(list, NOW)).toEqual({ published: 2, thisWeek: 1, classSpecific: 1, urgent: 1 })
+    expect(announcementCounts(list, NOW)).toEqual({ published: 3, thisWeek: 1, classSpecific: 1, urgent: 1 })
   })
 
   it('filters by untrimmed search over title and body, category and audience', () => {
@@ -86,7 +88,7 @@ describe('saving an announcement', () => {
 
   it('keeps the class only for a class audience and the group only for a group audience', () => {
     const save = (patch: object) =>
-      announcementValues({ ...form, class_id: 'c1', target_role: 'student', ...patch }, 's', 'me')
+      announcementValues({ ...form, class_id: 'c1', target_role: 'student', ...patch }, 's', 'me', new Date(NOW))
     expect(save({ scope: 'school' })).toEqual({
       kind: 'save',
       values: {
@@ -98,6 +100,8 @@ describe('saving an announcement', () => {
         class_id: null,
         target_role: null,
         created_by: 'me',
+        created_at: '2026-12-17T12:00:00.000Z',
+        published_at: '2026-12-17T12:00:00.000Z',
       },
     })
     expect(save({ scope: 'class' })).toMatchObject({ values: { class_id: 'c1', target_role: null } })
@@ -109,7 +113,16 @@ describe('saving an announcement', () => {
     expect(announcementValues({ ...form, title: '  ' }, 's', 'me')).toEqual({ kind: 'ignore' })
     expect(announcementValues(form, null, 'me')).toEqual({ kind: 'ignore' })
     const edited = announcementValues({ ...form, id: 'a1' }, 's', 'me')
-    expect(edited.kind === 'save' && 'created_by' in edited.values).toBe(false)
+    // An edit keeps the author and the times of the original post.
+    expect(edited.kind === 'save' && Object.keys(edited.values)).toEqual([
+      'school_id',
+      'title',
+      'body',
+      'category',
+      'audience',
+      'class_id',
+      'target_role',
+    ])
   })
 
   it('loads an announcement into the form with defaults for missing values', () => {

@@ -62,6 +62,11 @@ export function audienceLabel(
   return t(AUDIENCE_LABEL_KEYS.school)
 }
 
+/** When the announcement was published: its own time, which an offline post carries from the moment it was written. */
+export function publishedAt(announcement: Pick<Announcement, 'created_at' | 'published_at'>): string {
+  return announcement.published_at || announcement.created_at
+}
+
 export function isThisWeek(createdAt: string, now: number): boolean {
   return now - new Date(createdAt).getTime() < WEEK_MS
 }
@@ -76,7 +81,7 @@ export interface AnnouncementCounts {
 export function announcementCounts(list: readonly Announcement[], now: number): AnnouncementCounts {
   return {
     published: list.length,
-    thisWeek: list.filter((a) => isThisWeek(a.created_at, now)).length,
+    thisWeek: list.filter((a) => isThisWeek(publishedAt(a), now)).length,
     classSpecific: list.filter((a) => a.audience === 'class').length,
     urgent: list.filter((a) => a.category === 'urgent').length,
   }
@@ -105,11 +110,15 @@ export function canManage(announcement: Pick<Announcement, 'created_by'>, profil
 
 export type SaveCheck = { kind: 'ignore' } | { kind: 'pickClass' } | { kind: 'save'; values: DataRecord }
 
-/** The row a save writes, or why nothing is written. `created_by` goes only into new rows. */
+/**
+ * The row a save writes, or why nothing is written. `created_by` and the times go only into new
+ * rows: a post written offline keeps the moment it was written, not the moment it was sent.
+ */
 export function announcementValues(
   form: AnnouncementForm,
   schoolId: string | null | undefined,
   profileId: string | null | undefined,
+  now: Date = new Date(),
 ): SaveCheck {
   const title = form.title.trim()
   const body = form.body.trim()
@@ -124,7 +133,12 @@ export function announcementValues(
     class_id: form.scope === 'class' ? form.class_id : null,
     target_role: form.scope === 'role' ? form.target_role : null,
   }
-  if (!form.id) values.created_by = profileId ?? null
+  if (!form.id) {
+    values.created_by = profileId ?? null
+    // The backend stamps its own created_at when the row arrives; published_at is kept as sent.
+    values.created_at = now.toISOString()
+    values.published_at = now.toISOString()
+  }
   return { kind: 'save', values }
 }
 

@@ -4,7 +4,7 @@ import { Badge } from '../../../ui/badge'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { EmptyState } from '../../../ui/empty-state'
 import { ListSkeleton } from '../../../ui/skeletons'
-import { audienceLabel } from './announcement-model'
+import { audienceLabel, publishedAt } from './announcement-model'
 import { useAnnouncements } from './use-announcements'
 
 export interface AnnouncementsFeedProps {
@@ -39,7 +39,7 @@ export function AnnouncementsFeed({ title }: AnnouncementsFeedProps) {
                 </div>
                 <p className="whitespace-pre-line text-sm">{a.body}</p>
                 <p className="text-xs text-muted-foreground">
-                  {new Date(a.created_at).toLocaleString()} · {audienceLabel(a, a.classes?.name, t)}
+                  {new Date(publishedAt(a)).toLocaleString()} · {audienceLabel(a, a.classes?.name, t)}
                 </p>
               </li>
             ))}

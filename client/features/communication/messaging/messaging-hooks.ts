@@ -174,7 +174,12 @@ export function contactsQueryKey(
   return role === 'admin' ? ['messaging-contacts', 'admin', schoolId ?? null] : ['messaging-contacts', role, me ?? null]
 }
 
-export function useMessagingContacts(): { data: Contact[]; isLoading: boolean } {
+export function useMessagingContacts(): {
+  data: Contact[]
+  isLoading: boolean
+  error: Error | null
+  refetch: () => void
+} {
   const { data: profile } = useProfile()
   const { role, isLoading: roleLoading } = useRole()
   const me = profile?.id
@@ -190,8 +195,14 @@ export function useMessagingContacts(): { data: Contact[]; isLoading: boolean } 
       return loadAdminContacts(schoolId ?? '')
     },
   })
-  if (!roleLoading && !supported) return { data: [], isLoading: false }
-  return { data: query.data ?? [], isLoading: roleLoading || (enabled && query.isLoading) }
+  const refetch = () => void query.refetch()
+  if (!roleLoading && !supported) return { data: [], isLoading: false, error: null, refetch }
+  return {
+    data: query.data ?? [],
+    isLoading: roleLoading || (enabled && query.isLoading),
+    error: enabled ? query.error : null,
+    refetch,
+  }
 }
 
 const THREAD_ORDER = { ascending: true } as const

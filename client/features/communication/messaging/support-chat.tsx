@@ -3,14 +3,17 @@ import { useTranslation } from 'react-i18next'
 import { useProfile } from '../../../data/profile'
 import { Button } from '../../../ui/button'
 import { Input } from '../../../ui/input'
+import { ReadProblem } from '../../../ui/needs-connection'
+import { toast } from '../../../ui/toaster'
 import { MessageBubble } from './message-bubble'
 import { useSendSupportMessage, useSupportThread } from './messaging-hooks'
+import { sendFailureText } from './send-failure'
 
 /** The school's conversation with the platform's staff, for the settings page. */
 export function SupportChat({ schoolId }: { schoolId: string | null | undefined }) {
   const { t } = useTranslation()
   const { data: profile } = useProfile()
-  const { data: messages, isLoading } = useSupportThread(schoolId)
+  const { data: messages, isLoading, error, refetch } = useSupportThread(schoolId)
   const send = useSendSupportMessage()
   const [text, setText] = useState('')
   const list = messages ?? []
@@ -19,7 +22,9 @@ export function SupportChat({ schoolId }: { schoolId: string | null | undefined 
     <section className="rounded-lg border" data-testid="support-chat">
       <div className="border-b px-4 py-3 font-semibold">{t('app.settings.support.title')}</div>
       <div className="min-h-[140px] max-h-[320px] space-y-3 overflow-y-auto p-4">
-        {isLoading ? null : list.length === 0 ? (
+        {isLoading ? null : error ? (
+          <ReadProblem error={error} onRetry={() => void refetch()} />
+        ) : list.length === 0 ? (
           <p className="text-sm text-muted-foreground">{t('app.settings.support.empty')}</p>
         ) : (
           list.map((message) => {
@@ -47,7 +52,10 @@ export function SupportChat({ schoolId }: { schoolId: string | null | undefined 
           event.preventDefault()
           const body = text.trim()
           if (!body || send.isPending) return
-          send.mutate(body, { onSuccess: () => setText('') })
+          send.mutate(body, {
+            onSuccess: () => setText(''),
+            onError: (failure) => toast.error(sendFailureText(failure, t)),
+          })
         }}
       >
         <Input

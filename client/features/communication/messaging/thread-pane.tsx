@@ -5,6 +5,9 @@ import { Send } from 'lucide-react'
 import { useProfile, useRole } from '../../../data/profile'
 import { Button } from '../../../ui/button'
 import { Textarea } from '../../../ui/textarea'
+import { ReadProblem } from '../../../ui/needs-connection'
+import { toast } from '../../../ui/toaster'
+import { sendFailureText } from './send-failure'
 import { SCHOOL_OFFICE_ID } from './contacts'
 import { MessageBubble } from './message-bubble'
 import type { Contact } from './contacts'
@@ -41,7 +44,8 @@ export function ThreadPane({ contact }: { contact: Contact }) {
   const send = () => {
     const body = text.trim()
     if (!body || sending) return
-    const clear = { onSuccess: () => setText('') }
+    // The text stays in the box until the server has the message; a failure says it was not sent.
+    const clear = { onSuccess: () => setText(''), onError: (error: Error) => toast.error(sendFailureText(error, t)) }
     if (role === 'parent' && contact.profileId === SCHOOL_OFFICE_ID) sendToSchool.mutate(body, clear)
     else if (role === 'admin')
       sendMessage.mutate({ recipientId: contact.profileId, body, threadType: 'admin_parent' }, clear)
@@ -62,7 +66,9 @@ export function ThreadPane({ contact }: { contact: Contact }) {
         <p className="text-xs text-muted-foreground">{contact.subtitle}</p>
       </div>
       <div className="min-h-[320px] max-h-[460px] flex-1 space-y-3 overflow-y-auto p-4" data-testid="message-thread">
-        {thread.isLoading ? null : messages.length === 0 ? (
+        {thread.isLoading ? null : thread.error ? (
+          <ReadProblem error={thread.error} onRetry={() => void thread.refetch()} />
+        ) : messages.length === 0 ? (
           <p className="text-sm text-muted-foreground">{t('app.messages.noMessages')}</p>
         ) : (
           messages.map((message) => (
