@@ -14,7 +14,7 @@ import { DatabaseSync } from 'node:sqlite'
 import { after, before, test } from 'node:test'
 import { promisify } from 'node:util'
 import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
-import { waitForValue } from '../support/wait.ts'
+import { waitForValue, waitUntil } from '../support/wait.ts'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 import {
@@ -172,9 +172,9 @@ test(
       // The update check runs once when the signed-in layout mounts, on the onboarding path too.
       await hasText(session, 'A new version (0.6.0) is available')
       // The school's record comes first; the pull goes on filling the other kinds meanwhile.
-      for (const deadline = Date.now() + 60_000; mirrorCount('students') === 0 && Date.now() < deadline;)
-        await new Promise((r) => setTimeout(r, 250))
-      assert.ok(mirrorCount('students') > 0, 'the first pull filled the students mirror')
+      await waitUntil(() => mirrorCount('students') > 0, 'the first pull to fill the students mirror', {
+        timeoutMs: 60_000,
+      })
       assert.equal(mirrorCount('schools'), 1)
 
       await hasText(session, 'Academic setup')
