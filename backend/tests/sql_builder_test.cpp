@@ -1,6 +1,9 @@
-// The SQL produced for table requests: names only from the schema, values always bound, and
-// every statement (policies included) valid for SQLite.
+// The SQL produced for table requests, run against SQLite: each query form returns the rows it
+// asks for, names come only from the schema, values are always bound, and every statement
+// (policies included) is valid.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include "db/sqlite.h"
 #include "policy/policies.h"
@@ -51,45 +54,107 @@ protected:
 
 }  // namespace
 
-TEST_F(SqlBuilderTest, ProducesRunnableSqlForEveryQueryForm) {
+// A small school in which each query form below picks a different set of rows, so a form that
+// filters, joins or orders wrongly returns the wrong rows rather than merely different SQL.
+constexpr const char* kSchoolRows = R"sql(
+INSERT INTO schools (id, name, created_at, updated_at) VALUES ('22222222-2222-4222-8222-222222222222', 's', 'x', 'x');
+INSERT INTO profiles (id, full_name, role, school_id, created_at, updated_at) VALUES
+  ('11111111-1111-4111-8111-111111111111', 'Head', 'admin', '22222222-2222-4222-8222-222222222222', 'x', 'x'),
+  ('99999999-9999-4999-8999-999999999999', 'Pat Parent', 'parent', '22222222-2222-4222-8222-222222222222', 'x', 'x');
+INSERT INTO students (id, school_id, first_name, last_name, status, created_at, updated_at) VALUES
+  ('a1000000-0000-4000-8000-000000000001', '22222222-2222-4222-8222-222222222222', 'Ada', 'Nolan', 'active', 'x', 'x'),
+  ('a1000000-0000-4000-8000-000000000002', '22222222-2222-4222-8222-222222222222', 'Ben', 'Anders', 'inactive', 'x', 'x'),
+  ('a1000000-0000-4000-8000-000000000003', '22222222-2222-4222-8222-222222222222', 'alma', 'Hernandez', 'active', 'x', 'x'),
+  ('a1000000-0000-4000-8000-000000000004', '22222222-2222-4222-8222-222222222222', 'Dan', 'Sand', 'active', 'x', 'x');
+INSERT INTO classes (id, school_id, name, created_at, updated_at) VALUES
+  ('c1000000-0000-4000-8000-000000000001', '22222222-2222-4222-8222-222222222222', 'Form 1', 'x', 'x'),
+  ('c1000000-0000-4000-8000-000000000002', '22222222-2222-4222-8222-222222222222', 'Form 2', 'x', 'x');
+INSERT INTO enrollments (id, school_id, student_id, class_id, created_at, updated_at) VALUES
+  ('e1000000-0000-4000-8000-000000000001', '22222222-2222-4222-8222-222222222222',
+   'a1000000-0000-4000-8000-000000000001', 'c1000000-0000-4000-8000-000000000001', 'x', 'x');
+INSERT INTO guardian_links (id, school_id, parent_profile_id, student_id, created_at, updated_at) VALUES
+  ('91000000-0000-4000-8000-000000000001', '22222222-2222-4222-8222-222222222222',
+   '99999999-9999-4999-8999-999999999999', 'a1000000-0000-4000-8000-000000000001', 'x', 'x');
+INSERT INTO terms (id, school_id, name, start_date, is_current, created_at, updated_at) VALUES
+  ('71000000-0000-4000-8000-000000000001', '22222222-2222-4222-8222-222222222222', 'Term 2', '2026-04-01', 1, 'x', 'x'),
+  ('71000000-0000-4000-8000-000000000002', '22222222-2222-4222-8222-222222222222', 'Undated', NULL, 0, 'x', 'x'),
+  ('71000000-0000-4000-8000-000000000003', '22222222-2222-4222-8222-222222222222', 'Term 1', '2026-01-01', 0, 'x', 'x'),
+  ('71000000-0000-4000-8000-000000000004', '22222222-2222-4222-8222-222222222222', 'Term 0', '2025-09-01', 0, 'x', 'x');
+INSERT INTO announcements (id, school_id, title, body, category, audience, published_at, created_at, updated_at) VALUES
+  ('81000000-0000-4000-8000-000000000001', '22222222-2222-4222-8222-222222222222', 'January', 'b', 'general', 'all', '2026-01-01', 'x', 'x'),
+  ('81000000-0000-4000-8000-000000000002', '22222222-2222-4222-8222-222222222222', 'Draft', 'b', 'general', 'all', NULL, 'x', 'x'),
+  ('81000000-0000-4000-8000-000000000003', '22222222-2222-4222-8222-222222222222', 'February', 'b', 'general', 'all', '2026-02-01', 'x', 'x');
+INSERT INTO grade_bands (id, school_id, grade, min_score, max_score, created_at, updated_at) VALUES
+  ('61000000-0000-4000-8000-000000000001', '22222222-2222-4222-8222-222222222222', 'A', 90, 100, 'x', 'x'),
+  ('61000000-0000-4000-8000-000000000002', '22222222-2222-4222-8222-222222222222', 'C', 50, 69, 'x', 'x'),
+  ('61000000-0000-4000-8000-000000000003', '22222222-2222-4222-8222-222222222222', 'F', 0, 49, 'x', 'x'),
+  ('61000000-0000-4000-8000-000000000004', '22222222-2222-4222-8222-222222222222', 'B', 70, 89, 'x', 'x');
+INSERT INTO messages (id, school_id, sender_id, recipient_id, body, read_at, created_at, updated_at) VALUES
+  ('51000000-0000-4000-8000-000000000001', '22222222-2222-4222-8222-222222222222',
+   '11111111-1111-4111-8111-111111111111', '99999999-9999-4999-8999-999999999999', 'to pat', NULL, 'x', 'x'),
+  ('51000000-0000-4000-8000-000000000002', '22222222-2222-4222-8222-222222222222',
+   '99999999-9999-4999-8999-999999999999', '11111111-1111-4111-8111-111111111111', 'from pat', '2026-01-02', 'x', 'x'),
+  ('51000000-0000-4000-8000-000000000003', '22222222-2222-4222-8222-222222222222',
+   '11111111-1111-4111-8111-111111111111', '11111111-1111-4111-8111-111111111111', 'note to self', NULL, 'x', 'x');
+)sql";
+
+TEST_F(SqlBuilderTest, EachQueryFormReturnsTheRowsItAsksFor) {
+    db_.exec(kSchoolRows);
     struct Case {
         const char* table;
         std::multimap<std::string, std::string> params;
-        std::vector<std::string> fragments;  // must all appear in the SQL text
+        const char* rows;  // the JSON array of the rows, in order
     } cases[] = {
         {"profiles",
-         {{"select", "id,full_name,schools(id,name)"}, {"id", "eq.11111111-1111-4111-8111-111111111111"}},
-         {"FROM \"schools\" AS t1 WHERE t1.id = t0.\"school_id\"", "t0.\"id\" = ?"}},
+         {{"select", "full_name,schools(id,name)"}, {"id", "eq.11111111-1111-4111-8111-111111111111"}},
+         R"([{"full_name":"Head","schools":{"id":"22222222-2222-4222-8222-222222222222","name":"s"}}])"},
         {"classes",
-         {{"select", "name,enrollments(students(first_name,guardian_links(profiles(full_name))))"}},
-         {"tally_array(", "t1.\"class_id\" = t0.id", "t2.id = t1.\"student_id\"", "t3.\"student_id\" = t2.id"}},
+         {{"select", "name,enrollments(students(first_name,guardian_links(profiles(full_name))))"}, {"order", "name"}},
+         R"([{"name":"Form 1","enrollments":[{"students":{"first_name":"Ada",
+              "guardian_links":[{"profiles":{"full_name":"Pat Parent"}}]}}]},
+             {"name":"Form 2","enrollments":[]}])"},
+        // Ascending puts an absent date last.
         {"terms",
-         {{"is_current", "eq.true"}, {"order", "start_date"}},
-         {"t0.\"is_current\" = ?", "ORDER BY t0.\"start_date\" ASC NULLS LAST, t0.rowid"}},
-        {"announcements", {{"order", "published_at.desc"}}, {"DESC NULLS FIRST"}},
+         {{"select", "name"}, {"is_current", "eq.false"}, {"order", "start_date"}},
+         R"([{"name":"Term 0"},{"name":"Term 1"},{"name":"Undated"}])"},
+        // Descending puts it first, unless asked otherwise.
+        {"announcements",
+         {{"select", "title"}, {"order", "published_at.desc"}},
+         R"([{"title":"Draft"},{"title":"February"},{"title":"January"}])"},
         {"grade_bands",
-         {{"order", "min_score.desc.nullslast"}, {"limit", "200"}, {"offset", "10"}},
-         {"DESC NULLS LAST", "LIMIT ?", "OFFSET ?"}},
+         {{"select", "grade"}, {"order", "min_score.desc.nullslast"}, {"limit", "2"}, {"offset", "1"}},
+         R"([{"grade":"B"},{"grade":"C"}])"},
         {"messages",
-         {{"or",
-           "(and(sender_id.eq.aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa,recipient_id.eq.bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb),and(sender_id.eq.bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb,recipient_id.eq.aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa))"}},
-         {"((t0.\"sender_id\" = ?", ") OR ("}},
+         {{"select", "body"},
+          {"or",
+           "(and(sender_id.eq.11111111-1111-4111-8111-111111111111,recipient_id.eq.99999999-9999-4999-8999-999999999999),"
+           "and(sender_id.eq.99999999-9999-4999-8999-999999999999,recipient_id.eq.11111111-1111-4111-8111-111111111111))"},
+          {"order", "body"}},
+         R"([{"body":"from pat"},{"body":"to pat"}])"},
         {"messages",
-         {{"read_at", "is.null"},
-          {"sender_id", "in.(aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa,bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb)"}},
-         {"t0.\"read_at\" IS NULL", "t0.\"sender_id\" IN (?"}},
-        {"students", {{"last_name", "like.*an*"}, {"first_name", "ilike.A*"}}, {" GLOB ?", " LIKE ?", "ESCAPE '\\'"}},
-        {"students", {{"status", "not.eq.active"}}, {"NOT (t0.\"status\" = ?"}},
-        {"students", {{"id", "in.()"}}, {"(0)"}},
-        {"timetable_slots",
-         {{"select", "*,classes(id,name),subjects(id,name),teachers(id,full_name)"},
-          {"order", "day_of_week,start_time"}},
-         {"t0.\"day_of_week\" ASC NULLS LAST, t0.\"start_time\" ASC"}},
+         {{"select", "body"},
+          {"read_at", "is.null"},
+          {"sender_id", "in.(11111111-1111-4111-8111-111111111111,99999999-9999-4999-8999-999999999999)"},
+          {"order", "body"}},
+         R"([{"body":"note to self"},{"body":"to pat"}])"},
+        // like is case-sensitive, ilike is not.
+        {"students",
+         {{"select", "first_name"}, {"last_name", "like.*an*"}, {"first_name", "ilike.A*"}, {"order", "first_name"}},
+         R"([{"first_name":"Ada"},{"first_name":"alma"}])"},
+        {"students", {{"select", "first_name"}, {"status", "not.eq.active"}}, R"([{"first_name":"Ben"}])"},
+        {"students", {{"select", "first_name"}, {"id", "in.()"}}, "[]"},
+        {"students",
+         {{"select", "first_name"}, {"order", "status.desc,last_name"}},
+         R"([{"first_name":"Ben"},{"first_name":"alma"},{"first_name":"Ada"},{"first_name":"Dan"}])"},
     };
     for (auto& c : cases) {
-        Sql sql = build_and_run(c.table, c.params);
-        for (const auto& f : c.fragments)
-            EXPECT_NE(sql.text.find(f), std::string::npos) << c.table << ": " << f << "\n" << sql.text;
+        Sql sql = build(c.table, c.params, admin());
+        nlohmann::json rows = nlohmann::json::array();
+        for (const auto& row : db_.query(sql.text, sql.binds))
+            rows.push_back(nlohmann::json::parse(std::get<std::string>(row.at(0))));
+        EXPECT_EQ(rows, nlohmann::json::parse(c.rows))
+            << c.table << " " << c.params.begin()->first << "=" << c.params.begin()->second << "\n"
+            << sql.text;
     }
 }
 

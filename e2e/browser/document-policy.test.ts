@@ -5,6 +5,7 @@ import { after, before, describe, it } from 'node:test'
 import assert from 'node:assert/strict'
 import type { Browser, Page } from 'playwright-core'
 import { launchChromium } from '../support/chromium.ts'
+import { waitUntil } from '../support/wait.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-7310'
@@ -63,11 +64,7 @@ describe('content security policy in Chromium', { timeout: 600_000 }, () => {
     const page = await context.newPage()
     const seen = violations(page)
     await page.setContent(`<iframe src="${web.url}/auth"></iframe>`)
-    await page.waitForTimeout(1000)
-    assert.ok(
-      seen.some((text) => /frame-ancestors/.test(text)),
-      seen.join('\n'),
-    )
+    await waitUntil(() => seen.some((text) => /frame-ancestors/.test(text)), 'a frame-ancestors violation')
     await context.close()
   })
 })

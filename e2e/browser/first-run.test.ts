@@ -8,6 +8,7 @@ import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import type { Browser, Page } from 'playwright-core'
 import { launchChromium } from '../support/chromium.ts'
+import { waitUntil } from '../support/wait.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-5107'
@@ -42,6 +43,18 @@ describe('first run in Chromium', { timeout: 600_000 }, () => {
     }
   }
 
+  function storedSchool(name: string): { website: string | null; founded_year: number | null } {
+    const db = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })
+    try {
+      return db.prepare('SELECT website, founded_year FROM schools WHERE name = ?').get(name) as {
+        website: string | null
+        founded_year: number | null
+      }
+    } finally {
+      db.close()
+    }
+  }
+
   async function register(page: Page, school: string, name: string, email: string) {
     await page.goto(`${web.url}/auth?mode=signup`)
     await page.fill('#auth-school', school)
@@ -69,6 +82,13 @@ describe('first run in Chromium', { timeout: 600_000 }, () => {
 
   it('refuses a javascript: web address and a future founded year beside the field and stores neither', async () => {
     const page = await freshPage()
+    // The page's own clock, so the autosave's delay can be run through instead of slept through.
+    await page.clock.install()
+    const schoolWrites: string[] = []
+    page.on('request', (request) => {
+      if (request.url().startsWith(`${web.url}/rest/v1/schools`) && request.method() !== 'GET')
+        schoolWrites.push(request.postData() ?? '')
+    })
     await register(page, 'Lycée Bilingue de Ndjo', 'Awa Diop', 'founder@first.example')
     await page.waitForURL(`${web.url}/onboarding`)
     await page.waitForFunction(() => (document.querySelector('#sp-name') as HTMLInputElement)?.value !== '')
@@ -101,18 +121,20 @@ describe('first run in Chromium', { timeout: 600_000 }, () => {
     await page.getByText('Please correct the highlighted fields').waitFor()
     assert.ok(await page.locator('#sp-website').isVisible(), 'the wizard stays on the step')
 
-    // Past the autosave's delay nothing unsafe has reached the backend, while the valid year has.
-    await page.waitForTimeout(2_500)
-    const db = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })
-    const stored = db
-      .prepare('SELECT website, founded_year FROM schools WHERE name = ?')
-      .get('Lycée Bilingue de Ndjo') as {
-      website: string | null
-      founded_year: number | null
-    }
-    db.close()
-    assert.equal(stored.website, null)
+    // Well past the autosave's delay with the unsafe address in the field, then corrected: the
+    // corrected address is saved, and no write before it carried the unsafe one.
+    await page.clock.runFor(5_000)
+    await page.fill('#sp-website', 'https://ndjo.example')
+    await page.clock.runFor(5_000)
+    const stored = await waitUntil(() => {
+      const row = storedSchool('Lycée Bilingue de Ndjo')
+      return row.website === 'https://ndjo.example' && row
+    }, 'the corrected web address to be saved')
     assert.equal(stored.founded_year, 1998)
+    assert.deepEqual(
+      schoolWrites.filter((body) => body.includes('javascript:')),
+      [],
+    )
     await page.context().close()
   })
 

@@ -188,7 +188,8 @@ describe('main road in Chromium', { timeout: 600_000 }, () => {
     await page.goto(`${web.url}/students`)
     await page.waitForURL(`${web.url}/dashboard`)
     await page.goto(`${web.url}/classes`)
-    await page.waitForTimeout(500)
+    // The page's own heading shows only once the route guard let the teacher in.
+    await page.getByRole('heading', { name: 'Classes', level: 1 }).waitFor()
     assert.equal(new URL(page.url()).pathname, '/classes')
     await page.close()
   })

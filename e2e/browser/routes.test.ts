@@ -10,6 +10,7 @@ import { launchChromium } from '../support/chromium.ts'
 import { startLocalBackend, type LocalBackend } from '../support/local-backend.ts'
 import { buildClient, type ClientBuild } from '../support/client-build.ts'
 import { startStaticSite, type StaticSite } from '../support/static-site.ts'
+import { waitUntil } from '../support/wait.ts'
 
 // The language service's stored-choice key.
 const LANGUAGE_KEY = 'brisvane.language'
@@ -161,7 +162,7 @@ async function open(context: BrowserContext, path: string, options: { referer?: 
 
 const pathname = (page: Page) => new URL(page.url()).pathname
 const waitForTitle = (page: Page, title: string) =>
-  page.waitForFunction((expected) => document.title === expected, title, { timeout: 5000 })
+  page.waitForFunction((expected) => document.title === expected, title, { timeout: 30_000 })
 
 describe('start-up and the route table', () => {
   it('gives every public path its title', async () => {
@@ -292,13 +293,20 @@ describe('the session guard', () => {
     // that the guard itself skips the service offline is covered by its unit tests.)
     const context = await newContext({ session: revokedSession, offline: true })
     const page = await context.newPage()
+    // Title and path read together at every change of the document, from its start, and told to
+    // the test at once: the layout's own user read may sign the revoked session out afterwards, so
+    // the page may show only briefly.
+    let shown = false
+    await page.exposeFunction('signedInSettingsShown', () => (shown = true))
+    await page.addInitScript((title) => {
+      const check = () => {
+        if (document.title === title && location.pathname === '/settings')
+          void (window as unknown as { signedInSettingsShown: () => Promise<void> }).signedInSettingsShown()
+      }
+      new MutationObserver(check).observe(document, { subtree: true, childList: true, characterData: true })
+    }, SIGNED_IN_TITLES['/settings'])
     await page.goto(`${site.origin}/settings`)
-    // Title and path read together: the layout's own user read may sign the revoked session out afterwards.
-    await page.waitForFunction(
-      (title) => document.title === title && location.pathname === '/settings',
-      SIGNED_IN_TITLES['/settings']!,
-      { timeout: 5000 },
-    )
+    await waitUntil(() => shown, 'the signed-in /settings page')
     await context.close()
   })
 
@@ -326,7 +334,9 @@ describe('cookie consent and page views', () => {
     assert.ok(consent && consent.expires - Date.now() / 1000 > 364 * 86400)
     await page.reload()
     await page.getByRole('heading').first().waitFor()
-    await page.waitForTimeout(300)
+    // A page view or the banner would come from the page's own requests and scripts: once the
+    // network has gone quiet, neither is still on its way.
+    await page.waitForLoadState('networkidle')
     assert.equal(await page.getByRole('button', { name: 'Accept all' }).count(), 0)
     assert.equal(pageViews.length, before)
     await context.close()
@@ -338,23 +348,20 @@ describe('cookie consent and page views', () => {
     const before = pageViews.length
     await page.getByRole('button', { name: 'Tout accepter' }).click()
     const reportsAfter = async (count: number) => {
-      await waitUntil(() => pageViews.length >= before + count)
+      await waitUntil(() => pageViews.length >= before + count, `${count} page view report(s)`)
       return pageViews.slice(before)
     }
     assert.deepEqual(await reportsAfter(1), [{ path: '/no-such-page', referrer: 'https://example.org/', locale: 'fr' }])
     await page.getByRole('link', { name: "Retour à l'accueil" }).click()
     assert.deepEqual((await reportsAfter(2))[1], { path: '/', referrer: 'https://example.org/', locale: 'fr' })
     await page.evaluate(() => (location.hash = 'top'))
-    await page.waitForTimeout(300)
-    assert.equal(pageViews.length, before + 2)
+    // Back twice: to "/" without the fragment (a fragment change again), then to the first path.
+    // Reports keep their order, so the next one names that path only if neither fragment change
+    // reported anything.
+    await page.goBack()
+    await page.goBack()
+    const reports = await reportsAfter(3)
+    assert.equal(reports[2]?.path, '/no-such-page', JSON.stringify(reports))
     await context.close()
   })
 })
-
-async function waitUntil(condition: () => boolean): Promise<void> {
-  const deadline = Date.now() + 5000
-  while (!condition()) {
-    if (Date.now() > deadline) throw new Error('timed out')
-    await new Promise((resolve) => setTimeout(resolve, 50))
-  }
-}

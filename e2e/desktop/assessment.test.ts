@@ -2,12 +2,12 @@
 // saved survives a sync run that brings fresh data for the same day, and a register saved while
 // the backend is stopped reaches it, with the current term, at the next sync.
 import assert from 'node:assert/strict'
-import { execFile } from 'node:child_process'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { after, before, test } from 'node:test'
-import { promisify } from 'node:util'
 import { createClient } from '@supabase/supabase-js'
+import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
+import { waitForValue, waitUntil } from '../support/wait.ts'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import {
   atPath,
@@ -18,15 +18,14 @@ import {
   typeInto,
   waitFor,
 } from '../support/desktop-page.ts'
-import { repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 import { newSession, type Driver, type Session } from '../support/webdriver.ts'
 import type { Display } from '../support/xvfb.ts'
 
-const run = promisify(execFile)
 const DEMO_PASSWORD = 'demo-pass-6142'
-const BUILD_DIR = join(repoRoot, 'build/e2e-desktop-assessment')
 
 let web: WebDeployment
+let host: HostBuild
 let display: Display
 let home: DesktopHome
 let driver: Driver
@@ -43,14 +42,14 @@ function backendRows<T>(sql: string, ...values: string[]): T[] {
 
 before(async () => {
   web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
-  await run('cmake', ['-S', repoRoot, '-B', BUILD_DIR, '-G', 'Ninja', `-DTALVO_CLIENT_DIR=${web.webRoot}`])
-  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
-  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+  host = await buildDesktopHost({ clientDir: web.webRoot })
+  ;({ display, home, driver } = await startDesktopRig(host.binary))
 })
 
 after(async () => {
   await stopDesktopRig({ driver, display, home })
   await web?.stop()
+  await host?.remove()
 })
 
 // The register's rows: the student's name and the status chip that is pressed.
@@ -122,11 +121,10 @@ test(
       assert.equal(written.error, null)
 
       await startSync(session)
-      const deadline0 = Date.now() + 30_000
-      while (mirrorCount(home, 'attendance', "json_extract(data, '$.date') = '2026-02-02'") === 0) {
-        assert.ok(Date.now() < deadline0, "the sync brought the other device's row")
-        await new Promise((r) => setTimeout(r, 250))
-      }
+      await waitUntil(
+        () => mirrorCount(home, 'attendance', "json_extract(data, '$.date') = '2026-02-02'") > 0,
+        "the sync to bring the other device's row",
+      )
       await syncIdle(session)
       await hasText(session, 'Unsaved changes')
       assert.deepEqual(await registerRows(session), typed, 'the sync run kept every typed choice')
@@ -143,16 +141,15 @@ test(
         backendRows<{ id: string }>(
           "SELECT id FROM terms WHERE start_date <= '2026-02-02' AND end_date >= '2026-02-02'",
         )[0]?.id ?? null
-      const deadline = Date.now() + 30_000
-      let saved: { status: string; term_id: string | null; name: string }[] = []
-      while (Date.now() < deadline) {
-        saved = backendRows(
-          "SELECT a.status, a.term_id, s.first_name || ' ' || s.last_name AS name FROM attendance a JOIN students s ON s.id = a.student_id WHERE a.class_id = ? AND a.date = '2026-02-02'",
-          classId,
-        )
-        if (saved.length === 10) break
-        await new Promise((r) => setTimeout(r, 250))
-      }
+      const saved = await waitForValue(
+        () =>
+          backendRows<{ status: string; term_id: string | null; name: string }>(
+            "SELECT a.status, a.term_id, s.first_name || ' ' || s.last_name AS name FROM attendance a JOIN students s ON s.id = a.student_id WHERE a.class_id = ? AND a.date = '2026-02-02'",
+            classId,
+          ),
+        (rows) => rows.length === 10,
+        "the register's ten rows on the backend",
+      )
       const conflicts = mirrorCount(home, 'conflict_log')
       assert.equal(conflicts, 0, 'no conflict logged')
       assert.equal(saved.length, 10, "one row per student, the other device's row updated in place")

@@ -5,6 +5,7 @@ import { randomUUID } from 'node:crypto'
 import { existsSync } from 'node:fs'
 import { open, readdir, readFile } from 'node:fs/promises'
 import { createServer, type Server } from 'node:http'
+import type { AddressInfo } from 'node:net'
 import { join } from 'node:path'
 import { after, before, test } from 'node:test'
 import {
@@ -14,7 +15,8 @@ import {
   withHost as runHost,
   type DesktopHome,
 } from '../support/desktop-app.ts'
-import { freePort, newSession, type Driver, type Session } from '../support/webdriver.ts'
+import { waitUntil } from '../support/wait.ts'
+import { newSession, type Driver, type Session } from '../support/webdriver.ts'
 import type { Display } from '../support/xvfb.ts'
 
 let display: Display
@@ -38,7 +40,6 @@ after(async () => {
 
 // A plain web site on another origin; its page keeps what it could reach in `window.found`.
 async function startForeignSite() {
-  const port = await freePort()
   const server = createServer((_request, response) => {
     response.writeHead(200, { 'content-type': 'text/html' }).end(`<!doctype html><title>elsewhere</title>
       <script>
@@ -47,8 +48,8 @@ async function startForeignSite() {
         window.found = found;
       </script>`)
   })
-  await new Promise<void>((resolve) => server.listen(port, '127.0.0.1', resolve))
-  return { server, origin: `http://127.0.0.1:${port}` }
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve))
+  return { server, origin: `http://127.0.0.1:${(server.address() as AddressInfo).port}` }
 }
 
 function withHost(body: (session: Session) => Promise<void>): Promise<void> {
@@ -95,7 +96,10 @@ async function stopPid(pid: number): Promise<void> {
   } catch {
     return
   }
-  for (let i = 0; i < 100 && existsSync(`/proc/${pid}`); i++) await new Promise((r) => setTimeout(r, 50))
+  await waitUntil(() => !existsSync(`/proc/${pid}`), `process ${pid} to end`, {
+    timeoutMs: 5000,
+    intervalMs: 50,
+  }).catch(() => {})
   try {
     process.kill(pid, 'SIGKILL')
   } catch {
@@ -245,14 +249,14 @@ test('pages of another origin never reach the bridge, in the window or in a fram
     await session.navigate(`${foreign.origin}/page`)
     // The foreign page loads in a fresh web process; on a busy machine the driver may answer before
     // its script has run, so the test asks until the page itself has recorded what it found.
-    let found: unknown = null
-    const deadline = Date.now() + 30_000
-    while (found === null && Date.now() < deadline) {
-      found = await session
-        .execute<unknown>('return location.origin === arguments[0] ? (window.found ?? null) : null', foreign.origin)
-        .catch(() => null)
-      if (found === null) await new Promise((r) => setTimeout(r, 100))
-    }
+    const found = await waitUntil(
+      () =>
+        session.execute<unknown>(
+          'return location.origin === arguments[0] ? (window.found ?? null) : null',
+          foreign.origin,
+        ),
+      "the foreign page's own record of what it reached",
+    )
     assert.deepEqual(found, { bridge: 'undefined', handlers: 'undefined', top: 'undefined' })
     // Nothing answers a request event on the foreign page: no relay runs there.
     const answered = await session.executeAsync<boolean>(
@@ -277,13 +281,15 @@ test('a restart leaves a new process running with the same arguments and ends th
   void invoke(session, 'plugin:process|restart').catch(() => undefined)
   assert.equal(await home.exitStatus(), 0)
 
-  let after = new Map<number, string[]>()
-  const deadline = Date.now() + 10_000
-  while (after.size === 0 && Date.now() < deadline) {
-    after = await hostProcesses()
-    after.delete(oldPid)
-    if (after.size === 0) await new Promise((r) => setTimeout(r, 100))
-  }
+  const after = await waitUntil(
+    async () => {
+      const running = await hostProcesses()
+      running.delete(oldPid)
+      return running.size > 0 && running
+    },
+    'a new host process',
+    { timeoutMs: 10_000 },
+  )
   leftovers.push(...after.keys())
   assert.equal(after.size, 1, 'a new host runs')
   assert.deepEqual([...after.values()][0], oldArgs)

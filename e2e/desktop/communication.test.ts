@@ -2,24 +2,23 @@
 // backend is stopped; a CSV download lands in the user's download folder without overwriting; a
 // library file's "Open" hands its signed link to the system's default browser.
 import assert from 'node:assert/strict'
-import { execFile } from 'node:child_process'
 import { chmod, mkdir, readFile, readdir, writeFile } from 'node:fs/promises'
 import { readdirSync } from 'node:fs'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { after, before, test } from 'node:test'
-import { promisify } from 'node:util'
+import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
+import { waitUntil } from '../support/wait.ts'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import { hasText, typeInto } from '../support/desktop-page.ts'
-import { repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 import { newSession, type Driver, type Session } from '../support/webdriver.ts'
 import type { Display } from '../support/xvfb.ts'
 
-const run = promisify(execFile)
 const DEMO_PASSWORD = 'demo-pass-7740'
-const BUILD_DIR = join(repoRoot, 'build/e2e-desktop-communication')
 
 let web: WebDeployment
+let host: HostBuild
 let display: Display
 let home: DesktopHome
 let driver: Driver
@@ -27,24 +26,15 @@ let driver: Driver
 before(async () => {
   web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
   // A host of its own embedding the client built for this backend; its update check goes nowhere.
-  await run('cmake', [
-    '-S',
-    repoRoot,
-    '-B',
-    BUILD_DIR,
-    '-G',
-    'Ninja',
-    `-DTALVO_CLIENT_DIR=${web.webRoot}`,
-    '-DTALVO_UPDATE_ENDPOINT=https://127.0.0.1:9/latest.json',
-  ])
-  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
-  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+  host = await buildDesktopHost({ clientDir: web.webRoot, updateEndpoint: 'https://127.0.0.1:9/latest.json' })
+  ;({ display, home, driver } = await startDesktopRig(host.binary))
   await prepareDesktop(home.folder)
 })
 
 after(async () => {
   await stopDesktopRig({ driver, display, home })
   await web?.stop()
+  await host?.remove()
 })
 
 // The user's download folder, and a stand-in default browser that notes each address it is given.
@@ -67,15 +57,8 @@ async function prepareDesktop(folder: string) {
   )
 }
 
-async function until<T>(probe: () => Promise<T | undefined | false>, what: string, timeoutMs = 30_000): Promise<T> {
-  const deadline = Date.now() + timeoutMs
-  for (;;) {
-    const value = await probe()
-    if (value) return value
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`)
-    await new Promise((r) => setTimeout(r, 200))
-  }
-}
+const until = <T>(probe: () => T | Promise<T>, what: string, timeoutMs = 30_000) =>
+  waitUntil(probe, what, { timeoutMs, intervalMs: 200 })
 
 // A real click through the driver, which the page sees as the user's gesture.
 async function clickByXPath(session: Session, xpath: string) {

@@ -2,37 +2,36 @@
 // listed with its date at once and its receipt opens from the mirror; at the next sync it
 // reaches the backend with the time it was recorded and comes back with its receipt number.
 import assert from 'node:assert/strict'
-import { execFile } from 'node:child_process'
 import { existsSync, readdirSync } from 'node:fs'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { after, before, test } from 'node:test'
-import { promisify } from 'node:util'
+import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
+import { waitUntil } from '../support/wait.ts'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
-import { repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 import { clickButton, hasText, signInThroughForm, typeInto, waitFor } from '../support/desktop-page.ts'
 import { newSession, type Driver, type Session } from '../support/webdriver.ts'
 import type { Display } from '../support/xvfb.ts'
 
-const run = promisify(execFile)
 const DEMO_PASSWORD = 'demo-pass-6113'
-const BUILD_DIR = join(repoRoot, 'build/e2e-desktop-finance')
 
 let web: WebDeployment
+let host: HostBuild
 let display: Display
 let home: DesktopHome
 let driver: Driver
 
 before(async () => {
   web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
-  await run('cmake', ['-S', repoRoot, '-B', BUILD_DIR, '-G', 'Ninja', `-DTALVO_CLIENT_DIR=${web.webRoot}`])
-  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
-  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+  host = await buildDesktopHost({ clientDir: web.webRoot })
+  ;({ display, home, driver } = await startDesktopRig(host.binary))
 })
 
 after(async () => {
   await stopDesktopRig({ driver, display, home })
   await web?.stop()
+  await host?.remove()
 })
 
 // A real pointer click through the driver: the kit's tabs and selects answer pointer events.
@@ -95,9 +94,7 @@ test(
       // could prune the offline write from the mirror again.
       const syncIdle =
         "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)"
-      for (const deadline = Date.now() + 60_000; !lastFullSync() && Date.now() < deadline;)
-        await new Promise((r) => setTimeout(r, 250))
-      assert.ok(lastFullSync(), 'the first sync finished')
+      await waitUntil(() => lastFullSync(), 'the first sync to finish', { timeoutMs: 60_000, intervalMs: 250 })
       await waitFor(session, syncIdle, 'the first sync', 60_000)
 
       await web.pause()
@@ -122,9 +119,8 @@ test(
         session.execute<string>(
           "return [...document.querySelectorAll('[data-testid=receipt-list] li')].find((li) => li.innerText.includes('XAF 1,234'))?.innerText ?? ''",
         )
-      const deadline = Date.now() + 30_000
-      while (!(await line()) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 200))
-      assert.ok((await line()).includes(today), `listed and dated today: ${await line()}`)
+      const listed = await waitUntil(line, 'the payment in the receipt list')
+      assert.ok(listed.includes(today), `listed and dated today: ${listed}`)
 
       // The toast may cover the row's link; a script click follows it all the same.
       await session.execute(
@@ -150,13 +146,10 @@ test(
         'the Sync button',
       )
       await clickButton(session, 'Sync')
-      const pushed = Date.now() + 30_000
-      let stored: Record<string, unknown> | undefined
-      while (!stored && Date.now() < pushed) {
-        stored = backendRow('SELECT * FROM payments WHERE invoice_id = ?1 AND amount = 1234', String(invoice.id))
-        if (!stored) await new Promise((r) => setTimeout(r, 250))
-      }
-      assert.ok(stored, 'the payment reached the backend')
+      const stored = await waitUntil(
+        () => backendRow('SELECT * FROM payments WHERE invoice_id = ?1 AND amount = 1234', String(invoice.id)),
+        'the payment to reach the backend',
+      )
       assert.match(String(stored.receipt_number), /^RCP-\d{6}$/)
       assert.equal(new Date(String(stored.paid_at)).toLocaleDateString(), new Date().toLocaleDateString())
       // The pull brings the backend's number into the open receipt.

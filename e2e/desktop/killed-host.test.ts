@@ -11,6 +11,7 @@ import {
   type LocalBackend,
   type SchoolAdmin,
 } from '../../client/data/testing/local-backend.ts'
+import { waitUntil } from '../support/wait.ts'
 import { desktopBinary, startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import { inPage as _inPage, startDataLayer, syncInPage } from '../support/host-data-layer.ts'
 import { newSession, type Driver, type Session } from '../support/webdriver.ts'
@@ -99,11 +100,11 @@ test('edits survive a kill right after they were made and one in the middle of t
   await writeBurst(BURST)
   assert.ok(session)
   await session.execute(`window.__talvoData.pushOutbox(window.__client);`)
-  const deadline = Date.now() + 60_000
-  while (backendStudents().length < 5) {
-    assert.ok(Date.now() < deadline, 'the push reaches the backend')
-    await new Promise((done) => setTimeout(done, 5))
-  }
+  // Polled closely: the kill must land while the push is still under way.
+  await waitUntil(() => backendStudents().length >= 5, 'the push to reach the backend', {
+    timeoutMs: 60_000,
+    intervalMs: 5,
+  })
   await killHost()
   const landed = backendStudents().length
   assert.ok(landed < 2 * BURST, `the kill came in the middle of the push (${landed} landed)`)

@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict'
 import { after, before, test } from 'node:test'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
+import { waitForValue } from '../support/wait.ts'
 import { newSession, type Driver, type Session } from '../support/webdriver.ts'
 import type { Display } from '../support/xvfb.ts'
 
@@ -18,37 +19,31 @@ after(async () => {
   await stopDesktopRig({ driver, display, home })
 })
 
-async function waitFor<T>(read: () => Promise<T>, accept: (value: T) => boolean): Promise<T> {
-  const deadline = Date.now() + 10_000
-  for (;;) {
-    const value = await read()
-    if (accept(value) || Date.now() > deadline) return value
-    await new Promise((resolve) => setTimeout(resolve, 100))
-  }
-}
-
 test('"/" opens the sign-in page inside the shell, leaving no history entry for "/"', async () => {
   const session: Session = await newSession(driver, home.launcher)
   try {
     assert.equal(
-      await waitFor(
+      await waitForValue(
         () => session.url(),
         (url) => url.endsWith('/auth'),
+        'the sign-in page',
       ),
       'talvo://localhost/auth',
     )
     assert.equal(
-      await waitFor(
+      await waitForValue(
         () => session.title(),
         (title) => title.startsWith('Sign in'),
+        'the sign-in title',
       ),
       'Sign in or register your school — Talvo Lumenfold',
     )
     assert.equal(await session.execute<number>('return history.length'), 1)
     // "/" is this very page inside the shell: no "Back to home" (or logo) link loops back to it.
-    await waitFor(
+    await waitForValue(
       () => session.execute<number>("return document.querySelectorAll('#auth-email').length"),
       (n) => n === 1,
+      'the sign-in form',
     )
     assert.deepEqual(
       await session.execute<string[]>(
@@ -66,21 +61,24 @@ test('"/" opens the sign-in page inside the shell, leaving no history entry for 
 test('the newsletter form inside the shell says it needs the web app, and keeps the address', async () => {
   const session: Session = await newSession(driver, home.launcher)
   try {
-    await waitFor(
+    await waitForValue(
       () => session.url(),
       (url) => url.endsWith('/auth'),
+      'the sign-in page',
     )
     // The shell reaches the public pages through its own links, as here the consent banner's.
-    await waitFor(
+    await waitForValue(
       () =>
         session.execute<boolean>("return [...document.querySelectorAll('a')].some((a) => a.pathname === '/cookies')"),
       (found) => found,
+      'a link to /cookies',
     )
     await session.execute("[...document.querySelectorAll('a')].find((a) => a.pathname === '/cookies').click()")
     const input = 'footer input[type=email]'
-    await waitFor(
+    await waitForValue(
       () => session.execute<number>(`return document.querySelectorAll('${input}').length`),
       (n) => n === 1,
+      'the newsletter address field',
     )
     await session.execute(
       `const input = document.querySelector(arguments[0]);
@@ -89,9 +87,10 @@ test('the newsletter form inside the shell says it needs the web app, and keeps 
        input.form.requestSubmit();`,
       input,
     )
-    const alert = await waitFor(
+    const alert = await waitForValue(
       () => session.execute<string>("return document.querySelector('footer [role=alert]')?.textContent ?? ''"),
       (text) => text !== '',
+      "the newsletter form's message",
     )
     assert.equal(alert, 'This action needs the Talvo Lumenfold web app. Open it in your browser to continue.')
     assert.equal(

@@ -7,13 +7,16 @@ import { execFile } from 'node:child_process'
 import { readFileSync, writeFileSync } from 'node:fs'
 import { mkdtemp, rm } from 'node:fs/promises'
 import { createServer, type Server } from 'node:https'
+import type { AddressInfo } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { after, before, test } from 'node:test'
 import { promisify } from 'node:util'
+import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
+import { waitForValue, waitUntil } from '../support/wait.ts'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
-import { freePort, repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 import {
   atPath,
   clickButton,
@@ -29,9 +32,9 @@ import type { Display } from '../support/xvfb.ts'
 
 const run = promisify(execFile)
 const DEMO_PASSWORD = 'demo-pass-5307'
-const BUILD_DIR = join(repoRoot, 'build/e2e-desktop')
 
 let web: WebDeployment
+let host: HostBuild
 let display: Display
 let home: DesktopHome
 let driver: Driver
@@ -91,15 +94,8 @@ async function startUpdateSite() {
     '-extfile',
     'site.ext',
   )
-  const port = await freePort()
-  const origin = `https://127.0.0.1:${port}`
-  const entry = { url: `${origin}/setup.exe`, signature: Buffer.from('not a signature').toString('base64') }
-  const manifest = JSON.stringify({
-    version: '0.6.0',
-    notes: 'Faster sync',
-    pub_date: '2026-12-01T10:00:00Z',
-    platforms: { 'windows-x86_64': entry, 'linux-x86_64': entry },
-  })
+  // The manifest names the site's own address, known once the server has bound its port.
+  let manifest = ''
   const server = createServer(
     { cert: readFileSync(join(folder, 'site.pem')), key: readFileSync(join(folder, 'site.key')) },
     (request, response) => {
@@ -108,7 +104,15 @@ async function startUpdateSite() {
       else response.writeHead(404).end()
     },
   )
-  await new Promise<void>((done) => server.listen(port, '127.0.0.1', done))
+  await new Promise<void>((done) => server.listen(0, '127.0.0.1', done))
+  const origin = `https://127.0.0.1:${(server.address() as AddressInfo).port}`
+  const entry = { url: `${origin}/setup.exe`, signature: Buffer.from('not a signature').toString('base64') }
+  manifest = JSON.stringify({
+    version: '0.6.0',
+    notes: 'Faster sync',
+    pub_date: '2026-12-01T10:00:00Z',
+    platforms: { 'windows-x86_64': entry, 'linux-x86_64': entry },
+  })
   return { folder, server, endpoint: `${origin}/latest.json` }
 }
 
@@ -132,24 +136,18 @@ before(async () => {
   })
   updates = await startUpdateSite()
   // A host of its own that embeds the client built for this backend and checks the site above.
-  await run('cmake', [
-    '-S',
-    repoRoot,
-    '-B',
-    BUILD_DIR,
-    '-G',
-    'Ninja',
-    `-DTALVO_CLIENT_DIR=${web.webRoot}`,
-    `-DTALVO_UPDATE_ENDPOINT=${updates.endpoint}`,
-    `-DTALVO_UPDATE_CA_FILE=${join(updates.folder, 'ca.pem')}`,
-  ])
-  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
-  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+  host = await buildDesktopHost({
+    clientDir: web.webRoot,
+    updateEndpoint: updates.endpoint,
+    updateCaFile: join(updates.folder, 'ca.pem'),
+  })
+  ;({ display, home, driver } = await startDesktopRig(host.binary))
 })
 
 after(async () => {
   await stopDesktopRig({ driver, display, home })
   await web?.stop()
+  await host?.remove()
   if (updates) {
     await new Promise((done) => updates.server.close(done))
     await rm(updates.folder, { recursive: true, force: true })
@@ -174,9 +172,9 @@ test(
       // The update check runs once when the signed-in layout mounts, on the onboarding path too.
       await hasText(session, 'A new version (0.6.0) is available')
       // The school's record comes first; the pull goes on filling the other kinds meanwhile.
-      for (const deadline = Date.now() + 60_000; mirrorCount('students') === 0 && Date.now() < deadline;)
-        await new Promise((r) => setTimeout(r, 250))
-      assert.ok(mirrorCount('students') > 0, 'the first pull filled the students mirror')
+      await waitUntil(() => mirrorCount('students') > 0, 'the first pull to fill the students mirror', {
+        timeoutMs: 60_000,
+      })
       assert.equal(mirrorCount('schools'), 1)
 
       await hasText(session, 'Academic setup')
@@ -206,15 +204,11 @@ test(
       await clickButton(session, 'Sync')
       const db = openDb(web.dataDir)
       try {
-        const deadline = Date.now() + 30_000
-        let school: Record<string, unknown> | undefined
-        for (;;) {
-          // eslint-disable-next-line @typescript-eslint/no-unnecessary-type-assertion -- narrows away the undefined of an empty table
-          school = db.prepare('SELECT * FROM schools').get() as Record<string, unknown>
-          if (school.onboarding_completed_at || Date.now() > deadline) break
-          await new Promise((r) => setTimeout(r, 250))
-        }
-        assert.ok(school?.onboarding_completed_at, 'the completion reached the backend')
+        const school = await waitForValue(
+          () => db.prepare('SELECT * FROM schools').get() as Record<string, unknown> | undefined,
+          (row) => Boolean(row?.onboarding_completed_at),
+          'the completion to reach the backend',
+        )
         assert.equal(school?.student_count_estimate, 640)
         assert.equal(school?.onboarding_step, 6)
       } finally {

@@ -2,21 +2,19 @@
 // the dialog and one imported from a file show at once from the mirror, and both reach the
 // backend at the next sync once it is back. The invite sign-up pages say they need the web app.
 import assert from 'node:assert/strict'
-import { execFile } from 'node:child_process'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { after, before, test } from 'node:test'
-import { promisify } from 'node:util'
+import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
+import { waitForValue } from '../support/wait.ts'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import { atPath, clickButton, hasText, signInThroughForm, typeInto, waitFor } from '../support/desktop-page.ts'
-import { repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 import { newSession, type Driver } from '../support/webdriver.ts'
 import type { Display } from '../support/xvfb.ts'
 
-const run = promisify(execFile)
-const BUILD_DIR = join(repoRoot, 'build/e2e-desktop-students')
-
 let web: WebDeployment
+let host: HostBuild
 let display: Display
 let home: DesktopHome
 let driver: Driver
@@ -24,14 +22,14 @@ let driver: Driver
 before(async () => {
   web = await startWebDeployment({ demoPassword: 'demo-pass-6142', clientOrigins: ['talvo://localhost'] })
   // A host of its own that embeds the client built for this backend.
-  await run('cmake', ['-S', repoRoot, '-B', BUILD_DIR, '-G', 'Ninja', `-DTALVO_CLIENT_DIR=${web.webRoot}`])
-  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
-  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+  host = await buildDesktopHost({ clientDir: web.webRoot })
+  ;({ display, home, driver } = await startDesktopRig(host.binary))
 })
 
 after(async () => {
   await stopDesktopRig({ driver, display, home })
   await web?.stop()
+  await host?.remove()
 })
 
 function backendStudents(): string[] {
@@ -95,12 +93,11 @@ test(
         'the Sync button',
       )
       await clickButton(session, 'Sync')
-      const deadline = Date.now() + 30_000
-      let arrived: string[] = []
-      while (arrived.length < 2 && Date.now() < deadline) {
-        arrived = backendStudents().filter((name) => name.startsWith('Offline'))
-        await new Promise((r) => setTimeout(r, 250))
-      }
+      const arrived = await waitForValue(
+        () => backendStudents().filter((name) => name.startsWith('Offline')),
+        (names) => names.length >= 2,
+        'both offline students on the backend',
+      )
       assert.deepEqual(arrived.sort(), ['Offline Added', 'Offline Imported'])
 
       // The sign-up operations live on the web deployment: the shell's page says so and never enables the button.

@@ -7,12 +7,13 @@ import { randomBytes } from 'node:crypto'
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises'
 import { createServer as createHttpServer, type Server as HttpServer } from 'node:http'
 import { createServer as createHttpsServer, type Server as HttpsServer } from 'node:https'
+import type { AddressInfo } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { after, before, test } from 'node:test'
 import { startDesktopRig, stopDesktopRig, withHost as runHost, type DesktopHome } from '../support/desktop-app.ts'
 import { buildUpdateTestHost, updateHostName, type UpdateTestHost } from '../support/update-host.ts'
-import { freePort, type Driver, type Session } from '../support/webdriver.ts'
+import type { Driver, Session } from '../support/webdriver.ts'
 import type { Display } from '../support/xvfb.ts'
 
 type UpdateSite = {
@@ -31,7 +32,7 @@ let scratch: string
 let otherKey: string
 
 before(async () => {
-  host = buildUpdateTestHost()
+  host = await buildUpdateTestHost()
   scratch = await mkdtemp(join(tmpdir(), 'talvo-update-e2e-'))
   otherKey = join(scratch, 'other.key')
   execFileSync('minisign', ['-G', '-W', '-f', '-p', join(scratch, 'other.pub'), '-s', otherKey], { stdio: 'ignore' })
@@ -44,6 +45,7 @@ after(async () => {
   await stopDesktopRig({ driver, display, home })
   await site?.close()
   if (scratch) await rm(scratch, { recursive: true, force: true })
+  await host?.remove()
 })
 
 // A certificate for the update site's name, which the test host build trusts.
@@ -93,12 +95,11 @@ async function startUpdateSite(tls: { cert: Buffer; key: Buffer }): Promise<Upda
     if (head.length > 0) socket.unshift(head)
     https.emit('connection', socket)
   })
-  const port = await freePort()
-  await new Promise<void>((resolve) => proxy.listen(port, '127.0.0.1', resolve))
+  await new Promise<void>((resolve) => proxy.listen(0, '127.0.0.1', resolve))
   return {
     files,
     requests,
-    proxy: `http://127.0.0.1:${port}`,
+    proxy: `http://127.0.0.1:${(proxy.address() as AddressInfo).port}`,
     close: async () => {
       proxy.closeAllConnections()
       https.closeAllConnections()

@@ -6,6 +6,7 @@ import { chmod, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
 import { newSession, startWebKitWebDriver, type Driver, type Session } from './webdriver.ts'
+import { waitUntil } from './wait.ts'
 import { startXvfb, type Display } from './xvfb.ts'
 
 export const desktopBinary = resolve(process.env.TALVO_DESKTOP_BINARY ?? 'build/talvo-lumenfold')
@@ -41,17 +42,16 @@ export async function makeDesktopHome(display: string, binary: string = desktopB
     env,
     launcher,
     exitStatus: async () => {
-      const deadline = Date.now() + 15_000
-      for (;;) {
-        try {
-          const text = await readFile(statusFile, 'utf8')
-          if (text.endsWith('\n')) return Number(text.trim())
-        } catch {
-          // still running
-        }
-        if (Date.now() > deadline) throw new Error('the desktop host did not exit')
-        await new Promise((r) => setTimeout(r, 100))
-      }
+      // The wrapper writes the status line once the program has ended (a missing file: still running).
+      const text = await waitUntil(
+        async () => {
+          const written = await readFile(statusFile, 'utf8')
+          return written.endsWith('\n') && written
+        },
+        'the desktop host to exit',
+        { timeoutMs: 15_000 },
+      )
+      return Number(text.trim())
     },
     // The web view's helper processes may still be writing their caches for a moment.
     remove: () => rm(folder, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }),

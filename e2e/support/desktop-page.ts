@@ -7,13 +7,14 @@ import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import type { DesktopHome } from './desktop-app.ts'
 import type { Session } from './webdriver.ts'
+import { waitUntil, WaitTimeout } from './wait.ts'
 
 export async function waitFor(session: Session, script: string, what: string, timeoutMs = 30_000, ...args: unknown[]) {
-  const deadline = Date.now() + timeoutMs
-  for (;;) {
-    if (await session.execute<boolean>(script, ...args)) return
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} (at ${await session.url()})`)
-    await new Promise((r) => setTimeout(r, 200))
+  try {
+    await waitUntil(() => session.execute<boolean>(script, ...args), what, { timeoutMs, intervalMs: 200 })
+  } catch (error) {
+    if (error instanceof WaitTimeout) error.message += ` (at ${await session.url().catch(() => 'an unknown page')})`
+    throw error
   }
 }
 
@@ -36,9 +37,14 @@ export function typeInto(session: Session, selector: string, value: string) {
   )
 }
 
-export function clickButton(session: Session, name: string) {
-  return session.execute(
-    `const button = [...document.querySelectorAll("button")].find((b) => b.innerText.trim() === arguments[0]);
+// Presses the button once it shows with this label and is enabled, as a user waits for it (a
+// button may read "Saving…" for a moment first).
+export async function clickButton(session: Session, name: string, timeoutMs?: number) {
+  const find =
+    '[...document.querySelectorAll("button")].find((b) => b.innerText.trim() === arguments[0] && !b.disabled)'
+  await waitFor(session, `return !!${find}`, `an enabled button "${name}"`, timeoutMs, name)
+  await session.execute(
+    `const button = ${find};
      if (!button) throw new Error("no button " + arguments[0]);
      button.click();`,
     name,

@@ -1,34 +1,8 @@
 // The data layer's own code running in the real desktop host's page (the bundle of
 // client/data/bench/host-entry.ts): inject it, sign it in, and run its functions from a test.
-import { execFileSync } from 'node:child_process'
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs'
-import { tmpdir } from 'node:os'
-import { join, resolve } from 'node:path'
 import type { LocalBackend, SchoolAdmin } from '../../client/data/testing/local-backend.ts'
+import { dataLayerBundle } from './builds.ts'
 import type { Session } from './webdriver.ts'
-
-let bundle: string | null = null
-
-// Builds the bundle into a folder of this process's own, as suites run side by side; other
-// builds of the project may be under way meanwhile, which Vite's project lock would refuse.
-function dataLayerBundle(): string {
-  if (bundle !== null) return bundle
-  const folder = mkdtempSync(join(tmpdir(), 'talvo-data-layer-'))
-  try {
-    execFileSync(
-      'npx',
-      ['vite', 'build', '--config', 'client/data/bench/host-bundle.config.ts', '--outDir', folder, '--bypass-lock'],
-      {
-        cwd: resolve(import.meta.dirname, '../..'),
-        stdio: 'ignore',
-      },
-    )
-    bundle = readFileSync(join(folder, 'host-entry.js'), 'utf8')
-    return bundle
-  } finally {
-    rmSync(folder, { recursive: true, force: true })
-  }
-}
 
 // Runs `body` in the page with `d` (the data layer) and `input`; its result or error comes back.
 export async function inPage<T>(session: Session, body: string, input: unknown = {}): Promise<T> {
@@ -46,7 +20,7 @@ export async function inPage<T>(session: Session, body: string, input: unknown =
 
 // Injects the data layer and signs it in as the school's administrator, binding its local store.
 export async function startDataLayer(session: Session, backend: LocalBackend, school: SchoolAdmin): Promise<void> {
-  await session.execute(dataLayerBundle())
+  await session.execute(await dataLayerBundle())
   await inPage(
     session,
     `const client = d.createClient(input.url, input.key, { auth: { persistSession: false, autoRefreshToken: false } });

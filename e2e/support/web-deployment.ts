@@ -1,18 +1,25 @@
-// The local backend serving a client build made for it: a free loopback port is chosen first,
-// the backend's public key is read for that address, the client is built with both compiled in,
-// and the backend then serves that build as the web deployment beside its own interfaces.
-import { spawn, execFile, type ChildProcess } from 'node:child_process'
+// The local backend serving a client build made for it: the backend starts on a loopback port of
+// its own choosing and names its address and public key, the shared client build is written out
+// with both, and the backend serves it as the web deployment beside its own interfaces.
+import { execFile, type ChildProcess } from 'node:child_process'
 import { existsSync, readFileSync } from 'node:fs'
-import { copyFile, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises'
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises'
 import { createServer, type AddressInfo } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
 import { promisify } from 'node:util'
+import { backendBinary, spawnBackend } from './backend-process.ts'
+import { clientBuildFor } from './builds.ts'
+
+export { backendBinary }
 
 const run = promisify(execFile)
 export const repoRoot = resolve(import.meta.dirname, '../..')
-export const backendBinary = process.env.TALVO_BACKEND ?? join(repoRoot, 'build/backend/talvo-backend')
 
+/**
+ * @deprecated A port found free this way may be taken before it is bound: bind port 0 and read
+ * the port the server got instead.
+ */
 export async function freePort(): Promise<number> {
   const server = createServer()
   await new Promise<void>((done) => server.listen(0, '127.0.0.1', done))
@@ -26,6 +33,7 @@ export interface BackendKeys {
   anonKey: string
 }
 
+/** The address and key a backend on `listen` would have (its first line says so once started). */
 export async function backendKeys(dataDir: string, listen: string): Promise<BackendKeys> {
   const { stdout } = await run(backendBinary, ['keys', '--data', dataDir, '--listen', listen])
   const keys = JSON.parse(stdout) as { url: string; anon_key: string }
@@ -34,50 +42,7 @@ export async function backendKeys(dataDir: string, listen: string): Promise<Back
 
 /** Builds the web client for a backend into a folder of its own (never the checked-in build's). */
 export async function buildClient(keys: BackendKeys, outDir: string, extraEnv: Record<string, string> = {}) {
-  const env = {
-    ...process.env,
-    SUPABASE_URL: keys.url,
-    SUPABASE_PUBLISHABLE_KEY: keys.anonKey,
-    VITE_SUPABASE_URL: keys.url,
-    VITE_SUPABASE_PUBLISHABLE_KEY: keys.anonKey,
-    ...extraEnv,
-  }
-  // The pre-rendering server bundle also gets a folder of its own, so suites building at the
-  // same time do not overwrite each other's; the framework's preview server reads the
-  // configuration file alone, so the folders are set in a file.
-  await mkdir(join(repoRoot, '.output'), { recursive: true })
-  const workDir = await mkdtemp(join(repoRoot, '.output', 'e2e-web-'))
-  const configFile = join(workDir, 'vite.config.mts')
-  await writeFile(
-    configFile,
-    `import project from ${JSON.stringify(join(repoRoot, 'vite.config.ts'))}
-export default async (env) => {
-  const config = await project(env)
-  return {
-    ...config,
-    root: ${JSON.stringify(repoRoot)},
-    logLevel: "error",
-    build: { ...config.build, outDir: ${JSON.stringify(join(workDir, 'output'))} },
-    environments: { ...config.environments, client: { build: { outDir: ${JSON.stringify(outDir)}, emptyOutDir: true } } },
-  }
-}
-`,
-  )
-  const script = `
-    const { createBuilder } = await import("vite");
-    const builder = await createBuilder({ configFile: ${JSON.stringify(configFile)} });
-    await builder.buildApp();
-  `
-  try {
-    await run(process.execPath, ['--input-type=module', '-e', script], {
-      cwd: repoRoot,
-      env,
-      maxBuffer: 64 * 1024 * 1024,
-    })
-  } finally {
-    await rm(workDir, { recursive: true, force: true })
-  }
-  await copyFile(join(outDir, '_shell.html'), join(outDir, 'index.html'))
+  await clientBuildFor({ url: keys.url, publishableKey: keys.anonKey }, outDir, extraEnv)
 }
 
 export interface WebDeployment extends BackendKeys {
@@ -91,25 +56,6 @@ export interface WebDeployment extends BackendKeys {
   pause(): Promise<void>
   restart(): Promise<void>
   run(args: string[]): Promise<string>
-}
-
-function startServer(args: string[]): Promise<ChildProcess> {
-  const child = spawn(backendBinary, args, { stdio: ['ignore', 'pipe', 'inherit'] })
-  return new Promise((ready, fail) => {
-    let buffer = ''
-    child.stdout.on('data', (chunk: Buffer) => {
-      buffer += chunk.toString()
-      if (buffer.includes('\n')) ready(child)
-    })
-    child.once('exit', (code) => fail(new Error(`the backend exited early with status ${code}`)))
-  })
-}
-
-async function stopServer(child: ChildProcess) {
-  if (child.exitCode !== null || child.signalCode !== null) return
-  const exited = new Promise((done) => child.once('exit', done))
-  child.kill('SIGTERM')
-  await exited
 }
 
 export interface DeploymentOptions {
@@ -142,14 +88,10 @@ export async function startWebDeployment(options: DeploymentOptions = {}): Promi
   const work = await mkdtemp(join(tmpdir(), 'talvo-web-'))
   const dataDir = join(work, 'data')
   const webRoot = options.webRoot ?? join(work, 'dist')
-  const listen = `127.0.0.1:${await freePort()}`
-  const keys = await backendKeys(dataDir, listen)
-  if (!options.webRoot) await buildClient(keys, webRoot, options.clientEnv)
-  const args = [
+  await mkdir(dataDir, { recursive: true })
+  const flags = [
     '--data',
     dataDir,
-    '--listen',
-    listen,
     '--web-root',
     webRoot,
     '--email-confirmation',
@@ -161,20 +103,35 @@ export async function startWebDeployment(options: DeploymentOptions = {}): Promi
   ]
   let demoAccounts: DemoAccount[] = []
   if (options.demoPassword) {
-    const { stdout } = await run(backendBinary, ['demo', '--data', dataDir, '--listen', listen], {
+    const { stdout } = await run(backendBinary, ['demo', '--data', dataDir], {
       env: { ...process.env, TALVO_DEMO_PASSWORD: options.demoPassword },
     })
     demoAccounts = (JSON.parse(stdout) as { accounts: DemoAccount[] }).accounts
   }
   await options.prepare?.(dataDir)
-  let child = await startServer(args)
+  // The server binds a port of its own choosing; the client build, which must name that address,
+  // is written once the address is known (until then the web root holds a placeholder document).
+  if (!options.webRoot) {
+    await mkdir(webRoot, { recursive: true })
+    await writeFile(join(webRoot, 'index.html'), '<!doctype html><title>Starting</title>')
+  }
+  let server = await spawnBackend(flags)
+  const { url, anonKey, listen } = server
+  try {
+    if (!options.webRoot) await buildClient({ url, anonKey }, webRoot, options.clientEnv)
+  } catch (error) {
+    await server.stop()
+    await rm(work, { recursive: true, force: true })
+    throw error
+  }
   return {
-    ...keys,
+    url,
+    anonKey,
     dataDir,
     demoAccounts,
     webRoot,
     get process() {
-      return child
+      return server.child
     },
     mail() {
       const path = join(dataDir, 'mail.jsonl')
@@ -185,12 +142,13 @@ export async function startWebDeployment(options: DeploymentOptions = {}): Promi
         .map((line) => JSON.parse(line))
     },
     async stop() {
-      await stopServer(child)
+      await server.stop()
       await rm(work, { recursive: true, force: true })
     },
-    pause: () => stopServer(child),
+    pause: () => server.stop(),
     async restart() {
-      child = await startServer(args)
+      // Back on the same address: the client build and the pages already open name it.
+      server = await spawnBackend(flags, listen)
     },
     async run(extra: string[]) {
       const { stdout } = await run(backendBinary, [...extra, '--data', dataDir, '--listen', listen])

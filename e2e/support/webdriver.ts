@@ -2,6 +2,7 @@
 // loopback port.
 import { spawn, type ChildProcess } from 'node:child_process'
 import { createServer } from 'node:net'
+import { waitUntil } from './wait.ts'
 import { stopProcess } from './xvfb.ts'
 
 export async function freePort(): Promise<number> {
@@ -18,27 +19,28 @@ export async function freePort(): Promise<number> {
 
 export type Driver = { url: string; stop: () => Promise<void> }
 
-// The driver passes its environment on to the program it starts.
+// The driver passes its environment on to the program it starts. WebKitWebDriver cannot bind a
+// port of its own choosing and say which, so it gets one found free; should another process take
+// that port first, the driver exits at once and is started again on another.
 export async function startWebKitWebDriver(env: NodeJS.ProcessEnv): Promise<Driver> {
-  const port = await freePort()
-  const child: ChildProcess = spawn('WebKitWebDriver', [`--port=${port}`, '--host=local'], {
-    env,
-    stdio: ['ignore', 'ignore', 'inherit'],
-  })
-  const url = `http://127.0.0.1:${port}`
-  const deadline = Date.now() + 10_000
-  for (;;) {
-    try {
-      const reply = await fetch(`${url}/status`)
-      if (reply.ok) break
-    } catch {
-      // not listening yet
-    }
-    if (child.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${child.exitCode}`)
-    if (Date.now() > deadline) throw new Error('WebKitWebDriver did not start')
-    await new Promise((r) => setTimeout(r, 100))
+  for (let attempt = 1; ; attempt++) {
+    const port = await freePort()
+    const child: ChildProcess = spawn('WebKitWebDriver', [`--port=${port}`, '--host=local'], {
+      env,
+      stdio: ['ignore', 'ignore', 'inherit'],
+    })
+    const url = `http://127.0.0.1:${port}`
+    const state = await waitUntil(
+      async () => (child.exitCode !== null ? 'exited' : (await fetch(`${url}/status`)).ok && 'ready'),
+      'WebKitWebDriver to answer',
+      { timeoutMs: 20_000 },
+    ).catch(async (error: unknown) => {
+      await stopProcess(child)
+      throw error
+    })
+    if (state === 'ready') return { url, stop: () => stopProcess(child) }
+    if (attempt >= 3) throw new Error(`WebKitWebDriver exited with ${child.exitCode} on port ${port}`)
   }
-  return { url, stop: () => stopProcess(child) }
 }
 
 export class WebDriverError extends Error {}

@@ -1,18 +1,18 @@
-// Runs the built local backend for data-layer tests: a fresh data folder, a fixed loopback port
-// once chosen (so the backend can be stopped and started again at the same address), and an
-// administrator of one school signed in through supabase-js.
-import { execFileSync, spawn } from 'node:child_process'
+// Runs the built local backend for data-layer tests: a fresh data folder, a loopback port of its
+// own choosing at the first start, kept after (so the backend can be stopped and started again at
+// the same address), and an administrator of one school signed in through supabase-js.
+import { execFileSync } from 'node:child_process'
 import type { ChildProcess } from 'node:child_process'
 import { randomUUID } from 'node:crypto'
 import { mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
-import { join, resolve } from 'node:path'
+import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { createClient } from '@supabase/supabase-js'
 import type { SupabaseClient } from '@supabase/supabase-js'
+import { backendBinary, spawnBackend, stopBackendProcess } from '../../../e2e/support/backend-process.ts'
 
-export const backendBinary =
-  process.env.TALVO_BACKEND ?? resolve(import.meta.dirname, '../../../build/backend/talvo-backend')
+export { backendBinary }
 
 export interface LocalBackend {
   dataDir: string
@@ -59,31 +59,16 @@ export async function startLocalBackend(args: string[] = []): Promise<LocalBacke
     async start() {
       if (child) return
       // No request log: test and benchmark output stays readable (a later `--request-log` in `args` wins).
-      const started = spawn(backendBinary, ['--data', dataDir, '--listen', listen, '--request-log', 'off', ...args], {
-        stdio: ['ignore', 'pipe', 'inherit'],
-      })
-      child = started
-      const line = await new Promise<string>((done, fail) => {
-        let buffer = ''
-        started.stdout?.on('data', (chunk: Buffer) => {
-          buffer += chunk.toString()
-          const end = buffer.indexOf('\n')
-          if (end >= 0) done(buffer.slice(0, end))
-        })
-        started.once('exit', (code) => fail(new Error(`backend exited with status ${code}`)))
-      })
-      const { url, anon_key } = JSON.parse(line) as { url: string; anon_key: string }
-      backend.url = url
-      backend.anonKey = anon_key
-      listen = new URL(url).host
+      const started = await spawnBackend(['--data', dataDir, '--request-log', 'off', ...args], listen)
+      child = started.child
+      backend.url = started.url
+      backend.anonKey = started.anonKey
+      listen = started.listen
     },
     async stop() {
       const running = child
       child = null
-      if (!running || running.exitCode !== null) return
-      const exited = new Promise((done) => running.once('exit', done))
-      running.kill('SIGTERM')
-      await exited
+      if (running) await stopBackendProcess(running)
     },
     async close() {
       database?.close()

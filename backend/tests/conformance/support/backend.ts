@@ -1,15 +1,15 @@
-// Starts the built backend on a free loopback port with a fresh data folder, and builds the
+// Starts the built backend on a loopback port of its own with a fresh data folder, and builds the
 // fixtures the conformance tests share: schools, accounts of every role and their records.
-import { spawn, type ChildProcess } from 'node:child_process'
+import type { ChildProcess } from 'node:child_process'
 import { mkdtempSync, rmSync, readFileSync, existsSync } from 'node:fs'
 import { tmpdir } from 'node:os'
-import { join, resolve } from 'node:path'
+import { join } from 'node:path'
 import { randomUUID } from 'node:crypto'
 import { DatabaseSync } from 'node:sqlite'
 import { createClient, type SupabaseClient } from '@supabase/supabase-js'
+import { backendBinary, spawnBackend } from '../../../../e2e/support/backend-process.ts'
 
-const repoRoot = resolve(import.meta.dirname, '../../../..')
-export const backendBinary = process.env.TALVO_BACKEND ?? join(repoRoot, 'build/backend/talvo-backend')
+export { backendBinary }
 
 export interface Backend {
   url: string
@@ -27,23 +27,19 @@ export async function startBackend(extraArgs: string[] = []): Promise<Backend> {
   // Tests sign in many times from one address: the per-client limits are off unless a test names
   // one in `extraArgs` ("--rate-limit", "sign_in=3"). The request log is off too, unless a test
   // points it at a file ("--request-log", "requests.log").
-  const child = spawn(
-    backendBinary,
-    ['--data', dataDir, '--listen', '127.0.0.1:0', '--rate-limits', 'off', '--request-log', 'off', ...extraArgs],
-    {
-      stdio: ['ignore', 'pipe', 'inherit'],
-    },
-  )
-  const first = await new Promise<string>((resolveLine, reject) => {
-    let buffer = ''
-    child.stdout!.on('data', (chunk: Buffer) => {
-      buffer += chunk.toString()
-      const nl = buffer.indexOf('\n')
-      if (nl >= 0) resolveLine(buffer.slice(0, nl))
-    })
-    child.on('exit', (code) => reject(new Error(`backend exited early with status ${code}`)))
+  const server = await spawnBackend([
+    '--data',
+    dataDir,
+    '--rate-limits',
+    'off',
+    '--request-log',
+    'off',
+    ...extraArgs,
+  ]).catch((error: unknown) => {
+    rmSync(dataDir, { recursive: true, force: true })
+    throw error
   })
-  const { url, anon_key: anonKey } = JSON.parse(first) as { url: string; anon_key: string }
+  const { url, anonKey, child } = server
   let database: DatabaseSync | undefined
   return {
     url,
@@ -52,11 +48,7 @@ export async function startBackend(extraArgs: string[] = []): Promise<Backend> {
     process: child,
     async stop() {
       database?.close()
-      if (child.exitCode === null) {
-        const exited = new Promise((r) => child.once('exit', r))
-        child.kill('SIGTERM')
-        await exited
-      }
+      await server.stop()
       rmSync(dataDir, { recursive: true, force: true })
     },
     client() {
