@@ -256,6 +256,8 @@ test('pages of another origin never reach the bridge, in the window or in a fram
           foreign.origin,
         ),
       "the foreign page's own record of what it reached",
+      // A new web process for another site can take long to start beside other suites' hosts.
+      { timeoutMs: 120_000 },
     )
     assert.deepEqual(found, { bridge: 'undefined', handlers: 'undefined', top: 'undefined' })
     // Nothing answers a request event on the foreign page: no relay runs there.
