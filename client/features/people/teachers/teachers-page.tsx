@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react'
+import { useDeferredValue, useMemo, useState } from 'react'
 import { useNavigate } from '@tanstack/react-router'
 import { useTranslation } from 'react-i18next'
 import { BookOpen, Download, Plus, ShieldCheck, UserCheck, Users } from 'lucide-react'
@@ -13,7 +13,8 @@ import type { ListView } from '../../../ui/list-controls'
 import { SelectItem } from '../../../ui/select'
 import { TableSkeleton } from '../../../ui/skeletons'
 import { SummaryCard } from '../../../ui/summary-card'
-import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
+import { Table, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
+import { WindowedGrid, WindowedTableBody } from '../../../ui/windowed-list'
 import { toast } from '../../../ui/toaster'
 import { AccountBadge, TeacherActions, TeacherAvatar, TeacherCard } from './teacher-cells'
 import { TeacherDialog } from './teacher-dialog'
@@ -58,9 +59,10 @@ export function TeachersPage() {
   const [editing, setEditing] = useState<Teacher | null>(null)
   const [form, setForm] = useState<TeacherForm>(EMPTY_TEACHER_FORM)
 
+  const query = useDeferredValue(search)
   const filtered = useMemo(
-    () => filterTeachers(teachers, { search, subject, account }),
-    [teachers, search, subject, account],
+    () => filterTeachers(teachers, { search: query, subject, account }),
+    [teachers, query, subject, account],
   )
   const subjects = useMemo(() => subjectOptions(teachers), [teachers])
   const figures = useMemo(() => teacherFigures(teachers, insights), [teachers, insights])
@@ -179,16 +181,22 @@ export function TeachersPage() {
         <SwitchableList
           view={view}
           tableClassName="card-soft overflow-hidden rounded-2xl"
-          cards={filtered.map((teacher) => (
-            <TeacherCard
-              key={teacher.id}
-              row={teacher}
-              insight={insights.get(teacher.id)}
-              canManage={canManage}
-              onEdit={openEdit}
-              onDelete={confirmDelete}
+          cards={
+            <WindowedGrid
+              items={filtered}
+              rowHeight={240}
+              renderItem={(teacher) => (
+                <TeacherCard
+                  key={teacher.id}
+                  row={teacher}
+                  insight={insights.get(teacher.id)}
+                  canManage={canManage}
+                  onEdit={openEdit}
+                  onDelete={confirmDelete}
+                />
+              )}
             />
-          ))}
+          }
           table={
             <Table>
               <TableHeader>
@@ -203,8 +211,11 @@ export function TeachersPage() {
                   <TableHead className="text-right">{t('common.actions')}</TableHead>
                 </TableRow>
               </TableHeader>
-              <TableBody>
-                {filtered.map((teacher) => {
+              <WindowedTableBody
+                items={filtered}
+                columns={8}
+                rowHeight={65}
+                renderRow={(teacher) => {
                   const insight = insights.get(teacher.id)
                   return (
                     <TableRow
@@ -234,8 +245,8 @@ export function TeachersPage() {
                       </TableCell>
                     </TableRow>
                   )
-                })}
-              </TableBody>
+                }}
+              />
             </Table>
           }
         />
