@@ -54,7 +54,7 @@ export function useWindowedRows<E extends HTMLElement>(count: number, estimate: 
     if (next.start !== shown.start || next.end !== shown.end) setRange(next)
   }, [overscan])
 
-  // After each layout: learn the rows' true height, and follow a list that grew, shrank or moved.
+  // After a layout of new rows: learn their true height, and follow a list that grew or shrank.
   useLayoutEffect(() => {
     const list = listRef.current
     const rendered = range.end - range.start
@@ -64,7 +64,7 @@ export function useWindowedRows<E extends HTMLElement>(count: number, estimate: 
       if (measured > 1 && Math.abs(measured - rowHeight) > 1) setRowHeight(measured)
     }
     update()
-  })
+  }, [range.start, range.end, count, rowHeight, update])
 
   useLayoutEffect(() => {
     window.addEventListener('scroll', update, { passive: true })
