@@ -2,7 +2,8 @@
 # Runs every benchmark and prints one table of figures, each beside its reference from the same
 # run: the desktop sync through the real host (first sync, unchanged re-sync, the class-and-day
 # mirror read), the host's cold start and memory against Chromium's app window on the same client
-# build, and the local backend's reads and writes at 1, 8 and 64 clients.
+# build, the local backend's reads and writes at 1, 8 and 64 clients, and every page of every role in
+# Chromium (time to data, requests, bytes; the timetable page as reference) with a search keystroke.
 #   scripts/bench.sh            the large demonstration school, three start-up runs
 #   scripts/bench.sh --quick    the small school, one run each (what CI runs, to keep them working)
 set -euo pipefail
@@ -33,6 +34,7 @@ run() {
 run "desktop sync through the host" npx --no-install node client/data/bench/host-sync-bench.ts
 run "cold start and memory" npx --no-install node bench/startup.ts
 run "backend reads and writes" npx --no-install node bench/backend-load.ts
+run "every page of every role in Chromium" npx --no-install node bench/pages.ts
 
 echo
 echo "Benchmarks ($($quick && echo "quick, small school" || echo "large school"))"
