@@ -1,6 +1,6 @@
 // Long lists render only the rows near the screen: the rows above and below are stood in for by empty
 // space of the same height, so a school of thousands costs what one screenful costs.
-import { useCallback, useLayoutEffect, useRef, useState, useSyncExternalStore } from 'react'
+import { memo, useCallback, useLayoutEffect, useRef, useState, useSyncExternalStore } from 'react'
 import type { ReactNode } from 'react'
 import { cn } from './cn'
 import { TableBody } from './table'
@@ -80,8 +80,11 @@ export function useWindowedRows<E extends HTMLElement>(count: number, estimate: 
   return { listRef, start, end, before: start * rowHeight, after: (count - end) * rowHeight }
 }
 
-/** A table body that renders only its visible rows; `columns` spans the spacer rows across the table. */
-export function WindowedTableBody<T>({
+/**
+ * A table body that renders only its visible rows; `columns` spans the spacer rows across the table.
+ * Given the same items and a `renderRow` of the same identity it renders nothing again.
+ */
+export const WindowedTableBody = memo(function WindowedTableBody<T>({
   items,
   columns,
   rowHeight,
@@ -105,7 +108,12 @@ export function WindowedTableBody<T>({
       {after > 0 ? spacer(after) : null}
     </TableBody>
   )
-}
+}) as <T>(props: {
+  items: readonly T[]
+  columns: number
+  rowHeight: number
+  renderRow: (item: T) => ReactNode
+}) => ReactNode
 
 export function subscribeToWidth(onChange: () => void) {
   window.addEventListener('resize', onChange)
@@ -126,7 +134,7 @@ function useGridColumns(): number {
 }
 
 /** The card grid (one to three columns), rendering only the lines of cards near the screen. */
-export function WindowedGrid<T>({
+export const WindowedGrid = memo(function WindowedGrid<T>({
   items,
   rowHeight,
   renderItem,
@@ -147,4 +155,9 @@ export function WindowedGrid<T>({
       </div>
     </div>
   )
-}
+}) as <T>(props: {
+  items: readonly T[]
+  rowHeight: number
+  renderItem: (item: T) => ReactNode
+  className?: string
+}) => ReactNode

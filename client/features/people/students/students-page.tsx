@@ -1,4 +1,4 @@
-import { useDeferredValue, useMemo, useState } from 'react'
+import { useCallback, useDeferredValue, useMemo, useState } from 'react'
 import { Link, useNavigate } from '@tanstack/react-router'
 import { useTranslation } from 'react-i18next'
 import { Download, GraduationCap, Plus, Upload, UserCheck, Users, Wallet } from 'lucide-react'
@@ -79,11 +79,12 @@ export function StudentsPage() {
     setForm(EMPTY_STUDENT_FORM)
     setDialogOpen(true)
   }
-  const openEdit = (student: Student) => {
+  // The row actions keep their identity across keystrokes, so typing in search re-renders no row.
+  const openEdit = useCallback((student: Student) => {
     setEditing(student)
     setForm(formFromStudent(student))
     setDialogOpen(true)
-  }
+  }, [])
   const submit = () => {
     const schoolId = profile?.school_id
     if (!schoolId) return
@@ -98,19 +99,23 @@ export function StudentsPage() {
       },
     )
   }
-  const confirmDelete = async (student: Student) => {
-    if (
-      !(await confirm({
-        title: t('students.confirmDelete', { name: fullName(student) }),
-        body: t('common.confirm.student'),
-      }))
-    )
-      return
-    remove.mutate(student.id, {
-      onSuccess: () => toast.success(t('students.deleted')),
-      onError: (error) => toast.error(errorText(error, t('students.deleteError'))),
-    })
-  }
+  const { mutate: deleteStudent } = remove
+  const confirmDelete = useCallback(
+    async (student: Student) => {
+      if (
+        !(await confirm({
+          title: t('students.confirmDelete', { name: fullName(student) }),
+          body: t('common.confirm.student'),
+        }))
+      )
+        return
+      deleteStudent(student.id, {
+        onSuccess: () => toast.success(t('students.deleted')),
+        onError: (error) => toast.error(errorText(error, t('students.deleteError'))),
+      })
+    },
+    [confirm, deleteStudent, t],
+  )
 
   const openImport = () => {
     setImported(NO_IMPORT)
@@ -132,57 +137,63 @@ export function StudentsPage() {
     )
   }
 
-  const renderCard = (student: Student) => (
-    <StudentCard
-      key={student.id}
-      student={student}
-      insight={insights.get(student.id)}
-      onEdit={openEdit}
-      onDelete={confirmDelete}
-    />
-  )
-  const renderRow = (student: Student) => {
-    const insight = insights.get(student.id)
-    return (
-      <TableRow
+  const renderCard = useCallback(
+    (student: Student) => (
+      <StudentCard
         key={student.id}
-        className="cursor-pointer"
-        onClick={() => void navigate({ to: '/students/$studentId', params: { studentId: student.id } })}
-      >
-        <TableCell>
-          <div className="flex items-center gap-3">
-            <StudentAvatar student={student} />
-            <div className="min-w-0">
-              <Link
-                to="/students/$studentId"
-                params={{ studentId: student.id }}
-                className="font-medium hover:underline"
-                onClick={(event) => event.stopPropagation()}
-              >
-                {fullName(student)}
-              </Link>
-              <p className="truncate text-xs text-muted-foreground">{student.email || student.phone || '—'}</p>
+        student={student}
+        insight={insights.get(student.id)}
+        onEdit={openEdit}
+        onDelete={confirmDelete}
+      />
+    ),
+    [insights, openEdit, confirmDelete],
+  )
+  const renderRow = useCallback(
+    (student: Student) => {
+      const insight = insights.get(student.id)
+      return (
+        <TableRow
+          key={student.id}
+          className="cursor-pointer"
+          onClick={() => void navigate({ to: '/students/$studentId', params: { studentId: student.id } })}
+        >
+          <TableCell>
+            <div className="flex items-center gap-3">
+              <StudentAvatar student={student} />
+              <div className="min-w-0">
+                <Link
+                  to="/students/$studentId"
+                  params={{ studentId: student.id }}
+                  className="font-medium hover:underline"
+                  onClick={(event) => event.stopPropagation()}
+                >
+                  {fullName(student)}
+                </Link>
+                <p className="truncate text-xs text-muted-foreground">{student.email || student.phone || '—'}</p>
+              </div>
             </div>
-          </div>
-        </TableCell>
-        <TableCell>{student.grade_level || '—'}</TableCell>
-        <TableCell>{insight?.classes.length ? insight.classes.join(', ') : '—'}</TableCell>
-        <TableCell>
-          <StudentAttendanceBar rate={insight?.attendanceRate ?? null} />
-        </TableCell>
-        <TableCell>
-          <BalanceCell balance={insight?.balance ?? 0} />
-        </TableCell>
-        <TableCell>{student.guardian_name || '—'}</TableCell>
-        <TableCell>
-          <StatusBadge status={student.status} />
-        </TableCell>
-        <TableCell onClick={(event) => event.stopPropagation()}>
-          <StudentActions student={student} onEdit={openEdit} onDelete={confirmDelete} />
-        </TableCell>
-      </TableRow>
-    )
-  }
+          </TableCell>
+          <TableCell>{student.grade_level || '—'}</TableCell>
+          <TableCell>{insight?.classes.length ? insight.classes.join(', ') : '—'}</TableCell>
+          <TableCell>
+            <StudentAttendanceBar rate={insight?.attendanceRate ?? null} />
+          </TableCell>
+          <TableCell>
+            <BalanceCell balance={insight?.balance ?? 0} />
+          </TableCell>
+          <TableCell>{student.guardian_name || '—'}</TableCell>
+          <TableCell>
+            <StatusBadge status={student.status} />
+          </TableCell>
+          <TableCell onClick={(event) => event.stopPropagation()}>
+            <StudentActions student={student} onEdit={openEdit} onDelete={confirmDelete} />
+          </TableCell>
+        </TableRow>
+      )
+    },
+    [insights, navigate, openEdit, confirmDelete],
+  )
 
   return (
     <div className="space-y-6">
