@@ -3,6 +3,7 @@
 // skeletons gone), the requests it made and the bytes they brought, beside the same run's timetable
 // page; and the time a keystroke in the students' search takes to reach the screen. Not a test.
 //   node bench/pages.ts            (TALVO_BENCH_SCHOOL=regular for the small school)
+//   TALVO_BENCH_ONLY=keystroke node bench/pages.ts
 import type { Page } from 'playwright-core'
 import { launchChromium } from '../e2e/support/chromium.ts'
 import { startWebDeployment } from '../e2e/support/web-deployment.ts'
@@ -16,12 +17,16 @@ const QUIET_MS = 400
 
 const paths = (nav: readonly NavEntry[]) =>
   nav.flatMap((entry) => (entry.type === 'group' ? entry.items.map((item) => item.to) : [entry.to]))
-const PAGES: Record<string, string[]> = {
-  admin: paths(ADMIN_NAV),
-  teacher: paths(TEACHER_NAV),
-  parent: paths(FAMILY_NAV),
-  student: paths(FAMILY_NAV),
-}
+// TALVO_BENCH_ONLY=keystroke: the administrator's students page alone, for the keystroke figure.
+const PAGES: Record<string, string[]> =
+  process.env.TALVO_BENCH_ONLY === 'keystroke'
+    ? { admin: ['/students'] }
+    : {
+        admin: paths(ADMIN_NAV),
+        teacher: paths(TEACHER_NAV),
+        parent: paths(FAMILY_NAV),
+        student: paths(FAMILY_NAV),
+      }
 
 interface Visit {
   ms: number
