@@ -4,7 +4,7 @@ import { createRoot } from 'react-dom/client'
 import { afterEach, describe, expect, it } from 'vitest'
 import { SwitchableList } from './list-controls'
 import { Table } from './table'
-import { gridColumns, visibleRange, WindowedGrid, WindowedTableBody } from './windowed-list'
+import { gridColumns, visibleRange, WINDOW_FROM, WindowedGrid, WindowedTableBody } from './windowed-list'
 
 Object.assign(globalThis, { IS_REACT_ACT_ENVIRONMENT: true })
 
@@ -78,6 +78,24 @@ describe('windowed lists', () => {
     const spacer = host.querySelector<HTMLTableCellElement>('tr[aria-hidden] td')
     expect(spacer?.colSpan).toBe(3)
     expect(Number.parseFloat(spacer?.style.height ?? '0')).toBe((2000 - cells.length) * 50)
+  })
+
+  it('a list of up to a class renders every row, with no spacer', () => {
+    const host = render(
+      <Table>
+        <WindowedTableBody
+          items={rows.slice(0, WINDOW_FROM)}
+          columns={1}
+          rowHeight={50}
+          renderRow={(row) => (
+            <tr key={row}>
+              <td>{row}</td>
+            </tr>
+          )}
+        />
+      </Table>,
+    )
+    expect(host.querySelectorAll('tr').length).toBe(WINDOW_FROM)
   })
 
   it('a grid renders whole lines of cards only', () => {

@@ -30,17 +30,30 @@ export function visibleRange(options: {
   return { start, end }
 }
 
+/**
+ * Lists up to this many rows render whole: they cost a few milliseconds, and a page's find and its
+ * readers see every row of a class-sized list.
+ */
+export const WINDOW_FROM = 60
+
 const viewportHeight = () => (typeof window === 'undefined' ? 800 : window.innerHeight || 800)
 
 /**
  * Tracks which of `count` rows to render as the page scrolls. The row height starts at `estimate` and
  * follows the rows as laid out, so the space left for unrendered rows stays true to them.
  */
-export function useWindowedRows<E extends HTMLElement>(count: number, estimate: number, overscan = 6) {
+export function useWindowedRows<E extends HTMLElement>(
+  count: number,
+  estimate: number,
+  overscan = 6,
+  windowFrom = WINDOW_FROM,
+) {
   const listRef = useRef<E | null>(null)
   const [rowHeight, setRowHeight] = useState(estimate)
   const [range, setRange] = useState<RowRange>(() =>
-    visibleRange({ count, rowHeight: estimate, listTop: 0, viewportHeight: viewportHeight(), overscan }),
+    count <= windowFrom
+      ? { start: 0, end: count }
+      : visibleRange({ count, rowHeight: estimate, listTop: 0, viewportHeight: viewportHeight(), overscan }),
   )
   const state = useRef({ count, rowHeight, range })
   state.current = { count, rowHeight, range }
@@ -49,10 +62,13 @@ export function useWindowedRows<E extends HTMLElement>(count: number, estimate: 
     const list = listRef.current
     const { count: rows, rowHeight: height, range: shown } = state.current
     const listTop = list ? list.getBoundingClientRect().top : 0
-    const next = visibleRange({ count: rows, rowHeight: height, listTop, viewportHeight: viewportHeight(), overscan })
+    const next =
+      rows <= windowFrom
+        ? { start: 0, end: rows }
+        : visibleRange({ count: rows, rowHeight: height, listTop, viewportHeight: viewportHeight(), overscan })
     // Scrolling within the rendered rows changes nothing, so it renders nothing.
     if (next.start !== shown.start || next.end !== shown.end) setRange(next)
-  }, [overscan])
+  }, [overscan, windowFrom])
 
   // After a layout of new rows: learn their true height, and follow a list that grew or shrank.
   useLayoutEffect(() => {
@@ -147,7 +163,12 @@ export const WindowedGrid = memo(function WindowedGrid<T>({
 }) {
   const columns = useGridColumns()
   const lines = Math.ceil(items.length / columns)
-  const { listRef, start, end, before, after } = useWindowedRows<HTMLDivElement>(lines, rowHeight, 3)
+  const { listRef, start, end, before, after } = useWindowedRows<HTMLDivElement>(
+    lines,
+    rowHeight,
+    3,
+    Math.ceil(WINDOW_FROM / columns),
+  )
   return (
     <div ref={listRef} style={{ paddingTop: before, paddingBottom: after }}>
       <div className={cn('grid gap-4 sm:grid-cols-2 lg:grid-cols-3', className)}>
