@@ -1,8 +1,8 @@
 // The desktop host on the demonstration school: signed in as the administrator (whose navigation
 // holds every page the other roles have), it waits for the first sync, opens every page as its
 // link does and times each to its data, then stays idle. Prints the memory (PSS) of the host's
-// process tree after the tour and at the end of the idle time, and the processor share it used
-// while idle. Not a test.
+// process tree after the tour, a minute later and at the end of the idle time, and the processor
+// share it used over the idle time. Not a test.
 //   node bench/desktop-pages.ts    (TALVO_BENCH_SCHOOL=regular, TALVO_BENCH_IDLE_SECONDS=600)
 import { execFile } from 'node:child_process'
 import { join } from 'node:path'
@@ -17,6 +17,7 @@ import { cpuSeconds, findProcess, pssMiB } from './process-tree.ts'
 import { report } from './report.ts'
 
 const large = (process.env.TALVO_BENCH_SCHOOL ?? 'large') === 'large'
+const SETTLE_SECONDS = 60
 const idleSeconds = Number(process.env.TALVO_BENCH_IDLE_SECONDS ?? (large ? 600 : 20))
 const PASSWORD = 'benchmark password 1'
 const BUILD_DIR = join(repoRoot, 'build/bench-desktop-pages')
@@ -85,16 +86,26 @@ try {
     }
 
     const afterTour = await pssMiB(host)
+    // A minute to give back what the tour took; then the idle time proper, over which the memory
+    // must not grow and the processor stay nearly still.
+    await pause(SETTLE_SECONDS * 1000)
+    const idleStart = await pssMiB(host)
     const cpuBefore = await cpuSeconds(host)
     await pause(idleSeconds * 1000)
     const cpuAfter = await cpuSeconds(host)
-    const afterIdle = await pssMiB(host)
+    const idleEnd = await pssMiB(host)
     report({ measure: 'desktop memory after every page (PSS of the process tree)', value: afterTour, unit: 'MiB' })
     report({
-      measure: `desktop memory after ${idleSeconds} s idle (PSS of the process tree)`,
-      value: afterIdle,
+      measure: `desktop memory ${SETTLE_SECONDS} s after the tour`,
+      value: idleStart,
       unit: 'MiB',
       reference: { label: 'after every page', value: afterTour },
+    })
+    report({
+      measure: `desktop memory after ${idleSeconds} s more idle`,
+      value: idleEnd,
+      unit: 'MiB',
+      reference: { label: 'at the start of the idle time', value: idleStart },
     })
     report({
       measure: `desktop idle processor share over ${idleSeconds} s`,
