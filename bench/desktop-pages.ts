@@ -13,7 +13,7 @@ import { startDesktopRig, stopDesktopRig, type DesktopRig } from '../e2e/support
 import { atPath, mirrorFile, signInThroughForm } from '../e2e/support/desktop-page.ts'
 import { repoRoot, startWebDeployment } from '../e2e/support/web-deployment.ts'
 import { newSession } from '../e2e/support/webdriver.ts'
-import { cpuSeconds, findProcess, pssMiB } from './process-tree.ts'
+import { cpuSeconds, findProcess, pssByProgram, pssMiB } from './process-tree.ts'
 import { report } from './report.ts'
 
 const large = (process.env.TALVO_BENCH_SCHOOL ?? 'large') === 'large'
@@ -107,6 +107,10 @@ try {
       unit: 'MiB',
       reference: { label: 'at the start of the idle time', value: idleStart },
     })
+    // Which program holds it: the host, its web process or its network process.
+    for (const [program, mib] of await pssByProgram(host)) {
+      if (mib >= 10) report({ measure: `desktop memory at the end, ${program}`, value: mib, unit: 'MiB' })
+    }
     report({
       measure: `desktop idle processor share over ${idleSeconds} s`,
       value: ((cpuAfter - cpuBefore) / idleSeconds) * 100,

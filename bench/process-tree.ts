@@ -44,3 +44,15 @@ export async function findProcess(text: string): Promise<number> {
   }
   return 0
 }
+
+/** The PSS of each program in the tree, in MiB, by its process name (the host, its web processes…). */
+export async function pssByProgram(root: number): Promise<Map<string, number>> {
+  const byName = new Map<string, number>()
+  for (const pid of await processTree(root)) {
+    const name = (await readFile(`/proc/${pid}/comm`, 'utf8').catch(() => '')).trim()
+    const rollup = await readFile(`/proc/${pid}/smaps_rollup`, 'utf8').catch(() => '')
+    const kib = Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0)
+    if (name && kib > 0) byName.set(name, (byName.get(name) ?? 0) + kib / 1024)
+  }
+  return byName
+}
