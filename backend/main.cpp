@@ -3,7 +3,8 @@
 //   talvo-backend [serve] [--data DIR] [--listen HOST:PORT] [--email-confirmation on|off]
 //                 [--site-url URL] [--client-origin ORIGIN]... [--rate-limits on|off]
 //                 [--rate-limit KIND=PER_MINUTE]... [--max-connections N]
-//                 [--request-timeout SECONDS] [--idle-timeout SECONDS]
+//                 [--request-timeout SECONDS] [--idle-timeout SECONDS] [--max-reply-bytes N]
+//                 [--max-embedded-rows N] [--max-write-records N] [--request-log stderr|off|FILE]
 //   talvo-backend keys [same flags]          prints {"url", "anon_key"} for the client build
 //   talvo-backend staff add EMAIL [flags]    records an account as platform staff
 //   talvo-backend demo [--large] [flags]     creates the demonstration school, prints its accounts
@@ -21,6 +22,7 @@
 #include "audit/audit_trail.h"
 #include "auth/auth_routes.h"
 #include "auth/auth_service.h"
+#include "auth/passwords.h"
 #include "db/store.h"
 #include "demo/demo_school.h"
 #include "finance/ledger_rules.h"
@@ -68,6 +70,7 @@ int serve(const std::vector<std::string>& args) {
     std::signal(SIGPIPE, SIG_IGN);
 
     settings::Settings s = settings::load(args);
+    auth::limit_concurrent_hashes(s.max_concurrent_hashes);
     std::cerr << "talvo-backend: data in " << s.data_dir.string() << std::endl;
     db::Store store(s.database_path());
     prepare_database(store);
@@ -76,7 +79,8 @@ int serve(const std::vector<std::string>& args) {
     int port = server.bind();
     std::string url = s.public_url(port);
     auth::AuthService auth(store, s, url);
-    rest::TableService tables(store, schema::catalogue());
+    rest::TableService tables(store, schema::catalogue(),
+                              {{s.max_reply_bytes, s.max_embedded_rows}, s.max_write_records});
     rpc::Procedures procedures(store, schema::catalogue());
     storage::StorageService storage(store, s);
     server_ops::ServerOperations operations(store);
@@ -166,12 +170,20 @@ Flags (each also read from settings.json in the data folder):
   --web-root DIR                  serve this client build as the web deployment
   --rate-limit KIND=PER_MINUTE    attempts per minute from one client address (repeatable); kinds:
                                   sign_in 30, sign_up 10, recovery 5, invite_preview 30,
-                                  verification 30, anonymous_write 30 (the defaults; 0 = no limit)
+                                  verification 30, anonymous_write 30, password_change 10
+                                  (the defaults; 0 = no limit)
   --rate-limits off               no per-client limits (for test suites; a later --rate-limit
                                   turns one kind back on)
   --max-connections N             open connections at most (default 10000)
   --request-timeout SECONDS       time for a request's line and headers to arrive (default 10)
   --idle-timeout SECONDS          time a connection may wait without a request (default 15)
+  --max-reply-bytes N             largest reply of a table request (default 67108864, 64 MiB)
+  --max-embedded-rows N           rows the embeds of one reply may build (default 100000)
+  --max-write-records N           records one write may carry or change (default 1000)
+  --request-log stderr|off|FILE   one line per request, to stderr (default), nowhere, or FILE
+                                  (relative to the data folder)
+  --max-password-hashes N         password hashes computed at once, the others wait (default 4)
+  --max-user-metadata-bytes N     largest user metadata of an account, as JSON (default 4096)
 
 Environment:
   TALVO_DEMO_PASSWORD             password of the demonstration accounts (else generated and printed)

@@ -17,7 +17,8 @@ if [ "${1:-}" = "--time" ]; then
 fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_query fuzz_values fuzz_seroval fuzz_http_request fuzz_multipart fuzz_bridge_wire fuzz_manifest fuzz_signature)
+  targets=(fuzz_query fuzz_values fuzz_seroval fuzz_http_request fuzz_multipart fuzz_bridge_wire fuzz_manifest fuzz_signature
+    fuzz_jwt fuzz_redirect fuzz_update_zip)
 fi
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_FUZZ=ON >/dev/null

@@ -1,5 +1,7 @@
 #include "auth/auth_routes.h"
 
+#include "auth/passwords.h"
+#include "http/api_headers.h"
 #include "http/json_body.h"
 
 namespace talvo::auth {
@@ -13,6 +15,7 @@ void send(http::Response& res, const AuthReply& reply) {
     res.set_header("X-Supabase-Api-Version", "2024-01-01");
     if (!reply.location.empty()) res.set_header("Location", reply.location);
     if (!reply.body.empty()) res.set_content(reply.body, "application/json");
+    http::mark_api_reply(res);
 }
 
 void send_error(http::Response& res, const AuthError& e) {
@@ -21,6 +24,7 @@ void send_error(http::Response& res, const AuthError& e) {
     res.status = e.status;
     res.set_header("X-Supabase-Api-Version", "2024-01-01");
     res.set_content(body.dump(), "application/json");
+    http::mark_api_reply(res);
 }
 
 json parse_body(const http::Request& req) {
@@ -55,6 +59,9 @@ http::Handler wrap(AuthService& service, limits::RateLimiter& limiter, bool need
         } catch (const limits::TooManyAttempts& e) {
             send_error(res, AuthError(429, "over_request_rate_limit", e.what()));
             res.set_header("Retry-After", std::to_string(e.retry_after));
+        } catch (const HashingBusy& e) {
+            send_error(res, AuthError(503, "server_busy", e.what()));
+            res.set_header("Retry-After", "1");
         }
     };
 }
@@ -82,8 +89,13 @@ void register_routes(http::Server& server, AuthService& service, limits::RateLim
     server.route("GET", "/auth/v1/user",
                  wrap(service, limiter, true, nullptr,
                       [&service, bearer](const http::Request& req) { return service.get_user(bearer(req)); }));
+    // A new password is hashed, which is slow on purpose: changing it is limited like a sign-in.
+    auto password_change = [](const http::Request& req) {
+        json body = http::parse_json_body(req.body);
+        return body.is_object() && body.contains("password") ? std::string("password_change") : std::string();
+    };
     server.route("PUT", "/auth/v1/user",
-                 wrap(service, limiter, true, nullptr, [&service, bearer](const http::Request& req) {
+                 wrap(service, limiter, true, password_change, [&service, bearer](const http::Request& req) {
                      return service.update_user(bearer(req), parse_body(req));
                  }));
     server.route("POST", "/auth/v1/recover",

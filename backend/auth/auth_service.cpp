@@ -11,6 +11,7 @@
 
 #include "auth/jwt.h"
 #include "auth/passwords.h"
+#include "auth/redirect_target.h"
 #include "crypto/random.h"
 #include "schools/school_rules.h"
 
@@ -82,46 +83,6 @@ std::string bearer_token(const std::string& header) {
     return {};
 }
 
-std::string origin_of(const std::string& url) {
-    auto scheme = url.find("://");
-    if (scheme == std::string::npos) return {};
-    auto end = url.find_first_of("/?#", scheme + 3);
-    std::string origin = url.substr(0, end);
-    for (auto& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return origin;
-}
-
-// A redirect target parsed and written again: scheme, a plain host and port (no user part),
-// then the path, query and fragment with anything unsafe in a header or a URL percent-encoded.
-// Control characters refuse the whole target, so a Location header can never be split.
-std::optional<std::string> clean_redirect(const std::string& url) {
-    for (unsigned char c : url)
-        if (c < 0x20 || c == 0x7f) return std::nullopt;
-    auto scheme = url.find("://");
-    if (scheme == std::string::npos || scheme == 0) return std::nullopt;
-    for (std::size_t i = 0; i < scheme; ++i)
-        if (!std::isalnum(static_cast<unsigned char>(url[i])) && url[i] != '+' && url[i] != '-' && url[i] != '.')
-            return std::nullopt;
-    auto end = url.find_first_of("/?#", scheme + 3);
-    std::string authority = url.substr(scheme + 3, end == std::string::npos ? std::string::npos : end - scheme - 3);
-    if (authority.empty()) return std::nullopt;
-    for (unsigned char c : authority)
-        if (!std::isalnum(c) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']') return std::nullopt;
-    std::string out = url.substr(0, scheme + 3) + authority;
-    static const char* hex = "0123456789ABCDEF";
-    for (std::size_t i = end == std::string::npos ? url.size() : end; i < url.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(url[i]);
-        if (c >= 0x80 || c == ' ' || std::strchr("\"<>\\^`{|}", c)) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 std::string form_encode(const std::string& s) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
@@ -140,6 +101,14 @@ std::string form_encode(const std::string& s) {
 
 AuthService::AuthService(db::Store& store, const settings::Settings& settings, std::string public_url)
     : store_(store), settings_(settings), publicUrl_(std::move(public_url)) {}
+
+void AuthService::check_metadata_size(const json& metadata) const {
+    // The metadata travels in every access token: a large one would make each request too big.
+    if (metadata.dump().size() > settings_.max_user_metadata_bytes)
+        throw AuthError(422, "validation_failed",
+                        "User metadata is too large: at most " + std::to_string(settings_.max_user_metadata_bytes) +
+                            " bytes are allowed");
+}
 
 void AuthService::create_tables(db::Database& db) {
     db.exec(R"sql(
@@ -278,6 +247,7 @@ AuthReply AuthService::signup(const json& body, const std::string& redirect_to) 
     std::string password = password_of(body);
     check_password_strength(password);
     json metadata = body.contains("data") && body["data"].is_object() ? body["data"] : json::object();
+    check_metadata_size(metadata);
     // A sign-up that names a school registers it: its names are checked before any account exists.
     bool registers_school = metadata.contains("school_name");
     if (registers_school) {
@@ -406,8 +376,21 @@ AuthReply AuthService::get_user(const std::string& bearer) {
 
 AuthReply AuthService::update_user(const std::string& bearer, const json& body) {
     if (!body.is_object()) throw AuthError(400, "validation_failed", "Expected a JSON object");
+    // The caller is known before anything slow runs: an unknown caller costs one signature check.
+    Account before = store_.read([&](db::Database& db) { return authenticated(db, bearer).first; });
     if (body.contains("email") && !body["email"].is_null())
         throw AuthError(422, "email_change_not_supported", "Changing the email address is not supported");
+    bool changes_data = body.contains("data") && body["data"].is_object();
+    auto merged = [&](json metadata) {
+        if (changes_data)
+            for (const auto& [k, v] : body["data"].items()) metadata[k] = v;
+        return metadata;
+    };
+    // An account already over the bound may still shrink its metadata.
+    if (changes_data) {
+        json after = merged(before.metadata);
+        if (after.dump().size() > before.metadata.dump().size()) check_metadata_size(after);
+    }
     std::string hash;
     if (body.contains("password")) {
         std::string password = password_of(body);
@@ -417,8 +400,7 @@ AuthReply AuthService::update_user(const std::string& bearer, const json& body) 
     return store_.write([&](db::Database& db) {
         db::Transaction tx(db);
         auto [account, sessionId] = authenticated(db, bearer);
-        if (body.contains("data") && body["data"].is_object())
-            for (const auto& [k, v] : body["data"].items()) account.metadata[k] = v;
+        account.metadata = merged(account.metadata);
         if (!hash.empty()) {
             account.password_hash = hash;
             // A new password ends every other session of the account (a stolen one included).

@@ -78,6 +78,8 @@ private:
     std::string create_session(db::Database& db, const std::string& user_id);
     void send_link(db::Database& db, const Account& account, const std::string& type, const std::string& redirect_to);
     std::string allowed_redirect(const std::string& requested) const;
+    // Throws a 422 when user metadata is larger than the settings allow.
+    void check_metadata_size(const nlohmann::json& metadata) const;
     // The account and session of a valid access token; throws AuthError.
     std::pair<Account, std::string> authenticated(db::Database& db, const std::string& bearer);
 

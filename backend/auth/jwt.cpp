@@ -56,7 +56,7 @@ nlohmann::json verify_jwt(const std::string& token, const std::string& secret, l
     } catch (const nlohmann::json::exception&) {
         throw TokenError("JWT is malformed", false);
     }
-    if (!header.is_object() || header.value("alg", "") != "HS256" || !claims.is_object())
+    if (!header.is_object() || header.find("alg") == header.end() || header["alg"] != "HS256" || !claims.is_object())
         throw TokenError("JWT is malformed", false);
     if (claims.contains("exp")) {
         if (!claims["exp"].is_number() || claims["exp"].get<double>() <= static_cast<double>(now_seconds))

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+#include <string_view>
+#include <utility>
+
 namespace talvo::db {
 
 namespace {
@@ -81,6 +85,56 @@ std::int64_t Statement::integer(int index) const { return sqlite3_column_int64(s
 
 bool Statement::is_null(int index) const { return sqlite3_column_type(stmt_, index) == SQLITE_NULL; }
 
+namespace {
+
+// The group one call of tally_array or tally_object builds.
+struct TallyGroup {
+    std::string text;
+    bool any = false;
+};
+
+TallyGroup* tally_group(sqlite3_context* context, bool create) {
+    // SQLite's aggregate memory starts zeroed; it holds an owning pointer to the group.
+    auto** slot = static_cast<TallyGroup**>(sqlite3_aggregate_context(context, create ? sizeof(TallyGroup*) : 0));
+    if (!slot) return nullptr;
+    if (!*slot && create) *slot = std::make_unique<TallyGroup>().release();
+    return *slot;
+}
+
+void tally_step(sqlite3_context* context, int, sqlite3_value** args) {
+    const auto& use = *static_cast<const Database::TallyUse*>(sqlite3_user_data(context));
+    TallyGroup* group = tally_group(context, true);
+    if (!group) return sqlite3_result_error_nomem(context);
+    std::string_view text = "null";
+    if (const unsigned char* p = sqlite3_value_text(args[0]))
+        text = {reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_value_bytes(args[0]))};
+    if (*use.tally && !(*use.tally)(text.size() + 1, sqlite3_value_int(args[1])))
+        return sqlite3_result_error(context, "the statement's tally stopped it", -1);
+    if (!use.many) group->text.clear();
+    else group->text += group->any ? ',' : '[';
+    group->text += text;
+    group->any = true;
+}
+
+void tally_final(sqlite3_context* context) {
+    // SQLite calls this once per group, also when the statement stops early: the group ends here.
+    const auto& use = *static_cast<const Database::TallyUse*>(sqlite3_user_data(context));
+    std::unique_ptr<TallyGroup> group(tally_group(context, false));
+    if (!group) {
+        if (use.many) sqlite3_result_text(context, "[]", 2, SQLITE_STATIC);
+        else sqlite3_result_null(context);
+        return;
+    }
+    if (use.many) group->text += ']';
+    sqlite3_result_text64(context, group->text.data(), group->text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+}  // namespace
+
+Database::TallyScope::TallyScope(Database& db, Tally tally) : db_(db) { db_.tally_ = std::move(tally); }
+
+Database::TallyScope::~TallyScope() { db_.tally_ = nullptr; }
+
 Database::Database(const std::string& path) {
     int rc =
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -92,9 +146,19 @@ Database::Database(const std::string& path) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
     exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    for (const auto& [name, use] : {std::pair{"tally_array", &tallyArray_}, std::pair{"tally_object", &tallyObject_}}) {
+        rc = sqlite3_create_function_v2(db_, name, 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, use, nullptr, tally_step,
+                                        tally_final, nullptr);
+        if (rc == SQLITE_OK) continue;
+        sqlite3_close(db_);
+        throw SqlError(rc, "cannot register the tally functions");
+    }
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+    cache_.clear();  // statements first: a connection with statements left does not close
+    sqlite3_close(db_);
+}
 
 void Database::exec(const std::string& sql) {
     char* err = nullptr;
@@ -109,7 +173,18 @@ void Database::exec(const std::string& sql) {
 Statement Database::prepare(const std::string& sql) { return Statement(db_, sql); }
 
 std::vector<std::vector<Value>> Database::query(const std::string& sql, const std::vector<Value>& values) {
-    Statement st = prepare(sql);
+    // Writes run the same few statements once per record: each is prepared once per connection.
+    auto found = cache_.find(sql);
+    if (found == cache_.end()) {
+        if (cache_.size() >= kCachedStatements) cache_.clear();
+        found = cache_.emplace(sql, prepare(sql)).first;
+    }
+    Statement& st = found->second;
+    // Reset whatever happens, so no finished statement keeps its read snapshot open.
+    struct Reset {
+        Statement& st;
+        ~Reset() { st.reset(); }
+    } reset{st};
     st.bind_all(values);
     std::vector<std::vector<Value>> rows;
     while (st.step()) {

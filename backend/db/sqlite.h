@@ -1,9 +1,11 @@
 #pragma once
 // Thin RAII layer over SQLite: one connection, prepared statements, transactions.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -49,6 +51,12 @@ private:
     sqlite3_stmt* stmt_;
 };
 
+// Sees each row the aggregates tally_array(text, level) and tally_object(text, level) gather (what
+// json_group_array(text) builds, and the one row's text or null): its size in bytes and its
+// nesting level (1 = inside a result row). Returning false stops the statement with an error,
+// before it builds anything more.
+using Tally = std::function<bool(std::size_t bytes, int level)>;
+
 class Database {
 public:
     explicit Database(const std::string& path);
@@ -56,14 +64,40 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // The tally the aggregates report to while the scope lasts; without one they only gather.
+    class TallyScope {
+    public:
+        TallyScope(Database& db, Tally tally);
+        ~TallyScope();
+        TallyScope(const TallyScope&) = delete;
+        TallyScope& operator=(const TallyScope&) = delete;
+
+    private:
+        Database& db_;
+    };
+
     void exec(const std::string& sql);
     Statement prepare(const std::string& sql);
-    // Runs a statement with values and returns every row as values.
+    // Runs a statement with values and returns every row as values (statements are kept prepared).
     std::vector<std::vector<Value>> query(const std::string& sql, const std::vector<Value>& values = {});
     int changes() const;
 
 private:
     sqlite3* db_ = nullptr;
+    static constexpr std::size_t kCachedStatements = 64;
+    std::unordered_map<std::string, Statement> cache_;
+    Tally tally_;
+
+public:
+    // What SQLite hands each tally aggregate (a Database never moves, so the addresses hold).
+    struct TallyUse {
+        const Tally* tally;
+        bool many;
+    };
+
+private:
+    TallyUse tallyArray_{&tally_, true};
+    TallyUse tallyObject_{&tally_, false};
 };
 
 // Rolls back unless committed; nested use is not supported.

@@ -23,6 +23,33 @@ DROP TRIGGER IF EXISTS student_fees_discount_update;
 CREATE TRIGGER student_fees_discount_update BEFORE UPDATE OF discount_amount, amount_due ON student_fees
 WHEN NEW.discount_amount IS NOT NULL AND (NEW.discount_amount < 0 OR NEW.discount_amount > NEW.amount_due)
 BEGIN SELECT RAISE(ABORT, 'A discount must lie between 0 and the amount due'); END;
+-- The school's currency (XAF) has no fractions, and a charge is money owed, never a credit
+-- (a negative charge would read as a discount in every total). Rows stored before these rules
+-- stay editable as long as the amount itself is left as it is.
+DROP TRIGGER IF EXISTS fee_items_amount_insert;
+CREATE TRIGGER fee_items_amount_insert BEFORE INSERT ON fee_items
+WHEN NEW.amount < 0 OR NEW.amount <> round(NEW.amount)
+BEGIN SELECT RAISE(ABORT, 'A fee amount must be a whole number, 0 or more (XAF has no fractions)'); END;
+DROP TRIGGER IF EXISTS fee_items_amount_update;
+CREATE TRIGGER fee_items_amount_update BEFORE UPDATE OF amount ON fee_items
+WHEN NEW.amount IS NOT OLD.amount AND (NEW.amount < 0 OR NEW.amount <> round(NEW.amount))
+BEGIN SELECT RAISE(ABORT, 'A fee amount must be a whole number, 0 or more (XAF has no fractions)'); END;
+DROP TRIGGER IF EXISTS student_fees_amount_insert;
+CREATE TRIGGER student_fees_amount_insert BEFORE INSERT ON student_fees
+WHEN NOT (NEW.amount_due > 0) OR NEW.amount_due <> round(NEW.amount_due)
+BEGIN SELECT RAISE(ABORT, 'A charge amount must be a whole number greater than 0 (XAF has no fractions)'); END;
+DROP TRIGGER IF EXISTS student_fees_amount_update;
+CREATE TRIGGER student_fees_amount_update BEFORE UPDATE OF amount_due ON student_fees
+WHEN NEW.amount_due IS NOT OLD.amount_due AND (NOT (NEW.amount_due > 0) OR NEW.amount_due <> round(NEW.amount_due))
+BEGIN SELECT RAISE(ABORT, 'A charge amount must be a whole number greater than 0 (XAF has no fractions)'); END;
+DROP TRIGGER IF EXISTS student_fees_discount_whole_insert;
+CREATE TRIGGER student_fees_discount_whole_insert BEFORE INSERT ON student_fees
+WHEN NEW.discount_amount <> round(NEW.discount_amount)
+BEGIN SELECT RAISE(ABORT, 'A discount must be a whole number (XAF has no fractions)'); END;
+DROP TRIGGER IF EXISTS student_fees_discount_whole_update;
+CREATE TRIGGER student_fees_discount_whole_update BEFORE UPDATE OF discount_amount ON student_fees
+WHEN NEW.discount_amount IS NOT OLD.discount_amount AND NEW.discount_amount <> round(NEW.discount_amount)
+BEGIN SELECT RAISE(ABORT, 'A discount must be a whole number (XAF has no fractions)'); END;
 )sql");
 }
 

@@ -1,4 +1,5 @@
 #include "http/server.h"
+#include "http/request_log.h"
 #include "text/text.h"
 
 #include <sys/resource.h>
@@ -181,7 +182,11 @@ struct Server::Impl {
     class Session;
 
     Impl(Server& owner, const settings::Settings& s)
-        : server(owner), settings(s), limits{64 * 1024, 8 * 1024, s.max_body_bytes}, acceptor(net::make_strand(io)) {}
+        : server(owner),
+          settings(s),
+          limits{64 * 1024, 8 * 1024, s.max_body_bytes},
+          log(s.request_log, s.data_dir),
+          acceptor(net::make_strand(io)) {}
 
     void accept();
     void session_started(const std::shared_ptr<Session>& session);
@@ -194,6 +199,7 @@ struct Server::Impl {
     Server& server;
     const settings::Settings& settings;
     RequestLimits limits;
+    RequestLog log;
     std::size_t max_connections = 0;
 
     // Declared before the sockets: connections still queued when the server is destroyed
@@ -255,6 +261,7 @@ private:
 
     // The request line and headers must arrive within the request time, however they trickle.
     void read_header() {
+        arrived();
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(server_.limits.max_header_bytes));
         parser_->body_limit(server_.limits.max_body_bytes);
@@ -262,6 +269,9 @@ private:
         bhttp::async_read_header(stream_, buffer_, *parser_,
                                  [self = shared_from_this()](beast::error_code ec, std::size_t) {
                                      if (ec) return self->refuse(status_for_read_error(ec));
+                                     const auto& header = self->parser_->get();
+                                     self->method_ = std::string(header.method_string());
+                                     self->target_ = std::string(header.target());
                                      if (self->parser_->get().target().size() > self->server_.limits.max_target_bytes)
                                          return self->refuse(414);
                                      if (beast::iequals(self->parser_->get()[bhttp::field::expect], "100-continue") &&
@@ -310,6 +320,7 @@ private:
         stream_.expires_after(std::chrono::seconds(server_.settings.body_timeout_seconds));
         bhttp::async_write(stream_, *reply,
                            [self = shared_from_this(), reply, keep_alive](beast::error_code ec, std::size_t) {
+                               self->log(*reply);
                                if (ec || !keep_alive) return self->finish(ec);
                                self->wait_for_request();
                            });
@@ -343,12 +354,32 @@ private:
                                 });
     }
 
+    // A request starts when its first bytes are read; its method and target follow with its header.
+    void arrived() {
+        arrived_ = std::chrono::system_clock::now();
+        started_ = std::chrono::steady_clock::now();
+        method_ = "-";
+        target_ = "-";
+    }
+
+    // The reply has been written (or the peer has gone): one line for the request log.
+    void log(const BeastResponse& reply) {
+        auto elapsed = std::chrono::steady_clock::now() - started_;
+        server_.log.write({arrived_, method_, target_, static_cast<int>(reply.result_int()),
+                           std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(),
+                           reply.body().size()});
+    }
+
     Impl& server_;
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_;
     std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
     std::string remote_;
     bool head_ = false;
+    std::chrono::system_clock::time_point arrived_;
+    std::chrono::steady_clock::time_point started_;
+    std::string method_ = "-";
+    std::string target_ = "-";
 };
 
 void Server::Impl::accept() {

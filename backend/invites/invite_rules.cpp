@@ -6,6 +6,9 @@ namespace talvo::invites {
 
 namespace {
 
+// The stored code as people type it, matching the lookup indexes that install() creates.
+const std::string kStoredCode = "upper(trim(i.invite_code, ' ' || char(9) || char(10) || char(13)))";
+
 const char* table_of(Kind kind) { return kind == Kind::Teacher ? "teacher_invites" : "student_invites"; }
 
 std::string text(const db::Value& v) { return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : ""; }
@@ -15,15 +18,25 @@ std::string text(const db::Value& v) { return std::holds_alternative<std::string
 // Recreated at every start, so a changed rule replaces the stored one.
 // Seven days after created_at, to the microsecond ("YYYY-MM-DDTHH:MM:SS" + ".ffffff+00:00"); the
 // issuer is the account on whose behalf the insert ran (the audit actor), whatever the client sent.
+// Codes are stored trimmed and in upper case, as people are told to type them; codes stored
+// before that rule are found case-insensitively (the indexes keep that lookup fast).
 void install(db::Database& db) {
+    const std::string normal = "upper(trim(invite_code, ' ' || char(9) || char(10) || char(13)))";
     std::string sql;
-    for (const char* table : {"student_invites", "teacher_invites"})
-        sql +=
-            std::string("DROP TRIGGER IF EXISTS \"") + table + "_expiry\";\nCREATE TRIGGER \"" + table +
-            "_expiry\" AFTER INSERT ON \"" + table + "\" BEGIN UPDATE \"" + table +
-            "\" SET expires_at = strftime('%Y-%m-%dT%H:%M:%S', substr(NEW.created_at, "
-            "1, 19), '+7 days') || substr(NEW.created_at, 20), created_by = coalesce((SELECT actor_id FROM audit_actor), "
-            "NEW.created_by) WHERE id = NEW.id; END;\n";
+    for (const char* table : {"student_invites", "teacher_invites"}) {
+        std::string t = table;
+        sql += "DROP TRIGGER IF EXISTS \"" + t + "_expiry\";\nCREATE TRIGGER \"" + t + "_expiry\" AFTER INSERT ON \"" +
+               t + "\" BEGIN UPDATE \"" + t +
+               "\" SET expires_at = strftime('%Y-%m-%dT%H:%M:%S', substr(NEW.created_at, "
+               "1, 19), '+7 days') || substr(NEW.created_at, 20), created_by = coalesce((SELECT actor_id FROM "
+               "audit_actor), NEW.created_by), invite_code = " +
+               normal + " WHERE id = NEW.id; END;\n";
+        sql += "DROP TRIGGER IF EXISTS \"" + t + "_code_case\";\nCREATE TRIGGER \"" + t +
+               "_code_case\" AFTER UPDATE OF invite_code ON \"" + t + "\" WHEN NEW.invite_code IS NOT " +
+               "upper(trim(NEW.invite_code, ' ' || char(9) || char(10) || char(13))) BEGIN UPDATE \"" + t + "\" SET " +
+               "invite_code = " + normal + " WHERE id = NEW.id; END;\n";
+        sql += "CREATE INDEX IF NOT EXISTS \"" + t + "_code_lookup\" ON \"" + t + "\" (" + normal + ");\n";
+    }
     db.exec(sql);
 }
 
@@ -43,13 +56,15 @@ Invite find_usable(db::Database& db, Kind kind, const std::string& raw_code, con
     if (kind == Kind::Teacher) {
         rows = db.query(
             "SELECT i.id, i.school_id, t.id, t.full_name, coalesce(t.profile_id, ''), NULL, i.used_at, i.expires_at "
-            "FROM teacher_invites i JOIN teachers t ON t.id = i.teacher_id WHERE i.invite_code = ?1",
+            "FROM teacher_invites i JOIN teachers t ON t.id = i.teacher_id WHERE " +
+                kStoredCode + " = ?1",
             {code});
     } else {
         rows = db.query(
             "SELECT i.id, i.school_id, s.id, s.first_name || ' ' || s.last_name, coalesce(s.profile_id, ''), "
             "i.relationship, i.used_at, i.expires_at FROM student_invites i JOIN students s ON s.id = i.student_id "
-            "WHERE i.invite_code = ?1 AND i.kind = ?2",
+            "WHERE " +
+                kStoredCode + " = ?1 AND i.kind = ?2",
             {code, kind == Kind::Parent ? "parent" : "student"});
     }
     if (rows.empty()) throw InviteError("This invite code is not valid.");

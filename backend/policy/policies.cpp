@@ -178,12 +178,16 @@ WriteRule write_rule(const Caller& c, const schema::Table& table, Operation op, 
             "@student_id IN (SELECT student_id FROM enrollments WHERE school_id = ?2 AND class_id = @class_id)";
         if (t == "attendance" && op != Operation::Delete)
             scope = "(@class_id IN " + kTeacherClasses + " AND " + enrolled_here + ")";
+        // A gradebook mark's assessment must belong to a class the teacher teaches, whatever
+        // class the row itself names (and a class it names must be the assessment's).
         if (t == "marks" && op != Operation::Delete)
-            scope = "((@class_id IN " + kTeacherClasses + " AND " + enrolled_here +
+            scope = "((@assessment_id IS NULL AND @class_id IN " + kTeacherClasses + " AND " + enrolled_here +
                     ") OR @assessment_id IN (SELECT x.id FROM assessments x JOIN class_subjects y ON y.id = "
                     "x.class_subject_id JOIN enrollments e ON e.class_id = y.class_id AND e.school_id = ?2 "
                     "WHERE y.class_id IN " +
-                    kTeacherClasses + " AND e.student_id = @student_id))";
+                    kTeacherClasses +
+                    " AND e.student_id = @student_id AND (@class_id IS NULL OR @class_id = "
+                    "y.class_id)))";
         if (t == "library_resources") {
             if (op == Operation::Insert) scope = "1";
             if (op == Operation::Delete) scope = "@uploaded_by = ?1";
@@ -215,6 +219,8 @@ WriteRule write_rule(const Caller& c, const schema::Table& table, Operation op, 
                  "\" WHERE school_id = ?2))";
     }
     rule.rows_check = replace_alias("(" + check + ")", alias);
+    // Only the recipient marks a message read: a sender's read_at is not stored.
+    if (t == "messages" && op == Operation::Insert) rule.ignored_on_insert.insert("read_at");
     if (t == "messages" && op == Operation::Update)
         for (const auto& col : table.columns)
             if (col.name != "read_at") rule.frozen.insert(col.name);

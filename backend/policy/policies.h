@@ -23,9 +23,10 @@ std::optional<std::string> column_condition(const Caller& caller, const schema::
 
 struct WriteRule {
     bool allowed = false;
-    std::string rows_using;        // existing rows the operation may touch (update, delete)
-    std::string rows_check;        // every written row must satisfy this (insert, update)
-    std::set<std::string> frozen;  // columns this caller may send back only unchanged
+    std::string rows_using;                   // existing rows the operation may touch (update, delete)
+    std::string rows_check;                   // every written row must satisfy this (insert, update)
+    std::set<std::string> frozen;             // columns this caller may send back only unchanged
+    std::set<std::string> ignored_on_insert;  // columns an insert stores as null whatever was sent
 };
 
 // A query giving one text per id, beyond the role, that decides which rows the caller reads (its

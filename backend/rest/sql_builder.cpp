@@ -121,16 +121,23 @@ std::string SqlBuilder::object_expression(const Table& table, const std::vector<
                 std::string inner = next_alias();
                 std::vector<SelectItem> children =
                     item.children.empty() ? std::vector<SelectItem>{star_item()} : item.children;
+                ++depth_;
                 std::string object = object_expression(*target, children, inner, binds);
+                std::string level = std::to_string(depth_);
+                --depth_;
                 std::string visible = policy::read_predicate(caller_, *target, inner);
+                // Embedded rows are gathered by the tally aggregates, which count each row as it
+                // is added, so a reply that grows past its bounds stops there rather than after
+                // its memory is spent.
                 std::string expr;
                 if (rel.many)
-                    expr = "json((SELECT json_group_array(" + object + ") FROM " + quoted(target->name) + " AS " +
-                           inner + " WHERE " + inner + "." + quoted(rel.fk_column) + " = " + alias + ".id AND " +
-                           visible + "))";
+                    expr = "json((SELECT tally_array(" + object + ", " + level + ") FROM " + quoted(target->name) +
+                           " AS " + inner + " WHERE " + inner + "." + quoted(rel.fk_column) + " = " + alias +
+                           ".id AND " + visible + "))";
                 else
-                    expr = "json((SELECT " + object + " FROM " + quoted(target->name) + " AS " + inner + " WHERE " +
-                           inner + ".id = " + alias + "." + quoted(rel.fk_column) + " AND " + visible + "))";
+                    expr = "json((SELECT tally_object(" + object + ", " + level + ") FROM " + quoted(target->name) +
+                           " AS " + inner + " WHERE " + inner + ".id = " + alias + "." + quoted(rel.fk_column) +
+                           " AND " + visible + "))";
                 add(item.output_name(), expr);
                 break;
             }

@@ -22,7 +22,7 @@ public:
     SqlBuilder(const policy::Caller& caller, const schema::Catalogue& catalogue);
 
     // One JSON object text per row, in the requested order (then storage order, so paging
-    // without an order is stable).
+    // without an order is stable). Embedded rows are gathered by `tally_array` and `tally_object`.
     Sql select_rows(const schema::Table& table, const Query& query);
     // The number of rows the filters match, ignoring limit and offset.
     Sql count_rows(const schema::Table& table, const Query& query);
@@ -50,6 +50,7 @@ private:
     const policy::Caller& caller_;
     const schema::Catalogue& catalogue_;
     int aliasCounter_ = 0;
+    int depth_ = 0;  // how deep object_expression is in embeds
 };
 
 // Whether a select list holds an aggregate (`count()`, `column.sum()`, …).

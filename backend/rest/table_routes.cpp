@@ -1,5 +1,7 @@
 #include "rest/table_routes.h"
 
+#include "http/api_headers.h"
+
 namespace talvo::rest {
 
 void register_table_routes(http::Server& server, TableService& tables, auth::AuthService& auth) {
@@ -33,6 +35,7 @@ void register_table_routes(http::Server& server, TableService& tables, auth::Aut
                                                                : "application/json; charset=utf-8";
             res.set_content(response.body, type);
         }
+        http::mark_api_reply(res);
     };
     const std::string path = R"(/rest/v1/([A-Za-z0-9_]+))";
     for (const char* method : {"GET", "POST", "PATCH", "DELETE"}) server.route(method, path, handler);

@@ -70,13 +70,6 @@ ApiError policy_violation(const Caller& caller, const Table& table, const std::s
     return denied(caller, "new row violates row-level security policy for table \"" + table.name + "\"", details);
 }
 
-std::string display_value(const db::Value& v) {
-    if (std::holds_alternative<std::monostate>(v)) return "null";
-    if (auto i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-    if (auto d = std::get_if<double>(&v)) return json(*d).dump();
-    return std::get<std::string>(v);
-}
-
 int current_year() {
     using namespace std::chrono;
     return static_cast<int>(year_month_day{floor<days>(system_clock::now())}.year());
@@ -89,8 +82,16 @@ void check_field_rules(const Table& table, const Record& row) {
     if (auto error = schools::school_record_error(row, current_year())) throw ApiError(400, "23514", *error);
 }
 
+// A column's name in plain words: "invite_code" reads "invite code", "student_id" reads "student".
+std::string field_words(std::string column) {
+    if (column.size() > 3 && column.compare(column.size() - 3, 3, "_id") == 0) column.resize(column.size() - 3);
+    for (auto& ch : column)
+        if (ch == '_') ch = ' ';
+    return column;
+}
+
 // Maps a constraint failure of SQLite to PostgREST's error for the same PostgreSQL failure.
-ApiError constraint_error(const Table& table, const db::SqlError& e, const Record& record) {
+ApiError constraint_error(const Table& table, const db::SqlError& e) {
     std::string msg = e.what();
     int code = e.code;
     if (code == 2067 || code == 1555) {  // UNIQUE, PRIMARY KEY
@@ -106,18 +107,20 @@ ApiError constraint_error(const Table& table, const db::SqlError& e, const Recor
             if (comma == std::string::npos) break;
             start = comma + 2;
         }
-        std::string names, values, key_name = table.name;
-        for (const auto& c : cols) {
-            names += (names.empty() ? "" : ", ") + c;
-            auto it = record.find(c);
-            values +=
-                (values.empty() ? "" : ", ") + (it == record.end() ? std::string("null") : display_value(it->second));
-            key_name += "_" + c;
+        // The reply names the fields, never the value: the row it collides with may belong to
+        // another school, and quoting the value would tell that it exists.
+        std::string words, key_name = table.name;
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            words += i == 0 ? "" : i + 1 == cols.size() ? " and " : ", ";
+            words += field_words(cols[i]);
+            key_name += "_" + cols[i];
         }
         // PostgreSQL's naming: <table>_pkey for the primary key, <table>_<columns>_key otherwise.
         key_name = cols == std::vector<std::string>{"id"} ? table.name + "_pkey" : key_name + "_key";
-        return ApiError(409, "23505", "duplicate key value violates unique constraint \"" + key_name + "\"",
-                        "Key (" + names + ")=(" + values + ") already exists.");
+        std::string message = cols.size() > 1
+                                  ? "Another record already has this " + words + ": together they must be unique."
+                                  : "Another record already has this " + words + ": it must be unique.";
+        return ApiError(409, "23505", message, "Unique constraint \"" + key_name + "\".");
     }
     if (code == 787)
         return ApiError(409, "23503",
@@ -160,7 +163,27 @@ public:
             }
             written.push_back(insert_row(record, insert_rule));
         }
+        verify_written();
         return written;
+    }
+
+    // Checks every row written so far against the policy it was written under, one statement per
+    // policy: the policies' id lists are built once, not once per record, so a large write holds
+    // the writer for milliseconds per hundred records rather than per record.
+    void verify_written() {
+        for (const auto& [predicate, rowids] : unchecked_) {
+            json ids = json::array();
+            for (auto id : rowids) ids.push_back(id);
+            std::vector<db::Value> binds{caller_.user_id.empty() ? db::Value{} : db::Value{caller_.user_id},
+                                         caller_.school_id.empty() ? db::Value{} : db::Value{caller_.school_id},
+                                         ids.dump()};
+            auto passed = db_.query("SELECT count(*) FROM \"" + table_.name +
+                                        "\" AS w WHERE w.rowid IN (SELECT value FROM json_each(?3)) AND " + predicate,
+                                    binds);
+            if (std::get<std::int64_t>(passed[0][0]) != static_cast<std::int64_t>(rowids.size()))
+                throw policy_violation(caller_, table_);
+        }
+        unchecked_.clear();
     }
 
     struct Stored {
@@ -180,10 +203,10 @@ public:
         return rows;
     }
 
-    policy::WriteRule update_rule() {
-        auto rule = policy::write_rule(caller_, table_, Operation::Update, "w");
-        if (!rule.allowed) throw policy_violation(caller_, table_);
-        return rule;
+    const policy::WriteRule& update_rule() {
+        if (!updateRule_) updateRule_ = policy::write_rule(caller_, table_, Operation::Update, "w");
+        if (!updateRule_->allowed) throw policy_violation(caller_, table_);
+        return *updateRule_;
     }
 
     void update_row(const Stored& stored, Record changes, const policy::WriteRule& rule) {
@@ -195,7 +218,7 @@ public:
             const db::Value& old = stored.values.at(it->first);
             bool unchanged = old == it->second;
             bool is_protected = col->backend_only || rule.frozen.count(col->name) || col->name == "id";
-            if (col->set_by_backend || (unchanged && (is_protected || col->actor))) {
+            if (col->set_by_backend || col->fixed_at_insert || (unchanged && (is_protected || col->actor))) {
                 it = changes.erase(it);
                 continue;
             }
@@ -222,10 +245,10 @@ public:
             db_.query("UPDATE \"" + table_.name + "\" SET " + set + " WHERE rowid = ?" + std::to_string(binds.size()),
                       binds);
         } catch (const db::SqlError& e) {
-            if (e.is_constraint()) throw constraint_error(table_, e, merged);
+            if (e.is_constraint()) throw constraint_error(table_, e);
             throw;
         }
-        if (!visible(stored.rowid, rule.rows_check)) throw policy_violation(caller_, table_);
+        unchecked_[rule.rows_check].insert(stored.rowid);
     }
 
     // Refused, naming what holds the row, when records of value would go with it.
@@ -283,6 +306,7 @@ private:
     }
 
     std::int64_t insert_row(Record record, const policy::WriteRule& rule) {
+        for (const auto& name : rule.ignored_on_insert) record.erase(name);
         for (const auto& col : table_.columns) {
             auto it = record.find(col.name);
             bool missing = it == record.end();
@@ -329,11 +353,11 @@ private:
         try {
             db_.query("INSERT INTO \"" + table_.name + "\" (" + names + ") VALUES (" + marks + ")", binds);
         } catch (const db::SqlError& e) {
-            if (e.is_constraint()) throw constraint_error(table_, e, record);
+            if (e.is_constraint()) throw constraint_error(table_, e);
             throw;
         }
         std::int64_t rowid = std::get<std::int64_t>(db_.query("SELECT last_insert_rowid()")[0][0]);
-        if (!visible(rowid, rule.rows_check)) throw policy_violation(caller_, table_);
+        unchecked_[rule.rows_check].insert(rowid);
         return rowid;
     }
 
@@ -342,15 +366,29 @@ private:
     const Caller& caller_;
     const schema::Catalogue& catalogue_;
     const Table& table_;
+    std::optional<policy::WriteRule> updateRule_;
+    // Rows written and not yet checked, by the policy condition they must meet.
+    std::map<std::string, std::set<std::int64_t>> unchecked_;
 };
 
+// A write over the bound is refused whole, before it takes the writer.
+void check_record_count(std::size_t count, std::size_t most, const char* what) {
+    if (count > most)
+        throw ApiError(413, "54000",
+                       "Too many records in one request: " + std::to_string(count) + " " + what + ", at most " +
+                           std::to_string(most),
+                       "", "Send the records in slices of at most " + std::to_string(most) + ".");
+}
+
 // The records of an insert body, each limited to the request's columns.
-std::vector<Record> parse_records(const Table& table, const std::string& body, const Query& query) {
+std::vector<Record> parse_records(const Table& table, const std::string& body, const Query& query,
+                                  std::size_t max_records) {
     json parsed = http::parse_json_body(body);
     if (parsed.is_discarded()) throw ApiError(400, "PGRST102", "Empty or invalid json");
     std::vector<json> objects;
     if (parsed.is_object()) objects.push_back(parsed);
     else if (parsed.is_array()) {
+        check_record_count(parsed.size(), max_records, "sent");
         for (auto& o : parsed) {
             if (!o.is_object())
                 throw ApiError(400, "PGRST102", "All object keys must match", "Every element must be a JSON object.");
@@ -398,16 +436,23 @@ std::vector<std::string> conflict_target(const Table& table, const Query& query)
 
 void render_rows(db::Database& db, const Caller& caller, const schema::Catalogue& catalogue, const Table& table,
                  const std::vector<SelectItem>& select, const std::vector<std::int64_t>& rowids,
-                 std::vector<std::string>& out) {
+                 const ReplyBounds& bounds, std::vector<std::string>& out) {
     SqlBuilder builder(caller, catalogue);
     Sql sql = builder.row_by_id(table, select);
     db::Statement st = db.prepare(sql.text);
-    for (auto rowid : rowids) {
-        st.reset();
-        sql.binds[2] = rowid;
-        st.bind_all(sql.binds);
-        if (st.step()) out.push_back(st.text(0));
-    }
+    ReplyBudget budget(bounds);
+    std::size_t bytes = 0;
+    budget.watch(db, [&] {
+        for (auto rowid : rowids) {
+            st.reset();
+            sql.binds[2] = rowid;
+            st.bind_all(sql.binds);
+            if (!st.step()) continue;
+            out.push_back(st.text(0));
+            bytes += out.back().size() + 1;
+            budget.row_done(bytes);
+        }
+    });
 }
 
 std::string join_array(const std::vector<std::string>& rows) {
@@ -490,10 +535,14 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
             Sql sql = builder.select_rows(*table, query);
             db::Statement st = db.prepare(sql.text);
             st.bind_all(sql.binds);
-            while (st.step()) {
-                if (row_count++ > 0) body += ',';
-                st.append_text(0, body);
-            }
+            ReplyBudget budget(bounds_.reply);
+            budget.watch(db, [&] {
+                while (st.step()) {
+                    if (row_count++ > 0) body += ',';
+                    st.append_text(0, body);
+                    budget.row_done(body.size() + 1);
+                }
+            });
             if (prefer.count) {
                 Sql count = builder.count_rows(*table, query);
                 total = std::get<std::int64_t>(db.query(count.text, count.binds)[0][0]);
@@ -522,6 +571,23 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
         return response;
     }
 
+    // Everything that needs no database is done before the writer is taken: it is shared by
+    // every school, and each moment it is held delays their writes and sign-ins.
+    if (request.method != "POST" && request.method != "PATCH" && request.method != "DELETE")
+        throw ApiError(405, "PGRST117", "Unsupported HTTP method: " + request.method);
+    std::vector<Record> records;
+    std::vector<std::string> conflict;
+    if (request.method == "POST") {
+        records = parse_records(*table, request.body, query, bounds_.max_write_records);
+        if (!prefer.resolution.empty()) conflict = conflict_target(*table, query);
+    } else if (request.method == "PATCH") {
+        records = parse_records(*table, request.body, query, bounds_.max_write_records);
+        if (records.size() != 1 || request.body.find_first_not_of(" \t\r\n") == std::string::npos ||
+            request.body[request.body.find_first_not_of(" \t\r\n")] != '{')
+            throw ApiError(400, "PGRST102", "Empty or invalid json", "An update takes one JSON object.");
+    }
+    const bool render = prefer.representation || single;
+
     std::vector<std::string> rendered;
     std::size_t affected = 0;
     store_.write([&](db::Database& db) {
@@ -529,40 +595,32 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
         audit::ActorScope actor(db, caller.user_id);
         Writer op(store_, db, caller, catalogue_, *table);
         if (request.method == "POST") {
-            auto records = parse_records(*table, request.body, query);
-            auto conflict = prefer.resolution.empty() ? std::vector<std::string>{} : conflict_target(*table, query);
             auto rowids = op.insert(records, conflict, prefer.resolution);
             affected = rowids.size();
-            if (prefer.representation || single)
-                render_rows(db, caller, catalogue_, *table, query.select, rowids, rendered);
+            if (render) render_rows(db, caller, catalogue_, *table, query.select, rowids, bounds_.reply, rendered);
         } else if (request.method == "PATCH") {
-            auto records = parse_records(*table, request.body, query);
-            if (records.size() != 1 || request.body.find_first_not_of(" \t\r\n") == std::string::npos ||
-                request.body[request.body.find_first_not_of(" \t\r\n")] != '{')
-                throw ApiError(400, "PGRST102", "Empty or invalid json", "An update takes one JSON object.");
             auto rule = op.update_rule();
             auto targets = op.targets(query.where, rule.rows_using);
+            check_record_count(targets.size(), bounds_.max_write_records, "to update");
             std::vector<std::int64_t> rowids;
             for (const auto& t : targets) {
                 op.update_row(t, records[0], rule);
                 rowids.push_back(t.rowid);
             }
+            op.verify_written();
             affected = rowids.size();
-            if (prefer.representation || single)
-                render_rows(db, caller, catalogue_, *table, query.select, rowids, rendered);
-        } else if (request.method == "DELETE") {
+            if (render) render_rows(db, caller, catalogue_, *table, query.select, rowids, bounds_.reply, rendered);
+        } else {
             auto rule = policy::write_rule(caller, *table, Operation::Delete, "w");
             if (!rule.allowed) throw policy_violation(caller, *table);
             auto targets = op.targets(query.where, rule.rows_using);
+            check_record_count(targets.size(), bounds_.max_write_records, "to delete");
             std::vector<std::int64_t> rowids;
             rowids.reserve(targets.size());
             for (const auto& t : targets) rowids.push_back(t.rowid);
-            if (prefer.representation || single)
-                render_rows(db, caller, catalogue_, *table, query.select, rowids, rendered);
+            if (render) render_rows(db, caller, catalogue_, *table, query.select, rowids, bounds_.reply, rendered);
             for (auto id : rowids) op.delete_row(id);
             affected = rowids.size();
-        } else {
-            throw ApiError(405, "PGRST117", "Unsupported HTTP method: " + request.method);
         }
         if (single && affected != 1) throw not_one_row(affected);
         tx.commit();

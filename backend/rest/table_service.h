@@ -6,6 +6,7 @@
 
 #include "db/store.h"
 #include "policy/caller.h"
+#include "rest/reply_budget.h"
 #include "schema/schema.h"
 
 namespace talvo::rest {
@@ -27,9 +28,17 @@ struct TableResponse {
     std::map<std::string, std::string> headers;
 };
 
+// What one request may cost: its reply, and the records one write may carry or change (so no
+// write holds the single writer for long).
+struct TableBounds {
+    ReplyBounds reply;
+    std::size_t max_write_records = 1000;
+};
+
 class TableService {
 public:
-    TableService(db::Store& store, const schema::Catalogue& catalogue) : store_(store), catalogue_(catalogue) {}
+    TableService(db::Store& store, const schema::Catalogue& catalogue, TableBounds bounds = {})
+        : store_(store), catalogue_(catalogue), bounds_(bounds) {}
     // Answers a request; refusals come back as PostgREST error bodies, never as exceptions.
     TableResponse handle(const policy::Caller& caller, const TableRequest& request);
 
@@ -38,6 +47,7 @@ private:
 
     db::Store& store_;
     const schema::Catalogue& catalogue_;
+    TableBounds bounds_;
 };
 
 // The error body PostgREST sends.

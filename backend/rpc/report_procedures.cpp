@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "rest/api_error.h"
@@ -43,94 +45,154 @@ double number_or(std::optional<double> v, double fallback) {
 
 double round2(double x) { return std::floor(x * 100 + 0.5) / 100; }
 
-struct Entry {
-    std::string student, subject, klass, term;
-    double score = 0, max = 20, weight = 1;
+struct SubjectSums {
+    double marks = 0, weights = 0;
+};
+using StudentSubjects = std::map<std::string, SubjectSums>;  // subject → sums
+using ClassMarks = std::map<std::string, StudentSubjects>;   // student → subjects
+
+// What a mark borrows from its assessment, the assessment's class subject and its type.
+struct MarkContext {
+    struct Assessment {
+        std::string klass, subject, term;
+        std::optional<double> max, weight;
+    };
+    std::unordered_map<std::string, Assessment> assessments;
+    std::unordered_map<std::string, std::optional<double>> type_weights;
+
+    MarkContext(db::Database& db, const std::string& school) {
+        std::unordered_map<std::string, std::pair<std::string, std::string>> links;
+        for (const auto& r :
+             db.query("SELECT id, class_id, subject_id FROM class_subjects WHERE school_id = ?1", {school}))
+            links[text(r[0])] = {text(r[1]), text(r[2])};
+        for (const auto& r :
+             db.query("SELECT id, class_subject_id, term_id, max_score, weight FROM assessments WHERE school_id = ?1",
+                      {school})) {
+            Assessment a{"", "", text(r[2]), number(r[3]), number(r[4])};
+            if (auto link = links.find(text(r[1])); link != links.end()) {
+                a.klass = link->second.first;
+                a.subject = link->second.second;
+            }
+            assessments.emplace(text(r[0]), std::move(a));
+        }
+        for (const auto& r : db.query("SELECT id, weight FROM assessment_types WHERE school_id = ?1", {school}))
+            type_weights[text(r[0])] = number(r[1]);
+    }
 };
 
+// Per class, student and subject: Σ(score ÷ max × 100 × weight) and Σ weight over the marks that
+// count in the term (a mark of no term counts in every term; no term asked takes every mark), in
+// one pass over the marks, read as the client's grading engine reads them: the mark's own class,
+// subject and term win over its assessment's; the weight is the type's (even 0), else the
+// assessment's, else 1, and the maximum the assessment's, else the mark's, else 20, with 0 or
+// not-a-number falling back; marks of a weight of 0 or below count nowhere. With `klass`, only
+// that class's marks are read (through the indexes on the marks' class and assessment);
+// otherwise the term's marks of the school, from the grading index alone.
+std::map<std::string, ClassMarks> subject_sums(db::Database& db, const std::string& school, const std::string& term,
+                                               const std::string& klass) {
+    // (index, condition) per branch; the planner, without statistics, would take the wider
+    // covering index for a class's marks.
+    std::vector<std::pair<std::string, std::string>> branches;
+    if (!klass.empty()) {
+        branches = {{"marks_class_id", "m.class_id = ?2"},
+                    {"marks_assessment_id",
+                     "(m.class_id IS NULL OR m.class_id = '') AND m.assessment_id IN (SELECT a2.id FROM assessments a2 "
+                     "JOIN class_subjects cs2 ON cs2.id = a2.class_subject_id WHERE cs2.class_id = ?2 AND "
+                     "a2.school_id = ?1)"}};
+    } else if (!term.empty()) {
+        branches = {{"marks_grading", "m.term_id = ?2"},
+                    {"marks_grading", "m.term_id IS NULL"},
+                    {"marks_grading", "m.term_id = ''"}};
+    } else {
+        branches = {{"marks_grading", "1"}};
+    }
+    std::string sql;
+    for (const auto& [index, where] : branches)
+        sql += std::string(sql.empty() ? "" : " UNION ALL ") +
+               "SELECT m.student_id, m.class_id, m.subject_id, m.term_id, m.assessment_id, m.assessment_type_id, "
+               "m.score, m.max_score FROM marks m INDEXED BY " +
+               index + " WHERE m.school_id = ?1 AND m.score IS NOT NULL AND " + where;
+    const MarkContext context(db, school);
+    auto statement = db.prepare(sql);
+    statement.bind(1, school);
+    if (!klass.empty()) statement.bind(2, klass);
+    else if (!term.empty()) statement.bind(2, term);
+
+    std::map<std::string, ClassMarks> by_class;
+    std::string student, mark_class, mark_subject, mark_term, assessment_id, type_id;
+    auto read = [&](int column, std::string& out) {
+        out.clear();
+        statement.append_text(column, out);
+    };
+    while (statement.step()) {
+        read(0, student);
+        read(1, mark_class);
+        read(2, mark_subject);
+        read(3, mark_term);
+        read(4, assessment_id);
+        read(5, type_id);
+        const MarkContext::Assessment* a = nullptr;
+        if (auto it = context.assessments.find(assessment_id);
+            !assessment_id.empty() && it != context.assessments.end())
+            a = &it->second;
+        std::optional<double> type_weight;
+        bool typed = false;
+        if (auto it = context.type_weights.find(type_id); !type_id.empty() && it != context.type_weights.end()) {
+            type_weight = it->second;
+            typed = type_weight.has_value();
+        }
+        double weight = number_or(typed ? type_weight : (a && a->weight ? a->weight : std::optional<double>(1)), 1);
+        if (!(weight > 0)) continue;
+        std::optional<double> mark_max = number(statement.column(7));
+        double max = number_or(a && a->max ? a->max : (mark_max ? mark_max : std::optional<double>(20)), 20);
+        const std::string& k = !mark_class.empty() ? mark_class : (a ? a->klass : mark_class);
+        const std::string& subject = !mark_subject.empty() ? mark_subject : (a ? a->subject : mark_subject);
+        const std::string& t = !mark_term.empty() ? mark_term : (a ? a->term : mark_term);
+        if (k.empty() || subject.empty()) continue;
+        if (!klass.empty() && k != klass) continue;
+        if (!term.empty() && !t.empty() && t != term) continue;
+        double score = number(statement.column(6)).value_or(0);
+        SubjectSums& sums = by_class[k][student][subject];
+        sums.marks += score / max * 100 * weight;
+        sums.weights += weight;
+    }
+    return by_class;
+}
+
 struct Link {
-    std::string klass, subject;
+    std::string subject;
     double coefficient = 1;
 };
 
-// Every scored mark of the school in one shape (the client's normalizeMarks).
-std::vector<Entry> load_entries(db::Database& db, const std::string& school) {
-    struct Assessment {
-        std::string link, term;
-        std::optional<double> max, weight;
-    };
-    std::map<std::string, Assessment> assessments;
-    for (const auto& r : db.query(
-             "SELECT id, class_subject_id, term_id, max_score, weight FROM assessments WHERE school_id = ?1", {school}))
-        assessments[text(r[0])] = {text(r[1]), text(r[2]), number(r[3]), number(r[4])};
-    std::map<std::string, std::pair<std::string, std::string>> links;
-    for (const auto& r : db.query("SELECT id, class_id, subject_id FROM class_subjects WHERE school_id = ?1", {school}))
-        links[text(r[0])] = {text(r[1]), text(r[2])};
-    std::map<std::string, std::optional<double>> type_weights;
-    for (const auto& r : db.query("SELECT id, weight FROM assessment_types WHERE school_id = ?1", {school}))
-        type_weights[text(r[0])] = number(r[1]);
-
-    std::vector<Entry> entries;
-    for (const auto& r :
-         db.query("SELECT student_id, score, assessment_id, class_id, subject_id, term_id, assessment_type_id, "
-                  "max_score FROM marks WHERE school_id = ?1 AND score IS NOT NULL ORDER BY created_at, id",
-                  {school})) {
-        const Assessment* a = nullptr;
-        if (auto it = assessments.find(text(r[2])); it != assessments.end()) a = &it->second;
-        const std::pair<std::string, std::string>* link = nullptr;
-        if (a)
-            if (auto it = links.find(a->link); it != links.end()) link = &it->second;
-        std::optional<double> type_weight;
-        if (auto it = type_weights.find(text(r[6])); it != type_weights.end()) type_weight = it->second;
-        // A type's weight of 0 is present and does not fall through to the assessment's.
-        std::optional<double> raw_weight =
-            type_weight ? type_weight : (a && a->weight ? a->weight : std::optional<double>(1));
-        std::optional<double> raw_max = a && a->max ? a->max : number(r[7]);
-        Entry e;
-        e.student = text(r[0]);
-        e.score = number(r[1]).value_or(0);
-        e.klass = !text(r[3]).empty() ? text(r[3]) : (link ? link->first : "");
-        e.subject = !text(r[4]).empty() ? text(r[4]) : (link ? link->second : "");
-        e.term = !text(r[5]).empty() ? text(r[5]) : (a ? a->term : "");
-        e.max = number_or(raw_max ? raw_max : std::optional<double>(20), 20);
-        e.weight = number_or(raw_weight, 1);
-        entries.push_back(std::move(e));
-    }
-    return entries;
-}
-
-bool in_term(const Entry& e, const std::string& term) { return term.empty() || e.term.empty() || e.term == term; }
-
-// The coefficient-weighted overall of one student over the class's subjects, or nullopt.
-// `classOnly` keeps only marks of that class (the report card); the honour roll counts any class.
-std::optional<double> overall_of(const std::vector<Entry>& entries, const std::vector<Link>& subjects,
-                                 const std::string& student, const std::string& klass, const std::string& term,
-                                 bool class_only) {
+// The client's class rule: per class subject, the subject average rounded to 2 decimals; the
+// coefficient-weighted mean of those that exist, rounded to 2 decimals; nullopt without any.
+std::optional<double> overall_of(const StudentSubjects& marks, const std::vector<Link>& links) {
     double sum = 0, coefficients = 0;
-    for (const auto& link : subjects) {
-        double marks = 0, weights = 0;
-        for (const auto& e : entries) {
-            if (e.student != student || e.subject != link.subject || !in_term(e, term)) continue;
-            if (class_only && e.klass != klass) continue;
-            if (!(e.weight > 0)) continue;
-            marks += e.score / e.max * 100 * e.weight;
-            weights += e.weight;
-        }
-        if (!(weights > 0)) continue;
-        sum += round2(marks / weights) * link.coefficient;
+    for (const auto& link : links) {
+        auto it = marks.find(link.subject);
+        if (it == marks.end() || !(it->second.weights > 0)) continue;
+        sum += round2(it->second.marks / it->second.weights) * link.coefficient;
         coefficients += link.coefficient;
     }
     if (!(coefficients > 0)) return std::nullopt;
     return round2(sum / coefficients);
 }
 
-std::map<std::string, std::vector<Link>> load_class_subjects(db::Database& db, const std::string& school) {
+// Each class's subjects with their coefficients, in the order the client reads them.
+std::map<std::string, std::vector<Link>> class_links(db::Database& db, const std::string& school,
+                                                     const std::string& klass) {
     std::map<std::string, std::vector<Link>> by_class;
     for (const auto& r : db.query("SELECT class_id, subject_id, coefficient FROM class_subjects WHERE school_id = ?1 "
-                                  "ORDER BY created_at, id",
-                                  {school}))
-        by_class[text(r[0])].push_back({text(r[0]), text(r[1]), number_or(number(r[2]), 1)});
+                                  "AND (?2 = '' OR class_id = ?2) ORDER BY created_at, id",
+                                  {school, klass}))
+        by_class[text(r[0])].push_back({text(r[1]), number_or(number(r[2]), 1)});
     return by_class;
+}
+
+// Competition rank: 1 + how many overalls are strictly better.
+std::size_t competition_rank(double overall, const std::vector<double>& overalls) {
+    return 1 + static_cast<std::size_t>(
+                   std::count_if(overalls.begin(), overalls.end(), [&](double other) { return other > overall; }));
 }
 
 void require_school(const policy::Caller& caller) {
@@ -162,25 +224,28 @@ json class_rank(db::Store& store, const policy::Caller& caller, const std::strin
     return store.read([&](db::Database& db) -> json {
         if (!may_see(db, caller, student))
             throw ApiError(403, "42501", "This student's results are not available to your account");
-        if (db.query("SELECT 1 FROM enrollments WHERE student_id = ?1 AND class_id = ?2 AND school_id = ?3",
+        if (klass.empty() ||
+            db.query("SELECT 1 FROM enrollments WHERE student_id = ?1 AND class_id = ?2 AND school_id = ?3",
                      {student, klass, caller.school_id})
                 .empty())
             return {{"rank", nullptr}, {"graded", 0}};
-        auto entries = load_entries(db, caller.school_id);
-        auto subjects = load_class_subjects(db, caller.school_id)[klass];
+        auto sums = subject_sums(db, caller.school_id, term, klass);
+        const ClassMarks& marks = sums[klass];
+        const std::vector<Link> links = class_links(db, caller.school_id, klass)[klass];
         std::optional<double> mine;
         std::vector<double> overalls;
         for (const auto& r :
              db.query("SELECT DISTINCT student_id FROM enrollments WHERE class_id = ?1 AND school_id = ?2",
                       {klass, caller.school_id})) {
-            auto overall = overall_of(entries, subjects, text(r[0]), klass, term, true);
+            auto it = marks.find(text(r[0]));
+            if (it == marks.end()) continue;
+            auto overall = overall_of(it->second, links);
             if (!overall) continue;
             overalls.push_back(*overall);
             if (text(r[0]) == student) mine = overall;
         }
         json rank = nullptr;
-        // Competition rank: equal overalls share a place.
-        if (mine) rank = 1 + std::count_if(overalls.begin(), overalls.end(), [&](double o) { return o > *mine; });
+        if (mine) rank = competition_rank(*mine, overalls);
         return {{"rank", rank}, {"graded", overalls.size()}};
     });
 }
@@ -188,38 +253,50 @@ json class_rank(db::Store& store, const policy::Caller& caller, const std::strin
 json honour_roll(db::Store& store, const policy::Caller& caller, const std::string& term, int per_class) {
     require_school(caller);
     return store.read([&](db::Database& db) {
-        auto entries = load_entries(db, caller.school_id);
-        auto subjects = load_class_subjects(db, caller.school_id);
+        auto sums = subject_sums(db, caller.school_id, term, "");
+        auto links = class_links(db, caller.school_id, "");
+        struct Ranked {
+            std::string id, name;
+            double overall;
+        };
+        // Every class's graded students in enrolment order, from one read of the enrolments.
+        std::map<std::string, std::vector<Ranked>> ranked;
+        std::set<std::pair<std::string, std::string>> seen;
+        for (const auto& r : db.query("SELECT e.class_id, e.student_id, s.first_name, s.last_name FROM enrollments e "
+                                      "JOIN students s ON s.id = e.student_id WHERE e.school_id = ?1 "
+                                      "ORDER BY e.created_at, e.id",
+                                      {caller.school_id})) {
+            std::string klass = text(r[0]), student = text(r[1]);
+            if (!seen.emplace(klass, student).second) continue;
+            auto marks = sums.find(klass);
+            if (marks == sums.end()) continue;
+            auto own = marks->second.find(student);
+            if (own == marks->second.end()) continue;
+            auto overall = overall_of(own->second, links[klass]);
+            if (!overall) continue;
+            std::string name = text(r[2]) + " " + text(r[3]);
+            name.erase(0, name.find_first_not_of(' '));
+            name.erase(name.find_last_not_of(' ') + 1);
+            ranked[klass].push_back({student, name.empty() ? "Student" : name, *overall});
+        }
         json rolls = json::array();
         for (const auto& c :
              db.query("SELECT id, name FROM classes WHERE school_id = ?1 ORDER BY name, id", {caller.school_id})) {
-            const std::string klass = text(c[0]);
-            struct Ranked {
-                std::string id, name;
-                double overall;
-            };
-            std::vector<Ranked> ranked;
-            for (const auto& r : db.query(
-                     "SELECT e.student_id, s.first_name, s.last_name FROM enrollments e JOIN students s "
-                     "ON s.id = e.student_id WHERE e.class_id = ?1 AND e.school_id = ?2 ORDER BY e.created_at, e.id",
-                     {klass, caller.school_id})) {
-                auto overall = overall_of(entries, subjects[klass], text(r[0]), klass, term, false);
-                if (!overall) continue;
-                std::string name = text(r[1]) + " " + text(r[2]);
-                name.erase(0, name.find_first_not_of(' '));
-                name.erase(name.find_last_not_of(' ') + 1);
-                ranked.push_back({text(r[0]), name.empty() ? "Student" : name, *overall});
-            }
-            if (ranked.empty()) continue;
-            std::stable_sort(ranked.begin(), ranked.end(),
+            auto it = ranked.find(text(c[0]));
+            if (it == ranked.end()) continue;
+            std::vector<Ranked>& list = it->second;
+            std::vector<double> overalls;
+            overalls.reserve(list.size());
+            for (const auto& one : list) overalls.push_back(one.overall);
+            std::stable_sort(list.begin(), list.end(),
                              [](const Ranked& a, const Ranked& b) { return a.overall > b.overall; });
-            json list = json::array();
-            for (std::size_t i = 0; i < ranked.size() && static_cast<int>(i) < per_class; ++i)
-                list.push_back({{"student_id", ranked[i].id},
-                                {"name", ranked[i].name},
-                                {"average", ranked[i].overall},
-                                {"rank", i + 1}});
-            rolls.push_back({{"class_id", klass}, {"class_name", text(c[1])}, {"entries", list}});
+            json entries = json::array();
+            for (std::size_t i = 0; i < list.size() && static_cast<int>(i) < per_class; ++i)
+                entries.push_back({{"student_id", list[i].id},
+                                   {"name", list[i].name},
+                                   {"average", list[i].overall},
+                                   {"rank", competition_rank(list[i].overall, overalls)}});
+            rolls.push_back({{"class_id", it->first}, {"class_name", text(c[1])}, {"entries", entries}});
         }
         return rolls;
     });
@@ -236,6 +313,8 @@ std::optional<json> call_report_procedure(db::Store& store, const policy::Caller
         int per_class = 3;
         if (args.is_object() && args.contains("_per_class") && args["_per_class"].is_number_integer())
             per_class = std::clamp(args["_per_class"].get<int>(), 1, 10);
+        // Families see at most the top three of each class, whatever they ask for.
+        if (!caller.is("admin") && !caller.is("teacher")) per_class = std::min(per_class, 3);
         return honour_roll(store, caller, text_arg(args, "_term_id", name), per_class);
     }
     return std::nullopt;

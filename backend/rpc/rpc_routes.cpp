@@ -1,5 +1,6 @@
 #include "rpc/rpc_routes.h"
 
+#include "http/api_headers.h"
 #include "http/json_body.h"
 #include "rest/api_error.h"
 #include "rest/table_service.h"
@@ -34,6 +35,7 @@ void register_rpc_routes(http::Server& server, Procedures& procedures, auth::Aut
                          res.set_content(rest::error_body(e.expired ? "PGRST303" : "PGRST301", e.what(), "", ""),
                                          "application/json; charset=utf-8");
                      }
+                     http::mark_api_reply(res);
                  });
 }
 

@@ -295,7 +295,10 @@ std::vector<Table> build_tables() {
             c.push_back(col("relationship", T));
         }
         c.push_back(actor(ref("created_by", "profiles", false, "SET NULL")));
-        c.push_back(req("expires_at", Type::Timestamp));
+        // The backend sets the expiry on insert (invites/invite_rules); no update moves it.
+        Column expires = req("expires_at", Type::Timestamp);
+        expires.fixed_at_insert = true;
+        c.push_back(expires);
         c.push_back(backend_only(col("used_at", Type::Timestamp)));
         return make(name, {c, stamps()}, {{"invite_code"}});
     };
@@ -424,6 +427,9 @@ std::string Catalogue::ddl() const {
                 sql << "CREATE INDEX IF NOT EXISTS \"" << t.name << "_" << c.name << "\" ON \"" << t.name << "\"(\""
                     << c.name << "\");\n";
     }
+    // Class ranks and the honour roll read a term's marks of a school from this index alone.
+    sql << "CREATE INDEX IF NOT EXISTS \"marks_grading\" ON \"marks\"(school_id, term_id, class_id, student_id, "
+           "subject_id, assessment_id, assessment_type_id, score, max_score);\n";
     // One current academic year and one current term per school. Data stored before the rule
     // keeps the current row that readers already took (the first by start date), so the index
     // can be created.

@@ -24,13 +24,14 @@ struct Column {
     Type type = Type::Text;
     bool not_null = false;
     Default default_kind = Default::None;
-    std::string default_value;    // JSON literal for Default::Value; the prefix for Default::Sequence
-    std::string sequence_when;    // Default::Sequence: issue a number only when this column is set
-    std::string references;       // target table of a foreign key, empty if none
-    std::string on_delete;        // "CASCADE", "SET NULL" or empty
-    bool backend_only = false;    // clients may send it back unchanged, never change it
-    bool actor = false;           // must hold the caller's own profile id
-    bool set_by_backend = false;  // created_at / updated_at: client values are ignored
+    std::string default_value;     // JSON literal for Default::Value; the prefix for Default::Sequence
+    std::string sequence_when;     // Default::Sequence: issue a number only when this column is set
+    std::string references;        // target table of a foreign key, empty if none
+    std::string on_delete;         // "CASCADE", "SET NULL" or empty
+    bool backend_only = false;     // clients may send it back unchanged, never change it
+    bool actor = false;            // must hold the caller's own profile id
+    bool set_by_backend = false;   // created_at / updated_at: client values are ignored
+    bool fixed_at_insert = false;  // set once when the row is stored; an update's value is ignored
 };
 
 struct Table {

@@ -195,6 +195,8 @@ std::string normalize_timestamp(const std::string& s) {
             om = in.digits(2);
             if (om < 0) throw bad();
         }
+        // Real offsets lie within ±14:00; anything else would shift the stored time by days.
+        if (om > 59 || oh * 60 + om > 14 * 60) throw ValueError("time zone displacement out of range: \"" + s + "\"");
         offset_secs = sign * (oh * 3600LL + om * 60LL);
     }
     if (!in.done()) throw bad();

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <map>
 
+#include "auth/passwords.h"
+#include "http/api_headers.h"
 #include "server_ops/seroval.h"
 
 namespace talvo::server_ops {
@@ -12,8 +14,8 @@ namespace {
 void reply(http::Response& res, int status, const std::string& body) {
     res.status = status;
     res.set_header("x-tss-serialized", "true");
-    res.set_header("Cache-Control", "no-store");
     res.set_content(body, "application/json");
+    http::mark_api_reply(res);
 }
 
 // The kind of attempt an operation counts as. Every operation open to anonymous callers is
@@ -60,6 +62,9 @@ void register_server_operation_routes(http::Server& server, ServerOperations& op
                      } catch (const limits::TooManyAttempts& e) {
                          reply(res, 429, encode_error(e.what()));
                          res.set_header("Retry-After", std::to_string(e.retry_after));
+                     } catch (const auth::HashingBusy& e) {
+                         reply(res, 503, encode_error(e.what()));
+                         res.set_header("Retry-After", "1");
                      } catch (const OperationError& e) {
                          reply(res, e.status, encode_error(e.what()));
                      } catch (const SerovalError& e) {

@@ -56,6 +56,13 @@ void parse_rate_limit(Settings& s, const std::string& value) {
     s.rate_limits[kind] = std::stoi(number);
 }
 
+// A positive whole number of a flag, refused with the flag's name otherwise.
+std::size_t parse_count(const std::string& flag, const std::string& value) {
+    if (value.empty() || value.size() > 18 || value.find_first_not_of("0123456789") != std::string::npos)
+        throw std::invalid_argument(flag + " expects a positive whole number, got \"" + value + "\"");
+    return std::stoull(value);
+}
+
 bool parse_switch(const std::string& flag, const std::string& value) {
     if (value == "on" || value == "true") return true;
     if (value == "off" || value == "false") return false;
@@ -131,10 +138,16 @@ Settings load(const std::vector<std::string>& args) {
         s.max_body_bytes = file.value("max_body_bytes", s.max_body_bytes);
         s.max_upload_bytes = file.value("max_upload_bytes", s.max_upload_bytes);
         s.demo_password = file.value("demo_password", s.demo_password);
+        s.max_reply_bytes = file.value("max_reply_bytes", s.max_reply_bytes);
+        s.max_embedded_rows = file.value("max_embedded_rows", s.max_embedded_rows);
+        s.max_write_records = file.value("max_write_records", s.max_write_records);
+        s.request_log = file.value("request_log", s.request_log);
         s.max_connections = file.value("max_connections", s.max_connections);
         s.idle_timeout_seconds = file.value("idle_timeout_seconds", s.idle_timeout_seconds);
         s.request_timeout_seconds = file.value("request_timeout_seconds", s.request_timeout_seconds);
         s.body_timeout_seconds = file.value("body_timeout_seconds", s.body_timeout_seconds);
+        s.max_concurrent_hashes = file.value("max_concurrent_hashes", s.max_concurrent_hashes);
+        s.max_user_metadata_bytes = file.value("max_user_metadata_bytes", s.max_user_metadata_bytes);
         if (file.contains("rate_limits"))
             for (const auto& [kind, perMinute] : file["rate_limits"].items()) {
                 if (!s.rate_limits.count(kind))
@@ -158,6 +171,12 @@ Settings load(const std::vector<std::string>& args) {
         else if (flag == "--max-connections") s.max_connections = std::stoull(value);
         else if (flag == "--request-timeout") s.request_timeout_seconds = std::stoi(value);
         else if (flag == "--idle-timeout") s.idle_timeout_seconds = std::stoi(value);
+        else if (flag == "--max-reply-bytes") s.max_reply_bytes = parse_count(flag, value);
+        else if (flag == "--max-embedded-rows") s.max_embedded_rows = parse_count(flag, value);
+        else if (flag == "--max-write-records") s.max_write_records = parse_count(flag, value);
+        else if (flag == "--request-log") s.request_log = value;
+        else if (flag == "--max-password-hashes") s.max_concurrent_hashes = std::stoull(value);
+        else if (flag == "--max-user-metadata-bytes") s.max_user_metadata_bytes = std::stoull(value);
         else if (flag == "--rate-limits") {
             // Test suites sign in many times from one address; they turn the limits off.
             if (!parse_switch(flag, value))
@@ -171,6 +190,10 @@ Settings load(const std::vector<std::string>& args) {
     if (s.max_connections < 1 || s.idle_timeout_seconds < 1 || s.request_timeout_seconds < 1 ||
         s.body_timeout_seconds < 1)
         throw std::invalid_argument("connection limits and timeouts must be positive");
+    if (s.max_reply_bytes < 1 || s.max_embedded_rows < 1 || s.max_write_records < 1)
+        throw std::invalid_argument("reply and write limits must be positive");
+    if (s.request_log.empty()) throw std::invalid_argument("request_log must be stderr, off or a file name");
+    if (s.max_concurrent_hashes < 1) throw std::invalid_argument("at least one password hash must be allowed at once");
     if (s.access_token_ttl < 30) throw std::invalid_argument("access token lifetime must be at least 30 seconds");
     load_secret(s);
     return s;

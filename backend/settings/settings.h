@@ -26,11 +26,23 @@ struct Settings {
     int idle_timeout_seconds = 15;
     int request_timeout_seconds = 10;
     int body_timeout_seconds = 60;
+    // Bounds of one table request: the reply's bytes, the rows its embeds may build, and the
+    // records one write may carry or touch.
+    std::size_t max_reply_bytes = 64 * 1024 * 1024;
+    std::size_t max_embedded_rows = 100000;
+    std::size_t max_write_records = 1000;
+    // One line per request: "stderr", "off", or a file (relative paths are in the data folder).
+    std::string request_log = "stderr";
     // Attempts per minute from one client address, by kind (see limits/rate_limiter.h); 0 = no limit.
     std::map<std::string, int> rate_limits = {
-        {"sign_in", 30},        {"sign_up", 10},      {"recovery", 5},
-        {"invite_preview", 30}, {"verification", 30}, {"anonymous_write", 30},
+        {"sign_in", 30},      {"sign_up", 10},         {"recovery", 5},         {"invite_preview", 30},
+        {"verification", 30}, {"anonymous_write", 30}, {"password_change", 10},
     };
+    // Password hashes (and checks) running at once; each takes 64 MiB for tens of milliseconds.
+    std::size_t max_concurrent_hashes = 4;
+    // An account's user metadata (sign-up `data` and later updates), as stored JSON; it also
+    // travels in every access token, so it must stay small.
+    std::size_t max_user_metadata_bytes = 4096;
     std::string demo_password;       // settings.json only: the demonstration accounts' password
     std::filesystem::path web_root;  // the client build served as the web deployment; empty = none
     std::string jwt_secret;

@@ -1,5 +1,6 @@
 #include "storage/storage_routes.h"
 
+#include "http/api_headers.h"
 #include "http/json_body.h"
 #include "storage/multipart.h"
 
@@ -62,6 +63,8 @@ http::Handler handle(auth::AuthService& auth,
         } catch (const auth::CallerError& e) {
             send_error(res, e.no_key ? 401 : 400, e.no_key ? "Unauthorized" : "InvalidJWT", e.what());
         }
+        // Downloads set their own caching; the JSON replies are kept by no cache.
+        http::mark_api_reply(res);
     };
 }
 

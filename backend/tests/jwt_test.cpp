@@ -34,6 +34,22 @@ TEST(Jwt, RoundTripsAndRefusesTampering) {
         EXPECT_THROW(verify_jwt(junk, kSecret, 1000), TokenError) << junk;
 }
 
+// A header of the wrong shape is refused as malformed even under a valid signature (it once
+// escaped as a JSON type error).
+TEST(Jwt, RefusesOddHeadersUnderAValidSignature) {
+    ASSERT_GE(sodium_init(), 0);
+    for (const char* header : {R"({"alg":7})", R"({"alg":null})", R"({})", R"(["HS256"])", R"({"alg":"HS512"})"}) {
+        std::string input = base64_url_encode(header) + "." + base64_url_encode(R"({"sub":"u"})");
+        unsigned char mac[crypto_auth_hmacsha256_BYTES];
+        crypto_auth_hmacsha256_state state;
+        crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char*>(kSecret.data()), kSecret.size());
+        crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(input.data()), input.size());
+        crypto_auth_hmacsha256_final(&state, mac);
+        std::string token = input + "." + base64_url_encode(std::string(reinterpret_cast<char*>(mac), sizeof mac));
+        EXPECT_THROW(verify_jwt(token, kSecret, 1000), TokenError) << header;
+    }
+}
+
 TEST(Passwords, HashWithArgon2idAndVerify) {
     ASSERT_GE(sodium_init(), 0);
     std::string hash = hash_password("correct horse");

@@ -62,7 +62,7 @@ TEST_F(SqlBuilderTest, ProducesRunnableSqlForEveryQueryForm) {
          {"FROM \"schools\" AS t1 WHERE t1.id = t0.\"school_id\"", "t0.\"id\" = ?"}},
         {"classes",
          {{"select", "name,enrollments(students(first_name,guardian_links(profiles(full_name))))"}},
-         {"json_group_array", "t1.\"class_id\" = t0.id", "t2.id = t1.\"student_id\"", "t3.\"student_id\" = t2.id"}},
+         {"tally_array(", "t1.\"class_id\" = t0.id", "t2.id = t1.\"student_id\"", "t3.\"student_id\" = t2.id"}},
         {"terms",
          {{"is_current", "eq.true"}, {"order", "start_date"}},
          {"t0.\"is_current\" = ?", "ORDER BY t0.\"start_date\" ASC NULLS LAST, t0.rowid"}},

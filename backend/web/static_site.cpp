@@ -72,8 +72,9 @@ void send_document(http::Response& res, std::string body, const std::string& typ
     if (is_html(type)) {
         res.set_header("Content-Security-Policy", document_policy(body, backend_url));
         res.set_header("X-Frame-Options", "SAMEORIGIN");
-        res.set_header("X-Content-Type-Options", "nosniff");
     }
+    // A script (or any file) is run or shown only as the type it is served with.
+    res.set_header("X-Content-Type-Options", "nosniff");
     res.set_content(std::move(body), type);
 }
 

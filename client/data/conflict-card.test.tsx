@@ -1,7 +1,8 @@
 // @vitest-environment happy-dom
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query'
 import { renderToStaticMarkup } from 'react-dom/server'
-import { describe, expect, it } from 'vitest'
+import { beforeAll, describe, expect, it } from 'vitest'
+import { i18n, i18nReady } from '../i18n/i18n'
 import { ConflictCard } from './conflict-card'
 import type { ConflictRow } from './conflicts'
 
@@ -27,7 +28,9 @@ function render(row: Partial<ConflictRow>): HTMLElement {
 }
 
 describe('ConflictCard', () => {
-  it('shows a given-up insert with its reason and no table', () => {
+  beforeAll(() => i18nReady)
+
+  it('shows a given-up insert with its reason in words, never the database message, and no table', async () => {
     const host = render({
       table_name: 'student_fees',
       local_payload: JSON.stringify({ id: 'r1', name: 'Ana' }),
@@ -35,10 +38,27 @@ describe('ConflictCard', () => {
     })
     expect(host.textContent).toContain('Never saved')
     expect(host.textContent).toContain(
-      "This insert kept failing and was never saved to the server. Reason: duplicate key value. You'll need to redo it",
+      'This insert kept failing and was never saved to the server. Reason: a record with the same details already ' +
+        "exists on the server. You'll need to redo it",
     )
+    expect(host.textContent).not.toContain('duplicate key value')
     expect(host.querySelector('table')).toBeNull()
     expect(host.textContent).toContain('student fees')
+
+    await i18n.changeLanguage('fr')
+    try {
+      const french = render({
+        local_payload: '{"id":"r1"}',
+        server_payload: JSON.stringify({
+          __push_failed__: true,
+          op: 'update',
+          error: 'No marks record with id r1 was updated',
+        }),
+      })
+      expect(french.textContent).toContain('Reason: l’enregistrement n’existe plus sur le serveur.')
+    } finally {
+      await i18n.changeLanguage('en')
+    }
   })
 
   it('lists only the differing fields of a conflict, never the version', () => {
@@ -61,6 +81,6 @@ describe('ConflictCard', () => {
     expect(same.textContent).toContain('No differing fields (likely already resolved elsewhere).')
     const bare = render({ server_payload: '{"__push_failed__":true}' })
     expect(bare.textContent).toContain('This change kept failing')
-    expect(bare.textContent).toContain('Reason: Unknown error.')
+    expect(bare.textContent).toContain('Reason: the server refused this change.')
   })
 })

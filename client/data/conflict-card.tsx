@@ -1,9 +1,13 @@
+import { useQuery } from '@tanstack/react-query'
+import { useTranslation } from 'react-i18next'
 import { Badge } from '../ui/badge'
 import { Button } from '../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../ui/card'
 import { conflictFieldDiff, displayConflictValue, humanizeName } from './conflict-diff'
+import { conflictSubject, failureReason } from './conflict-subject'
 import type { ConflictRow } from './conflicts'
 import { useResolveConflict } from './conflicts'
+import { localGet } from './local-store'
 import type { PushFailureMarker } from './outbox'
 
 function isPushFailure(payload: unknown): payload is Partial<PushFailureMarker> {
@@ -14,18 +18,30 @@ function isPushFailure(payload: unknown): payload is Partial<PushFailureMarker> 
   )
 }
 
+function useConflictSubject(row: ConflictRow): string {
+  const { i18n } = useTranslation()
+  const { data } = useQuery({
+    queryKey: ['conflict_log', 'subject', row.id, i18n.language],
+    queryFn: () => conflictSubject(row, localGet, i18n.language),
+  })
+  return data ?? ''
+}
+
 export function ConflictCard({ row }: { row: ConflictRow }) {
+  const { t } = useTranslation()
   const resolve = useResolveConflict()
   const local = JSON.parse(row.local_payload) as Record<string, unknown>
   const server = JSON.parse(row.server_payload) as unknown
   const failure = isPushFailure(server) ? server : null
   const differences = failure ? [] : conflictFieldDiff(local, server as Record<string, unknown>)
+  const subject = useConflictSubject(row)
 
   return (
     <Card>
       <CardHeader className="flex flex-row items-start justify-between gap-4">
         <div>
           <CardTitle className="capitalize">{humanizeName(row.table_name)}</CardTitle>
+          {subject ? <p className="text-sm font-medium">{subject}</p> : null}
           <p className="text-xs text-muted-foreground">Detected {new Date(row.detected_at).toLocaleString()}</p>
         </div>
         <Badge variant="destructive">{failure ? 'Never saved' : 'Server version kept'}</Badge>
@@ -34,8 +50,10 @@ export function ConflictCard({ row }: { row: ConflictRow }) {
         {failure ? (
           <p className="text-sm">
             This {failure.op ?? 'change'} kept failing and was never saved to the server. Reason:{' '}
-            <span className="font-medium text-destructive">{failure.error ?? 'Unknown error'}</span>. You'll need to
-            redo it — check for a duplicate (e.g. a name that already exists) first.
+            <span className="font-medium text-destructive">
+              {t(`app.syncConflict.reason.${failureReason(failure.error)}`)}
+            </span>
+            . You'll need to redo it — check for a duplicate (e.g. a name that already exists) first.
           </p>
         ) : (
           <>

@@ -5,7 +5,6 @@ import { isDesktop } from './desktop'
 import { localGet, localQuery } from './local-store'
 import type { MirroredTable } from './mirror-schema'
 import type { DataRecord } from './mirror-query'
-import { enqueueWrite } from './outbox'
 import { readAllPages } from './paged-read'
 import { useProfile } from './profile'
 import { classSubjectTeachers, classesWithTeacher, rosterEntries, studentClassEntries } from './queries/core'
@@ -182,6 +181,8 @@ export interface EnrollmentInput {
   school_id: string
   student_id: string
   class_id: string
+  /** The id the enrolment takes; sent again, it is the same enrolment. */
+  newId?: string
 }
 
 const ENROLMENT_KEYS: QueryKey[] = [['roster'], ['student-classes'], ['enrollments']]
@@ -189,11 +190,9 @@ const ENROLMENT_KEYS: QueryKey[] = [['roster'], ['student-classes'], ['enrollmen
 export function useEnrollment() {
   const invalidate = useInvalidate(ENROLMENT_KEYS)
   const enroll = useMutation({
-    mutationFn: async (values: EnrollmentInput) => {
-      const record = { id: crypto.randomUUID(), ...values }
-      if (isDesktop()) return enqueueWrite('enrollments', 'insert', record.id, record, null)
-      const { error } = await backendClient.from('enrollments').insert(record)
-      if (error) throw new Error(error.message)
+    mutationFn: async ({ newId, ...values }: EnrollmentInput) => {
+      const input = { newId, values: { ...values } }
+      return isDesktop() ? saveLocal('enrollments', input) : saveRemote('enrollments', input)
     },
     onSuccess: invalidate,
   })

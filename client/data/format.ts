@@ -27,3 +27,34 @@ export function formatTime(time: string | null | undefined): string {
   const suffix = hour >= 12 ? 'PM' : 'AM'
   return `${hour % 12 || 12}:${minutes} ${suffix}`
 }
+
+/** A stored day or timestamp as a Date: "YYYY-MM-DD" is that local day; longer fractions of a second are cut to milliseconds. */
+function toDate(value: string | Date | null | undefined): Date | null {
+  if (value === null || value === undefined || value === '') return null
+  if (value instanceof Date) return Number.isNaN(value.getTime()) ? null : value
+  const day = /^(\d{4})-(\d{2})-(\d{2})$/.exec(value)
+  const date = day
+    ? new Date(Number(day[1]), Number(day[2]) - 1, Number(day[3]))
+    : new Date(value.replace(/(\.\d{3})\d+/, '$1'))
+  return Number.isNaN(date.getTime()) ? null : date
+}
+
+/** A day in the interface language ("17 Dec 2026", "17 déc. 2026"); a dash when there is none. */
+export function formatDay(value: string | Date | null | undefined, language: string): string {
+  const date = toDate(value)
+  return date ? date.toLocaleDateString(language, { day: 'numeric', month: 'short', year: 'numeric' }) : '—'
+}
+
+/** A moment in the interface language, day and local time to the minute; a dash when there is none. */
+export function formatDateTime(value: string | Date | null | undefined, language: string): string {
+  const date = toDate(value)
+  return date
+    ? date.toLocaleString(language, {
+        day: 'numeric',
+        month: 'short',
+        year: 'numeric',
+        hour: 'numeric',
+        minute: '2-digit',
+      })
+    : '—'
+}

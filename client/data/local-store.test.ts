@@ -64,6 +64,7 @@ describe('localQuery filters', () => {
 
   it.each([
     ['attendance', { class_id: 'c1', date: '2026-03-02' }, 'attendance_by_class_id_date'],
+    ['attendance', { date: '2026-03-02' }, 'attendance_by_date'],
     ['marks', { student_id: 's1', term_id: 't1' }, 'marks_by_student_id_term_id'],
     ['class_subjects', { class_id: 'c1' }, 'class_subjects_by_class_id'],
   ] as const)('reads %s through its index', async (table, eq, index) => {

@@ -188,6 +188,8 @@ export async function localAggregate(
     columns.push(`${'sum' in measure ? `sum(${fieldExpression(measure.sum)})` : 'count(*)'} AS "${name}"`)
   }
   const group = groupBy.length ? ` GROUP BY ${groupBy.map((_, index) => index + 1).join(', ')}` : ''
+  // Before the first pull an empty mirror would count as a school with no records.
+  await firstPull.arrived(table)
   const db = await getLocalDb()
   return db.select<DataRecord>(`SELECT ${columns.join(', ')} FROM ${table} ${clause}`.trimEnd() + group, values)
 }

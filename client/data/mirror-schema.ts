@@ -30,6 +30,23 @@ export const MIRRORED_TABLES = [
 
 export type MirroredTable = (typeof MIRRORED_TABLES)[number]
 
+/**
+ * The backend's unique keys that name a record by what it is about (a student's attendance on a
+ * day, a mark for an assessment): two devices writing the same key mean the same record, so a
+ * local insert on such a key is pushed as an upsert and resolved against the backend's row.
+ * Generated numbers (invoice references, receipt numbers) are left out: two payments that drew
+ * the same number offline are two payments, never one.
+ */
+export const NATURAL_KEYS: Partial<Record<MirroredTable, readonly (readonly string[])[]>> = {
+  attendance: [['student_id', 'class_id', 'date']],
+  marks: [
+    ['assessment_id', 'student_id'],
+    ['student_id', 'subject_id', 'term_id', 'assessment_type_id'],
+  ],
+  student_fees: [['student_id', 'fee_item_id', 'term_id']],
+  report_remarks: [['student_id', 'term_id']],
+}
+
 const MIRRORED = new Set<string>(MIRRORED_TABLES)
 
 /** Table names go into statement text, so only the known kinds ever get there. */
@@ -55,6 +72,8 @@ export const MIRROR_INDEXES: Partial<Record<MirroredTable, readonly (readonly st
   attendance: [
     ['class_id', 'date'],
     ['student_id', 'date'],
+    // The dashboard counts one day of the whole school.
+    ['date'],
   ],
   assessments: [['class_subject_id'], ['term_id']],
   marks: [['assessment_id'], ['student_id', 'term_id'], ['class_id', 'term_id']],

@@ -1,11 +1,12 @@
 import type { SupabaseClient } from '@supabase/supabase-js'
 import { backendClient } from '../core/backend/backend-client'
-import { getLocalDb, inTransaction } from './local-store'
+import { getLocalDb, inTransaction, localAccount } from './local-store'
 import type { Statement } from './local-store'
 import { MIRRORED_TABLES, assertMirroredTable, tableIndexes } from './mirror-schema'
 import type { MirroredTable } from './mirror-schema'
 import type { DataRecord } from './mirror-query'
-import { readNewestVersion, readPage } from './record-calls'
+import { pendingOverlays } from './outbox'
+import { countRows, readNewestVersion, readPage } from './record-calls'
 import type { SqlDatabase } from './sql'
 
 export const PULL_PAGE_SIZE = 1000
@@ -98,8 +99,9 @@ function stateStatement(state: PullState): Statement {
 const HELD = (kind: MirroredTable) => `(SELECT row_id FROM outbox WHERE table_name = '${kind}')`
 
 /**
- * Writes a page of rows in one statement; rows a pending change holds keep the local change, and
- * rows the mirror holds in the same version are not written again.
+ * Writes a page of rows in one statement, leaving out the rows a pending change holds (those are
+ * written with the change laid over, `pendingOverlays`) and the rows the mirror holds in the same
+ * version.
  */
 function upsertPage(kind: MirroredTable, rows: DataRecord[]): Statement {
   return {
@@ -193,7 +195,8 @@ async function walkKind(walk: Walk, kind: MirroredTable, idsOnly: boolean): Prom
     const statements: Statement[] = []
     if (!idsOnly)
       statements.push(...tableIndexes(kind).map(({ name }) => ({ sql: `DROP INDEX IF EXISTS ${name}`, values: [] })))
-    if (!idsOnly && page.length > 0) statements.push(upsertPage(kind, page))
+    if (!idsOnly && page.length > 0)
+      statements.push(upsertPage(kind, page), ...(await pendingOverlays(walk.db, kind, page)))
     if (walk.mayRemove) statements.push(dropVanished(kind, cursor.afterId, last, ids))
     if (!idsOnly) {
       if (last === null) {
@@ -240,7 +243,8 @@ async function pullChanges(walk: Walk, kind: MirroredTable, known: KindState): P
     for (let start = 0; start < stale.length; start += IDS_PER_REQUEST) {
       const ids = stale.slice(start, start + IDS_PER_REQUEST).map((row) => row.id)
       const rows = await fetchPage(walk, kind, null, { ids })
-      if (rows.length > 0) await inTransaction(walk.db, [upsertPage(kind, rows)])
+      if (rows.length > 0)
+        await inTransaction(walk.db, [upsertPage(kind, rows), ...(await pendingOverlays(walk.db, kind, rows))])
       walk.rows += rows.length
       walk.onPage()
     }
@@ -289,6 +293,26 @@ async function applyDeletionFeed(walk: Walk): Promise<number> {
   }
 }
 
+/**
+ * Whether the mirror's rows of a kind cannot be the backend's: more rows than the backend has
+ * that no pending change holds (rows the backend never had, or lost), or fewer than the backend's
+ * rows that none holds. Either way a walk of the kind's ids sets it right.
+ */
+async function strayRows(walk: Walk, kind: MirroredTable): Promise<boolean> {
+  const backend = await readOf(kind, () => countRows(walk.client, kind, scopeOf(kind, walk.schoolId)))
+  const [local] = await walk.db.select<{ free: number; held: number }>(
+    `SELECT (SELECT count(*) FROM ${kind} WHERE id NOT IN ${HELD(kind)}) AS free, ` +
+      `(SELECT count(DISTINCT row_id) FROM outbox WHERE table_name = '${kind}') AS held`,
+  )
+  const free = Number(local?.free ?? 0)
+  return free > backend || free < backend - Number(local?.held ?? 0)
+}
+
+// Mirrors whose kinds were counted against the backend since the page loaded (by account and
+// school): rows left behind by an earlier build, or by a write refused before this one could
+// resolve it, are found once per start without walking every kind's ids on every run.
+const countedThisLoad = new Set<string>()
+
 /** The backend's `sync_scope` digest; null where the backend offers none (the check is then skipped). */
 async function fetchReadScope(client: SupabaseClient): Promise<string | null> {
   const { data, error } = await client.rpc('sync_scope')
@@ -332,6 +356,8 @@ export async function pullAll(
   // A kind walked in full or reconciled may lose rows without writing any.
   let walkedInFull = false
 
+  const loadKey = `${localAccount() ?? ''}\u0000${schoolId}`
+  const count = incremental && walk.mayRemove && !reconcile && !countedThisLoad.has(loadKey)
   let done = 0
   for (const kind of MIRRORED_TABLES) {
     walk.onPage = () => observer?.(kind, done, MIRRORED_TABLES.length, walk.rows)
@@ -341,7 +367,7 @@ export async function pullAll(
       await walkKind(walk, kind, false)
     } else {
       await pullChanges(walk, kind, known)
-      if (reconcile && walk.mayRemove) {
+      if (walk.mayRemove && (reconcile || (count && (await strayRows(walk, kind))))) {
         walkedInFull = true
         await walkKind(walk, kind, true)
       }
@@ -350,6 +376,7 @@ export async function pullAll(
     observer?.(kind, done, MIRRORED_TABLES.length, walk.rows)
   }
   state.lastRunAt = runStartedAt
+  if (count) countedThisLoad.add(loadKey)
   await inTransaction(db, [
     stateStatement(state),
     {

@@ -32,6 +32,11 @@ export function isNoReply(error: unknown): boolean {
   return error instanceof BackendCallError && error.noReply
 }
 
+/** A write the backend refused because a unique key (or the id) already holds another row. */
+export function isDuplicate(error: unknown): boolean {
+  return error instanceof BackendCallError && error.code === '23505'
+}
+
 export async function readRecord(client: SupabaseClient, table: string, id: string): Promise<DataRecord | null> {
   return unwrap<DataRecord>(await client.from(table).select('*').eq('id', id).maybeSingle())
 }
@@ -43,6 +48,44 @@ export async function insertRecord(
 ): Promise<DataRecord | null> {
   const rows = unwrap<DataRecord[]>(await client.from(table).insert(record).select('*'))
   return rows?.[0] ?? null
+}
+
+/**
+ * Inserts a record unless the backend already holds one for `key` (columns of a unique key); then
+ * nothing is written and null comes back. A clash on another unique key is still refused.
+ */
+export async function insertUnlessKeyHeld(
+  client: SupabaseClient,
+  table: string,
+  record: DataRecord,
+  key: readonly string[],
+): Promise<DataRecord | null> {
+  const request = client.from(table).upsert(record, { onConflict: key.join(','), ignoreDuplicates: true })
+  const rows = unwrap<DataRecord[]>(await request.select('*'))
+  return rows?.[0] ?? null
+}
+
+/** The backend's record whose `key` columns hold the values that `record` gives them. */
+export async function readByKey(
+  client: SupabaseClient,
+  table: string,
+  key: readonly string[],
+  record: DataRecord,
+): Promise<DataRecord | null> {
+  let request = client.from(table).select('*')
+  for (const column of key) request = request.eq(column, record[column])
+  return unwrap<DataRecord>(await request.maybeSingle())
+}
+
+/** How many rows of a kind the backend shows in the scope. */
+export async function countRows(
+  client: SupabaseClient,
+  table: string,
+  scope: { column: string; value: string },
+): Promise<number> {
+  const result = await client.from(table).select('id', { count: 'exact', head: true }).eq(scope.column, scope.value)
+  if (result.error) throw new BackendCallError(result.error.message, result.status === 0, result.error)
+  return result.count ?? 0
 }
 
 /**

@@ -23,9 +23,13 @@ afterAll(() => {
 })
 
 const outbox = async () =>
-  (await getLocalDb()).select<{ row_id: string; op: string; base_updated_at: string | null; payload: string }>(
-    'SELECT row_id, op, base_updated_at, payload FROM outbox ORDER BY created_at',
-  )
+  (await getLocalDb()).select<{
+    table_name: string
+    row_id: string
+    op: string
+    base_updated_at: string | null
+    payload: string
+  }>('SELECT table_name, row_id, op, base_updated_at, payload FROM outbox ORDER BY created_at')
 
 describe('table query keys and roads', () => {
   const classEmbed = [{ key: 'classes', table: 'classes' as const, cardinality: 'one' as const, localKey: 'class_id' }]
@@ -127,10 +131,12 @@ describe('local writes', () => {
       updated_at: 'v1',
     })
     expect(rows[1]?.status).toBe('absent')
-    const entries = (await outbox()).filter((e) => e.payload.includes('2026-03-02'))
+    const entries = (await outbox()).filter((e) => e.table_name === 'attendance')
     expect(entries.map((e) => [e.op, e.base_updated_at])).toEqual([
       ['update', 'v1'],
       ['insert', null],
     ])
+    // The update carries only what it changes, never the copy's other fields.
+    expect(JSON.parse(entries[0]?.payload ?? '')).toEqual({ id: 'a1', status: 'late' })
   })
 })

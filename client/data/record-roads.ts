@@ -15,33 +15,39 @@ function versionOf(record: DataRecord | null | undefined): string | null {
 
 export interface SaveInput {
   id?: string
+  /** The id a new record takes; the same id sent again is the same record, never a second one. */
+  newId?: string
   values: DataRecord
 }
 
-export async function saveLocal(kind: MirroredTable, { id, values }: SaveInput): Promise<string> {
+export async function saveLocal(kind: MirroredTable, { id, newId: given, values }: SaveInput): Promise<string> {
   if (id) {
+    // Only the values go to the outbox: the copy may not yet show a change still waiting there.
     const copy = await localGet(kind, id)
-    await enqueueWrite(kind, 'update', id, { ...copy, ...values, id }, versionOf(copy))
+    await enqueueWrite(kind, 'update', id, { ...values, id }, versionOf(copy))
     return id
   }
-  const newId = crypto.randomUUID()
+  // A retried submission whose record is already in the mirror is already recorded.
+  if (given && (await localGet(kind, given))) return given
+  const newId = given ?? crypto.randomUUID()
   await enqueueWrite(kind, 'insert', newId, { id: newId, ...values }, null)
   return newId
 }
 
-export async function saveRemote(kind: string, { id, values }: SaveInput): Promise<string> {
+export async function saveRemote(kind: string, { id, newId: given, values }: SaveInput): Promise<string> {
   if (id) {
     const { error } = await untypedBackend.from(kind).update(values).eq('id', id)
     if (error) throw new Error(error.message)
     return id
   }
-  const { data, error } = await untypedBackend
+  // Ignored when a row with this id exists: a repeated request (a retry after a lost reply)
+  // leaves the first record, and the receipt number or reference it was given, alone.
+  const newId = given ?? crypto.randomUUID()
+  const { error } = await untypedBackend
     .from(kind)
-    .insert({ id: crypto.randomUUID(), ...values })
-    .select('id')
-    .single()
+    .upsert({ id: newId, ...values }, { onConflict: 'id', ignoreDuplicates: true })
   if (error) throw new Error(error.message)
-  return String(data.id)
+  return newId
 }
 
 /** Refused before it is queued when the mirror holds records of value that would go with it. */
@@ -70,7 +76,7 @@ export async function upsertLocal(kind: MirroredTable, records: DataRecord[], co
     const [existing] = await localQuery(kind, { eq: match })
     if (existing) {
       const id = String(existing.id)
-      await enqueueWrite(kind, 'update', id, { ...existing, ...record, id }, versionOf(existing))
+      await enqueueWrite(kind, 'update', id, { ...record, id }, versionOf(existing))
     } else {
       const id = crypto.randomUUID()
       await enqueueWrite(kind, 'insert', id, { id, ...record }, null)

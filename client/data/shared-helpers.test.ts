@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { csvCell, csvFileName, csvText } from './csv'
+import { csvCell, csvFileName, csvText, csvUnguard } from './csv'
+import { parseCsv } from '../features/people/import/student-csv'
 import { addLocalDays, localDateIso, parseLocalDate, todayLocal } from './local-date'
 import { round2, wholePercent } from './rounding'
 import { attendanceTone } from '../ui/attendance-meter'
@@ -17,7 +18,11 @@ describe('csvCell', () => {
     ['two\nlines', '"two\nlines"'],
     ['carriage\rreturn', '"carriage\rreturn"'],
     ['=SUM(A1:A2)', `"'=SUM(A1:A2)"`],
-    ['+33 6 12', `"'+33 6 12"`],
+    ['+33 6 12', '+33 6 12'],
+    ['+237 (6) 70-00.00/22', '+237 (6) 70-00.00/22'],
+    ['+1+1', `"'+1+1"`],
+    ['-2 A1', `"'-2 A1"`],
+    ['+', `"'+"`],
     ['-minus', `"'-minus"`],
     ['@cmd', `"'@cmd"`],
     ['\tindent', `"'\tindent"`],
@@ -26,6 +31,12 @@ describe('csvCell', () => {
     [true, 'true'],
   ])('%j gives %j', (value, expected) => {
     expect(csvCell(value)).toBe(expected)
+  })
+
+  it('reads back every cell it writes unchanged once the guard is taken off', () => {
+    const cells = ['=SUM(A1:A2)', '+237 670000022', '-minus', '@cmd', '\tindent', "'quoted", "it's", 'a,"b"', '+1+1']
+    const [read] = parseCsv(csvText(cells, []))
+    expect(read?.map(csvUnguard)).toEqual(cells)
   })
 
   it('joins a header and rows with line feeds and no final line feed', () => {

@@ -93,20 +93,18 @@ describe.skipIf(!existsSync(backendBinary))('push and pull against the local bac
     expect(conflict?.server).toEqual(await stored('classes', theirs))
   })
 
-  it('retries a refused insert and gives it up at the fifth refusal', async () => {
-    const existing = backend.insert('students', {
+  it('retries a refused insert, gives it up at the fifth refusal and leaves no row of it behind', async () => {
+    const studentId = backend.insert('students', {
       school_id: school.schoolId,
       first_name: 'First',
       last_name: 'One',
       status: 'active',
     })
-    await enqueueWrite(
-      'students',
-      'insert',
-      existing,
-      { id: existing, school_id: school.schoolId, first_name: 'Copy', last_name: 'One' },
-      null,
-    )
+    await pull()
+    // A class that the backend does not have: the enrolment is refused on every attempt.
+    const id = crypto.randomUUID()
+    const enrolment = { id, school_id: school.schoolId, student_id: studentId, class_id: crypto.randomUUID() }
+    await enqueueWrite('enrollments', 'insert', id, enrolment, null)
     for (let attempt = 1; attempt <= 4; attempt += 1) {
       expect(await push()).toEqual({ pushed: 0, conflicts: 0, failed: 1 })
       expect((await outbox())[0]?.attempts).toBe(attempt)
@@ -116,6 +114,7 @@ describe.skipIf(!existsSync(backendBinary))('push and pull against the local bac
     expect(await push()).toEqual({ pushed: 0, conflicts: 1, failed: 0 })
     expect(await outbox()).toEqual([])
     expect((await conflicts())[0]?.server).toEqual({ __push_failed__: true, op: 'insert', error: message })
+    expect(await localGet('enrollments', id)).toBeNull()
   })
 
   it('loses no edit while the backend is unreachable and sends it once it is back', async () => {

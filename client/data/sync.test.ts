@@ -280,7 +280,7 @@ describe('pullAll', () => {
     backend.remove('students', 's1')
     await editOffline('students', 's1', { last_name: 'Kept' })
     await enqueueWrite('students', 'insert', 'new', { id: 'new', school_id: SCHOOL }, null)
-    backend.refuse = (request) => (request.method !== 'GET' ? 'not now' : null)
+    backend.refuse = (request) => (['GET', 'HEAD'].includes(request.method) ? null : 'not now')
     await pushOutbox(client)
     await pullAll(SCHOOL, undefined, client)
     expect((await localQuery('students')).map((row) => row.id).sort()).toEqual(['new', 's1', 's2'])

@@ -8,7 +8,7 @@ import { localAggregate, localQuery } from './local-store'
 import type { MirroredTable } from './mirror-schema'
 import { keptFilterEntries } from './mirror-query'
 import type { DataRecord, FilterValue, QueryOrder } from './mirror-query'
-import { readAllPages } from './paged-read'
+import { readAggregatePages, readAllPages, readKeysetPages, selectWithId } from './paged-read'
 import type { DefinedAggregate } from './queries/define-aggregate'
 import { defineQuery } from './queries/define-query'
 import type { DefinedQuery } from './queries/define-query'
@@ -94,6 +94,19 @@ async function readTable<T>(kind: TableName, options: TableQueryOptions): Promis
     // The mirror holds the backend's rows as they were pulled: the catalogue's row type describes them.
     return (options.embeds ? await embedLocal(records, options.embeds) : records) as T[]
   }
+  // Without an order of the caller's, pages follow the id (a select list that leaves the id out
+  // gets it added, then dropped again).
+  if (!options.order) {
+    const withId = selectWithId(select)
+    const rows = await readKeysetPages<DataRecord>((afterId, size, counted) => {
+      let request = untypedBackend.from(kind).select(withId, counted ? { count: 'exact' } : undefined)
+      for (const [column, value] of keptFilterEntries(options.eq)) request = request.eq(column, value)
+      if (afterId !== null) request = request.gt('id', afterId)
+      return request.order('id', { ascending: true }).limit(size)
+    })
+    if (withId !== select) for (const row of rows) delete row.id
+    return rows as T[]
+  }
   // Paged and ordered by id after the caller's order, so pages never overlap or skip a row.
   return readAllPages<T>((from, to, counted) => {
     let request = untypedBackend.from(kind).select(select, counted ? { count: 'exact' } : undefined)
@@ -149,6 +162,26 @@ export function useTableQueries<K extends TableName>(kind: K, list: ReadOptions[
   return useDefinedQueries(defineQuery(kind), list)
 }
 
+/** A figure outside a hook, on the same road as `useAggregate` takes. */
+export async function readAggregate<K extends TableName, R>(
+  aggregate: DefinedAggregate<K, R>,
+  eq?: Record<string, FilterValue>,
+): Promise<R[]> {
+  const { kind, groupBy, measures } = aggregate
+  if (tableRoad(kind) === 'local') return (await localAggregate(kind as MirroredTable, groupBy, measures, eq)) as R[]
+  const rows = await readAggregatePages(groupBy, (after, size) => {
+    let request = untypedBackend.from(kind).select(aggregate.select)
+    for (const [column, value] of keptFilterEntries(eq)) request = request.eq(column, value)
+    const [first] = groupBy
+    if (first !== undefined) {
+      if (after !== null) request = request.gte(first, after)
+      for (const column of groupBy) request = request.order(column, { ascending: true })
+    }
+    return request.limit(size)
+  })
+  return rows as R[]
+}
+
 /**
  * A figure (see `defineAggregate`): the mirror's SQL in the desktop shell for mirrored kinds, the
  * backend's grouped read elsewhere. Cached under its kind, so a write of the kind refreshes it.
@@ -157,20 +190,9 @@ export function useAggregate<K extends TableName, R>(
   aggregate: DefinedAggregate<K, R>,
   options: { eq?: Record<string, FilterValue>; enabled?: boolean } = {},
 ) {
-  const road = tableRoad(aggregate.kind)
   return useQuery({
-    queryKey: [aggregate.kind, 'aggregate', aggregate.select, keptFilterEntries(options.eq), road],
-    queryFn: async (): Promise<R[]> => {
-      if (road === 'local') {
-        const { kind, groupBy, measures } = aggregate
-        return (await localAggregate(kind as MirroredTable, groupBy, measures, options.eq)) as R[]
-      }
-      let request = untypedBackend.from(aggregate.kind).select(aggregate.select)
-      for (const [column, value] of keptFilterEntries(options.eq)) request = request.eq(column, value)
-      const { data, error } = await request
-      if (error) throw new Error(error.message)
-      return data as R[]
-    },
+    queryKey: [aggregate.kind, 'aggregate', aggregate.select, keptFilterEntries(options.eq), tableRoad(aggregate.kind)],
+    queryFn: () => readAggregate(aggregate, options.eq),
     enabled: options.enabled ?? true,
   })
 }

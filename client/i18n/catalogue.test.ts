@@ -109,9 +109,9 @@ describe('translation catalogues', () => {
       'pages',
       'app',
     ])
-    expect(Object.keys(tree.app ?? {})).toHaveLength(22)
-    expect(expected).toHaveLength(1171)
-    expect(texts(tree)).toHaveLength(1373)
+    expect(Object.keys(tree.app ?? {})).toHaveLength(23)
+    expect(expected).toHaveLength(1191)
+    expect(texts(tree)).toHaveLength(1393)
   })
 
   it('lists have the same length, members and paragraph counts in both languages', () => {

@@ -60,15 +60,16 @@ describe('attendance and marks in Chromium', { timeout: 600_000 }, () => {
       await own.getByRole('tab', { name: 'Attendance' }).click()
       await own.getByRole('button', { name: 'Mark all present' }).click()
       const rows = own.getByRole('tabpanel').locator('ul > li')
-      await rows.nth(0).getByRole('button', { name: 'Absent' }).click()
-      await rows.nth(1).getByRole('button', { name: 'Absent' }).click()
+      // Not the two the next test marks absent in the same class's register (both list by name).
+      await rows.nth(2).getByRole('button', { name: 'Absent' }).click()
+      await rows.nth(3).getByRole('button', { name: 'Absent' }).click()
       await own.getByText('All students marked').waitFor()
       await own.getByRole('button', { name: 'Save attendance' }).click()
       await own.getByText('Attendance saved for 10 student(s)').waitFor()
     } finally {
       await own.context().close()
     }
-    const term = query<{ id: string }>('SELECT id FROM terms WHERE is_current = 1')[0]!.id
+    const term = termOfToday()
     const profile = query<{ id: string }>('SELECT id FROM profiles WHERE email = ?', teacher.email)[0]!.id
     const saved = query<{ status: string; term_id: string; marked_by: string }>(
       'SELECT status, term_id, marked_by FROM attendance WHERE class_id = ? AND date = ?',
@@ -79,6 +80,14 @@ describe('attendance and marks in Chromium', { timeout: 600_000 }, () => {
     assert.equal(saved.filter((r) => r.status === 'absent').length, 2)
     assert.ok(saved.every((r) => r.term_id === term && r.marked_by === profile))
   })
+
+  /** A register is filed under the term whose dates hold its day; none between terms. */
+  function termOfToday(): string | null {
+    const day = localToday()
+    return (
+      query<{ id: string }>('SELECT id FROM terms WHERE start_date <= ? AND end_date >= ?', day, day)[0]?.id ?? null
+    )
+  }
 
   after(async () => {
     db?.close()
@@ -108,7 +117,7 @@ describe('attendance and marks in Chromium', { timeout: 600_000 }, () => {
     await page.getByText('Attendance saved').waitFor()
     await page.getByText('Unsaved changes').waitFor({ state: 'detached' })
 
-    const term = query<{ id: string }>('SELECT id FROM terms WHERE is_current = 1')[0]!.id
+    const term = termOfToday()
     const saved = query<{ id: string; status: string; term_id: string }>(
       'SELECT id, status, term_id FROM attendance WHERE class_id = ? AND date = ? ORDER BY id',
       classId,

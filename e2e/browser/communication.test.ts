@@ -246,7 +246,7 @@ describe('communication in Chromium', { timeout: 600_000 }, () => {
     const csv = await readFile(await download.path(), 'utf8')
     assert.equal(
       csv,
-      'Type,Name,Email,School,Phone,Source,Language,Date\n"demo","Ada ""Ace""","head@lycee.cm","\'=cmd|\' /C calc\'!A0","","","","2026-12-01T09:00:00.000Z"',
+      'Type,Name,Email,School,Phone,Source,Language,Date,Message\n"demo","Ada ""Ace""","head@lycee.cm","\'=cmd|\' /C calc\'!A0","","","","2026-12-01T09:00:00.000Z",""',
     )
     await staff.context().close()
   })

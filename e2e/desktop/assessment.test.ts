@@ -138,7 +138,11 @@ test(
 
       await web.restart()
       await startSync(session)
-      const term = backendRows<{ id: string }>('SELECT id FROM terms WHERE is_current = 1')[0]!.id
+      // Filed under the term whose dates hold the register's day (none between terms).
+      const term =
+        backendRows<{ id: string }>(
+          "SELECT id FROM terms WHERE start_date <= '2026-02-02' AND end_date >= '2026-02-02'",
+        )[0]?.id ?? null
       const deadline = Date.now() + 30_000
       let saved: { status: string; term_id: string | null; name: string }[] = []
       while (Date.now() < deadline) {
@@ -156,7 +160,7 @@ test(
       assert.equal(saved.find((r) => r.name === second!.name)?.status, 'present')
       assert.ok(
         saved.every((r) => r.term_id === term),
-        'every row carries the current term',
+        "every row carries the term of the register's day",
       )
     } finally {
       await session.close()

@@ -114,7 +114,10 @@ test(
       await hasText(session, 'Payment recorded')
 
       // Listed with today's date before the backend has seen it.
-      const today = await session.execute<string>('return new Date().toLocaleDateString()')
+      // Dates show in the interface language's format.
+      const today = await session.execute<string>(
+        "return new Date().toLocaleDateString('en', { day: 'numeric', month: 'short', year: 'numeric' })",
+      )
       const line = () =>
         session.execute<string>(
           "return [...document.querySelectorAll('[data-testid=receipt-list] li')].find((li) => li.innerText.includes('XAF 1,234'))?.innerText ?? ''",

@@ -59,7 +59,8 @@ test('the window is titled Talvo Lumenfold, opens at 1280 x 800 and stays at lea
 
 test('the private origin serves the document, client routes, hashed assets and POSTs', async () => {
   await withHost(async (session) => {
-    assert.equal(await session.url(), 'talvo://localhost/')
+    // The start page may already have moved on to sign-in: the stored session is read without the network.
+    assert.match(await session.url(), /^talvo:\/\/localhost\//)
     const root = await fetchInPage(session, '/')
     assert.equal(root.status, 200)
     assert.equal(root.type, 'text/html')

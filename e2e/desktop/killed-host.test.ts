@@ -83,7 +83,7 @@ const backendStudents = () =>
     .map((row) => String(row.first_name))
 
 test('edits survive a kill right after they were made and one in the middle of their push', async () => {
-  classId = backend.insert('classes', { school_id: school.schoolId, name: 'Form K', room: '0' })
+  classId = backend.insert('classes', { school_id: school.schoolId, name: 'Form K', room: 'K' })
   await startHost()
   await sync()
 

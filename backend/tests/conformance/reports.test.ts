@@ -80,7 +80,7 @@ describe('student_class_rank', () => {
 })
 
 describe('honour_roll', () => {
-  test("each class's best three with names, ties in enrolment order, ranked by place; every role may read it", async () => {
+  test("each class's best three with names, ties in enrolment order sharing a place; every role may read it", async () => {
     // The fixture may stamp both enrolments in the same millisecond: make Ada's the earlier one.
     backend
       .db()
@@ -95,7 +95,7 @@ describe('honour_roll', () => {
           class_name: 'alpha Form 1',
           entries: [
             { student_id: a.childId, name: 'Ada alpha', average: 70, rank: 1 },
-            { student_id: a.otherChildId, name: 'Ben alpha', average: 70, rank: 2 },
+            { student_id: a.otherChildId, name: 'Ben alpha', average: 70, rank: 1 },
             { student_id: caraId, name: 'Cara', average: 50, rank: 3 },
           ],
         },

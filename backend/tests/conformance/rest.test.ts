@@ -214,7 +214,9 @@ describe('reads', () => {
   test('paging without an order is stable, limit applies, and no rows are silently capped', async () => {
     const db = s.admin.client
     const rows = Array.from({ length: 2100 }, (_, i) => ({ id: randomUUID(), school_id: s.id, full_name: `G ${i}` }))
-    ok(await db.from('guardians').insert(rows))
+    // One write carries at most 1,000 records.
+    for (let from = 0; from < rows.length; from += 1000)
+      ok(await db.from('guardians').insert(rows.slice(from, from + 1000)))
     const seen: string[] = []
     for (let from = 0; ; from += 1000) {
       const page = ok<any[]>(

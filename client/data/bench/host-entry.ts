@@ -2,9 +2,9 @@
 // desktop offline test: the mirror opens through the shell's real SQL service.
 import { createClient } from '@supabase/supabase-js'
 import { bindLocalAccount, getLocalDb, localGet, localQuery } from '../local-store'
-import { pushOutbox } from '../outbox'
+import { enqueueWrite, pushOutbox } from '../outbox'
 import { pullAll } from '../pull'
-import { saveLocal } from '../record-roads'
+import { deleteLocal, saveLocal, upsertLocal } from '../record-roads'
 
 interface BenchRequest {
   url: string
@@ -51,5 +51,17 @@ async function run(request: BenchRequest) {
 
 Object.assign(window, {
   __talvoSyncBench: run,
-  __talvoData: { createClient, bindLocalAccount, getLocalDb, localGet, localQuery, pushOutbox, pullAll, saveLocal },
+  __talvoData: {
+    createClient,
+    bindLocalAccount,
+    getLocalDb,
+    localGet,
+    localQuery,
+    pushOutbox,
+    pullAll,
+    saveLocal,
+    upsertLocal,
+    deleteLocal,
+    enqueueWrite,
+  },
 })

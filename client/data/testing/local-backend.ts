@@ -25,6 +25,8 @@ export interface LocalBackend {
   insert(table: string, row: Record<string, unknown>): string
   query(sql: string, ...values: (string | number | null)[]): Record<string, unknown>[]
   signedIn(email: string, password: string): Promise<SupabaseClient>
+  /** The running backend's process id (benchmarks read its memory). */
+  pid(): number | undefined
 }
 
 export interface SchoolAdmin {
@@ -56,7 +58,8 @@ export async function startLocalBackend(args: string[] = []): Promise<LocalBacke
     anonKey: '',
     async start() {
       if (child) return
-      const started = spawn(backendBinary, ['--data', dataDir, '--listen', listen, ...args], {
+      // No request log: test and benchmark output stays readable (a later `--request-log` in `args` wins).
+      const started = spawn(backendBinary, ['--data', dataDir, '--listen', listen, '--request-log', 'off', ...args], {
         stdio: ['ignore', 'pipe', 'inherit'],
       })
       child = started
@@ -104,6 +107,9 @@ export async function startLocalBackend(args: string[] = []): Promise<LocalBacke
         .prepare(sql)
         .all(...values)
     },
+    pid() {
+      return child?.pid
+    },
     async signedIn(email, password) {
       const client = createClient(backend.url, backend.anonKey, {
         auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false },
@@ -141,6 +147,8 @@ export interface DemoSchool {
   schoolId: string
   adminEmail: string
   password: string
+  /** Every login of the school, with its role. */
+  accounts: { role: string; email: string }[]
 }
 
 /** Loads the demonstration school (`large`: the benchmark school) and names its administrator. */
@@ -153,5 +161,5 @@ export function loadDemoSchool(backend: LocalBackend, large: boolean): DemoSchoo
   const demo = JSON.parse(output.toString()) as { school_id: string; accounts: { role: string; email: string }[] }
   const admin = demo.accounts.find((account) => account.role === 'admin')
   if (!admin) throw new Error('the demonstration school has no administrator')
-  return { schoolId: demo.school_id, adminEmail: admin.email, password }
+  return { schoolId: demo.school_id, adminEmail: admin.email, password, accounts: demo.accounts }
 }

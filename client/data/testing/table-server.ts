@@ -1,5 +1,5 @@
 // A small PostgREST-dialect table server for push and pull tests: eq, gt, gte and in filters, id
-// or newest-version-first ordering, offset/limit paging, column lists, inserts and updates that return the stored rows with a fresh `updated_at`, deletes,
+// or newest-version-first ordering, offset/limit paging, column lists, exact counts, inserts and updates that return the stored rows with a fresh `updated_at`, deletes,
 // PostgREST error bodies, and refusals on demand. It can stop and start on the same port.
 import { createServer } from 'node:http'
 import type { IncomingMessage, Server, ServerResponse } from 'node:http'
@@ -149,6 +149,12 @@ export async function startTableServer(): Promise<TableServer> {
 
     const rows = table(name)
     const selected = () => [...rows.values()].filter((row) => matches(row, url.searchParams))
+    if (method === 'HEAD') {
+      // An exact count, as PostgREST gives it in the range header.
+      response.writeHead(200, { 'content-range': `*/${selected().length}` })
+      response.end()
+      return
+    }
     if (method === 'GET') {
       const offset = Number(url.searchParams.get('offset') ?? 0)
       const limit = Number(url.searchParams.get('limit') ?? Infinity)

@@ -2,21 +2,19 @@ import { describe, expect, it } from 'vitest'
 import { buildClassInsights, classesCsv, filterClasses, scheduleLabel, visibleClasses } from './class-insights'
 import { buildSubjectCoverage, filterSubjects, normaliseCoefficient, subjectsCsv } from './subject-coverage'
 
-const enrol = (classId: string, count: number) => Array.from({ length: count }, () => ({ class_id: classId }))
-
 describe('class figures', () => {
   const classSubjects = [
     { class_id: 'a', subjects: { name: 'Maths' } },
     { class_id: 'a', subjects: { name: 'Maths' } },
     { class_id: 'a', subjects: null },
   ]
+  // Grouped counts, as the backend or the mirror return them.
   const attendance = [
-    ...['present', 'late', 'absent', 'excused'].map((status) => ({ class_id: 'a', status })),
-    { class_id: 'b', status: 'present' },
-    { class_id: 'b', status: 'absent' },
-    { class_id: 'b', status: 'absent' },
+    ...['present', 'late', 'absent', 'excused'].map((status) => ({ class_id: 'a', status, count: 1 })),
+    { class_id: 'b', status: 'present', count: 1 },
+    { class_id: 'b', status: 'absent', count: 2 },
   ]
-  const insights = buildClassInsights(enrol('a', 3), attendance, classSubjects)
+  const insights = buildClassInsights([{ class_id: 'a', count: 3 }], attendance, classSubjects)
 
   it('count enrolments, keep repeated subjects and round the rate halves up', () => {
     expect(insights.get('a')).toEqual({
@@ -100,7 +98,10 @@ describe('subject figures', () => {
     { subject_id: null, class_id: 'a' },
   ]
   // One student is in both classes and counts twice.
-  const coverage = buildSubjectCoverage(classSubjects, [...enrol('a', 30), ...enrol('b', 25)])
+  const coverage = buildSubjectCoverage(classSubjects, [
+    { class_id: 'a', count: 30 },
+    { class_id: 'b', count: 25 },
+  ])
   const subjects = [
     { id: 'maths', name: 'Mathematics', code: 'MA,TH', coefficient: 4 },
     { id: 'art', name: 'Art', code: null, coefficient: 1 },

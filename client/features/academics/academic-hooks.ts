@@ -2,29 +2,32 @@ import { useMemo } from 'react'
 import { useMutation, useQueryClient } from '@tanstack/react-query'
 import { isDesktop } from '../../data/desktop'
 import { deleteLocal, deleteRemote } from '../../data/record-roads'
-import { useDefinedQuery } from '../../data/table-hooks'
-import { attendanceByClass, classSubjectNames, enrolmentClasses, subjectPlacements } from './queries'
+import { useAggregate, useDefinedQuery } from '../../data/table-hooks'
+import { classAttendanceCounts, classEnrolmentCounts, classSubjectNames, subjectPlacements } from './queries'
 import { buildClassInsights } from './class-insights'
 import { removeClassDependents, removeSubjectDependents } from './mirror-cascade'
 import { buildSubjectCoverage } from './subject-coverage'
+import { readStatus } from '../../ui/query-state'
 
 export function useSubjectCoverage() {
   const classSubjects = useDefinedQuery(subjectPlacements)
-  const enrollments = useDefinedQuery(enrolmentClasses)
+  const enrollments = useAggregate(classEnrolmentCounts)
   return useMemo(
     () => buildSubjectCoverage(classSubjects.data ?? [], enrollments.data ?? []),
     [classSubjects.data, enrollments.data],
   )
 }
 
+/** Per-class figures, counted by the backend or the mirror rather than from downloaded rows. */
 export function useClassInsights() {
-  const enrollments = useDefinedQuery(enrolmentClasses)
-  const attendance = useDefinedQuery(attendanceByClass)
+  const enrollments = useAggregate(classEnrolmentCounts)
+  const attendance = useAggregate(classAttendanceCounts)
   const classSubjects = useDefinedQuery(classSubjectNames)
-  return useMemo(
+  const insights = useMemo(
     () => buildClassInsights(enrollments.data ?? [], attendance.data ?? [], classSubjects.data ?? []),
     [enrollments.data, attendance.data, classSubjects.data],
   )
+  return { insights, read: readStatus(enrollments, attendance, classSubjects) }
 }
 
 const CLASS_DEPENDENT_KEYS = [

@@ -34,7 +34,7 @@ export function ClassDetailPage() {
   const { role } = useRole()
   const { data: klass, isLoading } = useClass(classId)
   const { data: roster } = useRoster(classId)
-  const insights = useClassInsights()
+  const { insights, read: insightsRead } = useClassInsights()
   const myClassIds = useMyClassIds()
 
   if (isLoading) return <DetailSkeleton />
@@ -72,9 +72,11 @@ export function ClassDetailPage() {
         <StatCard
           label={t('app.classDetail.statStudents')}
           value={insight ? insight.students : (roster?.length ?? 0)}
+          read={insightsRead}
         />
-        <StatCard label={t('app.classDetail.statSubjects')} value={insight?.subjects.length ?? 0} />
+        <StatCard label={t('app.classDetail.statSubjects')} value={insight?.subjects.length ?? 0} read={insightsRead} />
         <StatCard
+          read={insightsRead}
           label={t('app.classDetail.statAttendance')}
           value={
             insight?.attendanceRate !== null && insight?.attendanceRate !== undefined

@@ -7,6 +7,7 @@ import { FormDialog } from '../../ui/form-dialog'
 import { Field, TextField } from '../../ui/form-field'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { TeacherItems } from './page-parts'
 import { toHHMM } from './timetable-rules'
 
@@ -47,6 +48,7 @@ export function ClassDialog({
   const { data: profile } = useProfile()
   const { data: teachers } = useTeachers()
   const save = useSaveRecord('classes', [['classes']])
+  const once = useSubmitOnce()
   const [draft, setDraft] = useState<ClassDraft>(() => draftOf(klass))
   const [shownFor, setShownFor] = useState<unknown>(undefined)
   // Refill the form whenever the dialog opens for another class (or for a new one).
@@ -58,8 +60,9 @@ export function ClassDialog({
 
   const submit = async () => {
     if (!profile?.school_id || !draft.name.trim()) return
-    try {
+    await once.submit(async () => {
       await save.mutateAsync({
+        newId: once.newId(),
         id: klass ? String(klass.id) : undefined,
         values: {
           school_id: profile.school_id,
@@ -73,9 +76,7 @@ export function ClassDialog({
       })
       toast.success(klass ? t('app.classes.toastUpdated') : t('app.classes.toastAdded'))
       onClose()
-    } catch (failure) {
-      toast.error(failure instanceof Error && failure.message ? failure.message : t('app.classes.toastSaveError'))
-    }
+    }, t('app.classes.toastSaveError'))
   }
 
   return (
@@ -85,7 +86,7 @@ export function ClassDialog({
       title={klass ? t('app.classes.editDialogTitle') : t('app.classes.addDialogTitle')}
       onSubmit={() => void submit()}
       submitLabel={klass ? t('app.classes.saveChanges') : t('app.classes.addClass')}
-      saving={save.isPending}
+      saving={once.pending}
     >
       <TextField
         id="class-name"

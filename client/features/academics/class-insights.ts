@@ -3,6 +3,15 @@ import { csvText } from '../../data/csv'
 import { DAY_NAMES, formatTime } from '../../data/format'
 import type { DataRecord } from '../../data/mirror-query'
 import { wholePercent } from '../../data/rounding'
+import { tallyStatus } from './attendance-counts'
+import type { StatusCount } from '../assessment/attendance/attendance-model'
+
+export interface ClassCount {
+  class_id?: unknown
+  count: number
+}
+
+export type ClassStatusCount = StatusCount & { class_id?: unknown }
 
 export interface ClassInsight {
   students: number
@@ -12,9 +21,10 @@ export interface ClassInsight {
   attendanceRate: number | null
 }
 
+/** Per-class figures from grouped counts: enrolments per class and attendance per class and status. */
 export function buildClassInsights(
-  enrollments: readonly DataRecord[],
-  attendance: readonly DataRecord[],
+  enrolmentCounts: readonly ClassCount[],
+  attendanceCounts: readonly ClassStatusCount[],
   classSubjects: readonly DataRecord[],
 ): Map<string, ClassInsight> {
   const insights = new Map<string, ClassInsight>()
@@ -27,16 +37,12 @@ export function buildClassInsights(
     }
     return insight
   }
-  for (const row of enrollments) entry(row.class_id).students += 1
+  for (const row of enrolmentCounts) entry(row.class_id).students += Number(row.count) || 0
   for (const row of classSubjects) {
     const name = (row.subjects as DataRecord | null | undefined)?.name
     if (typeof name === 'string' && name !== '') entry(row.class_id).subjects.push(name)
   }
-  for (const row of attendance) {
-    const insight = entry(row.class_id)
-    insight.records += 1
-    if (row.status === 'present' || row.status === 'late') insight.present += 1
-  }
+  for (const row of attendanceCounts) tallyStatus(entry(row.class_id), row)
   for (const insight of insights.values()) insight.attendanceRate = wholePercent(insight.present, insight.records)
   return insights
 }

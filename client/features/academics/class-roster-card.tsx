@@ -1,4 +1,4 @@
-import { useState } from 'react'
+import { useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Link } from '@tanstack/react-router'
 import { X } from 'lucide-react'
@@ -10,6 +10,11 @@ import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
 import { useConfirm } from '../../ui/confirm-dialog'
+import { useSubmitOnce } from '../../ui/use-submit-once'
+
+/** Roster rows are read in no fixed order; they show by last name, then first name. */
+const nameKey = (row: { students?: { first_name?: string | null; last_name?: string | null } | null }) =>
+  `${row.students?.last_name ?? ''} ${row.students?.first_name ?? ''}`
 
 export function ClassRosterCard({
   classId,
@@ -24,22 +29,21 @@ export function ClassRosterCard({
   const { data: roster } = useRoster(classId)
   const { data: students } = useStudents()
   const { enroll, unenroll } = useEnrollment()
+  const once = useSubmitOnce()
   const { confirm, dialog } = useConfirm()
   const [studentId, setStudentId] = useState('')
 
-  const rows = roster ?? []
+  const rows = useMemo(() => [...(roster ?? [])].sort((a, b) => nameKey(a).localeCompare(nameKey(b))), [roster])
   const enrolled = new Set(rows.map((row) => row.student_id))
   const available = (students ?? []).filter((student) => !enrolled.has(String(student.id)))
 
   const add = async () => {
     if (!studentId || !schoolId) return
-    try {
-      await enroll.mutateAsync({ school_id: schoolId, student_id: studentId, class_id: classId })
+    await once.submit(async () => {
+      await enroll.mutateAsync({ school_id: schoolId, student_id: studentId, class_id: classId, newId: once.newId() })
       setStudentId('')
       toast.success(t('app.classDetail.toastStudentEnrolled'))
-    } catch (failure) {
-      toast.error(errorText(failure, t('app.classDetail.toastEnrollError')))
-    }
+    }, t('app.classDetail.toastEnrollError'))
   }
 
   return (
@@ -117,7 +121,7 @@ export function ClassRosterCard({
                 ))}
               </SelectContent>
             </Select>
-            <Button disabled={!studentId || enroll.isPending} onClick={() => void add()}>
+            <Button disabled={!studentId || once.pending} onClick={() => void add()}>
               {t('app.classDetail.enroll')}
             </Button>
           </div>

@@ -9,6 +9,7 @@ import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { TeacherItems } from './page-parts'
 import { normaliseCoefficient } from './subject-coverage'
 import { useConfirm } from '../../ui/confirm-dialog'
@@ -31,6 +32,7 @@ export function ClassSubjectsCard({
     eq: { class_id: classId },
   })
   const save = useTableSave('class_subjects')
+  const once = useSubmitOnce()
   const remove = useTableDelete('class_subjects')
   const { confirm, dialog } = useConfirm()
   const [subjectId, setSubjectId] = useState('')
@@ -44,8 +46,9 @@ export function ClassSubjectsCard({
   const assign = async () => {
     const subject = available.find((row) => String(row.id) === subjectId)
     if (!schoolId || !subject) return
-    try {
+    await once.submit(async () => {
       await save.mutateAsync({
+        newId: once.newId(),
         values: {
           school_id: schoolId,
           class_id: classId,
@@ -57,9 +60,7 @@ export function ClassSubjectsCard({
       setSubjectId('')
       setTeacherId(NONE)
       toast.success(t('app.classDetail.toastSubjectAssigned'))
-    } catch (failure) {
-      failed(failure)
-    }
+    }, 'Could not save')
   }
   const changeTeacher = async (id: string, value: string) => {
     try {
@@ -155,7 +156,7 @@ export function ClassSubjectsCard({
               </SelectTrigger>
               <SelectContent>{teacherOptions}</SelectContent>
             </Select>
-            <Button disabled={!subjectId || save.isPending} onClick={() => void assign()}>
+            <Button disabled={!subjectId || once.pending} onClick={() => void assign()}>
               {t('app.classDetail.assign')}
             </Button>
           </div>

@@ -14,6 +14,7 @@ import { EmptyState } from '../../ui/empty-state'
 import { FilterBar, FilterSelect, SwitchableList, type ListView } from '../../ui/list-controls'
 import { SelectItem } from '../../ui/select'
 import { TableSkeleton } from '../../ui/skeletons'
+import { ReadFailed, combineStatus, readStatus } from '../../ui/query-state'
 import { StatCard } from '../../ui/stat-card'
 import { Table, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { WindowedGrid, WindowedTableBody } from '../../ui/windowed-list'
@@ -36,10 +37,12 @@ export function ClassesPage() {
   const navigate = useNavigate()
   const { role } = useRole()
   const isAdmin = role === 'admin'
-  const { data: classes, isLoading } = useClasses()
+  const classRead = useClasses()
+  const { data: classes } = classRead
+  const listRead = readStatus(classRead)
   const { data: teachers } = useTeachers()
   const myClassIds = useMyClassIds()
-  const insights = useClassInsights()
+  const { insights, read: insightsRead } = useClassInsights()
   const remove = useDeleteClass()
   const { confirm, dialog: confirmDialog } = useConfirm()
   const [filters, setFilters] = useState<ClassFilters>({ search: '', day: 'all', teacher: 'all' })
@@ -119,13 +122,19 @@ export function ClassesPage() {
         }
       />
       <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
-        <StatCard label={t('app.classes.statClasses')} value={visible.length} />
-        <StatCard label={t('app.classes.statLearnersEnrolled')} value={learners} />
+        <StatCard label={t('app.classes.statClasses')} value={visible.length} read={listRead} />
         <StatCard
+          label={t('app.classes.statLearnersEnrolled')}
+          value={learners}
+          read={combineStatus(listRead, insightsRead)}
+        />
+        <StatCard
+          read={listRead}
           label={t('app.classes.statOnTimetable')}
           value={visible.filter((klass) => klass.day_of_week !== null && klass.day_of_week !== undefined).length}
         />
         <StatCard
+          read={listRead}
           label={t('app.classes.statWithoutTeacher')}
           value={visible.filter((klass) => !klass.teacher_id).length}
         />
@@ -161,8 +170,10 @@ export function ClassesPage() {
           <TeacherItems teachers={teachers} noneValue="unassigned" noneLabel={t('app.classes.unassigned')} />
         </FilterSelect>
       </FilterBar>
-      {isLoading ? (
+      {listRead.state === 'loading' ? (
         <TableSkeleton rows={6} columns={5} />
+      ) : listRead.state === 'failed' ? (
+        <ReadFailed read={listRead} />
       ) : filtered.length === 0 ? (
         <EmptyState
           title={t('app.classes.emptyTitle')}

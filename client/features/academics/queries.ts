@@ -1,4 +1,5 @@
 // The academic screens' reads, each defined once for both roads (see defineQuery).
+import { defineAggregate } from '../../data/queries/define-aggregate.ts'
 import { defineQuery } from '../../data/queries/define-query.ts'
 
 /** A class's subjects with the subject's name and code and the teacher's name. */
@@ -24,6 +25,19 @@ export const classSubjectNames = defineQuery('class_subjects', {
   embeds: { subjects: { table: 'subjects', one: 'subject_id', columns: ['name'] } },
 })
 
+/** Who teaches each class subject. */
+export const classSubjectTeachers = defineQuery('class_subjects', { columns: ['class_id', 'teacher_id'] })
+
 export const enrolmentClasses = defineQuery('enrollments', { columns: ['class_id'] })
 
-export const attendanceByClass = defineQuery('attendance', { columns: ['class_id', 'status'] })
+/** Each class's attendance records by status, counted where the rows are. */
+export const classAttendanceCounts = defineAggregate('attendance', {
+  groupBy: ['class_id', 'status'],
+  measures: { count: { count: true } },
+})
+
+/** Each class's enrolments, counted where the rows are. */
+export const classEnrolmentCounts = defineAggregate('enrollments', {
+  groupBy: ['class_id'],
+  measures: { count: { count: true } },
+})

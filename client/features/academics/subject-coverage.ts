@@ -1,6 +1,7 @@
 /** Subjects' coverage figures, filters and CSV, as pure functions of the rows read. */
 import { csvText } from '../../data/csv'
 import type { DataRecord } from '../../data/mirror-query'
+import type { ClassCount } from './class-insights'
 
 export interface SubjectCoverage {
   classes: number
@@ -23,10 +24,11 @@ const nameOf = (embed: unknown, member: string): string | null => {
 /** Learner placements: a student in two classes that take the subject counts twice. */
 export function buildSubjectCoverage(
   classSubjects: readonly DataRecord[],
-  enrollments: readonly DataRecord[],
+  enrolmentCounts: readonly ClassCount[],
 ): Map<string, SubjectCoverage> {
   const enrolled = new Map<string, number>()
-  for (const row of enrollments) enrolled.set(String(row.class_id), (enrolled.get(String(row.class_id)) ?? 0) + 1)
+  for (const row of enrolmentCounts)
+    enrolled.set(String(row.class_id), (enrolled.get(String(row.class_id)) ?? 0) + (Number(row.count) || 0))
   const coverage = new Map<string, SubjectCoverage>()
   for (const row of classSubjects) {
     if (!row.subject_id) continue

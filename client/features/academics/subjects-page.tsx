@@ -19,6 +19,7 @@ import { StatCard } from '../../ui/stat-card'
 import { Table, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { WindowedGrid, WindowedTableBody } from '../../ui/windowed-list'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { useDeleteSubject, useSubjectCoverage } from './academic-hooks'
 import { PageHeading } from './page-parts'
 import { coverageOf, filterSubjects, normaliseCoefficient, subjectsCsv, type CoverageFilter } from './subject-coverage'
@@ -68,6 +69,7 @@ export function SubjectsPage() {
   const { data: subjects, isLoading } = useTableQuery('subjects', { order: { column: 'name' } })
   const coverage = useSubjectCoverage()
   const save = useTableSave('subjects')
+  const once = useSubmitOnce()
   const remove = useDeleteSubject()
   const { confirm, dialog } = useConfirm()
   const [search, setSearch] = useState('')
@@ -92,8 +94,9 @@ export function SubjectsPage() {
     })
   const submit = async () => {
     if (!draft || !profile?.school_id || !draft.name.trim()) return
-    try {
+    await once.submit(async () => {
       await save.mutateAsync({
+        newId: once.newId(),
         id: draft.id,
         values: {
           school_id: profile.school_id,
@@ -104,9 +107,7 @@ export function SubjectsPage() {
       })
       toast.success(draft.id ? t('app.subjects.toastUpdated') : t('app.subjects.toastAdded'))
       setDraft(null)
-    } catch (failure) {
-      toast.error(errorText(failure, 'Could not save subject'))
-    }
+    }, 'Could not save subject')
   }
   const destroy = async (subject: DataRecord) => {
     if (
@@ -303,7 +304,7 @@ export function SubjectsPage() {
         title={draft?.id ? t('app.subjects.editDialogTitle') : t('app.subjects.addDialogTitle')}
         onSubmit={() => void submit()}
         submitLabel={draft?.id ? t('app.subjects.saveChanges') : t('app.subjects.addSubject')}
-        saving={save.isPending}
+        saving={once.pending}
       >
         {draft ? (
           <>

@@ -48,7 +48,7 @@ export function useSaveSlot() {
   const { data: profile } = useProfile()
   const invalidate = useInvalidateSlots()
   return useMutation({
-    mutationFn: async (form: SlotForm): Promise<string> => {
+    mutationFn: async ({ form, newId }: { form: SlotForm; newId?: string }): Promise<string> => {
       const schoolId = profile?.school_id
       if (!schoolId) throw new Error('Missing school')
       const values = {
@@ -62,7 +62,7 @@ export function useSaveSlot() {
         end_time: form.end_time,
         room: form.room.trim() || null,
       }
-      const input = { id: form.id, values }
+      const input = { id: form.id, newId, values }
       return isDesktop() ? saveLocal('timetable_slots', input) : saveRemote('timetable_slots', input)
     },
     onSuccess: invalidate,

@@ -14,6 +14,7 @@ import { Field, TextField } from '../../ui/form-field'
 import { PageSkeleton } from '../../ui/skeletons'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { PageHeading, TeacherItems } from './page-parts'
 import { useDeleteSlot, useSaveSlot, useTimetableSlots } from './timetable-hooks'
 import { WEEK_ORDER, sortSlots, toHHMM, validateSlot, type SlotForm, type TimetableSlot } from './timetable-rules'
@@ -35,6 +36,7 @@ export function TimetablePage() {
   const { data: terms } = useTableQuery('terms', { order: { column: 'start_date' } })
   const { data: slots } = useTimetableSlots()
   const saveSlot = useSaveSlot()
+  const once = useSubmitOnce()
   const deleteSlot = useDeleteSlot()
   const { confirm, dialog } = useConfirm()
   const [chosenClass, setChosenClass] = useState<string | null>(null)
@@ -85,13 +87,14 @@ export function TimetablePage() {
     const clash = validateSlot(slots ?? [], form)
     if (clash) return setError(clash)
     setError(null)
-    try {
-      await saveSlot.mutateAsync(form)
-      toast.success(form.id ? t('app.timetable.toast.updated') : t('app.timetable.toast.added'))
-      setForm(null)
-    } catch (failure) {
-      setError(errorText(failure, 'Could not save the period'))
-    }
+    await once.submit(
+      async () => {
+        await saveSlot.mutateAsync({ form, newId: once.newId() })
+        toast.success(form.id ? t('app.timetable.toast.updated') : t('app.timetable.toast.added'))
+        setForm(null)
+      },
+      (failure) => setError(errorText(failure, 'Could not save the period')),
+    )
   }
   const remove = async (slot: TimetableSlot) => {
     if (
@@ -217,13 +220,13 @@ export function TimetablePage() {
         }
         onSubmit={() => void submit()}
         submitLabel={
-          saveSlot.isPending
+          once.pending
             ? t('app.timetable.saving')
             : form?.id
               ? t('app.timetable.saveChanges')
               : t('app.timetable.addPeriodTitle')
         }
-        saving={saveSlot.isPending}
+        saving={once.pending}
         cancelLabel={t('common.cancel')}
       >
         {form ? (

@@ -19,6 +19,7 @@ import {
   attendanceCsv,
   formatRegisterDay,
   fullName,
+  isFutureDay,
   matchesSearch,
   recentDays,
   registerRows,
@@ -27,14 +28,15 @@ import {
   storedStatuses,
   tallyByStudent,
   tallyRate,
-  tallyRecords,
+  tallyCounts,
   tallyStatuses,
+  termForDay,
 } from './attendance/attendance-model'
 import type { AttendanceStatus, AttendanceTally } from './attendance/attendance-model'
-import { useAttendanceUpsert, useClassAttendance, useDayRegister } from './attendance/attendance-hooks'
+import { useAttendanceUpsert, useClassAttendanceCounts, useDayRegister } from './attendance/attendance-hooks'
 import { STATUS_BAR, STATUS_FILL, STATUS_ICON, useStatusLabel } from './attendance/status-ui'
 import { changedKeys, mergeDrafts, useDrafts } from './drafts'
-import { useCurrentTerm } from '../../data/core-queries'
+import { useTableQuery } from '../../data/table-hooks'
 import { withErrorToast } from './save-feedback'
 import { HeroBand } from '../../ui/hero-band'
 import { StatCard } from '../../ui/stat-card'
@@ -49,7 +51,7 @@ export function AttendancePage() {
   const statusLabel = useStatusLabel()
   const { data: profile } = useProfile()
   const { data: classes = [] } = useClasses()
-  const term = useCurrentTerm()
+  const { data: terms } = useTableQuery('terms')
   const [chosenClass, setChosenClass] = useState('')
   const classId = chosenClass || String(classes[0]?.id ?? '')
   const klass = classes.find((c) => c.id === classId)
@@ -60,17 +62,16 @@ export function AttendancePage() {
   const { data: enrolments } = useRoster(classId)
   const roster = useMemo(() => sortByName(rosterStudents(enrolments)), [enrolments])
   const { data: dayRecords } = useDayRegister(classId, date)
-  const { data: classRecords } = useClassAttendance(classId)
+  const classCounts = useClassAttendanceCounts(classId)
   const stored = useMemo(() => storedStatuses(date ? dayRecords : []), [dayRecords, date])
   const { drafts, setDraft, setDrafts, clearDrafts } = useDrafts<string>(`${classId}|${date}`)
   const statuses = useMemo(() => mergeDrafts(stored, drafts), [stored, drafts])
   const unsaved = changedKeys(stored, drafts).length > 0
   const upsert = useAttendanceUpsert()
 
-  const records = useMemo(() => classRecords ?? [], [classRecords])
-  const classTally = useMemo(() => tallyRecords(records), [records])
-  const studentTallies = useMemo(() => tallyByStudent(records), [records])
-  const days = useMemo(() => recentDays(records), [records])
+  const classTally = useMemo(() => tallyCounts(classCounts.byStatus ?? []), [classCounts.byStatus])
+  const studentTallies = useMemo(() => tallyByStudent(classCounts.byStudent ?? []), [classCounts.byStudent])
+  const days = useMemo(() => recentDays(classCounts.byDay ?? []), [classCounts.byDay])
   const dayTally = tallyStatuses(roster.flatMap((s) => (statuses[s.id] ? [statuses[s.id]] : [])))
   const unmarked = roster.length - dayTally.total
   const visible = roster.filter((student) => {
@@ -83,6 +84,11 @@ export function AttendancePage() {
   const save = () =>
     withErrorToast(async () => {
       if (!profile?.school_id || !classId || !date) return
+      if (isFutureDay(date, todayLocal())) {
+        toast.error(t('app.attendance.toast.futureDay'))
+        return
+      }
+      const term = termForDay(terms, date)
       await upsert.mutateAsync(
         registerRows(roster, statuses, {
           school_id: profile.school_id,
@@ -148,7 +154,13 @@ export function AttendancePage() {
               </div>
               <div className="space-y-1">
                 <Label htmlFor="attendance-date">{t('app.attendance.date')}</Label>
-                <Input id="attendance-date" type="date" value={date} onChange={(e) => setDate(e.target.value)} />
+                <Input
+                  id="attendance-date"
+                  type="date"
+                  value={date}
+                  max={todayLocal()}
+                  onChange={(e) => setDate(e.target.value)}
+                />
               </div>
             </div>
             <div className="flex flex-wrap gap-2">

@@ -24,6 +24,7 @@ import { Input } from '../../ui/input'
 import { Label } from '../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { fullName, matchesSearch, rosterStudents, sortByName } from './attendance/attendance-model'
 import {
   ASSESSMENT_KINDS,
@@ -54,7 +55,17 @@ export function GradebookPage() {
   const { t } = useTranslation()
   const checkText = useCheckText()
   const { data: profile } = useProfile()
-  const { data: links = [] } = useDefinedQuery(gradebookLinks)
+  const { data: rawLinks } = useDefinedQuery(gradebookLinks)
+  // Read in no fixed order; listed by class, then subject.
+  const links = useMemo(
+    () =>
+      [...(rawLinks ?? [])].sort(
+        (a, b) =>
+          nameOf(a.classes).localeCompare(nameOf(b.classes), undefined, { numeric: true }) ||
+          nameOf(a.subjects).localeCompare(nameOf(b.subjects)),
+      ),
+    [rawLinks],
+  )
   const { data: bands = [] } = useGradeBands()
   const [chosenLink, setChosenLink] = useState('')
   const link = links.find((l) => l.id === chosenLink) ?? links[0]
@@ -412,6 +423,7 @@ function NewAssessmentCard({
   const { t } = useTranslation()
   const checkText = useCheckText()
   const save = useTableSave('assessments')
+  const once = useSubmitOnce()
   const [name, setName] = useState('')
   const [kind, setKind] = useState<string>('test')
   const [max, setMax] = useState('20')
@@ -422,8 +434,9 @@ function NewAssessmentCard({
   const submit = (event: FormEvent) => {
     event.preventDefault()
     if (!schoolId || !linkId || !name.trim() || maxError || weightError) return
-    void withErrorToast(async () => {
+    void once.submit(async () => {
       const id = await save.mutateAsync({
+        newId: once.newId(),
         values: {
           school_id: schoolId,
           class_subject_id: linkId,
@@ -494,7 +507,7 @@ function NewAssessmentCard({
             />
             {weightError ? <p className="text-xs text-destructive">{weightError}</p> : null}
           </div>
-          <Button type="submit" disabled={save.isPending} className="sm:col-span-5 sm:justify-self-start">
+          <Button type="submit" disabled={once.pending} className="sm:col-span-5 sm:justify-self-start">
             {t('common.add')}
           </Button>
         </form>

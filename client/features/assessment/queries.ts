@@ -1,4 +1,5 @@
 // The assessment screens' reads, each defined once for both roads (see defineQuery).
+import { defineAggregate } from '../../data/queries/define-aggregate.ts'
 import { defineQuery } from '../../data/queries/define-query.ts'
 
 /** Every class subject with its subject, class and teacher: the gradebook's choice of list. */
@@ -27,3 +28,21 @@ export const gradingAssessments = defineQuery('assessments', {
 export const gradingLinks = defineQuery('class_subjects', { columns: ['id', 'class_id', 'subject_id', 'coefficient'] })
 
 export const subjectNames = defineQuery('subjects', { columns: ['id', 'name'] })
+
+/** Attendance records by status (a class's, a term's: the filters choose), counted where the rows are. */
+export const attendanceStatusTally = defineAggregate('attendance', {
+  groupBy: ['status'],
+  measures: { count: { count: true } },
+})
+
+/** A class's attendance by student and status. */
+export const attendanceStudentTally = defineAggregate('attendance', {
+  groupBy: ['student_id', 'status'],
+  measures: { count: { count: true } },
+})
+
+/** A class's attendance by day and status. */
+export const attendanceDayTally = defineAggregate('attendance', {
+  groupBy: ['date', 'status'],
+  measures: { count: { count: true } },
+})

@@ -1,3 +1,4 @@
+import { errorText } from '../../core/error-text'
 import { toast } from '../../ui/toaster'
 
 /** Runs a save; a failure shows its message and rethrows nothing, so what is on screen stays. */
@@ -5,6 +6,6 @@ export async function withErrorToast(save: () => Promise<void>): Promise<void> {
   try {
     await save()
   } catch (error) {
-    toast.error(error instanceof Error ? error.message : String(error))
+    toast.error(errorText(error))
   }
 }

@@ -25,12 +25,18 @@ export function useScoreEntries(selection: string, stored: Readonly<Record<strin
     [selection, setDraft],
   )
 
-  /** The scores to write for these students, or null when an entry is out of range (shown beside it). */
-  const collect = (studentIds: readonly string[], max: number) => {
-    const { scores, errors: found } = scoresToSave(studentIds, entries, stored, max)
-    setChecked({ selection, errors: found })
-    return Object.keys(found).length > 0 ? null : scores
+  /** What `compute` makes of the entries, or null when it found an entry out of range (shown beside it). */
+  const collectWith = <R extends { errors: Record<string, CheckMessage> }>(
+    compute: (current: Readonly<Record<string, string>>) => R,
+  ): R | null => {
+    const result = compute(entries)
+    setChecked({ selection, errors: result.errors })
+    return Object.keys(result.errors).length > 0 ? null : result
   }
+
+  /** The scores to write for these students, or null when an entry is out of range (shown beside it). */
+  const collect = (studentIds: readonly string[], max: number) =>
+    collectWith((current) => scoresToSave(studentIds, current, stored, max))?.scores ?? null
 
   return {
     entries,
@@ -38,6 +44,7 @@ export function useScoreEntries(selection: string, stored: Readonly<Record<strin
     unsaved: changedKeys(stored, drafts, '').length > 0,
     setEntry,
     collect,
+    collectWith,
     clearDrafts,
   }
 }

@@ -11,6 +11,7 @@ import { EmptyState } from '../../ui/empty-state'
 import { Input } from '../../ui/input'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { AnnouncementDialog } from './announcements/announcement-dialog'
 import {
   AUDIENCE_LABEL_KEYS,
@@ -27,14 +28,16 @@ import {
 } from './announcements/announcement-model'
 import type { AnnouncementForm } from './announcements/announcement-model'
 import { useAnnouncements } from './announcements/use-announcements'
+import { formatDateTime } from '../../data/format'
 import { useConfirm } from '../../ui/confirm-dialog'
 
 export function AnnouncementsPage() {
-  const { t } = useTranslation()
+  const { t, i18n } = useTranslation()
   const { data: profile } = useProfile()
   const { data } = useAnnouncements()
   const all = useMemo(() => data ?? [], [data])
   const save = useTableSave('announcements')
+  const once = useSubmitOnce()
   const remove = useTableDelete('announcements')
   const { confirm, dialog } = useConfirm()
   const [form, setForm] = useState<AnnouncementForm>(EMPTY_FORM)
@@ -59,17 +62,12 @@ export function AnnouncementsPage() {
       return
     }
     const editing = Boolean(form.id)
-    save.mutate(
-      { id: form.id, values: check.values },
-      {
-        onSuccess: () => {
-          setForm(EMPTY_FORM)
-          setOpen(false)
-          toast.success(t(editing ? 'app.announcements.updated' : 'app.announcements.published'))
-        },
-        onError: (error) => toast.error(errorText(error)),
-      },
-    )
+    void once.submit(async () => {
+      await save.mutateAsync({ id: form.id, newId: once.newId(), values: check.values })
+      setForm(EMPTY_FORM)
+      setOpen(false)
+      toast.success(t(editing ? 'app.announcements.updated' : 'app.announcements.published'))
+    })
   }
 
   const tiles = [
@@ -158,7 +156,7 @@ export function AnnouncementsPage() {
         form={form}
         onChange={setForm}
         onSubmit={submit}
-        saving={save.isPending}
+        saving={once.pending}
       />
 
       <Card>
@@ -187,7 +185,7 @@ export function AnnouncementsPage() {
                         {t(`app.announcements.categories.${a.category}`, { defaultValue: a.category })}
                       </Badge>
                       <Badge variant="outline">{audienceLabel(a, a.classes?.name, t)}</Badge>
-                      <span>{new Date(publishedAt(a)).toLocaleString()}</span>
+                      <span>{formatDateTime(publishedAt(a), i18n.language)}</span>
                     </div>
                   </div>
                   {canManage(a, profile?.id) ? (

@@ -11,6 +11,7 @@ import { ReadProblem } from '../../ui/needs-connection'
 import { PageHeader } from '../../ui/page-header'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { AUDIT_TABLE_LABEL_KEYS, actionBadgeStyle, capitalise } from './oversight/oversight-model'
+import { formatDateTime } from '../../data/format'
 
 export const AUDIT_LOG_LIMIT = 200
 
@@ -32,7 +33,7 @@ export function useAuditLog(schoolId: string | null | undefined) {
 }
 
 export function AuditLogPage() {
-  const { t } = useTranslation()
+  const { t, i18n } = useTranslation()
   const { data: profile } = useProfile()
   const { data: entries, isLoading, error, refetch } = useAuditLog(profile?.school_id)
   const { data: profiles } = useDefinedQuery(profileNames)
@@ -66,7 +67,9 @@ export function AuditLogPage() {
                 const labelKey = AUDIT_TABLE_LABEL_KEYS[entry.table_name]
                 return (
                   <TableRow key={entry.id}>
-                    <TableCell className="whitespace-nowrap">{new Date(entry.created_at).toLocaleString()}</TableCell>
+                    <TableCell className="whitespace-nowrap">
+                      {formatDateTime(entry.created_at, i18n.language)}
+                    </TableCell>
                     <TableCell>{(entry.actor_id && names.get(entry.actor_id)) || '—'}</TableCell>
                     <TableCell>
                       <Badge variant={actionBadgeStyle(entry.action)}>{capitalise(entry.action)}</Badge>

@@ -4,18 +4,19 @@ import { useNavigate } from '@tanstack/react-router'
 import { Download, Mail, Users } from 'lucide-react'
 import { backendClient } from '../../core/backend/backend-client'
 import { downloadText } from '../../data/csv'
+import { formatDay } from '../../data/format'
 import { fetchIsPlatformStaff } from '../../shell/platform-staff'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Card, CardContent } from '../../ui/card'
 import { Input } from '../../ui/input'
 import { PageHeader } from '../../ui/page-header'
+import { FigureValue, QueryState, readStatus } from '../../ui/query-state'
 import { TableSkeleton } from '../../ui/skeletons'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
-import { ReadProblem } from '../../ui/needs-connection'
 import { LEADS_FILE_NAME, filterLeads, leadsCsv } from './oversight/oversight-model'
 
-const COLUMNS = ['Type', 'Name', 'Email', 'School', 'Phone', 'Source', 'Date'] as const
+const COLUMNS = ['Type', 'Name', 'Email', 'School', 'Phone', 'Message', 'Source', 'Date'] as const
 
 export function LeadsPage() {
   const navigate = useNavigate()
@@ -66,9 +67,9 @@ export function LeadsPage() {
             <Mail className="h-5 w-5 text-primary" />
             <div>
               <p className="text-xs text-muted-foreground">Newsletter sign-ups</p>
-              <p className="text-xl font-semibold" data-testid="leads-newsletter">
-                {count('newsletter')}
-              </p>
+              <div className="text-xl font-semibold" data-testid="leads-newsletter">
+                <FigureValue read={readStatus(leads)}>{count('newsletter')}</FigureValue>
+              </div>
             </div>
           </CardContent>
         </Card>
@@ -77,9 +78,9 @@ export function LeadsPage() {
             <Users className="h-5 w-5 text-primary" />
             <div>
               <p className="text-xs text-muted-foreground">Demo requests</p>
-              <p className="text-xl font-semibold" data-testid="leads-demo">
-                {count('demo')}
-              </p>
+              <div className="text-xl font-semibold" data-testid="leads-demo">
+                <FigureValue read={readStatus(leads)}>{count('demo')}</FigureValue>
+              </div>
             </div>
           </CardContent>
         </Card>
@@ -89,11 +90,7 @@ export function LeadsPage() {
         placeholder="Search by name, email or school"
         onChange={(event) => setSearch(event.target.value)}
       />
-      {leads.isLoading ? (
-        <TableSkeleton />
-      ) : leads.error ? (
-        <ReadProblem error={leads.error} onRetry={() => void leads.refetch()} />
-      ) : (
+      <QueryState read={readStatus(leads)} loading={<TableSkeleton />}>
         <div className="overflow-x-auto rounded-lg border">
           <Table>
             <TableHeader>
@@ -120,9 +117,12 @@ export function LeadsPage() {
                     <TableCell className="font-medium">{lead.email}</TableCell>
                     <TableCell>{lead.school_name ?? '—'}</TableCell>
                     <TableCell>{lead.phone ?? '—'}</TableCell>
+                    <TableCell className="max-w-md whitespace-pre-wrap break-words" data-testid="lead-message">
+                      {lead.message ?? '—'}
+                    </TableCell>
                     <TableCell className="text-muted-foreground">{lead.source_path ?? '—'}</TableCell>
                     <TableCell className="whitespace-nowrap text-muted-foreground">
-                      {new Date(lead.created_at).toLocaleDateString()}
+                      {formatDay(lead.created_at, 'en')}
                     </TableCell>
                   </TableRow>
                 ))
@@ -130,7 +130,7 @@ export function LeadsPage() {
             </TableBody>
           </Table>
         </div>
-      )}
+      </QueryState>
     </div>
   )
 }

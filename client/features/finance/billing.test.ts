@@ -64,6 +64,19 @@ describe('billing a fee item in the desktop shell', () => {
     })
   })
 
+  it('bills nothing for an item whose amount no charge may have', async () => {
+    for (const amount of [0, '', -100, 2500.5])
+      expect(
+        await billFeeItem({ id: `odd-${amount}`, name: 'Odd', amount, class_id: 'form-1' }, 'school', 't'),
+      ).toEqual({
+        kind: 'unbillable-amount',
+      })
+    const queued = await (
+      await getLocalDb()
+    ).select<{ n: number }>("SELECT count(*) AS n FROM outbox WHERE payload LIKE '%Odd%'")
+    expect(queued[0]!.n).toBe(0)
+  })
+
   it('runs one billing of an item at a time', async () => {
     const item = { id: 'books', name: 'Books', amount: 10, class_id: 'form-1', term_id: 'term-1' }
     const [first, second] = await Promise.all([billFeeItem(item, 'school', null), billFeeItem(item, 'school', null)])

@@ -1,14 +1,18 @@
 // Billing one fee item: a charge of the item's term for every target student, once.
-import { backendClient } from '../../core/backend/backend-client'
+import { backendClient, type BackendClient } from '../../core/backend/backend-client'
 import { isDesktop } from '../../data/desktop'
 import { localQuery } from '../../data/local-store'
 import type { DataRecord } from '../../data/mirror-query'
 import type { Insert } from '../../data/schema/database'
 import { enqueueWrite } from '../../data/outbox'
-import { amountOf } from './fee-math'
+import { amountOf, chargeAmountProblem } from './fee-math'
 
 export type BillingOutcome =
-  { kind: 'busy' } | { kind: 'no-term' } | { kind: 'no-targets' } | { kind: 'billed'; created: number; already: number }
+  | { kind: 'busy' }
+  | { kind: 'no-term' }
+  | { kind: 'unbillable-amount' }
+  | { kind: 'no-targets' }
+  | { kind: 'billed'; created: number; already: number }
 
 /** The item's own term, else the term current now; null means billing must not run. */
 export function billingTerm(item: DataRecord, currentTermId: string | null | undefined): string | null {
@@ -76,15 +80,31 @@ export async function billLocal(charges: readonly Insert<'student_fees'>[]): Pro
   return created
 }
 
-/** Backend road: one upsert that leaves existing charges as they are; only new rows come back. */
-async function billRemote(charges: readonly Insert<'student_fees'>[]): Promise<number> {
-  const created = await remoteRows(
-    backendClient
-      .from('student_fees')
-      .upsert([...charges], { onConflict: 'student_id,fee_item_id,term_id', ignoreDuplicates: true })
-      .select('id'),
-  )
-  return created.length
+// The backend takes at most 1,000 records per write: a whole school's charges go in slices.
+export const BILLING_SLICE = 500
+
+/**
+ * Backend road: upserts that leave existing charges as they are, a slice at a time; only new rows
+ * come back. A run stopped midway keeps its slices, and the next run bills only the rest.
+ */
+export async function billRemote(
+  charges: readonly Insert<'student_fees'>[],
+  client: BackendClient = backendClient,
+): Promise<number> {
+  let created = 0
+  for (let start = 0; start < charges.length; start += BILLING_SLICE) {
+    const rows = await remoteRows(
+      client
+        .from('student_fees')
+        .upsert(charges.slice(start, start + BILLING_SLICE), {
+          onConflict: 'student_id,fee_item_id,term_id',
+          ignoreDuplicates: true,
+        })
+        .select('id'),
+    )
+    created += rows.length
+  }
+  return created
 }
 
 // Items whose billing runs in this window: a second click or card cannot start another run.
@@ -101,6 +121,8 @@ export async function billFeeItem(
   try {
     const termId = billingTerm(item, currentTermId)
     if (!termId) return { kind: 'no-term' }
+    // The backend refuses a charge of 0, below 0 or with a fraction: none is queued that would never be stored.
+    if (chargeAmountProblem(amountOf(item.amount))) return { kind: 'unbillable-amount' }
     const targets = await targetIds(item)
     if (targets.length === 0) return { kind: 'no-targets' }
     const charges = targets.map((studentId) => chargeFor(item, schoolId, studentId, termId))

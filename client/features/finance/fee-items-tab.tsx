@@ -1,7 +1,6 @@
 import { useState } from 'react'
 import type { FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
-import { errorText } from '../../core/error-text'
 import { useClasses } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
 import type { DataRecord } from '../../data/mirror-query'
@@ -11,6 +10,7 @@ import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { FINANCE_FEE_CATEGORIES, amountOf, parseAmount } from './fee-math'
 import { ChoiceField, TextField } from '../../ui/form-field'
 import { DeleteButton } from './form-fields'
@@ -22,6 +22,7 @@ export function FeeItemsTab({ schoolId, items }: { schoolId: string | null; item
   const { t } = useTranslation()
   const { data: classes = [] } = useClasses()
   const save = useTableSave('fee_items')
+  const once = useSubmitOnce()
   const remove = useTableDelete('fee_items')
   const [name, setName] = useState('')
   const [category, setCategory] = useState('tuition')
@@ -38,17 +39,12 @@ export function FeeItemsTab({ schoolId, items }: { schoolId: string | null; item
       amount: parseAmount(amount) ?? 0,
       class_id: classId === ALL_CLASSES ? null : classId,
     }
-    save.mutate(
-      { values },
-      {
-        onSuccess: () => {
-          setName('')
-          setAmount('')
-          toast.success(t('app.finance.feeItems.added'))
-        },
-        onError: (error) => toast.error(errorText(error)),
-      },
-    )
+    void once.submit(async () => {
+      await save.mutateAsync({ newId: once.newId(), values })
+      setName('')
+      setAmount('')
+      toast.success(t('app.finance.feeItems.added'))
+    })
   }
 
   return (
@@ -89,7 +85,7 @@ export function FeeItemsTab({ schoolId, items }: { schoolId: string | null; item
               ...classes.map((c) => ({ value: String(c.id), label: String(c.name ?? '') })),
             ]}
           />
-          <Button type="submit" disabled={save.isPending}>
+          <Button type="submit" disabled={once.pending}>
             {t('app.finance.feeItems.add')}
           </Button>
         </form>

@@ -1,7 +1,9 @@
 import { describe, expect, it } from 'vitest'
 import {
   chargeAmount,
+  chargeAmountProblem,
   chargeTotals,
+  feeItemAmountProblem,
   foldOutstanding,
   methodLabel,
   netFee,
@@ -119,5 +121,35 @@ describe('foldOutstanding', () => {
       { studentId: 's4', name: 'Cy Low', grade: null, billed: 40, paid: 0, balance: 40 },
       { studentId: 's3', name: 'Ben Tall', grade: null, billed: 40, paid: 70, balance: -30 },
     ])
+  })
+})
+
+describe('amount rules (XAF has no fractions; a charge is never 0 or a credit)', () => {
+  it.each([
+    ['', null],
+    ['abc', null],
+    ['0', null],
+    ['15000', null],
+    ['1500.5', 'whole'],
+    ['-100', 'notNegative'],
+    ['-0.5', 'notNegative'],
+  ])('fee item amount %j → %s', (typed, problem) => {
+    expect(feeItemAmountProblem(typed)).toBe(problem)
+  })
+
+  it.each([
+    [5000, null],
+    [1, null],
+    [0, 'positive'],
+    [-5000, 'positive'],
+    [Number.NaN, 'positive'],
+    [99.5, 'whole'],
+  ])('charge amount %d → %s', (amount, problem) => {
+    expect(chargeAmountProblem(amount)).toBe(problem)
+  })
+
+  it('a fractional discount is refused like one above the amount due', () => {
+    expect(validDiscount('10.5', 100)).toBeNull()
+    expect(validDiscount('10', 100)).toBe(10)
   })
 })

@@ -1,4 +1,5 @@
 // The term ledger's arithmetic: charges (net of their discount) against payments.
+import { formatDay } from '../../data/format'
 import type { DataRecord } from '../../data/mirror-query'
 
 export interface Charge extends DataRecord {
@@ -43,9 +44,9 @@ export function paymentTime(payment: PaymentLike): number {
 }
 
 /** A payment's time as a locale date, or a dash when it has none. */
-export function paymentDate(payment: PaymentLike): string {
+export function paymentDate(payment: PaymentLike, language: string): string {
   const time = paymentTime(payment)
-  return time ? new Date(time).toLocaleDateString() : '—'
+  return time ? formatDay(new Date(time), language) : '—'
 }
 
 /** Earliest first; equal times keep their order (Array.prototype.sort is stable). */
@@ -76,10 +77,27 @@ export function validPaymentAmount(text: string): number | null {
   return n !== null && n > 0 ? n : null
 }
 
-/** A discount lies between 0 and the charge's amount due; empty means 0. */
+/** A discount is a whole amount between 0 and the charge's amount due; empty means 0. */
 export function validDiscount(text: string, amountDue: unknown): number | null {
   const n = text.trim() === '' ? 0 : parseAmount(text)
-  return n !== null && n >= 0 && n <= amountOf(amountDue) ? n : null
+  return n !== null && Number.isInteger(n) && n >= 0 && n <= amountOf(amountDue) ? n : null
+}
+
+/** Why an amount cannot be stored: XAF has no fractions, and a charge is never 0 or a credit. */
+export type AmountProblem = 'whole' | 'notNegative' | 'positive'
+
+/** A fee item's typed amount: empty or not a number stores 0; otherwise a whole number, 0 or more. */
+export function feeItemAmountProblem(text: string): AmountProblem | null {
+  const n = parseAmount(text)
+  if (n === null) return null
+  if (n < 0) return 'notNegative'
+  return Number.isInteger(n) ? null : 'whole'
+}
+
+/** A charge's amount as it would be written (see chargeAmount): a whole number above 0. */
+export function chargeAmountProblem(amount: number): AmountProblem | null {
+  if (!(amount > 0)) return 'positive'
+  return Number.isInteger(amount) ? null : 'whole'
 }
 
 /** A charge's amount: a typed non-zero number, else the fee item's amount, else 0. */

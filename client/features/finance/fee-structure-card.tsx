@@ -12,8 +12,9 @@ import { Button } from '../../ui/button'
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../ui/card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { billFeeItem } from './billing'
-import { FEE_CATEGORIES, amountOf, parseAmount } from './fee-math'
+import { FEE_CATEGORIES, amountOf, feeItemAmountProblem, parseAmount } from './fee-math'
 import { useFeeItems, useTerms } from './finance-queries'
 import { ChoiceField, TextField } from '../../ui/form-field'
 import { DeleteButton } from './form-fields'
@@ -32,15 +33,20 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
   const { data: terms = [] } = useTerms()
   const currentTerm = useCurrentTerm()
   const save = useTableSave('fee_items')
+  const once = useSubmitOnce()
   const remove = useTableDelete('fee_items')
   const [form, setForm] = useState(EMPTY_FORM)
   const [billingId, setBillingId] = useState<string | null>(null)
+  const [amountChecked, setAmountChecked] = useState(false)
+  const amountProblem = amountChecked ? feeItemAmountProblem(form.amount) : null
   const termNames = new Map(terms.map((term) => [String(term.id), String(term.name ?? '')]))
 
   const add = (event: FormEvent) => {
     event.preventDefault()
     const name = form.name.trim()
     if (!schoolId || !name) return
+    setAmountChecked(true)
+    if (feeItemAmountProblem(form.amount)) return
     const values = {
       school_id: schoolId,
       name,
@@ -49,16 +55,12 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
       class_id: form.classId === EVERY_CLASS ? null : form.classId,
       term_id: form.termId === CURRENT_TERM ? (currentTerm?.id ?? null) : form.termId,
     }
-    save.mutate(
-      { values },
-      {
-        onSuccess: () => {
-          setForm(EMPTY_FORM)
-          toast.success(t('app.fees.structure.added'))
-        },
-        onError: (error) => toast.error(errorText(error)),
-      },
-    )
+    void once.submit(async () => {
+      await save.mutateAsync({ newId: once.newId(), values })
+      setForm(EMPTY_FORM)
+      setAmountChecked(false)
+      toast.success(t('app.fees.structure.added'))
+    })
   }
 
   const bill = async (item: DataRecord) => {
@@ -67,6 +69,7 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
     try {
       const outcome = await billFeeItem(item, schoolId, currentTerm ? String(currentTerm.id) : null)
       if (outcome.kind === 'no-term') toast.error(t('app.fees.structure.noTerm'))
+      else if (outcome.kind === 'unbillable-amount') toast.error(t('app.fees.structure.unbillableAmount'))
       else if (outcome.kind === 'no-targets') toast.info(t('app.fees.structure.noStudentsToBill'))
       else if (outcome.kind === 'billed') {
         await queryClient.invalidateQueries({ queryKey: ['student_fees'] })
@@ -90,7 +93,7 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
         <CardDescription>{t('app.fees.structure.description')}</CardDescription>
       </CardHeader>
       <CardContent className="space-y-6">
-        <form onSubmit={add} className="grid gap-3 md:grid-cols-6 md:items-end">
+        <form onSubmit={add} noValidate className="grid gap-3 md:grid-cols-6 md:items-end">
           <TextField
             id="fee-item-name"
             label={t('app.fees.structure.name')}
@@ -110,8 +113,10 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
             id="fee-item-amount"
             label={t('app.fees.structure.amount')}
             type="number"
-            step="0.01"
+            step="1"
+            min="0"
             value={form.amount}
+            error={amountProblem ? t(`app.fees.amountRules.${amountProblem}`) : null}
             onChange={(amount) => setForm({ ...form, amount })}
           />
           <ChoiceField
@@ -134,7 +139,7 @@ export function FeeStructureCard({ schoolId }: { schoolId: string | null }) {
               ...terms.map((term) => ({ value: String(term.id), label: String(term.name ?? '') })),
             ]}
           />
-          <Button type="submit" disabled={save.isPending} className="md:col-span-6 md:justify-self-end">
+          <Button type="submit" disabled={once.pending} className="md:col-span-6 md:justify-self-end">
             {t('app.fees.structure.addAction')}
           </Button>
         </form>

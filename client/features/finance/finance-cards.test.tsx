@@ -14,6 +14,7 @@ import { i18nReady } from '../../i18n/i18n'
 import { bindLocalAccount, localQuery, localUpsert, setSqlOpener } from '../../data/local-store'
 import { createSqlServiceDouble } from '../../data/testing/sql-service-double'
 import { toast } from '../../ui/toaster'
+import { FeeStructureCard } from './fee-structure-card'
 import { StudentChargesCard } from './student-charges-card'
 import { StudentPaymentsCard } from './student-payments-card'
 
@@ -169,5 +170,46 @@ describe('StudentChargesCard', () => {
     await settle(() => vi.mocked(toast.success).mock.calls.some(([message]) => message === 'Discount updated'))
     const [books] = await localQuery('student_fees', { eq: { id: 'c2' } })
     expect(books!.discount_amount).toBe(40)
+  })
+
+  it('refuses a negative, zero or fractional one-off charge beside the amount field and writes nothing', async () => {
+    await mount(<StudentChargesCard studentId="s1" />)
+    await type(field('#charge-description'), 'Field trip')
+    const before = (await localQuery('student_fees', {})).length
+    for (const [typed, message] of [
+      ['-5000', 'Enter an amount greater than 0.'],
+      ['', 'Enter an amount greater than 0.'],
+      ['99.5', 'Enter a whole amount: XAF has no fractions.'],
+    ]) {
+      await type(field('#charge-amount'), typed!)
+      await submit('Add charge')
+      expect(host.querySelector('#charge-amount-error')?.textContent).toBe(message)
+      expect(field('#charge-amount').getAttribute('aria-invalid')).toBe('true')
+    }
+    expect((await localQuery('student_fees', {})).length).toBe(before)
+    await type(field('#charge-amount'), '5000')
+    expect(host.querySelector('#charge-amount-error')?.textContent ?? '').toBe('')
+  })
+})
+
+describe('FeeStructureCard', () => {
+  it('refuses a fractional or negative fee amount beside the field, then adds a whole one', async () => {
+    await mount(<FeeStructureCard schoolId="school" />)
+    await type(field('#fee-item-name'), 'Uniform')
+    for (const [typed, message] of [
+      ['1500.5', 'Enter a whole amount: XAF has no fractions.'],
+      ['-100', 'The amount cannot be negative.'],
+    ]) {
+      await type(field('#fee-item-amount'), typed!)
+      await submit('Add fee item')
+      expect(host.querySelector('#fee-item-amount-error')?.textContent).toBe(message)
+    }
+    expect(await localQuery('fee_items', { eq: { name: 'Uniform' } })).toEqual([])
+    await type(field('#fee-item-amount'), '1500')
+    await submit('Add fee item')
+    await settle(() => vi.mocked(toast.success).mock.calls.some(([message]) => message === 'Fee item added'))
+    const [stored] = await localQuery('fee_items', { eq: { name: 'Uniform' } })
+    expect(stored!.amount).toBe(1500)
+    expect(host.querySelector('#fee-item-amount-error')?.textContent ?? '').toBe('')
   })
 })

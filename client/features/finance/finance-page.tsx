@@ -1,7 +1,9 @@
 import { useTranslation } from 'react-i18next'
 import { formatMoney } from '../../data/format'
 import { useProfile } from '../../data/profile'
+import type { DataRecord } from '../../data/mirror-query'
 import { HeroBand } from '../../ui/hero-band'
+import { FigureValue, readStatus } from '../../ui/query-state'
 import { StatCard } from '../../ui/stat-card'
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '../../ui/tabs'
 import { FeeItemsTab } from './fee-items-tab'
@@ -10,15 +12,21 @@ import { InvoicePaymentsTab } from './invoice-payments-tab'
 import { InvoicesTab } from './invoices-tab'
 import { financeFigures } from './ledger-figures'
 
+const NONE: DataRecord[] = []
+
 /** The invoice ledger: fee items, invoices and the payments against them. */
 export function FinancePage() {
   const { t } = useTranslation()
   const { data: profile } = useProfile()
   const schoolId = profile?.school_id ?? null
-  const { data: feeItems = [] } = useFeeItems()
-  const { data: invoices = [] } = useInvoices()
-  const { data: payments = [] } = useAllPayments()
+  const feeRead = useFeeItems()
+  const invoiceRead = useInvoices()
+  const paymentRead = useAllPayments()
+  const feeItems = feeRead.data ?? NONE
+  const invoices = invoiceRead.data ?? NONE
+  const payments = paymentRead.data ?? NONE
   const figures = financeFigures(invoices, payments)
+  const ledgerRead = readStatus(invoiceRead, paymentRead)
 
   return (
     <div className="space-y-6">
@@ -33,9 +41,9 @@ export function FinancePage() {
         actions={
           <div className="hero-glass w-56 rounded-2xl p-4">
             <p className="text-xs text-white/70">{t('app.finance.collectionRate')}</p>
-            <p className="text-3xl font-semibold tabular-nums" data-testid="collection-rate">
-              {figures.rate}%
-            </p>
+            <div className="text-3xl font-semibold tabular-nums" data-testid="collection-rate">
+              <FigureValue read={ledgerRead}>{figures.rate}%</FigureValue>
+            </div>
             <div className="mt-2 h-2 overflow-hidden rounded-full bg-white/20">
               <div className="gold-surface h-full rounded-full" style={{ width: `${Math.min(figures.rate, 100)}%` }} />
             </div>
@@ -48,24 +56,28 @@ export function FinancePage() {
           label={t('app.finance.stats.totalBilled')}
           value={formatMoney(figures.billed)}
           hint={t('app.finance.stats.invoicesIssued', { count: invoices.length })}
+          read={readStatus(invoiceRead)}
         />
         <StatCard
           testId="finance-collected"
           label={t('app.finance.stats.collected')}
           value={formatMoney(figures.collected)}
           hint={t('app.finance.stats.paymentsRecorded', { count: figures.paymentCount })}
+          read={readStatus(paymentRead)}
         />
         <StatCard
           testId="finance-outstanding"
           label={t('app.finance.stats.outstanding')}
           value={formatMoney(figures.outstanding)}
           hint={t('app.finance.stats.toFollowUp', { count: figures.unpaid })}
+          read={ledgerRead}
         />
         <StatCard
           testId="finance-fee-items"
           label={t('app.finance.stats.feeItems')}
           value={feeItems.length}
           hint={t('app.finance.stats.activeCharges')}
+          read={readStatus(feeRead)}
         />
       </div>
       <Tabs defaultValue="structure" className="space-y-4">

@@ -8,6 +8,8 @@ import { foldOutstanding, sortByPaymentTime, sumPaid, totalNet } from './fee-mat
 import type { OutstandingRow } from './fee-math'
 import { isInvoicePayment, receiptFigures } from './ledger-figures'
 import type { ReceiptFigures } from './ledger-figures'
+import { readStatus } from '../../ui/query-state'
+import type { ReadStatus } from '../../ui/query-state'
 import {
   chargesWithFeeItem,
   feeItemsWithClass,
@@ -67,6 +69,7 @@ export function useStudentLedger(studentId: string, termId: string | null | unde
 export function useOutstandingByTerm(termId: string | null | undefined): {
   rows: OutstandingRow[]
   isLoading: boolean
+  read: ReadStatus
 } {
   const enabled = Boolean(termId)
   const charges = useDefinedQuery(outstandingCharges, { eq: { term_id: termId }, enabled })
@@ -75,7 +78,7 @@ export function useOutstandingByTerm(termId: string | null | undefined): {
     () => (enabled ? foldOutstanding(charges.data ?? [], payments.data ?? []) : []),
     [enabled, charges.data, payments.data],
   )
-  return { rows, isLoading: enabled && (charges.isLoading || payments.isLoading) }
+  return { rows, isLoading: enabled && (charges.isLoading || payments.isLoading), read: readStatus(charges, payments) }
 }
 
 type ReceiptPayment = RowOf<typeof receiptPayment>

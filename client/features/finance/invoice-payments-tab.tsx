@@ -3,7 +3,6 @@ import type { FormEvent } from 'react'
 import { Link } from '@tanstack/react-router'
 import { Download } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
-import { errorText } from '../../core/error-text'
 import { csvFileName, downloadText } from '../../data/csv'
 import { formatMoney } from '../../data/format'
 import type { DataRecord } from '../../data/mirror-query'
@@ -13,6 +12,7 @@ import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
 import { ChoiceField, TextField } from '../../ui/form-field'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { INVOICE_PAYMENT_METHODS, amountOf, paymentDate, studentName, validPaymentAmount } from './fee-math'
 import { paymentsCsv } from './ledger-figures'
 
@@ -25,12 +25,14 @@ export function InvoicePaymentsTab({
   invoices: DataRecord[]
   payments: DataRecord[]
 }) {
-  const { t } = useTranslation()
+  const { t, i18n } = useTranslation()
   const save = useTableSave('payments')
   const [invoiceId, setInvoiceId] = useState('')
   const [amount, setAmount] = useState('')
   const [method, setMethod] = useState<string>('cash')
   const [payer, setPayer] = useState('')
+
+  const once = useSubmitOnce()
 
   const record = (event: FormEvent) => {
     event.preventDefault()
@@ -52,17 +54,13 @@ export function InvoicePaymentsTab({
       reference: null,
       paid_at: new Date().toISOString(),
     }
-    save.mutate(
-      { values },
-      {
-        onSuccess: () => {
-          setAmount('')
-          setPayer('')
-          toast.success(t('app.finance.payments.recorded'))
-        },
-        onError: (error) => toast.error(errorText(error)),
-      },
-    )
+    void once.submit(async () => {
+      await save.mutateAsync({ newId: once.newId(), values })
+      // The invoice stays chosen for its next part-payment; the amount must be typed again.
+      setAmount('')
+      setPayer('')
+      toast.success(t('app.finance.payments.recorded'))
+    })
   }
 
   const exportCsv = () => {
@@ -109,7 +107,7 @@ export function InvoicePaymentsTab({
               value={payer}
               onChange={setPayer}
             />
-            <Button type="submit" disabled={save.isPending}>
+            <Button type="submit" disabled={once.pending}>
               {t('app.finance.payments.record')}
             </Button>
           </form>
@@ -142,7 +140,7 @@ export function InvoicePaymentsTab({
                         {[
                           String(payment.receipt_number ?? ''),
                           String(payment.method ?? ''),
-                          paymentDate(payment),
+                          paymentDate(payment, i18n.language),
                         ].join(' · ')}
                       </p>
                     </div>

@@ -1,9 +1,8 @@
 import { useState } from 'react'
 import type { FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
-import { errorText } from '../../core/error-text'
 import { useStudents } from '../../data/core-queries'
-import { formatMoney } from '../../data/format'
+import { formatDay, formatMoney } from '../../data/format'
 import type { DataRecord } from '../../data/mirror-query'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { Badge } from '../../ui/badge'
@@ -12,6 +11,7 @@ import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
 import { Input } from '../../ui/input'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { amountOf, studentName } from './fee-math'
 import { ChoiceField, TextField } from '../../ui/form-field'
 import { DeleteButton } from './form-fields'
@@ -35,7 +35,7 @@ export function InvoicesTab({
   invoices: DataRecord[]
   payments: DataRecord[]
 }) {
-  const { t } = useTranslation()
+  const { t, i18n } = useTranslation()
   const { data: students = [] } = useStudents()
   const saveInvoice = useTableSave('invoices')
   const saveLine = useTableSave('invoice_items')
@@ -45,18 +45,20 @@ export function InvoicesTab({
   const [dueDate, setDueDate] = useState('')
   const [filter, setFilter] = useState<InvoiceFilter>('all')
   const [search, setSearch] = useState('')
-  const pending = saveInvoice.isPending || saveLine.isPending
+  const once = useSubmitOnce()
   const shown = filterInvoices(invoices, payments, filter, search)
 
-  const issue = async (event: FormEvent) => {
+  // The invoice and its line are named once per submission: a retry after the line failed
+  // completes the same invoice instead of issuing a second one.
+  const issue = (event: FormEvent) => {
     event.preventDefault()
-    const item = items.find((candidate) => String(candidate.id) === itemId)
-    if (!schoolId || !studentId || !item || pending) return
-    const amount = amountOf(item.amount)
-    let invoiceId: string
-    try {
+    void once.submit(async () => {
+      const item = items.find((candidate) => String(candidate.id) === itemId)
+      if (!schoolId || !studentId || !item) return
+      const amount = amountOf(item.amount)
       // The reference is issued by the backend; the time is set here so offline lists order at once.
-      invoiceId = await saveInvoice.mutateAsync({
+      const invoiceId = await saveInvoice.mutateAsync({
+        newId: once.newId('invoice'),
         values: {
           school_id: schoolId,
           student_id: studentId,
@@ -65,12 +67,8 @@ export function InvoicesTab({
           issued_at: new Date().toISOString(),
         },
       })
-    } catch (error) {
-      toast.error(errorText(error))
-      return
-    }
-    try {
       await saveLine.mutateAsync({
+        newId: once.newId('line'),
         values: {
           school_id: schoolId,
           invoice_id: invoiceId,
@@ -79,10 +77,11 @@ export function InvoicesTab({
           amount,
         },
       })
+      setStudentId('')
+      setItemId('')
+      setDueDate('')
       toast.success(t('app.finance.invoices.issued'))
-    } catch (error) {
-      toast.error(errorText(error))
-    }
+    })
   }
 
   return (
@@ -143,7 +142,7 @@ export function InvoicesTab({
             value={dueDate}
             onChange={setDueDate}
           />
-          <Button type="submit" disabled={pending}>
+          <Button type="submit" disabled={once.pending}>
             {t('app.finance.invoices.issue')}
           </Button>
         </form>
@@ -167,9 +166,13 @@ export function InvoicesTab({
                     <p className="text-xs text-muted-foreground">
                       {t('app.finance.invoices.issuedLine', {
                         reference: String(invoice.reference ?? '—'),
-                        date: String(invoice.issued_at ?? ''),
+                        date: formatDay(invoice.issued_at as string | null, i18n.language),
                       })}
-                      {invoice.due_date ? t('app.finance.invoices.dueSuffix', { date: String(invoice.due_date) }) : ''}
+                      {invoice.due_date
+                        ? t('app.finance.invoices.dueSuffix', {
+                            date: formatDay(invoice.due_date as string, i18n.language),
+                          })
+                        : ''}
                     </p>
                   </div>
                   <div className="flex items-center gap-3">

@@ -11,6 +11,7 @@ import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { HeroBand } from '../../ui/hero-band'
 import { Input } from '../../ui/input'
 import { TableSkeleton } from '../../ui/skeletons'
+import { ReadFailed } from '../../ui/query-state'
 import { StatCard } from '../../ui/stat-card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { useOutstandingByTerm } from './finance-queries'
@@ -28,7 +29,7 @@ const CARD_TITLES: Record<BalanceFilter, string> = {
 export function OutstandingFeesPage() {
   const { t } = useTranslation()
   const term = useCurrentTerm()
-  const { rows, isLoading } = useOutstandingByTerm(term ? String(term.id) : null)
+  const { rows, read } = useOutstandingByTerm(term ? String(term.id) : null)
   const [filter, setFilter] = useState<BalanceFilter>('outstanding')
   const [search, setSearch] = useState('')
   const figures = outstandingFigures(rows)
@@ -75,12 +76,14 @@ export function OutstandingFeesPage() {
       <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
         <StatCard
           testId="fees-billed"
+          read={read}
           label={t('app.fees.stats.totalBilled')}
           value={formatMoney(figures.billed)}
           hint={t('app.fees.stats.invoicedHint', { count: rows.length })}
         />
         <StatCard
           testId="fees-collected"
+          read={read}
           label={t('app.fees.stats.collected')}
           value={formatMoney(figures.collected)}
           hint={
@@ -91,12 +94,14 @@ export function OutstandingFeesPage() {
         />
         <StatCard
           testId="fees-outstanding"
+          read={read}
           label={t('app.fees.stats.outstanding')}
           value={formatMoney(figures.owed)}
           hint={t('app.fees.stats.toFollowUp', { count: figures.debtors })}
         />
         <StatCard
           testId="fees-settled"
+          read={read}
           label={t('app.fees.stats.fullyPaid')}
           value={figures.settled}
           hint={t('app.fees.stats.noBalance')}
@@ -114,8 +119,10 @@ export function OutstandingFeesPage() {
           />
         </CardHeader>
         <CardContent>
-          {isLoading ? (
+          {read.state === 'loading' ? (
             <TableSkeleton rows={6} columns={5} />
+          ) : read.state === 'failed' ? (
+            <ReadFailed read={read} />
           ) : shown.length === 0 ? (
             <p className="py-8 text-center text-sm text-muted-foreground">{t(balancesEmptyKey(rows.length, filter))}</p>
           ) : (

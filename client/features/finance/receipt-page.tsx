@@ -80,7 +80,7 @@ export function ReceiptPage() {
           ) : (
             <Fact term="Term">{term?.name || '—'}</Fact>
           )}
-          <Fact term="Payment date">{paymentDate(payment)}</Fact>
+          <Fact term="Payment date">{paymentDate(payment, 'en')}</Fact>
           <Fact term="Method">{methodLabel(payment.method)}</Fact>
           {note ? (
             <Fact term="Note" wide>

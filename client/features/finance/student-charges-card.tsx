@@ -13,7 +13,16 @@ import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Input } from '../../ui/input'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
-import { amountOf, chargeAmount, chargeLabel, chargeTotals, netFee, validDiscount } from './fee-math'
+import { useSubmitOnce } from '../../ui/use-submit-once'
+import {
+  amountOf,
+  chargeAmount,
+  chargeAmountProblem,
+  chargeLabel,
+  chargeTotals,
+  netFee,
+  validDiscount,
+} from './fee-math'
 import { useFeeItems, useStudentLedger } from './finance-queries'
 import { ChoiceField, TextField } from '../../ui/form-field'
 import { DeleteButton, FigureRow } from './form-fields'
@@ -29,16 +38,19 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
   const ledger = useStudentLedger(studentId, termId)
   const { data: items = [] } = useFeeItems()
   const save = useTableSave('student_fees')
+  const once = useSubmitOnce()
   const remove = useTableDelete('student_fees')
   const [itemId, setItemId] = useState(ONE_OFF)
   const [description, setDescription] = useState('')
   const [amount, setAmount] = useState('')
   const [edits, setEdits] = useState<Record<string, string>>({})
+  const [amountChecked, setAmountChecked] = useState(false)
 
   if (!term) return <p className="text-sm text-muted-foreground">{t('app.fees.studentCharges.setTermHint')}</p>
 
   const totals = chargeTotals(ledger.fees)
   const chosen = items.find((item) => String(item.id) === itemId)
+  const amountProblem = amountChecked ? chargeAmountProblem(chargeAmount(amount, chosen?.amount)) : null
 
   const add = (event: FormEvent) => {
     event.preventDefault()
@@ -46,6 +58,8 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
     if (!schoolId || !termId) return
     const text = chosen ? String(chosen.name ?? '') : description.trim()
     if (!text) return
+    setAmountChecked(true)
+    if (chargeAmountProblem(chargeAmount(amount, chosen?.amount))) return
     const values = {
       school_id: schoolId,
       student_id: studentId,
@@ -54,18 +68,14 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
       description: text,
       amount_due: chargeAmount(amount, chosen?.amount),
     }
-    save.mutate(
-      { values },
-      {
-        onSuccess: () => {
-          setItemId(ONE_OFF)
-          setDescription('')
-          setAmount('')
-          toast.success(t('app.fees.studentCharges.added'))
-        },
-        onError: (error) => toast.error(errorText(error)),
-      },
-    )
+    void once.submit(async () => {
+      await save.mutateAsync({ newId: once.newId(), values })
+      setItemId(ONE_OFF)
+      setDescription('')
+      setAmount('')
+      setAmountChecked(false)
+      toast.success(t('app.fees.studentCharges.added'))
+    })
   }
 
   const saveDiscount = (charge: DataRecord) => {
@@ -131,7 +141,7 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
                     <TableCell className="text-right">
                       <Input
                         type="number"
-                        step="0.01"
+                        step="1"
                         min="0"
                         aria-label={t('app.fees.studentCharges.table.discount')}
                         className="ml-auto w-28 text-right"
@@ -159,7 +169,7 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
             </TableBody>
           </Table>
         )}
-        <form onSubmit={add} className="grid gap-3 md:grid-cols-4 md:items-end">
+        <form onSubmit={add} noValidate className="grid gap-3 md:grid-cols-4 md:items-end">
           <ChoiceField
             id="charge-fee-item"
             label={t('app.fees.studentCharges.feeItem')}
@@ -185,11 +195,13 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
             id="charge-amount"
             label={t('app.fees.studentCharges.amount')}
             type="number"
-            step="0.01"
+            step="1"
+            min="1"
             value={amount}
+            error={amountProblem ? t(`app.fees.amountRules.${amountProblem}`) : null}
             onChange={setAmount}
           />
-          <Button type="submit" disabled={save.isPending}>
+          <Button type="submit" disabled={once.pending}>
             {t('app.fees.studentCharges.addCharge')}
           </Button>
         </form>

@@ -2,7 +2,6 @@ import { useState } from 'react'
 import type { FormEvent } from 'react'
 import { Link } from '@tanstack/react-router'
 import { useTranslation } from 'react-i18next'
-import { errorText } from '../../core/error-text'
 import { useCurrentTerm } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
 import { todayLocal } from '../../data/local-date'
@@ -13,6 +12,7 @@ import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import {
   PAYMENT_METHODS,
   PAYMENT_METHOD_LABELS,
@@ -30,7 +30,7 @@ const emptyForm = () => ({ amount: '', method: 'cash', date: todayLocal(), note:
 
 /** One student's term-ledger payments in the current term; read-only for parents. */
 export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId: string; readOnly?: boolean }) {
-  const { t } = useTranslation()
+  const { t, i18n } = useTranslation()
   const term = useCurrentTerm()
   const { data: profile } = useProfile()
   const termId = term ? String(term.id) : null
@@ -39,6 +39,7 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
   const remove = useTableDelete('payments')
   const [open, setOpen] = useState(false)
   const [form, setForm] = useState(emptyForm)
+  const once = useSubmitOnce()
 
   if (!term) return null
 
@@ -61,17 +62,12 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
       note: form.note.trim() || null,
       recorded_by: profile.id,
     }
-    save.mutate(
-      { values },
-      {
-        onSuccess: () => {
-          setForm(emptyForm())
-          setOpen(false)
-          toast.success(t('app.payments.recorded'))
-        },
-        onError: (error) => toast.error(errorText(error)),
-      },
-    )
+    void once.submit(async () => {
+      await save.mutateAsync({ newId: once.newId(), values })
+      setForm(emptyForm())
+      setOpen(false)
+      toast.success(t('app.payments.recorded'))
+    })
   }
 
   const newestFirst = [...ledger.payments].reverse()
@@ -125,7 +121,7 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
               placeholder={t('app.payments.notePlaceholder')}
               onChange={(note) => setForm({ ...form, note })}
             />
-            <Button type="submit" disabled={save.isPending}>
+            <Button type="submit" disabled={once.pending}>
               {t('app.payments.savePayment')}
             </Button>
           </form>
@@ -149,7 +145,7 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
                 const id = String(payment.id)
                 return (
                   <TableRow key={id}>
-                    <TableCell>{paymentDate(payment)}</TableCell>
+                    <TableCell>{paymentDate(payment, i18n.language)}</TableCell>
                     <TableCell>{(payment.receipt_number as string | null) || '—'}</TableCell>
                     <TableCell>
                       <Badge variant="secondary">{methodLabel(payment.method)}</Badge>

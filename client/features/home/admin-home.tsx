@@ -16,9 +16,12 @@ import type { LucideIcon } from 'lucide-react'
 import { useClasses, useStudents, useTeachers } from '../../data/core-queries'
 import { DAY_NAMES, formatMoney } from '../../data/format'
 import { useProfile } from '../../data/profile'
-import { useDefinedQuery } from '../../data/table-hooks'
-import { attendanceDays, chargeAmounts, invoiceTotals, latestAnnouncements, paymentLedgers } from './queries'
+import { todayLocal } from '../../data/local-date'
+import { useAggregate, useDefinedQuery } from '../../data/table-hooks'
+import { attendanceStatusCounts, chargeAmounts, invoiceTotals, latestAnnouncements, paymentLedgers } from './queries'
 import { cn } from '../../ui/cn'
+import { FigureValue, readStatus } from '../../ui/query-state'
+import type { ReadStatus } from '../../ui/query-state'
 import { useTimetableSlots } from '../academics/timetable-hooks'
 import { ScheduleOverview } from '../schedule/schedule-overview'
 import { adminFigures } from './home-figures'
@@ -32,12 +35,14 @@ function CountCard({
   value,
   icon: Icon,
   testId,
+  read,
 }: {
   to: HomePath
   label: string
-  value: number
+  value: number | undefined
   icon: LucideIcon
   testId: string
+  read: ReadStatus
 }) {
   const { t } = useTranslation()
   return (
@@ -46,9 +51,9 @@ function CountCard({
         <p className="text-sm text-muted-foreground">{label}</p>
         <Icon className="size-5 text-primary" />
       </div>
-      <p className="mt-2 text-3xl font-semibold tabular-nums" data-testid={testId}>
-        {value}
-      </p>
+      <div className="mt-2 text-3xl font-semibold tabular-nums" data-testid={testId}>
+        <FigureValue read={read}>{value}</FigureValue>
+      </div>
       <p className="mt-1 flex items-center gap-1 text-xs text-primary opacity-0 transition group-hover:opacity-100">
         {t('dashboard.viewAll')} <ArrowUpRight className="size-3" />
       </p>
@@ -93,15 +98,16 @@ export function AdminHome() {
   const invoices = useDefinedQuery(invoiceTotals)
   const charges = useDefinedQuery(chargeAmounts)
   const payments = useDefinedQuery(paymentLedgers)
-  const attendance = useDefinedQuery(attendanceDays)
   const announcements = useDefinedQuery(latestAnnouncements)
 
   const now = new Date()
-  const today = now.toDateString()
+  const today = todayLocal(now)
+  // Only today's records, counted by status where they are kept.
+  const attendance = useAggregate(attendanceStatusCounts, { eq: { date: today } })
   const figures = useMemo(
     () =>
       adminFigures({
-        attendance: attendance.data ?? [],
+        todayCounts: attendance.data ?? [],
         invoices: invoices.data ?? [],
         charges: charges.data ?? [],
         payments: payments.data ?? [],
@@ -153,21 +159,24 @@ export function AdminHome() {
         <CountCard
           to="/students"
           label={t('dashboard.students')}
-          value={students.data?.length ?? 0}
+          value={students.data?.length}
+          read={readStatus(students)}
           icon={Users}
           testId="count-students"
         />
         <CountCard
           to="/classes"
           label={t('dashboard.classes')}
-          value={classes.data?.length ?? 0}
+          value={classes.data?.length}
+          read={readStatus(classes)}
           icon={BookOpen}
           testId="count-classes"
         />
         <CountCard
           to="/teachers"
           label={t('dashboard.teachers')}
-          value={teachers.data?.length ?? 0}
+          value={teachers.data?.length}
+          read={readStatus(teachers)}
           icon={UserRound}
           testId="count-teachers"
         />
@@ -175,6 +184,7 @@ export function AdminHome() {
           to="/classes"
           label={t('dashboard.today', { day: dayName })}
           value={todaysClasses}
+          read={readStatus(slots)}
           icon={CalendarClock}
           testId="count-today"
         />
@@ -182,29 +192,37 @@ export function AdminHome() {
 
       <div className="grid gap-4 lg:grid-cols-3">
         <SummaryCard to="/attendance" title={t('dashboard.attendanceToday')} testId="attendance-today">
-          <p className="mt-2 text-2xl font-semibold tabular-nums">
-            {figures.attendanceRate === null ? t('dashboard.notMarked') : `${figures.attendanceRate}%`}
-          </p>
-          <Bar rate={figures.attendanceRate} />
-          <p className="mt-2 text-xs text-muted-foreground">
-            {t('dashboard.recordsToday', { count: figures.markedToday })}
-          </p>
+          <FigureValue read={readStatus(attendance)}>
+            <p className="mt-2 text-2xl font-semibold tabular-nums">
+              {figures.attendanceRate === null ? t('dashboard.notMarked') : `${figures.attendanceRate}%`}
+            </p>
+            <Bar rate={figures.attendanceRate} />
+            <p className="mt-2 text-xs text-muted-foreground">
+              {t('dashboard.recordsToday', { count: figures.markedToday })}
+            </p>
+          </FigureValue>
         </SummaryCard>
         <SummaryCard to="/finance" title={t('dashboard.feesCollected')} testId="fees-collected">
-          <p className="mt-2 text-2xl font-semibold tabular-nums">{formatMoney(figures.collected)}</p>
-          <Bar rate={figures.collectionRate} />
-          <p className="mt-2 text-xs text-muted-foreground">
-            {t('dashboard.outstanding', { amount: formatMoney(figures.outstanding) })}
-            {figures.collectionRate === null ? null : ` · ${t('dashboard.collectionRate')} ${figures.collectionRate}%`}
-          </p>
+          <FigureValue read={readStatus(invoices, charges, payments)}>
+            <p className="mt-2 text-2xl font-semibold tabular-nums">{formatMoney(figures.collected)}</p>
+            <Bar rate={figures.collectionRate} />
+            <p className="mt-2 text-xs text-muted-foreground">
+              {t('dashboard.outstanding', { amount: formatMoney(figures.outstanding) })}
+              {figures.collectionRate === null
+                ? null
+                : ` · ${t('dashboard.collectionRate')} ${figures.collectionRate}%`}
+            </p>
+          </FigureValue>
         </SummaryCard>
         <SummaryCard to="/communication" title={t('dashboard.latestAnnouncement')} testId="latest-announcement">
-          <p className={cn('mt-2 line-clamp-2 font-semibold', !latest && 'text-muted-foreground')}>
-            {latest ? String(latest.title ?? '') : t('dashboard.nothingPublished')}
-          </p>
-          <p className="mt-1 line-clamp-3 text-sm text-muted-foreground">
-            {latest ? String(latest.body ?? '') : t('dashboard.publishPrompt')}
-          </p>
+          <FigureValue read={readStatus(announcements)}>
+            <p className={cn('mt-2 line-clamp-2 font-semibold', !latest && 'text-muted-foreground')}>
+              {latest ? String(latest.title ?? '') : t('dashboard.nothingPublished')}
+            </p>
+            <p className="mt-1 line-clamp-3 text-sm text-muted-foreground">
+              {latest ? String(latest.body ?? '') : t('dashboard.publishPrompt')}
+            </p>
+          </FigureValue>
         </SummaryCard>
       </div>
 

@@ -5,26 +5,24 @@ import { adminFigures, selectedChild, submittableCode, normaliseInviteCode, teac
 const NOW = new Date(2026, 2, 10, 10, 0)
 const TODAY = '2026-03-10'
 
-const rows = (count: number, fields: Record<string, unknown>) => Array.from({ length: count }, () => ({ ...fields }))
-const base = { attendance: [], invoices: [], charges: [], payments: [], now: NOW }
+const base = { todayCounts: [], invoices: [], charges: [], payments: [], now: NOW }
 
 describe('adminFigures', () => {
-  it('rates only the rows marked on the local day', () => {
+  it('rates the day by its present records only', () => {
     const figures = adminFigures({
       ...base,
-      attendance: [
-        ...rows(7, { date: TODAY, status: 'present' }),
-        ...rows(3, { date: TODAY, status: 'absent' }),
-        ...rows(5, { date: '2026-03-09', status: 'absent' }),
+      todayCounts: [
+        { status: 'present', count: 7 },
+        { status: 'late', count: 1 },
+        { status: 'absent', count: 2 },
       ],
     })
     expect(figures).toMatchObject({ today: TODAY, markedToday: 10, attendanceRate: 70 })
+    expect(adminFigures(base)).toMatchObject({ markedToday: 0, attendanceRate: null })
   })
 
   it('takes the local calendar day just after midnight', () => {
-    const lateNight = new Date(2026, 2, 11, 0, 30)
-    const figures = adminFigures({ ...base, attendance: [{ date: '2026-03-11', status: 'present' }], now: lateNight })
-    expect(figures.markedToday).toBe(1)
+    expect(adminFigures({ ...base, now: new Date(2026, 2, 11, 0, 30) }).today).toBe('2026-03-11')
   })
 
   it.each([

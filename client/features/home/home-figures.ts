@@ -4,9 +4,11 @@ import { todayLocal } from '../../data/local-date'
 import { wholePercent } from '../../data/rounding'
 import { amountOf, sumPaid, totalNet } from '../finance/fee-math'
 import { invoicePayments, isInvoicePayment } from '../finance/ledger-figures'
+import type { StatusCount } from '../assessment/attendance/attendance-model'
 
 export interface AdminFigureInput {
-  attendance: readonly DataRecord[]
+  /** Today's attendance records counted by status (read for `todayLocal(now)`). */
+  todayCounts: readonly StatusCount[]
   invoices: readonly DataRecord[]
   /** Term-ledger charges (`student_fees`). */
   charges: readonly DataRecord[]
@@ -31,10 +33,11 @@ const isTermPayment = (payment: DataRecord) =>
  * (invoices against invoice payments, term charges against term payments), so an
  * overpaid ledger never hides what the other still owes.
  */
-export function adminFigures({ attendance, invoices, charges, payments, now }: AdminFigureInput): AdminFigures {
+export function adminFigures({ todayCounts, invoices, charges, payments, now }: AdminFigureInput): AdminFigures {
   const today = todayLocal(now)
-  const todays = attendance.filter((row) => row.date === today)
-  const present = todays.filter((row) => row.status === 'present').length
+  const count = (row: StatusCount) => Number(row.count) || 0
+  const marked = todayCounts.reduce((sum, row) => sum + count(row), 0)
+  const present = todayCounts.reduce((sum, row) => sum + (row.status === 'present' ? count(row) : 0), 0)
 
   const invoiceCollected = sumPaid(invoicePayments(payments))
   const invoiced = invoices.reduce((sum, invoice) => sum + amountOf(invoice.total), 0)
@@ -45,8 +48,8 @@ export function adminFigures({ attendance, invoices, charges, payments, now }: A
   const outstanding = Math.max(invoiced - invoiceCollected, 0) + Math.max(termBilled - termCollected, 0)
   return {
     today,
-    markedToday: todays.length,
-    attendanceRate: wholePercent(present, todays.length),
+    markedToday: marked,
+    attendanceRate: wholePercent(present, marked),
     collected,
     outstanding,
     collectionRate: wholePercent(collected, collected + outstanding),

@@ -1,3 +1,4 @@
+import { errorText } from '../../core/error-text'
 import { useState } from 'react'
 import { useQueryClient } from '@tanstack/react-query'
 import { Plus } from 'lucide-react'
@@ -25,7 +26,7 @@ export function LinkChildForm() {
       await queryClient.invalidateQueries({ queryKey: ['my-children'] })
       toast.success('Child linked to your account')
     } catch (error) {
-      toast.error(error instanceof Error && error.message ? error.message : 'Could not use that code')
+      toast.error(errorText(error, 'Could not use that code'))
     } finally {
       setBusy(false)
     }

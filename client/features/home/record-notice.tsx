@@ -1,3 +1,4 @@
+import { errorText } from '../../core/error-text'
 import type { ReactNode } from 'react'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 
@@ -15,11 +16,7 @@ export function HomeNotice({ title, children }: { title: string; children: React
 
 /** Shown when the linked record could not be read, so an offline or failed read never looks like an unlinked account. */
 export function ReadFailedNotice({ error }: { error: unknown }) {
-  return (
-    <HomeNotice title="Could not load your record">
-      {error instanceof Error && error.message ? `${error.message}. ` : ''}Check your connection and try again.
-    </HomeNotice>
-  )
+  return <HomeNotice title="Could not load your record">{errorText(error)}</HomeNotice>
 }
 
 export const schoolLabel = (name: string | null | undefined) => name || 'Your school'

@@ -1,7 +1,12 @@
 // The people screens' reads, each defined once for both roads (see defineQuery).
+import { defineAggregate } from '../../data/queries/define-aggregate.ts'
 import { defineQuery } from '../../data/queries/define-query.ts'
 
-export const studentAttendanceStatuses = defineQuery('attendance', { columns: ['student_id', 'status'] })
+/** Each student's attendance records by status, counted where the rows are. */
+export const studentAttendanceCounts = defineAggregate('attendance', {
+  groupBy: ['student_id', 'status'],
+  measures: { count: { count: true } },
+})
 export const studentCharges = defineQuery('student_fees', { columns: ['student_id', 'amount_due', 'discount_amount'] })
 export const studentPayments = defineQuery('payments', { columns: ['student_id', 'amount', 'invoice_id'] })
 export const studentEnrolmentClasses = defineQuery('enrollments', {

@@ -13,6 +13,7 @@ import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '.
 import { DetailSkeleton } from '../../ui/skeletons'
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '../../ui/tabs'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { StudentAttendanceHistory } from '../assessment/attendance/student-attendance-history'
 import { StudentMarksPanel } from '../assessment/marks/student-marks-panel'
 import { StudentChargesCard, StudentPaymentsCard } from '../finance'
@@ -26,6 +27,7 @@ function EnrolledClasses({ studentId }: { studentId: string }) {
   const { data: enrolmentData } = useStudentClasses(studentId)
   const { data: classData } = useClasses()
   const { enroll, unenroll } = useEnrollment()
+  const once = useSubmitOnce()
   const [choice, setChoice] = useState('')
   const enrolments = (enrolmentData ?? []) as unknown as Enrolment[]
   const options = enrolOptions(classData ?? [], enrolments)
@@ -33,16 +35,11 @@ function EnrolledClasses({ studentId }: { studentId: string }) {
   const submit = () => {
     const schoolId = profile?.school_id
     if (!choice || !schoolId) return
-    enroll.mutate(
-      { school_id: schoolId, student_id: studentId, class_id: choice },
-      {
-        onSuccess: () => {
-          setChoice('')
-          toast.success(t('students.detail.enroll'))
-        },
-        onError: (error) => toast.error(errorText(error, t('students.saveError'))),
-      },
-    )
+    void once.submit(async () => {
+      await enroll.mutateAsync({ school_id: schoolId, student_id: studentId, class_id: choice, newId: once.newId() })
+      setChoice('')
+      toast.success(t('students.detail.enroll'))
+    }, t('students.saveError'))
   }
   // A refused removal must not look like it worked: the row stays and the reason shows.
   const remove = (id: string) =>
@@ -100,7 +97,7 @@ function EnrolledClasses({ studentId }: { studentId: string }) {
               ))}
             </SelectContent>
           </Select>
-          <Button onClick={submit} disabled={!choice || enroll.isPending}>
+          <Button onClick={submit} disabled={!choice || once.pending}>
             <Plus /> {t('students.detail.enroll')}
           </Button>
         </div>

@@ -1,8 +1,16 @@
-// The report batches' figures: a summary per roster student on a fixed scale out of 20, with list
-// positions in the class (not shared places) and attendance as present ÷ days.
+// The report batches' figures: a summary per roster student on a fixed scale out of 20, with the
+// class's shared places and attendance as present ÷ days.
 import type { DataRecord } from '../../data/mirror-query'
 import { round2 } from '../../data/rounding'
-import { presentRate, tallyRecords, type Student } from '../assessment/attendance/attendance-model'
+import {
+  emptyTally,
+  presentRate,
+  tallyByStudent,
+  type StatusCount,
+  type Student,
+} from '../assessment/attendance/attendance-model'
+import { classStanding } from '../assessment/grading/class-standing'
+import type { MarkEntry } from '../assessment/grading/grades'
 
 export interface BatchSubject {
   id: string
@@ -20,92 +28,52 @@ export interface ReportBatchRow {
   of: number
 }
 
-const storedNumber = (value: unknown): number | null => {
-  if (value === null || value === undefined || value === '') return null
-  const n = Number(value)
-  return Number.isNaN(n) ? null : n
-}
+/** A percentage on the batches' fixed scale out of 20 (the same product the school's /20 scale gives). */
+export const toTwenty = (percent: number | null): number | null => (percent === null ? null : (percent / 100) * 20)
 
-/** The subject's own coefficient, else the class subject's, else 1; a stored 0 is kept. */
-export function batchCoefficient(link: DataRecord): number {
-  const subject = link.subjects as DataRecord | null | undefined
-  return storedNumber(subject?.coefficient) ?? storedNumber(link.coefficient) ?? 1
-}
-
-/** Σ(score ÷ max × 20 × weight) ÷ Σ(weight) over the student's first mark per assessment; null when the weights sum to 0 or less. */
-export function batchSubjectAverage(
-  assessments: readonly DataRecord[],
-  marksByAssessment: ReadonlyMap<string, readonly DataRecord[]>,
-  studentId: string,
-): number | null {
-  let sum = 0
-  let weights = 0
-  for (const assessment of assessments) {
-    const mark = marksByAssessment.get(String(assessment.id))?.find((m) => m.student_id === studentId)
-    const score = storedNumber(mark?.score)
-    if (score === null) continue
-    const max = storedNumber(assessment.max_score) || 20
-    const weight = storedNumber(assessment.weight) || 1
-    sum += (score / max) * 20 * weight
-    weights += weight
-  }
-  return weights > 0 ? sum / weights : null
-}
-
-/** Σ(average × coefficient) ÷ Σ(coefficient) over the subjects with an average; null when that sum is 0 or less. */
-export function batchOverall(subjects: readonly BatchSubject[]): number | null {
-  let sum = 0
-  let coefficients = 0
-  for (const subject of subjects) {
-    if (subject.average === null) continue
-    sum += subject.average * subject.coefficient
-    coefficients += subject.coefficient
-  }
-  return coefficients > 0 ? sum / coefficients : null
-}
-
+/**
+ * One summary per roster student, by the same class rule as the report card: the class's marks
+ * in the term (and marks of no term), the class subjects' coefficients, and shared places out of
+ * the graded learners.
+ */
 export function batchRows(input: {
   roster: readonly Student[]
   classSubjects: readonly DataRecord[]
-  assessments: readonly DataRecord[]
-  marks: readonly DataRecord[]
-  attendance: readonly DataRecord[]
+  entries: readonly MarkEntry[]
+  classId: string
+  termId: string
+  /** The class's attendance counted by student and status. */
+  attendance: readonly (StatusCount & { student_id?: unknown })[]
 }): ReportBatchRow[] {
-  const marksByAssessment = new Map<string, DataRecord[]>()
-  for (const mark of input.marks) {
-    const key = String(mark.assessment_id ?? '')
-    if (!key) continue
-    const list = marksByAssessment.get(key) ?? []
-    list.push(mark)
-    marksByAssessment.set(key, list)
-  }
-  const rows = input.roster.map((student) => {
-    const subjects = input.classSubjects.map((link) => {
-      const own = input.assessments.filter((a) => a.class_subject_id === link.id)
+  const tallies = tallyByStudent(input.attendance)
+  const standing = classStanding(
+    input.entries,
+    input.classSubjects,
+    input.roster.map((student) => student.id),
+    { classId: input.classId, termId: input.termId },
+  )
+  return input.roster.map((student) => {
+    const result = standing.results.get(student.id)
+    const subjects = input.classSubjects.map((link, index) => {
       const subject = link.subjects as DataRecord | null | undefined
+      const line = result?.subjects[index]
       return {
         id: String(link.id),
         name: subject?.name ? String(subject.name) : null,
-        coefficient: batchCoefficient(link),
-        average: batchSubjectAverage(own, marksByAssessment, student.id),
+        coefficient: line?.coefficient ?? 1,
+        average: toTwenty(line?.average ?? null),
       }
     })
-    const tally = tallyRecords(input.attendance.filter((record) => record.student_id === student.id))
+    const tally = tallies.get(student.id) ?? emptyTally()
     return {
       student,
       subjects,
-      overall: batchOverall(subjects),
+      overall: toTwenty(result?.overall ?? null),
       attendance: { days: tally.total, present: tally.present, rate: presentRate(tally) },
-      position: null as number | null,
-      of: input.roster.length,
+      position: result?.rank ?? null,
+      of: standing.graded,
     }
   })
-  // Highest overall first, ungraded last, equal overalls in roster order (Array.sort is stable).
-  const ordered = [...rows].sort((a, b) => (b.overall ?? -Infinity) - (a.overall ?? -Infinity))
-  ordered.forEach((row, index) => {
-    if (row.overall !== null) row.position = index + 1
-  })
-  return rows
 }
 
 export interface BatchFigures {

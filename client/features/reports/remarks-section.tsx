@@ -1,3 +1,4 @@
+import { errorText } from '../../core/error-text'
 import { useEffect, useState } from 'react'
 import { useTableQuery, useTableUpsert } from '../../data/table-hooks'
 import { Button } from '../../ui/button'
@@ -51,7 +52,7 @@ export function RemarksSection({
       ])
       toast.success('Remarks saved')
     } catch (error) {
-      toast.error(error instanceof Error ? error.message : String(error))
+      toast.error(errorText(error))
     }
   }
 

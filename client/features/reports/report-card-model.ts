@@ -1,7 +1,8 @@
 // What the report card shows, from the reads it makes: the term, the results and the term's attendance.
 import type { DataRecord } from '../../data/mirror-query'
 import { attendedRate, tallyRecords, type AttendanceTally } from '../assessment/attendance/attendance-model'
-import { inTerm, numberOr, overallAverage, subjectAverage, type MarkEntry } from '../assessment/grading/grades'
+import { classResult, type ClassSubjectResult } from '../assessment/grading/class-standing'
+import type { MarkEntry } from '../assessment/grading/grades'
 
 /** The term named in the address when it exists; else the current term; else the first by start date. */
 export function resolveTerm(terms: readonly DataRecord[], wanted: string | undefined): DataRecord | null {
@@ -20,24 +21,19 @@ export interface SubjectResultLine {
   average: number | null
 }
 
-/** One line per subject of the class, from the student's marks of that class in the term; and the overall. */
+/** One line per subject of the class, by the class rule; and the overall. */
 export function cardResults(
   entries: readonly MarkEntry[],
   classSubjects: readonly DataRecord[],
   { studentId, classId, termId }: { studentId: string; classId: string; termId: string },
 ): { lines: SubjectResultLine[]; overall: number | null } {
-  const kept = entries.filter((entry) => entry.classId === classId && inTerm(entry, termId))
-  const lines = classSubjects.map((link) => {
-    const subject = link.subjects as { id?: string; name?: string } | null | undefined
-    const subjectId = String(link.subject_id ?? subject?.id ?? '')
-    return {
-      id: String(link.id),
-      name: subject?.name || '—',
-      coefficient: numberOr(link.coefficient, 1),
-      average: subjectAverage(kept, { studentId, subjectId, termId }),
-    }
+  const result = classResult(entries, classSubjects, studentId, { classId, termId })
+  const lines = classSubjects.map((link, index) => {
+    const subject = link.subjects as { name?: string } | null | undefined
+    const { coefficient, average } = result.subjects[index] as ClassSubjectResult
+    return { id: String(link.id), name: subject?.name || '—', coefficient, average }
   })
-  return { lines, overall: overallAverage(lines) }
+  return { lines, overall: result.overall }
 }
 
 /**

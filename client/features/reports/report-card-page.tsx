@@ -3,6 +3,7 @@ import { Link, useNavigate, useParams, useSearch } from '@tanstack/react-router'
 import { useStudent, useStudentClasses } from '../../data/core-queries'
 import type { DataRecord } from '../../data/mirror-query'
 import { useProfile, useRole } from '../../data/profile'
+import { errorText, isUnreachableError } from '../../core/error-text'
 import { useTableQuery } from '../../data/table-hooks'
 import { Button } from '../../ui/button'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
@@ -24,6 +25,20 @@ function Box({ label, children }: { label: string; children: ReactNode }) {
       <p className="text-xs uppercase tracking-wide text-muted-foreground">{label}</p>
       <p className="mt-1 font-semibold tabular-nums">{children}</p>
     </div>
+  )
+}
+
+/** A read that failed: what did not load, why (or that it needs a connection), and a way to ask again. */
+function ReadFailed({ what, error, onRetry }: { what: string; error: Error; onRetry: () => void }) {
+  return (
+    <span role="alert" className="block space-y-1 text-destructive">
+      <span className="block">
+        {isUnreachableError(error) ? `${what}: it needs a connection` : `${what}: ${errorText(error)}`}
+      </span>
+      <Button variant="outline" size="sm" className="no-print" onClick={onRetry}>
+        Try again
+      </Button>
+    </span>
   )
 }
 
@@ -52,7 +67,7 @@ export function ReportCardPage() {
   })
   const term = resolveTerm(terms, search.term)
   const termId = term ? String(term.id) : ''
-  const rank = useClassRank(studentId, classId, termId)
+  const rank = useClassRank(studentId, classId, termId, classSubjects)
   const code = (student.data?.verification_code as string | null | undefined) ?? ''
   const { data: qr } = useQrDataUrl(code ? verifyUrl(code) : '')
 
@@ -144,7 +159,20 @@ export function ReportCardPage() {
             <StatCard
               label="Class rank"
               value={rankText ?? '—'}
-              hint={graded === 0 ? 'No graded learners yet' : `out of ${graded} graded learners`}
+              testId="class-rank"
+              hint={
+                rank.error ? (
+                  <ReadFailed
+                    error={rank.error}
+                    onRetry={() => void rank.refetch()}
+                    what="The class rank didn't load"
+                  />
+                ) : graded === 0 ? (
+                  'No graded learners yet'
+                ) : (
+                  `out of ${graded} graded learners`
+                )
+              }
             />
             <StatCard label="Overall grade" value={overallBand?.grade ?? '—'} hint={`School scale /${scale}`} />
             <StatCard
@@ -219,7 +247,9 @@ export function ReportCardPage() {
             </table>
             <div className="grid grid-cols-3 gap-3">
               <Box label="Overall average">{overallValue}</Box>
-              <Box label="Class rank">{rankText ? `${rankText} out of ${graded}` : '—'}</Box>
+              <Box label="Class rank">
+                {rankText ? `${rankText} out of ${graded}` : rank.error ? 'Not available' : '—'}
+              </Box>
               <Box label="Overall grade">{overallBand?.grade ?? '—'}</Box>
             </div>
             <div className="space-y-2">

@@ -1,6 +1,13 @@
+import { useMemo } from 'react'
 import { useQuery } from '@tanstack/react-query'
 import { backendClient } from '../../core/backend/backend-client'
+import { isDesktop } from '../../data/desktop'
+import type { DataRecord } from '../../data/mirror-query'
+import { useRole } from '../../data/profile'
 import { useDefinedQuery, useTableQuery } from '../../data/table-hooks'
+import { classStanding } from '../assessment/grading/class-standing'
+import { normalizeMarks, type GradingData } from '../assessment/grading/grades'
+import { useGradingData } from '../assessment/grading/grading-hooks'
 import { classSubjectsForReports } from './queries'
 
 export interface ClassRank {
@@ -31,14 +38,50 @@ export function useTermsByStart() {
   return useTableQuery('terms', { order: { column: 'start_date', ascending: true } })
 }
 
+export interface ClassRankRead {
+  data: ClassRank | undefined
+  isLoading: boolean
+  error: Error | null
+  refetch: () => unknown
+}
+
+/** Rank and graded learners from rows the caller holds, by the class rule. */
+export function rankFromRows(input: {
+  marks: readonly DataRecord[]
+  grading: Pick<GradingData, 'assessments' | 'links' | 'types'>
+  classSubjects: readonly DataRecord[]
+  enrolments: readonly DataRecord[]
+  studentId: string
+  classId: string
+  termId: string
+}): ClassRank {
+  const studentIds = input.enrolments.map((row) => String(row.student_id))
+  if (!studentIds.includes(input.studentId)) return { rank: null, graded: 0 }
+  const standing = classStanding(normalizeMarks(input.marks, input.grading), input.classSubjects, studentIds, {
+    classId: input.classId,
+    termId: input.termId,
+  })
+  return { rank: standing.results.get(input.studentId)?.rank ?? null, graded: standing.graded }
+}
+
 /**
- * The student's place in the class, computed by the backend over classmates' marks that this
- * account may not read itself; refused (an error) for students the account may not see.
+ * The student's place in the class. Inside the desktop shell an administrator's or teacher's
+ * mirror holds every mark of the class, so it is computed there (offline too, and from the same
+ * rows as the card's own figures). Everyone else asks the backend, which computes it over
+ * classmates' marks that families may not read; it refuses students the account may not see.
  */
-export function useClassRank(studentId: string, classId: string, termId: string) {
-  return useQuery({
+export function useClassRank(
+  studentId: string,
+  classId: string,
+  termId: string,
+  classSubjects: readonly DataRecord[],
+): ClassRankRead {
+  const { role, isLoading: roleLoading } = useRole()
+  const fromMirror = isDesktop() && (role === 'admin' || role === 'teacher')
+  const wanted = Boolean(studentId && classId) && !roleLoading
+  const remote = useQuery({
     queryKey: ['class-rank', studentId, classId, termId],
-    enabled: Boolean(studentId && classId),
+    enabled: wanted && !fromMirror,
     retry: false,
     queryFn: async (): Promise<ClassRank> => {
       const { data, error } = await backendClient.rpc('student_class_rank', {
@@ -51,6 +94,33 @@ export function useClassRank(studentId: string, classId: string, termId: string)
       return { rank: row.rank ?? null, graded: row.graded ?? 0 }
     },
   })
+  const local = wanted && fromMirror
+  const marks = useTableQuery('marks', { enabled: local })
+  const enrolments = useTableQuery('enrollments', { eq: { class_id: classId }, enabled: local })
+  const grading = useGradingData()
+  const mirrorRank = useMemo(
+    () =>
+      local && marks.data && enrolments.data && !grading.isLoading
+        ? rankFromRows({
+            marks: marks.data,
+            grading,
+            classSubjects,
+            enrolments: enrolments.data,
+            studentId,
+            classId,
+            termId,
+          })
+        : undefined,
+    [local, marks.data, enrolments.data, grading, classSubjects, studentId, classId, termId],
+  )
+  if (!fromMirror)
+    return { data: remote.data, isLoading: remote.isLoading, error: remote.error, refetch: remote.refetch }
+  return {
+    data: mirrorRank,
+    isLoading: marks.isLoading || enrolments.isLoading || grading.isLoading,
+    error: marks.error ?? enrolments.error ?? null,
+    refetch: () => Promise.all([marks.refetch(), enrolments.refetch()]),
+  }
 }
 
 interface RollRow {
@@ -66,6 +136,8 @@ export function useHonourRolls(
 ): { rolls: HonourRoll[]; isLoading: boolean; error: Error | null; refetch: () => void } {
   const query = useQuery({
     queryKey: ['honour-roll', termId, perClass],
+    // One quick retry hides a blip; a real failure shows (with its retry) within a second.
+    retry: 1,
     queryFn: async (): Promise<HonourRoll[]> => {
       const { data, error } = await backendClient.rpc('honour_roll', { _term_id: termId, _per_class: perClass })
       if (error) throw new Error(error.message)
@@ -76,10 +148,11 @@ export function useHonourRolls(
       }))
     },
   })
+  // A failed refresh keeps the rolls already shown; a failure with nothing to show is the error.
   return {
     rolls: query.data ?? [],
     isLoading: query.isLoading,
-    error: query.error,
+    error: query.data ? null : query.error,
     refetch: () => void query.refetch(),
   }
 }

@@ -5,7 +5,8 @@ import { useClasses, useRoster } from '../../data/core-queries'
 import { bandForScore } from '../../data/format'
 import { useProfile } from '../../data/profile'
 import { round2 } from '../../data/rounding'
-import { useTableQuery } from '../../data/table-hooks'
+import { useAggregate, useTableQuery } from '../../data/table-hooks'
+import { attendanceStudentTally } from '../assessment/queries'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Card, CardContent } from '../../ui/card'
@@ -14,12 +15,13 @@ import { Input } from '../../ui/input'
 import { Label } from '../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { fullName, matchesSearch, rosterStudents } from '../assessment/attendance/attendance-model'
-import { scaleMax } from '../assessment/grading/grades'
-import { useGradeBands } from '../assessment/grading/grading-hooks'
+import { normalizeMarks, scaleMax } from '../assessment/grading/grades'
+import { useGradeBands, useGradingData } from '../assessment/grading/grading-hooks'
 import { HeroBand } from '../../ui/hero-band'
 import { StatCard } from '../../ui/stat-card'
 import { batchFigures, batchRows, outOf20 } from './batch-model'
-import { useClassSubjectsWithNames } from './report-hooks'
+import { resolveTerm } from './report-card-model'
+import { useClassSubjectsWithNames, useTermsByStart } from './report-hooks'
 
 export function ReportsPage() {
   const { t } = useTranslation()
@@ -32,18 +34,23 @@ export function ReportsPage() {
   }, [classId, classes])
   const klass = classes.find((c) => c.id === classId) ?? null
   const { data: classSubjects = [] } = useClassSubjectsWithNames(classId)
-  const { data: assessments = [] } = useTableQuery('assessments')
+  const grading = useGradingData()
   const { data: marks = [] } = useTableQuery('marks')
+  const { data: terms = [] } = useTermsByStart()
+  // The term a card opens on, so each summary matches the card it links to.
+  const term = resolveTerm(terms, undefined)
+  const termId = term ? String(term.id) : ''
   const { data: bands = [] } = useGradeBands()
-  const { data: attendance = [] } = useTableQuery('attendance', {
+  const { data: attendance = [] } = useAggregate(attendanceStudentTally, {
     eq: { class_id: classId },
     enabled: Boolean(classId),
   })
   const { data: enrolments } = useRoster(classId)
 
+  const entries = useMemo(() => normalizeMarks(marks, grading), [marks, grading])
   const rows = useMemo(
-    () => batchRows({ roster: rosterStudents(enrolments), classSubjects, assessments, marks, attendance }),
-    [enrolments, classSubjects, assessments, marks, attendance],
+    () => batchRows({ roster: rosterStudents(enrolments), classSubjects, entries, classId, termId, attendance }),
+    [enrolments, classSubjects, entries, classId, termId, attendance],
   )
   const figures = batchFigures(rows)
   const kept = rows.filter((row) => matchesSearch(row.student, search))
@@ -52,7 +59,7 @@ export function ReportsPage() {
   const schoolName = profile?.schools?.name ?? ''
   const classAverage = figures.classAverage === null ? null : round2(figures.classAverage).toFixed(2)
 
-  let subtitle = `${className || t('app.reports.selectClass')} · ${t('app.reports.learnerCount', { count: rows.length })}`
+  let subtitle = `${className || t('app.reports.selectClass')}${term ? ` · ${String(term.name)}` : ''} · ${t('app.reports.learnerCount', { count: rows.length })}`
   if (classAverage) subtitle += ` · ${t('app.reports.classAverageInline', { average: classAverage })}`
 
   return (

@@ -10,16 +10,18 @@ import { Input } from '../../ui/input'
 import { Label } from '../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 import { showError } from './row-editor'
 import { useSetCurrentPeriod, type PeriodKind } from './set-current'
 import { useCascadingDelete } from '../academics/academic-hooks'
 import { removeYearDependents } from '../academics/mirror-cascade'
 import { termsOfYear, yearValues, type YearDraft } from './settings-rules'
+import { formatDay } from '../../data/format'
 import { useConfirm } from '../../ui/confirm-dialog'
 
 const EMPTY: YearDraft = { name: '', start: '', end: '' }
-const dates = (row: DataRecord) =>
-  `${row.start_date ? String(row.start_date) : '—'} → ${row.end_date ? String(row.end_date) : '—'}`
+const dates = (row: DataRecord, language: string) =>
+  `${formatDay(row.start_date as string | null, language)} → ${formatDay(row.end_date as string | null, language)}`
 
 function SetCurrentButton({ kind, row, toastKey }: { kind: PeriodKind; row: DataRecord; toastKey: string }) {
   const { t } = useTranslation()
@@ -77,11 +79,13 @@ function DateFields({
 }
 
 export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
-  const { t } = useTranslation()
+  const { t, i18n } = useTranslation()
   const years = useTableQuery('academic_years', { order: { column: 'name', ascending: false } })
   const { data: terms } = useTableQuery('terms', { order: { column: 'start_date' } })
   const saveYear = useTableSave('academic_years')
+  const yearOnce = useSubmitOnce()
   const saveTerm = useTableSave('terms')
+  const termOnce = useSubmitOnce()
   const deleteYear = useCascadingDelete('academic_years', removeYearDependents, ['academic_years', 'terms'])
   const deleteTerm = useTableDelete('terms')
   const { confirm, dialog } = useConfirm()
@@ -98,19 +102,18 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
     event.preventDefault()
     // The first year is made current, so the list must be known before a year is added.
     if (!schoolId || !yearDraft.name.trim() || !years.isSuccess) return
-    try {
-      await saveYear.mutateAsync({ values: yearValues(yearDraft, schoolId, yearList.length) })
+    await yearOnce.submit(async () => {
+      await saveYear.mutateAsync({ newId: yearOnce.newId(), values: yearValues(yearDraft, schoolId, yearList.length) })
       setYearDraft(EMPTY)
       toast.success(t('app.settings.sessions.yearCreated'))
-    } catch (failure) {
-      showError(failure)
-    }
+    })
   }
   const addTerm = async (event: FormEvent) => {
     event.preventDefault()
     if (!schoolId || !termDraft.name.trim() || !termYear) return
-    try {
+    await termOnce.submit(async () => {
       await saveTerm.mutateAsync({
+        newId: termOnce.newId(),
         values: {
           school_id: schoolId,
           academic_year_id: termYear,
@@ -121,9 +124,7 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
       })
       setTermDraft(EMPTY)
       toast.success(t('app.settings.sessions.termAdded'))
-    } catch (failure) {
-      showError(failure)
-    }
+    })
   }
 
   return (
@@ -147,7 +148,7 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
             />
           </div>
           <DateFields prefix="y" draft={yearDraft} onChange={setYearDraft} />
-          <Button type="submit" disabled={!years.isSuccess || saveYear.isPending}>
+          <Button type="submit" disabled={!years.isSuccess || yearOnce.pending}>
             <Plus />
             {t('app.settings.sessions.addYear')}
           </Button>
@@ -165,7 +166,7 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
                       {String(year.name)}
                       {year.is_current === true ? <Badge>{t('app.settings.sessions.current')}</Badge> : null}
                     </p>
-                    <p className="text-xs text-muted-foreground">{dates(year)}</p>
+                    <p className="text-xs text-muted-foreground">{dates(year, i18n.language)}</p>
                   </div>
                   <div className="flex items-center gap-1">
                     {year.is_current === true ? null : (
@@ -204,7 +205,7 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
                               <Badge variant="secondary">{t('app.settings.sessions.currentTerm')}</Badge>
                             ) : null}
                           </p>
-                          <p className="text-xs text-muted-foreground">{dates(term)}</p>
+                          <p className="text-xs text-muted-foreground">{dates(term, i18n.language)}</p>
                         </div>
                         <div className="flex items-center gap-1">
                           {term.is_current === true ? null : (
@@ -258,7 +259,7 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
             />
           </div>
           <DateFields prefix="t" draft={termDraft} onChange={setTermDraft} />
-          <Button type="submit" disabled={yearList.length === 0 || saveTerm.isPending}>
+          <Button type="submit" disabled={yearList.length === 0 || termOnce.pending}>
             <Plus />
             {t('app.settings.sessions.addTerm')}
           </Button>

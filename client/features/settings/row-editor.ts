@@ -6,6 +6,7 @@ import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { useConfirm } from '../../ui/confirm-dialog'
 import type { ConfirmRequest } from '../../ui/confirm-dialog'
 import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
 
 export const showError = (failure: unknown) => toast.error(errorText(failure))
 
@@ -13,6 +14,7 @@ export const showError = (failure: unknown) => toast.error(errorText(failure))
 export function useRowEditor<D>(kind: TableName, empty: D, messages: { added: string; updated: string }) {
   const save = useTableSave(kind)
   const remove = useTableDelete(kind)
+  const once = useSubmitOnce()
   const { confirm, dialog } = useConfirm()
   const [draft, setDraft] = useState<D>(empty)
   const [editingId, setEditingId] = useState<string | null>(null)
@@ -21,15 +23,12 @@ export function useRowEditor<D>(kind: TableName, empty: D, messages: { added: st
     setDraft(empty)
     setEditingId(null)
   }
-  const submit = async (values: DataRecord) => {
-    try {
-      await save.mutateAsync({ id: editingId ?? undefined, values })
+  const submit = (values: DataRecord) =>
+    once.submit(async () => {
+      await save.mutateAsync({ id: editingId ?? undefined, newId: once.newId(), values })
       toast.success(editingId ? messages.updated : messages.added)
       reset()
-    } catch (failure) {
-      showError(failure)
-    }
-  }
+    })
   const edit = (id: string, next: D) => {
     setEditingId(id)
     setDraft(next)
@@ -39,5 +38,5 @@ export function useRowEditor<D>(kind: TableName, empty: D, messages: { added: st
     if (!(await confirm(request))) return
     await remove.mutateAsync(id).catch(showError)
   }
-  return { draft, setDraft, editingId, reset, submit, edit, destroy, confirmDialog: dialog, saving: save.isPending }
+  return { draft, setDraft, editingId, reset, submit, edit, destroy, confirmDialog: dialog, saving: once.pending }
 }

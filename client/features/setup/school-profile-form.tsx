@@ -1,3 +1,4 @@
+import { errorText } from '../../core/error-text'
 import { useRef, type ChangeEvent } from 'react'
 import { Check, FileText } from 'lucide-react'
 import { Button } from '../../ui/button'
@@ -117,7 +118,7 @@ function useUploadField(run: (file: File) => Promise<unknown>, success: string) 
       await run(file)
       toast.success(success)
     } catch (error) {
-      toast.error(error instanceof Error ? error.message : String(error))
+      toast.error(errorText(error))
     } finally {
       input.value = ''
     }

@@ -72,12 +72,12 @@ export async function fetchSchool(schoolId: string): Promise<School | null> {
   return (data as unknown as School | null) ?? null
 }
 
-/** Inside the shell the whole merged row goes to the mirror and the outbox, versioned by what was read. */
+/** Inside the shell the changed values go to the mirror and the outbox, versioned by what was read. */
 export async function updateSchool(id: string, values: SchoolValues): Promise<SchoolValues> {
   if (isDesktop()) {
     const current = await localGet('schools', id)
     const baseVersion = typeof current?.updated_at === 'string' ? current.updated_at : null
-    await enqueueWrite('schools', 'update', id, { ...(current ?? {}), ...values, id }, baseVersion)
+    await enqueueWrite('schools', 'update', id, { ...values, id }, baseVersion)
     return values
   }
   const { error } = await backendClient.from('schools').update(values).eq('id', id)

@@ -132,7 +132,7 @@ describe('profile wizard', () => {
     let fail = false
     mount({
       save: async (values) => {
-        if (fail) throw new Error('permission denied')
+        if (fail) throw new Error('The school could not be found')
         saves.push(values)
       },
     })
@@ -146,7 +146,7 @@ describe('profile wizard', () => {
       current.setField('principal_name', 'Ben')
     })
     await act(() => current.next())
-    expect(toast.error).toHaveBeenCalledWith('permission denied')
+    expect(toast.error).toHaveBeenCalledWith('The school could not be found')
     expect(current.step).toBe(2)
   })
 

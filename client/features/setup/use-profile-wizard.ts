@@ -1,3 +1,4 @@
+import { errorText } from '../../core/error-text'
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
 import { toast } from '../../ui/toaster'
 import {
@@ -47,7 +48,7 @@ function differsFromSaved(
 }
 
 function messageOf(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback
+  return errorText(error, fallback)
 }
 
 export function useProfileWizard({ mode, school, save, onCompleted }: ProfileWizardOptions) {

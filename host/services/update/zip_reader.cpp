@@ -106,6 +106,10 @@ std::optional<ZipEntry> extract_first_zip_entry(std::span<const std::uint8_t> ar
             if (compressed_size != size) damaged("stored entry with mismatched sizes");
             data.assign(stored.begin(), stored.end());
         } else if (method == 8) {
+            // Deflate expands at most about 1032 times: a larger recorded size is a lie, and
+            // believing it would reserve up to 4 GiB for a few bytes of archive.
+            if (size > static_cast<std::uint64_t>(compressed_size) * 1032 + 64)
+                damaged("entry size impossible for its compressed data");
             data = inflate_raw(stored, size);
         } else {
             damaged("unsupported compression method");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "services/update/update_error.hpp"
 #include "test_support.hpp"
 
@@ -48,6 +51,15 @@ TEST(InstallerDetection, RefusesEverythingElse) {
     auto damaged = make_zip(dir.path(), {{"setup.exe", "MZ" + std::string(5000, 'b')}});
     damaged.resize(damaged.size() / 2);
     EXPECT_THROW(detect_installer(damaged), UpdateError);
+
+    // A deflated entry whose recorded size no deflate stream of its length can reach.
+    auto inflated = make_zip(dir.path(), {{"setup.exe", "MZ" + std::string(5000, 'b')}});
+    const std::uint8_t central[] = {'P', 'K', 1, 2};
+    auto header = std::search(inflated.begin(), inflated.end(), std::begin(central), std::end(central));
+    ASSERT_NE(header, inflated.end());
+    for (int i = 0; i < 4; ++i) header[24 + i] = i == 3 ? 0xF0 : 0xFF;
+    EXPECT_EQ(testing::error_of([&] { detect_installer(inflated); }),
+              "invalid zip archive: entry size impossible for its compressed data");
 }
 
 struct CommandCase {

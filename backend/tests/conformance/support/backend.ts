@@ -25,10 +25,11 @@ export interface Backend {
 export async function startBackend(extraArgs: string[] = []): Promise<Backend> {
   const dataDir = mkdtempSync(join(tmpdir(), 'talvo-backend-'))
   // Tests sign in many times from one address: the per-client limits are off unless a test names
-  // one in `extraArgs` ("--rate-limit", "sign_in=3").
+  // one in `extraArgs` ("--rate-limit", "sign_in=3"). The request log is off too, unless a test
+  // points it at a file ("--request-log", "requests.log").
   const child = spawn(
     backendBinary,
-    ['--data', dataDir, '--listen', '127.0.0.1:0', '--rate-limits', 'off', ...extraArgs],
+    ['--data', dataDir, '--listen', '127.0.0.1:0', '--rate-limits', 'off', '--request-log', 'off', ...extraArgs],
     {
       stdio: ['ignore', 'pipe', 'inherit'],
     },

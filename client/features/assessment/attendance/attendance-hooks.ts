@@ -1,4 +1,5 @@
-import { useTableQuery, useTableUpsert } from '../../../data/table-hooks'
+import { useAggregate, useTableQuery, useTableUpsert } from '../../../data/table-hooks'
+import { attendanceDayTally, attendanceStatusTally, attendanceStudentTally } from '../queries'
 
 /** Both entry screens upsert on the one key a record has: student, class and day. */
 export const ATTENDANCE_KEY = 'student_id,class_id,date'
@@ -12,6 +13,20 @@ export function useDayRegister(classId: string, date: string) {
   return useTableQuery('attendance', { eq: { class_id: classId, date }, enabled: Boolean(classId && date) })
 }
 
-export function useClassAttendance(classId: string) {
-  return useTableQuery('attendance', { eq: { class_id: classId }, enabled: Boolean(classId) })
+/** A class's register figures, counted where the records are: overall, per student and per day. */
+export function useClassAttendanceCounts(classId: string) {
+  const options = { eq: { class_id: classId }, enabled: Boolean(classId) }
+  return {
+    byStatus: useAggregate(attendanceStatusTally, options).data,
+    byStudent: useAggregate(attendanceStudentTally, options).data,
+    byDay: useAggregate(attendanceDayTally, options).data,
+  }
+}
+
+/** A class's records of a term counted by status; nothing without both. */
+export function useTermAttendanceCounts(classId: string, termId: string) {
+  return useAggregate(attendanceStatusTally, {
+    eq: { class_id: classId, term_id: termId },
+    enabled: Boolean(classId && termId),
+  })
 }

@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import {
+  isFutureDay,
+  termForDay,
   attendanceCsv,
   attendedRate,
   formatRegisterDay,
@@ -23,7 +25,7 @@ describe('attendance rates', () => {
     ['no records', rows(), null, null, null, null],
   ])('%s', (_name, records, f1, f2, f3, f4) => {
     const tally = tallyStatuses(records.map((r) => r.status))
-    expect([attendedRate(tally), tallyRate(tally), termPresentRate(records), presentRate(tally)]).toEqual([
+    expect([attendedRate(tally), tallyRate(tally), termPresentRate(tally), presentRate(tally)]).toEqual([
       f1,
       f2,
       f3,
@@ -37,6 +39,7 @@ describe('register figures', () => {
     const records = Array.from({ length: 20 }, (_, i) => ({
       date: `2026-03-${String(i + 1).padStart(2, '0')}`,
       status: i % 2 ? 'absent' : 'excused',
+      count: 3,
     }))
     const days = recentDays(records)
     expect(days.map((d) => d.date)).toEqual(records.slice(6).map((r) => r.date))
@@ -44,13 +47,14 @@ describe('register figures', () => {
     expect(days[1]?.rate).toBe(0)
   })
 
-  it('tallies each student once per stored record, so an upsert that kept its id counts once', () => {
+  it('tallies each student from counts by status, an unknown status only in the total', () => {
     const tallies = tallyByStudent([
-      { id: 'r1', student_id: 'a', status: 'absent' },
-      { id: 'r2', student_id: 'a', status: 'present' },
-      { id: 'r3', student_id: 'b', status: 'late' },
+      { student_id: 'a', status: 'absent', count: 2 },
+      { student_id: 'a', status: 'present', count: 5 },
+      { student_id: 'a', status: 'sick', count: 1 },
+      { student_id: 'b', status: 'late', count: 1 },
     ])
-    expect(tallies.get('a')).toEqual({ present: 1, absent: 1, late: 0, excused: 0, total: 2 })
+    expect(tallies.get('a')).toEqual({ present: 5, absent: 2, late: 0, excused: 0, total: 8 })
     expect(tallies.get('b')?.total).toBe(1)
   })
 
@@ -106,8 +110,8 @@ describe('register CSV', () => {
       ],
       { a: 'late' },
       tallyByStudent([
-        { student_id: 'a', status: 'present' },
-        { student_id: 'a', status: 'excused' },
+        { student_id: 'a', status: 'present', count: 1 },
+        { student_id: 'a', status: 'excused', count: 1 },
       ]),
       'Form 1  A',
       '2026-03-02',
@@ -125,5 +129,27 @@ describe('register CSV', () => {
       text: 'Student,Status,Days marked,Present,Absent,Late,Excused,Attendance %',
       fileName: 'attendance-class-2026-03-02.csv',
     })
+  })
+})
+
+describe('the term of a register day', () => {
+  const terms = [
+    { id: 't1', start_date: '2026-09-01', end_date: '2026-12-15', is_current: true },
+    { id: 't2', start_date: '2027-01-05', end_date: '2027-03-31' },
+    { id: 'open', start_date: '2027-04-15', end_date: null },
+  ]
+  it.each([
+    ['the first day of a term', '2026-09-01', 't1'],
+    ['the last day of a term', '2026-12-15', 't1'],
+    ['a day of a term that is not the current one', '2027-02-10', 't2'],
+    ['a day between terms, not the current term', '2026-12-20', null],
+    ['a term without an end date', '2027-05-01', null],
+    ['a text that is not a day', '2027-02-30', null],
+  ])('%s', (_case, day, expected) => {
+    expect(termForDay(terms, day)?.id ?? null).toBe(expected)
+  })
+
+  it('refuses only days after today', () => {
+    expect([isFutureDay('2026-12-17', '2026-12-17'), isFutureDay('2026-12-18', '2026-12-17')]).toEqual([false, true])
   })
 })

@@ -34,6 +34,23 @@ export function tallyStatuses(statuses: Iterable<unknown>): AttendanceTally {
 
 export const tallyRecords = (records: readonly DataRecord[]) => tallyStatuses(records.map((record) => record.status))
 
+/** Records of one status, as a grouped count returns them. */
+export interface StatusCount {
+  status?: unknown
+  count: number
+}
+
+/** The tally of grouped counts; like `tallyStatuses`, an unknown status counts only in `total`. */
+export function tallyCounts(counts: readonly StatusCount[]): AttendanceTally {
+  const tally = emptyTally()
+  for (const row of counts) {
+    const count = Number(row.count) || 0
+    if (isAttendanceStatus(row.status)) tally[row.status] += count
+    tally.total += count
+  }
+  return tally
+}
+
 // The four rates; each a whole percent, or null when there is nothing to count.
 /** Formula 1, (present + late) / all: the report card's term attendance. */
 export const attendedRate = (t: AttendanceTally) => wholePercent(t.present + t.late, t.total)
@@ -43,8 +60,7 @@ export const tallyRate = (t: AttendanceTally) => wholePercent(t.present + t.late
 export const presentRate = (t: AttendanceTally) => wholePercent(t.present, t.total)
 
 /** Formula 3, (present + late) / the records that are not excused; only excused records give 100. */
-export function termPresentRate(records: readonly DataRecord[]): number | null {
-  const tally = tallyRecords(records)
+export function termPresentRate(tally: AttendanceTally): number | null {
   if (tally.total === 0) return null
   const counted = tally.total - tally.excused
   return counted === 0 ? 100 : wholePercent(tally.present + tally.late, counted)
@@ -56,34 +72,34 @@ export interface RecentDay {
   rate: number | null
 }
 
-/** The `limit` most recent dates (text order) of the records, oldest first. */
-export function recentDays(records: readonly DataRecord[], limit = 14): RecentDay[] {
-  const byDate = new Map<string, unknown[]>()
-  for (const record of records) {
-    const date = String(record.date ?? '')
-    if (!date) continue
-    const statuses = byDate.get(date) ?? []
-    statuses.push(record.status)
-    byDate.set(date, statuses)
-  }
+/** The `limit` most recent dates (text order) of a class's counts by date and status, oldest first. */
+export function recentDays(counts: readonly (StatusCount & { date?: unknown })[], limit = 14): RecentDay[] {
+  const byDate = groupCounts(counts, (row) => String(row.date ?? ''))
+  byDate.delete('')
   return [...byDate.keys()]
     .sort()
     .slice(-limit)
     .map((date) => {
-      const tally = tallyStatuses(byDate.get(date) ?? [])
+      const tally = tallyCounts(byDate.get(date) ?? [])
       return { date, tally, rate: tallyRate(tally) }
     })
 }
 
-export function tallyByStudent(records: readonly DataRecord[]): Map<string, AttendanceTally> {
-  const statuses = new Map<string, unknown[]>()
-  for (const record of records) {
-    const id = String(record.student_id)
-    const list = statuses.get(id) ?? []
-    list.push(record.status)
-    statuses.set(id, list)
+/** Each student's tally from counts by student and status. */
+export function tallyByStudent(
+  counts: readonly (StatusCount & { student_id?: unknown })[],
+): Map<string, AttendanceTally> {
+  const byStudent = groupCounts(counts, (row) => String(row.student_id))
+  return new Map([...byStudent].map(([id, list]) => [id, tallyCounts(list)]))
+}
+
+function groupCounts<R extends StatusCount>(counts: readonly R[], keyOf: (row: R) => string): Map<string, R[]> {
+  const groups = new Map<string, R[]>()
+  for (const row of counts) {
+    const key = keyOf(row)
+    groups.set(key, [...(groups.get(key) ?? []), row])
   }
-  return new Map([...statuses].map(([id, list]) => [id, tallyStatuses(list)]))
+  return groups
 }
 
 /** Student id → stored status of one day's records. */
@@ -102,6 +118,26 @@ export interface Student extends DataRecord {
 export const fullName = (student: Student) => `${student.first_name ?? ''} ${student.last_name ?? ''}`.trim()
 
 /** The students of a roster read (enrolments with their student embedded); missing students are skipped. */
+/**
+ * The term a register of `day` belongs to: the one whose start and end dates both hold it.
+ * Null when no term does, so a day between terms is never filed under the current one.
+ */
+export function termForDay(terms: readonly DataRecord[] | undefined, day: string): DataRecord | null {
+  if (!parseLocalDate(day)) return null
+  return (
+    (terms ?? []).find((term) => {
+      const start = typeof term.start_date === 'string' ? term.start_date.slice(0, 10) : ''
+      const end = typeof term.end_date === 'string' ? term.end_date.slice(0, 10) : ''
+      return start !== '' && end !== '' && start <= day && day <= end
+    }) ?? null
+  )
+}
+
+/** A register can only record a day that has come: `day` after today's local day is refused. */
+export function isFutureDay(day: string, today: string): boolean {
+  return day > today
+}
+
 export function rosterStudents(enrolments: readonly DataRecord[] | undefined): Student[] {
   const students: Student[] = []
   for (const row of enrolments ?? []) {

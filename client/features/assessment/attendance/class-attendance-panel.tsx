@@ -3,12 +3,12 @@ import { useTranslation } from 'react-i18next'
 import { useRoster } from '../../../data/core-queries'
 import { todayLocal } from '../../../data/local-date'
 import { useProfile } from '../../../data/profile'
-import { useTableQuery } from '../../../data/table-hooks'
 import { Badge } from '../../../ui/badge'
 import { Button } from '../../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { Input } from '../../../ui/input'
 import { Label } from '../../../ui/label'
+import { useTableQuery } from '../../../data/table-hooks'
 import { toast } from '../../../ui/toaster'
 import { mergeDrafts, useDrafts } from '../drafts'
 import { useCurrentTerm } from '../../../data/core-queries'
@@ -18,11 +18,15 @@ import {
   ATTENDANCE_STATUSES,
   fullName,
   panelRows,
+  isFutureDay,
   rosterStudents,
+  sortByName,
   storedStatuses,
+  termForDay,
+  tallyCounts,
   termPresentRate,
 } from './attendance-model'
-import { useAttendanceUpsert, useDayRegister } from './attendance-hooks'
+import { useAttendanceUpsert, useDayRegister, useTermAttendanceCounts } from './attendance-hooks'
 import { STATUS_ICON, useStatusLabel } from './status-ui'
 
 /** Attendance entry for one class, stamped with the current term and the person who marks it. */
@@ -33,28 +37,31 @@ export function ClassAttendancePanel({ classId }: { classId: string }) {
   const term = useCurrentTerm()
   const termId = term ? String(term.id) : ''
   const [date, setDate] = useState(() => todayLocal())
+  const { data: terms } = useTableQuery('terms')
   const { data: enrolments } = useRoster(classId)
-  const roster = useMemo(() => rosterStudents(enrolments), [enrolments])
+  const roster = useMemo(() => sortByName(rosterStudents(enrolments)), [enrolments])
   const { data: dayRecords } = useDayRegister(classId, date)
-  const { data: termRecords } = useTableQuery('attendance', {
-    eq: { class_id: classId, term_id: termId },
-    enabled: Boolean(classId && termId),
-  })
+  const { data: termCounts } = useTermAttendanceCounts(classId, termId)
   const stored = useMemo(() => storedStatuses(date ? dayRecords : []), [dayRecords, date])
   const { drafts, setDraft, setDrafts, clearDrafts } = useDrafts<string>(`${classId}|${date}`)
   const statuses = mergeDrafts(stored, drafts)
   const upsert = useAttendanceUpsert()
-  const termRows = termId ? (termRecords ?? []) : []
+  const termTally = tallyCounts(termId ? (termCounts ?? []) : [])
   const unmarked = roster.filter((s) => !statuses[s.id]).length
 
   const save = () =>
     withErrorToast(async () => {
       if (!profile?.school_id || !date) return
+      if (isFutureDay(date, todayLocal())) {
+        toast.error(t('app.attendance.toast.futureDay'))
+        return
+      }
+      const dayTerm = termForDay(terms, date)
       const rows = panelRows(roster, statuses, {
         school_id: profile.school_id,
         class_id: classId,
         date,
-        term_id: termId || null,
+        term_id: dayTerm ? String(dayTerm.id) : null,
         marked_by: profile.id,
       })
       if (rows.length === 0) {
@@ -66,12 +73,12 @@ export function ClassAttendancePanel({ classId }: { classId: string }) {
       toast.success(t('app.attendance.toast.savedForStudents', { count: rows.length }))
     })
 
-  const rate = termPresentRate(termRows)
+  const rate = termPresentRate(termTally)
   return (
     <div className="space-y-4">
       <div className="grid gap-4 sm:grid-cols-3">
         <StatCard label={t('app.attendance.stats.presentRateTerm')} value={rate === null ? '—' : `${rate}%`} />
-        <StatCard label={t('app.attendance.stats.recordsTerm')} value={termRows.length} />
+        <StatCard label={t('app.attendance.stats.recordsTerm')} value={termTally.total} />
         <StatCard
           label={t('app.attendance.stats.currentTerm')}
           value={term ? String(term.name) : t('app.attendance.notSet')}
@@ -83,7 +90,13 @@ export function ClassAttendancePanel({ classId }: { classId: string }) {
           <div className="flex items-end gap-2">
             <div className="space-y-1">
               <Label htmlFor={`panel-date-${classId}`}>{t('app.attendance.date')}</Label>
-              <Input id={`panel-date-${classId}`} type="date" value={date} onChange={(e) => setDate(e.target.value)} />
+              <Input
+                id={`panel-date-${classId}`}
+                type="date"
+                value={date}
+                max={todayLocal()}
+                onChange={(e) => setDate(e.target.value)}
+              />
             </div>
             <Button
               variant="outline"

@@ -4,19 +4,20 @@ import { attendanceWithClass } from '../queries'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { useCurrentTerm } from '../../../data/core-queries'
 import { StatCard } from '../../../ui/stat-card'
-import { termPresentRate } from './attendance-model'
+import { tallyRecords, termPresentRate } from './attendance-model'
 import { StatusBadge } from './status-ui'
+import { formatDay } from '../../../data/format'
 
 /** One student's attendance, newest first, with the current term's rate. */
 export function StudentAttendanceHistory({ studentId }: { studentId: string }) {
-  const { t } = useTranslation()
+  const { t, i18n } = useTranslation()
   const term = useCurrentTerm()
   const { data: records = [] } = useDefinedQuery(attendanceWithClass, {
     eq: { student_id: studentId },
     order: { column: 'date', ascending: false },
     enabled: Boolean(studentId),
   })
-  const termRate = term ? termPresentRate(records.filter((r) => r.term_id === term.id)) : null
+  const termRate = term ? termPresentRate(tallyRecords(records.filter((r) => r.term_id === term.id))) : null
   return (
     <div className="space-y-4">
       <div className="grid gap-4 sm:grid-cols-3">
@@ -40,7 +41,7 @@ export function StudentAttendanceHistory({ studentId }: { studentId: string }) {
                 const klass = record.classes as { name?: string } | null | undefined
                 return (
                   <li key={String(record.id)} className="flex items-center justify-between gap-3 py-2 text-sm">
-                    <span className="tabular-nums">{String(record.date)}</span>
+                    <span className="tabular-nums">{formatDay(String(record.date), i18n.language)}</span>
                     <span className="flex-1 text-muted-foreground">{klass?.name ?? '—'}</span>
                     <StatusBadge status={String(record.status)} />
                   </li>

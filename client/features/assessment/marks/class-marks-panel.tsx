@@ -13,14 +13,23 @@ import { Label } from '../../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
 import { toast } from '../../../ui/toaster'
-import { fullName, rosterStudents } from '../attendance/attendance-model'
+import { fullName, rosterStudents, sortByName } from '../attendance/attendance-model'
 import { useDrafts } from '../drafts'
 import { bandFor, formatScaleValue, normalizeMarks, scaleMax, toScale } from '../grading/grades'
 import { useGradingData, useGradingSetup } from '../grading/grading-hooks'
 import { checkMax, numberField } from '../marks-checks'
 import { withErrorToast } from '../save-feedback'
 import { useScoreEntries } from '../score-entries'
-import { classOverallRows, seededOutOf, selectionMarks, storedScores } from './marks-model'
+import {
+  classMarks,
+  classOverallRows,
+  marksToWrite,
+  rowMax,
+  seededOutOf,
+  selectionMarks,
+  storedMaxima,
+  storedScores,
+} from './marks-model'
 
 const PER_TERM_KEY = 'student_id,subject_id,term_id,assessment_type_id'
 const subjectName = (link: Record<string, unknown>) =>
@@ -40,7 +49,7 @@ export function ClassMarksPanel({ classId }: { classId: string }) {
   const links = useMemo(() => [...rawLinks].sort((a, b) => subjectName(a).localeCompare(subjectName(b))), [rawLinks])
   const { data: marks = [] } = useTableQuery('marks', { enabled: Boolean(termId) })
   const { data: enrolments } = useRoster(classId)
-  const roster = useMemo(() => rosterStudents(enrolments), [enrolments])
+  const roster = useMemo(() => sortByName(rosterStudents(enrolments)), [enrolments])
 
   const [chosenSubject, setChosenSubject] = useState('')
   const [chosenType, setChosenType] = useState('')
@@ -53,11 +62,13 @@ export function ClassMarksPanel({ classId }: { classId: string }) {
     [marks, termId, subjectId, typeId],
   )
   const stored = useMemo(() => storedScores(selected), [selected])
-  const { entries, errors, setEntry, collect, clearDrafts } = useScoreEntries(selection, stored)
+  const maxima = useMemo(() => storedMaxima(selected), [selected])
+  const { entries, errors, setEntry, collectWith, clearDrafts } = useScoreEntries(selection, stored)
   const outOfDraft = useDrafts<string>(selection)
-  const outOf = outOfDraft.drafts.value ?? seededOutOf(selected)
+  const outOfChanged = outOfDraft.drafts.value !== undefined
+  const outOf = outOfDraft.drafts.value ?? seededOutOf(classMarks(selected, classId))
   const outOfError = checkMax(outOf)
-  const max = numberField(outOf, 20)
+  const outOfRule = { max: numberField(outOf, 20), changed: outOfChanged }
   const upsert = useTableUpsert('marks', PER_TERM_KEY)
 
   const overall = useMemo(
@@ -75,17 +86,23 @@ export function ClassMarksPanel({ classId }: { classId: string }) {
   const save = () =>
     withErrorToast(async () => {
       if (!profile?.school_id || !subjectId || !typeId || !termId || outOfError) return
-      const scores = collect(
-        roster.map((s) => s.id),
-        max,
+      const collected = collectWith((current) =>
+        marksToWrite(
+          roster.map((s) => s.id),
+          current,
+          stored,
+          maxima,
+          outOfRule,
+        ),
       )
-      if (!scores) return
+      if (!collected) return
+      const scores = collected.rows
       if (scores.length === 0) {
         toast.error(t('app.marks.enterAtLeastOneScore'))
         return
       }
       await upsert.mutateAsync(
-        scores.map(({ studentId, score }) => ({
+        scores.map(({ studentId, score, max }) => ({
           school_id: profile.school_id,
           student_id: studentId,
           class_id: classId,
@@ -159,6 +176,7 @@ export function ClassMarksPanel({ classId }: { classId: string }) {
             <ul className="divide-y">
               {roster.map((student) => {
                 const error = errors[student.id]
+                const max = rowMax(student.id, maxima, outOfRule)
                 return (
                   <li key={student.id} className="flex flex-wrap items-center justify-between gap-3 py-2">
                     <span className="font-medium">{fullName(student)}</span>
@@ -167,12 +185,15 @@ export function ClassMarksPanel({ classId }: { classId: string }) {
                         type="number"
                         step={0.01}
                         className={cn('w-28', error && 'border-destructive')}
-                        placeholder={`/ ${outOf}`}
+                        placeholder={`/ ${max}`}
                         aria-label={fullName(student)}
                         aria-invalid={Boolean(error)}
                         value={entries[student.id] ?? ''}
                         onChange={(e) => setEntry(student.id, e.target.value)}
                       />
+                      <span className="text-xs text-muted-foreground tabular-nums" data-testid="mark-max">
+                        / {max}
+                      </span>
                       {error ? (
                         <span role="alert" className="text-xs text-destructive">
                           {t(error.key, error.values ?? {})}

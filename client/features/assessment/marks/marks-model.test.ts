@@ -1,6 +1,15 @@
 import { describe, expect, it } from 'vitest'
 import { normalizeMarks } from '../grading/grades'
-import { classOverallRows, seededOutOf, selectionMarks, storedScores, studentSubjectLines } from './marks-model'
+import {
+  classMarks,
+  classOverallRows,
+  marksToWrite,
+  seededOutOf,
+  selectionMarks,
+  storedMaxima,
+  storedScores,
+  studentSubjectLines,
+} from './marks-model'
 
 const types = [
   { id: 'ca1', weight: 40 },
@@ -52,6 +61,45 @@ describe('class marks entry', () => {
     ],
   ])('"Out of" starts at %s', (_name, selected, expected) => {
     expect(seededOutOf(selected)).toBe(expected)
+  })
+})
+
+describe('what a class marks save writes', () => {
+  // a: 16.5/50 and b: 45/50 stored in this class; c: a learner without a mark.
+  const selected = [
+    perTerm('a', 'm', 't', 'x', 16.5, 50),
+    perTerm('b', 'm', 't', 'x', 45, 50),
+    perTerm('z', 'm', 't', 'x', 9, 20, 'c2'),
+  ]
+  const stored = storedScores(selected)
+  const maxima = storedMaxima(selected)
+  const ids = ['a', 'b', 'c']
+  const write = (entries: Record<string, string>, outOf = { max: 20, changed: false }) =>
+    marksToWrite(ids, { ...stored, ...entries }, stored, maxima, outOf)
+
+  it('starts "Out of" from this class’s stored marks, not another class’s', () => {
+    expect(seededOutOf(classMarks(selected, 'c1'))).toBe('50')
+  })
+
+  it.each([
+    ['nothing changed: nothing written, 45/50 not refused', {}, []],
+    ['a typed-back value is no change', { a: '16.50' }, []],
+    ['a new mark takes "Out of"', { c: '12' }, [{ studentId: 'c', score: 12, max: 20 }]],
+    ['a corrected mark keeps its own maximum', { b: '47' }, [{ studentId: 'b', score: 47, max: 50 }]],
+    ['an emptied mark is written as no mark', { a: '' }, [{ studentId: 'a', score: null, max: 50 }]],
+  ])('%s', (_case, entries, rows) => {
+    expect(write(entries)).toEqual({ rows, errors: {} })
+  })
+
+  it('checks each changed row against its own maximum', () => {
+    expect(write({ b: '51', c: '21' }).errors).toEqual({
+      b: { key: 'app.marks.scoreRange', values: { max: 50 } },
+      c: { key: 'app.marks.scoreRange', values: { max: 20 } },
+    })
+  })
+
+  it('gives a changed "Out of" to the rows changed with it, and leaves the others alone', () => {
+    expect(write({ b: '18' }, { max: 20, changed: true }).rows).toEqual([{ studentId: 'b', score: 18, max: 20 }])
   })
 })
 

@@ -3,6 +3,9 @@ import type { DataRecord } from '../../../data/mirror-query'
 import type { Student } from '../attendance/attendance-model'
 import type { MarkEntry } from '../grading/grades'
 import { inTerm, numberOr, overallAverage, subjectAverage } from '../grading/grades'
+import { classResult, classStanding } from '../grading/class-standing'
+import type { CheckMessage } from '../marks-checks'
+import { checkScore } from '../marks-checks'
 
 export interface MarkSelection {
   termId: string
@@ -24,6 +27,71 @@ export function storedScores(marks: readonly DataRecord[]): Record<string, strin
   const map: Record<string, string> = {}
   for (const mark of marks) map[String(mark.student_id)] = mark.score == null ? '' : String(mark.score)
   return map
+}
+
+/** Each stored mark's own maximum, by student. */
+export function storedMaxima(marks: readonly DataRecord[]): Record<string, number> {
+  const map: Record<string, number> = {}
+  for (const mark of marks) {
+    const max = Number(mark.max_score)
+    if (mark.max_score != null && Number.isFinite(max) && max > 0) map[String(mark.student_id)] = max
+  }
+  return map
+}
+
+/** The stored marks of one class in a selection: where its "Out of" starts. */
+export function classMarks(marks: readonly DataRecord[], classId: string): DataRecord[] {
+  return marks.filter((mark) => mark.class_id === classId)
+}
+
+export interface MarkWrite {
+  studentId: string
+  score: number | null
+  max: number
+}
+
+const sameScore = (typed: string, stored: string) =>
+  typed === stored || (typed !== '' && stored !== '' && Number(typed) === Number(stored))
+
+/**
+ * What a class marks save writes: only the rows whose entry differs from the stored score (an
+ * emptied mark as a null score), each checked against and written with its own maximum — the
+ * stored mark's while "Out of" is left alone, the typed "Out of" for a new mark or once the user
+ * has changed it. Rows nobody touched are never rewritten. Out-of-range entries come back in
+ * `errors` and nothing should be written.
+ */
+export function marksToWrite(
+  studentIds: readonly string[],
+  entries: Readonly<Record<string, string>>,
+  stored: Readonly<Record<string, string>>,
+  maxima: Readonly<Record<string, number>>,
+  outOf: { max: number; changed: boolean },
+): { rows: MarkWrite[]; errors: Record<string, CheckMessage> } {
+  const rows: MarkWrite[] = []
+  const errors: Record<string, CheckMessage> = {}
+  for (const studentId of studentIds) {
+    const typed = (entries[studentId] ?? '').trim()
+    const before = (stored[studentId] ?? '').trim()
+    if (sameScore(typed, before)) continue
+    const max = rowMax(studentId, maxima, outOf)
+    if (typed === '') {
+      rows.push({ studentId, score: null, max })
+      continue
+    }
+    const problem = checkScore(typed, max)
+    if (problem) errors[studentId] = problem
+    else rows.push({ studentId, score: Number(typed), max })
+  }
+  return { rows, errors }
+}
+
+/** The maximum a row is shown and saved with. */
+export function rowMax(
+  studentId: string,
+  maxima: Readonly<Record<string, number>>,
+  outOf: { max: number; changed: boolean },
+): number {
+  return outOf.changed ? outOf.max : (maxima[studentId] ?? outOf.max)
 }
 
 /**
@@ -53,7 +121,7 @@ export interface OverallRow {
   overall: number | null
 }
 
-/** Each student's coefficient-weighted average over the class's subjects, best first, without one last. */
+/** Each student's overall in the class by the class rule, best first, without one last. */
 export function classOverallRows(
   roster: readonly Student[],
   links: readonly DataRecord[],
@@ -61,17 +129,14 @@ export function classOverallRows(
   classId: string,
   termId: string,
 ): OverallRow[] {
-  const kept = entries.filter((entry) => entry.classId === classId && inTerm(entry, termId))
+  const standing = classStanding(
+    entries,
+    links,
+    roster.map((student) => student.id),
+    { classId, termId },
+  )
   return roster
-    .map((student) => ({
-      student,
-      overall: overallAverage(
-        links.map((link) => ({
-          coefficient: numberOr(link.coefficient, 1),
-          average: subjectAverage(kept, { studentId: student.id, subjectId: String(link.subject_id), termId }),
-        })),
-      ),
-    }))
+    .map((student) => ({ student, overall: standing.results.get(student.id)?.overall ?? null }))
     .sort((a, b) => (b.overall ?? -Infinity) - (a.overall ?? -Infinity) || 0)
 }
 
@@ -81,13 +146,23 @@ export interface SubjectLine {
   average: number | null
 }
 
-/** One student's subjects in order of first appearance, each with the coefficient of its first link in the school. */
+/**
+ * One student's results in the term. In a class: the class's graded subjects by the class rule,
+ * so the overall is the report card's. Without a class: every subject the student has marks in,
+ * in order of first appearance, each with the coefficient of its first link in the school.
+ */
 export function studentSubjectLines(
   entries: readonly MarkEntry[],
   studentId: string,
   termId: string,
   links: readonly DataRecord[],
+  classId = '',
 ): { lines: SubjectLine[]; overall: number | null } {
+  if (classId) {
+    const classLinks = links.filter((link) => link.class_id === classId)
+    const result = classResult(entries, classLinks, studentId, { classId, termId })
+    return { lines: result.subjects.filter((line) => line.average !== null), overall: result.overall }
+  }
   const kept = entries.filter((entry) => entry.studentId === studentId && inTerm(entry, termId))
   const subjectIds = [...new Set(kept.flatMap((entry) => (entry.subjectId ? [entry.subjectId] : [])))]
   const lines = subjectIds.map((subjectId) => ({

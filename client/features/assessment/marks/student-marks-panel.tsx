@@ -1,5 +1,7 @@
 import { useMemo } from 'react'
 import { useTranslation } from 'react-i18next'
+import { useStudentClasses } from '../../../data/core-queries'
+import type { DataRecord } from '../../../data/mirror-query'
 import { useDefinedQuery, useTableQuery } from '../../../data/table-hooks'
 import { subjectNames } from '../queries'
 import { Badge } from '../../../ui/badge'
@@ -17,10 +19,14 @@ export function StudentMarksPanel({ studentId }: { studentId: string }) {
   const data = useGradingData()
   const { data: marks = [] } = useTableQuery('marks', { eq: { student_id: studentId }, enabled: Boolean(studentId) })
   const { data: subjects = [] } = useDefinedQuery(subjectNames)
+  // The class the report card shows (the first enrolment), so both give the same overall.
+  const { data: enrolments = [] } = useStudentClasses(studentId)
+  const klass = enrolments[0]?.classes as DataRecord | null | undefined
+  const classId = klass?.id ? String(klass.id) : ''
   const termId = setup.term ? String(setup.term.id) : ''
   const { lines, overall } = useMemo(
-    () => studentSubjectLines(normalizeMarks(marks, data), studentId, termId, data.links),
-    [marks, data, studentId, termId],
+    () => studentSubjectLines(normalizeMarks(marks, data), studentId, termId, data.links, classId),
+    [marks, data, studentId, termId, classId],
   )
   if (!setup.term) return <p className="text-sm text-muted-foreground">{t('app.marks.noCurrentTermSet')}</p>
   const scale = scaleMax(setup.bands)

@@ -6,6 +6,7 @@ import { EmptyState } from '../../../ui/empty-state'
 import { ListSkeleton } from '../../../ui/skeletons'
 import { audienceLabel, publishedAt } from './announcement-model'
 import { useAnnouncements } from './use-announcements'
+import { formatDateTime } from '../../../data/format'
 
 export interface AnnouncementsFeedProps {
   title?: string
@@ -13,7 +14,7 @@ export interface AnnouncementsFeedProps {
 
 /** Read-only list of what the school has published for the reader; the home pages show it. */
 export function AnnouncementsFeed({ title }: AnnouncementsFeedProps) {
-  const { t } = useTranslation()
+  const { t, i18n } = useTranslation()
   const { data, isLoading } = useAnnouncements()
   const list = data ?? []
   return (
@@ -39,7 +40,7 @@ export function AnnouncementsFeed({ title }: AnnouncementsFeedProps) {
                 </div>
                 <p className="whitespace-pre-line text-sm">{a.body}</p>
                 <p className="text-xs text-muted-foreground">
-                  {new Date(publishedAt(a)).toLocaleString()} · {audienceLabel(a, a.classes?.name, t)}
+                  {formatDateTime(publishedAt(a), i18n.language)} · {audienceLabel(a, a.classes?.name, t)}
                 </p>
               </li>
             ))}

@@ -13,6 +13,7 @@ import { TextField } from '../../../ui/form-field'
 import { Label } from '../../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'
 import { toast } from '../../../ui/toaster'
+import { useSubmitOnce } from '../../../ui/use-submit-once'
 import { contactLine, guardianValues } from './guardian-model'
 import { useConfirm } from '../../../ui/confirm-dialog'
 import { useCascadingDelete } from '../../academics/academic-hooks'
@@ -40,6 +41,8 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
   const deleteLink = useTableDelete('student_guardians')
   const [guardian, setGuardian] = useState(EMPTY_GUARDIAN)
   const [link, setLink] = useState({ student_id: '', guardian_id: '', relationship: 'Parent' })
+  const once = useSubmitOnce()
+  const linkOnce = useSubmitOnce()
   const onError = { onError: (error: unknown) => toast.error(errorText(error)) }
   const { confirm, dialog } = useConfirm()
   const ask = (name: string, body: string, action: () => void) =>
@@ -48,24 +51,20 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
   const addGuardian = () => {
     const values = guardianValues(guardian, schoolId)
     if (!values) return
-    saveGuardian.mutate(
-      { values },
-      {
-        ...onError,
-        onSuccess: () => {
-          setGuardian(EMPTY_GUARDIAN)
-          toast.success(t('app.communication.toast.guardianAdded'))
-        },
-      },
-    )
+    void once.submit(async () => {
+      await saveGuardian.mutateAsync({ newId: once.newId(), values })
+      setGuardian(EMPTY_GUARDIAN)
+      toast.success(t('app.communication.toast.guardianAdded'))
+    })
   }
 
   const addLink = () => {
     if (!schoolId || !link.student_id || !link.guardian_id) return
-    saveLink.mutate(
-      { values: { school_id: schoolId, ...link } },
-      { ...onError, onSuccess: () => toast.success(t('app.communication.toast.guardianLinked')) },
-    )
+    void linkOnce.submit(async () => {
+      await saveLink.mutateAsync({ newId: linkOnce.newId(), values: { school_id: schoolId, ...link } })
+      setLink({ student_id: '', guardian_id: '', relationship: 'Parent' })
+      toast.success(t('app.communication.toast.guardianLinked'))
+    })
   }
 
   return (
@@ -103,7 +102,7 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
               value={guardian.phone}
               onChange={(value) => setGuardian({ ...guardian, phone: value })}
             />
-            <Button type="submit" className="sm:col-span-2" disabled={saveGuardian.isPending}>
+            <Button type="submit" className="sm:col-span-2" disabled={once.pending}>
               {t('app.communication.form.add')}
             </Button>
           </form>
@@ -187,7 +186,7 @@ export function GuardianDirectory({ schoolId }: { schoolId: string | null | unde
               value={link.relationship}
               onChange={(value) => setLink({ ...link, relationship: value })}
             />
-            <Button type="submit" className="sm:col-span-2" disabled={saveLink.isPending}>
+            <Button type="submit" className="sm:col-span-2" disabled={linkOnce.pending}>
               {t('app.communication.form.link')}
             </Button>
           </form>

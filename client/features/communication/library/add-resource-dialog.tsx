@@ -7,6 +7,7 @@ import { Input } from '../../../ui/input'
 import { Label } from '../../../ui/label'
 import { Textarea } from '../../../ui/textarea'
 import { toast } from '../../../ui/toaster'
+import { useSubmitOnce } from '../../../ui/use-submit-once'
 import { useUploadResource } from './library-hooks'
 import { resourceFormError } from './library-model'
 import type { ResourceForm } from './library-model'
@@ -22,6 +23,7 @@ export interface AddResourceDialogProps {
 export function AddResourceDialog({ open, onOpenChange, onDone }: AddResourceDialogProps) {
   const { t } = useTranslation()
   const upload = useUploadResource()
+  const once = useSubmitOnce()
   const [form, setForm] = useState<ResourceForm>(EMPTY)
   const [file, setFile] = useState<File | null>(null)
   const set = (patch: Partial<ResourceForm>) => setForm({ ...form, ...patch })
@@ -31,18 +33,13 @@ export function AddResourceDialog({ open, onOpenChange, onDone }: AddResourceDia
       toast.error(t('app.library.toast.titleAndFileRequired'))
       return
     }
-    upload.mutate(
-      { ...form, file },
-      {
-        onSuccess: () => {
-          toast.success(t('app.library.toast.added'))
-          setForm(EMPTY)
-          setFile(null)
-          onDone()
-        },
-        onError: (error) => toast.error(error.message),
-      },
-    )
+    void once.submit(async () => {
+      await upload.mutateAsync({ ...form, file, newId: once.newId() })
+      toast.success(t('app.library.toast.added'))
+      setForm(EMPTY)
+      setFile(null)
+      onDone()
+    })
   }
 
   return (
@@ -101,8 +98,8 @@ export function AddResourceDialog({ open, onOpenChange, onDone }: AddResourceDia
               />
             </label>
           </div>
-          <Button type="submit" className="w-full" disabled={upload.isPending}>
-            {upload.isPending ? t('app.library.form.uploading') : t('app.library.addResource')}
+          <Button type="submit" className="w-full" disabled={once.pending}>
+            {once.pending ? t('app.library.form.uploading') : t('app.library.addResource')}
           </Button>
         </form>
       </DialogContent>

@@ -53,23 +53,28 @@ export function useUploadResource() {
   const { data: profile } = useProfile()
   const refresh = useRefreshLibrary()
   return useMutation({
-    mutationFn: async ({ title, description, subject, gradeLevel, file }: UploadInput) => {
+    mutationFn: async ({ title, description, subject, gradeLevel, file, newId }: UploadInput & { newId: string }) => {
       const schoolId = profile?.school_id
       if (!schoolId) throw new Error('Missing school')
       const path = libraryObjectPath(schoolId, file.name)
       const storage = backendClient.storage.from(LIBRARY_BUCKET)
       const upload = await storage.upload(path, file, { contentType: file.type || undefined })
       if (upload.error) throw new Error(upload.error.message)
-      const { error } = await backendClient.from('library_resources').insert({
-        school_id: schoolId,
-        title,
-        description: orNull(description),
-        subject: orNull(subject),
-        grade_level: orNull(gradeLevel),
-        file_url: path,
-        file_type: fileTypeOf(file.name),
-        uploaded_by: profile?.id ?? null,
-      })
+      // Named by the submission, so a repeated request is the same resource, not a second one.
+      const { error } = await backendClient.from('library_resources').upsert(
+        {
+          id: newId,
+          school_id: schoolId,
+          title,
+          description: orNull(description),
+          subject: orNull(subject),
+          grade_level: orNull(gradeLevel),
+          file_url: path,
+          file_type: fileTypeOf(file.name),
+          uploaded_by: profile?.id ?? null,
+        },
+        { onConflict: 'id', ignoreDuplicates: true },
+      )
       if (error) {
         // A file without its record is reachable by nobody: take it back, whatever that answers.
         await storage.remove([path]).catch(() => undefined)

@@ -1,5 +1,7 @@
 import type { ReactNode } from 'react'
+import { useTranslation } from 'react-i18next'
 import { cn } from '../../../ui/cn'
+import { formatDateTime } from '../../../data/format'
 
 /** One message: the reader's own on the right in the primary colours, others on the left. */
 export function MessageBubble({
@@ -13,6 +15,7 @@ export function MessageBubble({
   createdAt: string
   heading?: ReactNode
 }) {
+  const { i18n } = useTranslation()
   return (
     <div className={cn('flex', mine ? 'justify-end' : 'justify-start')}>
       <div
@@ -23,7 +26,7 @@ export function MessageBubble({
       >
         {heading}
         <p className="whitespace-pre-line break-words">{body}</p>
-        <p className="mt-1 text-[10px] opacity-70">{new Date(createdAt).toLocaleString()}</p>
+        <p className="mt-1 text-[10px] opacity-70">{formatDateTime(createdAt, i18n.language)}</p>
       </div>
     </div>
   )

@@ -11,6 +11,7 @@ const lead = (values: Partial<Lead>): Lead => ({
   phone: null,
   source_path: null,
   locale: null,
+  message: null,
   created_at: '2026-12-01T09:30:00Z',
   ...values,
 })
@@ -46,11 +47,13 @@ describe('leads', () => {
         school_name: '=HYPERLINK("http://evil")',
         phone: '+237 6',
         locale: 'fr',
+        message: 'Call me\nafter "5pm"',
       }),
     ])
     expect(csv.split('\n')).toEqual([
-      'Type,Name,Email,School,Phone,Source,Language,Date',
-      '"demo","Ada ""Lovelace""","ada@x.org","\'=HYPERLINK(""http://evil"")","\'+237 6","","fr","2026-12-01T09:30:00.000Z"',
+      'Type,Name,Email,School,Phone,Source,Language,Date,Message',
+      '"demo","Ada ""Lovelace""","ada@x.org","\'=HYPERLINK(""http://evil"")","+237 6","","fr","2026-12-01T09:30:00.000Z","Call me',
+      'after ""5pm"""',
     ])
   })
 })

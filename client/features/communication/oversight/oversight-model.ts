@@ -27,18 +27,22 @@ export interface Lead {
   phone: string | null
   source_path: string | null
   locale: string | null
+  /** What a visitor wrote in the contact form; null for sign-ups and demo requests. */
+  message: string | null
   created_at: string
 }
 
 export function filterLeads(leads: readonly Lead[], search: string): Lead[] {
   const needle = search.toLowerCase()
   return leads.filter((lead) =>
-    `${lead.email} ${lead.full_name ?? ''} ${lead.school_name ?? ''}`.toLowerCase().includes(needle),
+    `${lead.email} ${lead.full_name ?? ''} ${lead.school_name ?? ''} ${lead.message ?? ''}`
+      .toLowerCase()
+      .includes(needle),
   )
 }
 
 export const LEADS_FILE_NAME = 'talvo-leads.csv'
-const LEADS_HEADER = ['Type', 'Name', 'Email', 'School', 'Phone', 'Source', 'Language', 'Date'] as const
+const LEADS_HEADER = ['Type', 'Name', 'Email', 'School', 'Phone', 'Source', 'Language', 'Date', 'Message'] as const
 
 /** A formula-safe cell, always in quotes: csvCell leaves a cell bare only when it needs no quoting. */
 function quotedCell(value: string | null): string {
@@ -61,6 +65,7 @@ export function leadsCsv(leads: readonly Lead[]): string {
       lead.source_path,
       lead.locale,
       new Date(lead.created_at).toISOString(),
+      lead.message ?? null,
     ]
       .map(quotedCell)
       .join(','),

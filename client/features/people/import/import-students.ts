@@ -1,3 +1,4 @@
+import { errorText } from '../../../core/error-text'
 import { useMutation, useQueryClient } from '@tanstack/react-query'
 import { backendClient } from '../../../core/backend/backend-client'
 import { isDesktop } from '../../../data/desktop'
@@ -34,7 +35,7 @@ function studentRecord(row: ImportRow, schoolId: string): StudentInsert {
 
 /** Names the rows already written, so a second run can leave them out instead of doubling them. */
 function stoppedError(written: ImportRow[], cause: unknown): Error {
-  const message = cause instanceof Error ? cause.message : String(cause)
+  const message = errorText(cause)
   const first = written.at(0)
   const last = written.at(-1)
   const lines = first && last ? ` (file lines ${first.line}–${last.line} were written)` : ''

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { IMPORT_TEMPLATE_TEXT, parseCsv, readFileText, readImportRows } from './student-csv'
+import { studentsCsv } from '../students/student-export'
 
 describe('parseCsv', () => {
   it.each([
@@ -116,5 +117,26 @@ describe('readFileText', () => {
 
   it('fails on bytes that are not UTF-8 rather than importing mangled names', async () => {
     await expect(readFileText(new Blob([new Uint8Array([0x5a, 0x6f, 0xe9])]))).rejects.toThrow()
+  })
+})
+
+describe('export then import', () => {
+  it('brings every field back as it was stored, formula-like text included', () => {
+    const student = {
+      id: 's1',
+      first_name: '=Ada',
+      last_name: '-Lovelace',
+      grade_level: '@Form 1',
+      status: 'inactive',
+      email: 'ada@x.org',
+      phone: '+237 670000022',
+      guardian_name: '+Mum',
+      guardian_phone: '+237 (6) 70-00-00-23',
+    }
+    const [row] = readImportRows(studentsCsv([student], new Map()))
+    const { line: _line, errors, ...fields } = row!
+    expect(errors).toEqual([])
+    const { id: _id, ...stored } = student
+    expect(fields).toEqual(stored)
   })
 })

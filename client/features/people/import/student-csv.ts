@@ -1,3 +1,4 @@
+import { csvUnguard } from '../../../data/csv'
 import type { StudentStatus } from '../students/student-model'
 
 /** Reads CSV text into records of cells; quoted sections may hold commas, quotes and line breaks. */
@@ -80,7 +81,7 @@ export function readImportRows(text: string): ImportRow[] {
   return records.map((record, index) => {
     const value = (column: ImportColumn) => {
       const at = position.get(column)
-      return at === undefined ? '' : (record[at] ?? '').trim()
+      return at === undefined ? '' : csvUnguard((record[at] ?? '').trim())
     }
     const orNull = (column: ImportColumn) => value(column) || null
     const errors: string[] = []

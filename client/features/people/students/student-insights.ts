@@ -1,5 +1,7 @@
 import type { DataRecord } from '../../../data/mirror-query'
 import { wholePercent } from '../../../data/rounding'
+import { tallyStatus } from '../../academics/attendance-counts'
+import type { StatusCount } from '../../assessment/attendance/attendance-model'
 
 export interface StudentInsight {
   attendanceRate: number | null
@@ -14,7 +16,8 @@ export interface StudentInsight {
 export type InsightMap = Map<string, StudentInsight>
 
 export interface InsightSources {
-  attendance: readonly DataRecord[]
+  /** Each student's attendance records counted by status. */
+  attendance: readonly (StatusCount & { student_id?: unknown })[]
   fees: readonly DataRecord[]
   payments: readonly DataRecord[]
   enrollments: readonly DataRecord[]
@@ -45,11 +48,7 @@ export function buildStudentInsights({ attendance, fees, payments, enrollments }
     }
     return insight
   }
-  for (const row of attendance) {
-    const insight = entry(row.student_id)
-    insight.records += 1
-    if (row.status === 'present' || row.status === 'late') insight.present += 1
-  }
+  for (const row of attendance) tallyStatus(entry(row.student_id), row)
   for (const fee of fees) entry(fee.student_id).billed += netCharge(fee)
   for (const payment of payments) {
     if (payment.invoice_id) continue

@@ -16,12 +16,13 @@ const student = (id: string, extra: Partial<Student> = {}): Student => ({
 describe('buildStudentInsights', () => {
   const insights = buildStudentInsights({
     attendance: [
-      { student_id: 'a', status: 'present' },
-      { student_id: 'a', status: 'late' },
-      { student_id: 'a', status: 'absent' },
-      { student_id: 'b', status: 'absent' },
-      { student_id: 'b', status: 'excused' },
-      ...Array.from({ length: 8 }, (_, i) => ({ student_id: 'h', status: i < 1 ? 'absent' : 'present' })),
+      { student_id: 'a', status: 'present', count: 1 },
+      { student_id: 'a', status: 'late', count: 1 },
+      { student_id: 'a', status: 'absent', count: 1 },
+      { student_id: 'b', status: 'absent', count: 1 },
+      { student_id: 'b', status: 'excused', count: 1 },
+      { student_id: 'h', status: 'absent', count: 1 },
+      { student_id: 'h', status: 'present', count: 7 },
     ],
     fees: [
       { student_id: 'a', amount_due: 100, discount_amount: 30 },
@@ -93,7 +94,7 @@ describe('filterStudents', () => {
 describe('studentsCsv', () => {
   it('writes 13 columns, pipes between classes, plain numbers and formula-safe names', () => {
     const insights = buildStudentInsights({
-      attendance: [{ student_id: 'a', status: 'present' }],
+      attendance: [{ student_id: 'a', status: 'present', count: 1 }],
       fees: [{ student_id: 'a', amount_due: 1500 }],
       payments: [{ student_id: 'a', amount: 500 }],
       enrollments: [

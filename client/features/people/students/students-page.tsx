@@ -16,6 +16,8 @@ import { SummaryCard } from '../../../ui/summary-card'
 import { Table, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
 import { WindowedGrid, WindowedTableBody } from '../../../ui/windowed-list'
 import { toast } from '../../../ui/toaster'
+import { ReadFailed, combineStatus, readStatus } from '../../../ui/query-state'
+import { useSubmitOnce } from '../../../ui/use-submit-once'
 import { StudentImportDialog } from '../import/student-import-dialog'
 import { useImportStudents } from '../import/import-students'
 import { createImportPreview, NO_IMPORT } from '../import/import-preview'
@@ -46,13 +48,17 @@ export function StudentsPage() {
   const { t } = useTranslation()
   const navigate = useNavigate()
   const { data: profile } = useProfile()
-  const { data, isLoading } = useStudents()
+  const studentsRead = useStudents()
+  const { data } = studentsRead
   const students = (data ?? NO_STUDENTS) as Student[]
-  const insights = useStudentInsights()
+  const { insights, read: insightsRead } = useStudentInsights()
+  const listRead = readStatus(studentsRead)
   const save = useSaveRecord('students', STUDENT_KEYS)
+  const once = useSubmitOnce()
   const remove = useDeleteRecord('students', STUDENT_KEYS)
   const { confirm, dialog } = useConfirm()
   const importer = useImportStudents()
+  const importOnce = useSubmitOnce()
 
   const [search, setSearch] = useState('')
   const [grade, setGrade] = useState('all')
@@ -88,16 +94,11 @@ export function StudentsPage() {
   const submit = () => {
     const schoolId = profile?.school_id
     if (!schoolId) return
-    save.mutate(
-      { id: editing?.id, values: studentValues(form, schoolId) },
-      {
-        onSuccess: () => {
-          toast.success(editing ? t('students.saved') : t('students.created'))
-          setDialogOpen(false)
-        },
-        onError: (error) => toast.error(errorText(error, t('students.saveError'))),
-      },
-    )
+    void once.submit(async () => {
+      await save.mutateAsync({ id: editing?.id, newId: once.newId(), values: studentValues(form, schoolId) })
+      toast.success(editing ? t('students.saved') : t('students.created'))
+      setDialogOpen(false)
+    }, t('students.saveError'))
   }
   const { mutate: deleteStudent } = remove
   const confirmDelete = useCallback(
@@ -125,16 +126,11 @@ export function StudentsPage() {
     const schoolId = profile?.school_id
     const rows = imported.rows ?? []
     if (!schoolId || !rows.some(importable)) return
-    importer.mutate(
-      { schoolId, rows },
-      {
-        onSuccess: (count) => {
-          toast.success(t('students.import.success', { count }))
-          setImportOpen(false)
-        },
-        onError: (error) => toast.error(errorText(error, t('students.import.error'))),
-      },
-    )
+    void importOnce.submit(async () => {
+      const count = await importer.mutateAsync({ schoolId, rows })
+      toast.success(t('students.import.success', { count }))
+      setImportOpen(false)
+    }, t('students.import.error'))
   }
 
   const renderCard = useCallback(
@@ -229,16 +225,30 @@ export function StudentsPage() {
       </section>
 
       <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
-        <SummaryCard icon={Users} label={t('students.stats.total')} value={String(figures.total)} />
-        <SummaryCard icon={UserCheck} label={t('students.stats.active')} value={String(figures.active)} />
-        <SummaryCard icon={GraduationCap} label={t('students.stats.grades')} value={String(figures.grades)} />
+        <SummaryCard icon={Users} label={t('students.stats.total')} value={String(figures.total)} read={listRead} />
+        <SummaryCard
+          icon={UserCheck}
+          label={t('students.stats.active')}
+          value={String(figures.active)}
+          read={listRead}
+        />
+        <SummaryCard
+          icon={GraduationCap}
+          label={t('students.stats.grades')}
+          value={String(figures.grades)}
+          read={listRead}
+        />
         <SummaryCard
           icon={Wallet}
           label={t('students.stats.outstanding')}
           value={formatMoney(figures.outstanding)}
+          read={combineStatus(listRead, insightsRead)}
           gold
         />
       </div>
+
+      {/* Classes, attendance and balances come from these reads: a failure says so above the list. */}
+      {insightsRead.state === 'failed' ? <ReadFailed read={insightsRead} /> : null}
 
       <FilterBar
         search={search}
@@ -263,8 +273,10 @@ export function StudentsPage() {
         </FilterSelect>
       </FilterBar>
 
-      {isLoading ? (
+      {listRead.state === 'loading' ? (
         <TableSkeleton rows={8} columns={6} />
+      ) : listRead.state === 'failed' ? (
+        <ReadFailed read={listRead} />
       ) : filtered.length === 0 ? (
         <EmptyState
           title={t('students.empty')}
@@ -307,7 +319,7 @@ export function StudentsPage() {
         form={form}
         onChange={setForm}
         onSubmit={submit}
-        saving={save.isPending}
+        saving={once.pending}
       />
       <StudentImportDialog
         open={importOpen}
@@ -317,7 +329,7 @@ export function StudentsPage() {
         readError={imported.readError}
         onFile={(file) => void chooseFile(file)}
         onConfirm={confirmImport}
-        isPending={importer.isPending}
+        isPending={importOnce.pending}
       />
     </div>
   )

@@ -1,23 +1,29 @@
 import { useMemo } from 'react'
-import { useDefinedQuery } from '../../../data/table-hooks'
-import { studentAttendanceStatuses, studentCharges, studentEnrolmentClasses, studentPayments } from '../queries'
+import { useAggregate, useDefinedQuery } from '../../../data/table-hooks'
+import { readStatus } from '../../../ui/query-state'
+import type { ReadStatus } from '../../../ui/query-state'
+import { studentAttendanceCounts, studentCharges, studentEnrolmentClasses, studentPayments } from '../queries'
 import { buildStudentInsights } from './student-insights'
 import type { InsightMap } from './student-insights'
 
-/** Insights over every attendance, charge, payment and enrolment row; a failed read counts as empty. */
-export function useStudentInsights(): InsightMap {
-  const attendance = useDefinedQuery(studentAttendanceStatuses).data
-  const fees = useDefinedQuery(studentCharges).data
-  const payments = useDefinedQuery(studentPayments).data
-  const enrollments = useDefinedQuery(studentEnrolmentClasses).data
-  return useMemo(
+/**
+ * Insights over per-student attendance counts and the charge, payment and enrolment rows, and the
+ * state of those reads.
+ */
+export function useStudentInsights(): { insights: InsightMap; read: ReadStatus } {
+  const attendance = useAggregate(studentAttendanceCounts)
+  const fees = useDefinedQuery(studentCharges)
+  const payments = useDefinedQuery(studentPayments)
+  const enrollments = useDefinedQuery(studentEnrolmentClasses)
+  const insights = useMemo(
     () =>
       buildStudentInsights({
-        attendance: attendance ?? [],
-        fees: fees ?? [],
-        payments: payments ?? [],
-        enrollments: enrollments ?? [],
+        attendance: attendance.data ?? [],
+        fees: fees.data ?? [],
+        payments: payments.data ?? [],
+        enrollments: enrollments.data ?? [],
       }),
-    [attendance, fees, payments, enrollments],
+    [attendance.data, fees.data, payments.data, enrollments.data],
   )
+  return { insights, read: readStatus(attendance, fees, payments, enrollments) }
 }

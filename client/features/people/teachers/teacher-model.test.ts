@@ -18,24 +18,45 @@ describe('buildTeacherInsights', () => {
     { id: 'c2', teacher_id: 'ada', day_of_week: null },
     { id: 'c3', teacher_id: null, day_of_week: 2 },
   ]
-  const enrolments = [{ class_id: 'c1' }, { class_id: 'c2' }, { class_id: 'c3' }]
+  const enrolments = [
+    { class_id: 'c1', count: 1 },
+    { class_id: 'c2', count: 1 },
+    { class_id: 'c3', count: 4 },
+  ]
   const attendance = [
-    { class_id: 'c1', status: 'present' },
-    { class_id: 'c1', status: 'late' },
-    { class_id: 'c2', status: 'absent' },
-    { class_id: 'c3', status: 'present' },
+    { class_id: 'c1', status: 'present', count: 1 },
+    { class_id: 'c1', status: 'late', count: 1 },
+    { class_id: 'c2', status: 'absent', count: 1 },
+    { class_id: 'c3', status: 'present', count: 5 },
   ]
   const map = buildTeacherInsights(classes, enrolments, attendance)
 
-  it('counts homeroom classes, Sunday as scheduled, and a learner in two classes twice', () => {
+  it('counts homeroom classes and a learner in two classes twice; no periods, nothing scheduled', () => {
     expect(map.get('ada')).toEqual({
       classes: 2,
-      scheduled: 1,
+      scheduled: 0,
       students: 2,
       records: 3,
       present: 2,
       attendanceRate: 67,
     })
+  })
+
+  it('counts the periods a teacher teaches and the classes of those periods and of their class subjects', () => {
+    const periods = [
+      { class_id: 'c3', teacher_id: 'cy' },
+      { class_id: 'c3', teacher_id: 'cy' },
+      { class_id: 'c1', teacher_id: 'cy' },
+      { class_id: 'c1', teacher_id: 'ada' },
+    ]
+    const links = [
+      { class_id: 'c2', teacher_id: 'cy' },
+      { class_id: 'c3', teacher_id: null },
+    ]
+    const taught = buildTeacherInsights(classes, enrolments, attendance, periods, links)
+    expect(taught.get('cy')).toMatchObject({ classes: 3, scheduled: 3, students: 6, records: 8, present: 7 })
+    // A period in a homeroom class adds a period, not a class.
+    expect(taught.get('ada')).toMatchObject({ classes: 2, scheduled: 1 })
   })
 
   it('leaves out classes without a homeroom teacher and gives no rate without records', () => {
@@ -79,7 +100,7 @@ describe('directory figures and export', () => {
   })
 
   it('writes one English line per teacher, an empty rate without records', () => {
-    const insights = buildTeacherInsights([{ id: 'c1', teacher_id: 'a' }], [{ class_id: 'c1' }], [])
+    const insights = buildTeacherInsights([{ id: 'c1', teacher_id: 'a' }], [{ class_id: 'c1', count: 1 }], [])
     const text = teachersCsv([teacher('a', { full_name: 'Ada, Obi' }), teacher('b', { profile_id: 'p' })], insights)
     expect(text).toBe(
       'Name,Subject,Email,Phone,Classes,Learners,Attendance %,Account\n"Ada, Obi",,,,1,1,,Invite pending\nb,,,,0,0,,Active',

@@ -2,6 +2,9 @@
 import { csvFileName, csvText, downloadText } from '../../../data/csv'
 import type { DataRecord } from '../../../data/mirror-query'
 import { wholePercent } from '../../../data/rounding'
+import { tallyStatus } from '../../academics/attendance-counts'
+import type { AttendanceTally } from '../../academics/attendance-counts'
+import type { ClassCount, ClassStatusCount } from '../../academics/class-insights'
 
 export interface Teacher {
   id: string
@@ -23,37 +26,59 @@ export interface TeacherInsight {
 
 export type TeacherInsightMap = Map<string, TeacherInsight>
 
-/** Per homeroom teacher: classes, learners (one per enrolment) and the attendance of those classes. */
+/**
+ * Per teacher: the classes they teach (their homeroom classes, the classes of their timetable
+ * periods and of the class subjects they are given), the periods they teach on the timetable,
+ * the learners of those classes (one per enrolment) and those classes' attendance.
+ */
 export function buildTeacherInsights(
   classes: readonly DataRecord[],
-  enrolments: readonly DataRecord[],
-  attendance: readonly DataRecord[],
+  enrolmentCounts: readonly ClassCount[],
+  attendanceCounts: readonly ClassStatusCount[],
+  periods: readonly DataRecord[] = [],
+  classSubjects: readonly DataRecord[] = [],
 ): TeacherInsightMap {
+  const taught = new Map<string, Set<string>>()
+  const scheduled = new Map<string, number>()
+  const teach = (teacherId: unknown, classId: unknown) => {
+    if (!teacherId || !classId) return
+    const set = taught.get(String(teacherId)) ?? new Set<string>()
+    set.add(String(classId))
+    taught.set(String(teacherId), set)
+  }
+  for (const klass of classes) teach(klass.teacher_id, klass.id)
+  for (const link of classSubjects) teach(link.teacher_id, link.class_id)
+  for (const period of periods) {
+    if (!period.teacher_id) continue
+    teach(period.teacher_id, period.class_id)
+    scheduled.set(String(period.teacher_id), (scheduled.get(String(period.teacher_id)) ?? 0) + 1)
+  }
+  const learners = new Map<string, number>()
+  for (const row of enrolmentCounts) learners.set(String(row.class_id), Number(row.count) || 0)
+  const attended = new Map<string, AttendanceTally>()
+  for (const row of attendanceCounts) {
+    const key = String(row.class_id)
+    const tally = attended.get(key) ?? { records: 0, present: 0 }
+    tallyStatus(tally, row)
+    attended.set(key, tally)
+  }
+  const records = new Map([...attended].map(([id, tally]) => [id, tally.records]))
+  const present = new Map([...attended].map(([id, tally]) => [id, tally.present]))
   const map: TeacherInsightMap = new Map()
-  const teacherOfClass = new Map<string, TeacherInsight>()
-  for (const klass of classes) {
-    if (!klass.teacher_id) continue
-    const teacherId = String(klass.teacher_id)
-    let insight = map.get(teacherId)
-    if (!insight) {
-      insight = { classes: 0, scheduled: 0, students: 0, records: 0, present: 0, attendanceRate: null }
-      map.set(teacherId, insight)
+  for (const teacherId of new Set([...taught.keys(), ...scheduled.keys()])) {
+    const classIds = [...(taught.get(teacherId) ?? [])]
+    const sum = (counts: Map<string, number>) => classIds.reduce((total, id) => total + (counts.get(id) ?? 0), 0)
+    const insight = {
+      classes: classIds.length,
+      scheduled: scheduled.get(teacherId) ?? 0,
+      students: sum(learners),
+      records: sum(records),
+      present: sum(present),
+      attendanceRate: null as number | null,
     }
-    teacherOfClass.set(String(klass.id), insight)
-    insight.classes += 1
-    if (klass.day_of_week !== null && klass.day_of_week !== undefined) insight.scheduled += 1
+    insight.attendanceRate = wholePercent(insight.present, insight.records)
+    map.set(teacherId, insight)
   }
-  for (const enrolment of enrolments) {
-    const insight = teacherOfClass.get(String(enrolment.class_id))
-    if (insight) insight.students += 1
-  }
-  for (const record of attendance) {
-    const insight = teacherOfClass.get(String(record.class_id))
-    if (!insight) continue
-    insight.records += 1
-    if (record.status === 'present' || record.status === 'late') insight.present += 1
-  }
-  for (const insight of map.values()) insight.attendanceRate = wholePercent(insight.present, insight.records)
   return map
 }
 

@@ -19,7 +19,8 @@ export function TeacherProfilePage() {
   const { teacherId } = AuthenticatedTeachersTeacherIdRoute.useParams()
   const teacherQuery = useTeacher(teacherId)
   const { data: classData } = useTeacherClasses(teacherId)
-  const insight = useTeacherInsights().get(teacherId)
+  const { insights, read: insightsRead } = useTeacherInsights()
+  const insight = insights.get(teacherId)
 
   if (teacherQuery.isLoading) return <DetailSkeleton />
   const teacher = teacherQuery.data as unknown as Teacher | null | undefined
@@ -27,6 +28,7 @@ export function TeacherProfilePage() {
 
   const classes = classData ?? []
   const learners = insight?.students ?? 0
+  const taught = insight?.classes ?? 0
   const contact: [string, string | null][] = [
     [t('app.teachers.subject'), teacher.subject],
     [t('app.teachers.email'), teacher.email],
@@ -50,7 +52,7 @@ export function TeacherProfilePage() {
           <div className="space-y-1">
             <p className="eyebrow text-white/70">{teacher.subject || t('app.teacherDetail.teachingStaff')}</p>
             <h1 className="display-face text-3xl">{teacher.full_name}</h1>
-            <p className="text-white/80">{t('app.teacherDetail.summary', { classes: classes.length, learners })}</p>
+            <p className="text-white/80">{t('app.teacherDetail.summary', { classes: taught, learners })}</p>
             <div className="flex flex-wrap gap-2 pt-1 text-sm">
               {teacher.email ? (
                 <span className="hero-glass inline-flex items-center gap-1 rounded-full px-3 py-1">
@@ -68,17 +70,19 @@ export function TeacherProfilePage() {
       </section>
 
       <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
-        <SummaryCard icon={BookOpen} label={t('app.teacherDetail.stats.classes')} value={classes.length} />
-        <SummaryCard icon={Users} label={t('app.teacherDetail.stats.learners')} value={learners} />
+        <SummaryCard icon={BookOpen} label={t('app.teacherDetail.stats.classes')} value={taught} read={insightsRead} />
+        <SummaryCard icon={Users} label={t('app.teacherDetail.stats.learners')} value={learners} read={insightsRead} />
         <SummaryCard
           icon={CalendarDays}
           label={t('app.teacherDetail.stats.timetable')}
           value={insight?.scheduled ?? 0}
+          read={insightsRead}
         />
         <SummaryCard
           icon={Users}
           label={t('app.teacherDetail.attendance')}
           value={<AttendanceMeter rate={insight?.attendanceRate ?? null} />}
+          read={insightsRead}
         />
       </div>
 

@@ -13,9 +13,11 @@ import type { ListView } from '../../../ui/list-controls'
 import { SelectItem } from '../../../ui/select'
 import { TableSkeleton } from '../../../ui/skeletons'
 import { SummaryCard } from '../../../ui/summary-card'
+import { ReadFailed, combineStatus, readStatus } from '../../../ui/query-state'
 import { Table, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
 import { WindowedGrid, WindowedTableBody } from '../../../ui/windowed-list'
 import { toast } from '../../../ui/toaster'
+import { useSubmitOnce } from '../../../ui/use-submit-once'
 import { AccountBadge, TeacherActions, TeacherAvatar, TeacherCard } from './teacher-cells'
 import { TeacherDialog } from './teacher-dialog'
 import {
@@ -44,10 +46,14 @@ export function TeachersPage() {
   const { data: profile } = useProfile()
   const { role } = useRole()
   const canManage = role === 'admin'
-  const { data, isLoading } = useTeachers()
+  const teachersRead = useTeachers()
+  const { data } = teachersRead
   const teachers = (data ?? NO_TEACHERS) as unknown as Teacher[]
-  const insights = useTeacherInsights()
+  const { insights, read: insightsRead } = useTeacherInsights()
+  const listRead = readStatus(teachersRead)
+  const figuresRead = combineStatus(listRead, insightsRead)
   const save = useSaveRecord('teachers', SAVE_KEYS)
+  const once = useSubmitOnce()
   const remove = useDeleteRecord('teachers', DELETE_KEYS)
   const { confirm, dialog } = useConfirm()
 
@@ -80,16 +86,11 @@ export function TeachersPage() {
   const submit = () => {
     const schoolId = profile?.school_id
     if (!schoolId) return
-    save.mutate(
-      { id: editing?.id, values: teacherValues(form, schoolId) },
-      {
-        onSuccess: () => {
-          toast.success(editing ? t('app.teachers.toasts.updated') : t('app.teachers.toasts.added'))
-          setDialogOpen(false)
-        },
-        onError: (error) => toast.error(errorText(error, t('app.teachers.toasts.saveError'))),
-      },
-    )
+    void once.submit(async () => {
+      await save.mutateAsync({ id: editing?.id, newId: once.newId(), values: teacherValues(form, schoolId) })
+      toast.success(editing ? t('app.teachers.toasts.updated') : t('app.teachers.toasts.added'))
+      setDialogOpen(false)
+    }, t('app.teachers.toasts.saveError'))
   }
   const confirmDelete = async (teacher: Teacher) => {
     if (
@@ -140,10 +141,26 @@ export function TeachersPage() {
       </section>
 
       <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
-        <SummaryCard icon={Users} label={t('app.teachers.stats.staff')} value={figures.staff} />
-        <SummaryCard icon={BookOpen} label={t('app.teachers.stats.classes')} value={figures.classes} />
-        <SummaryCard icon={ShieldCheck} label={t('app.teachers.stats.accounts')} value={figures.accounts} />
-        <SummaryCard icon={UserCheck} label={t('app.teachers.stats.unassigned')} value={figures.unassigned} gold />
+        <SummaryCard icon={Users} label={t('app.teachers.stats.staff')} value={figures.staff} read={listRead} />
+        <SummaryCard
+          icon={BookOpen}
+          label={t('app.teachers.stats.classes')}
+          value={figures.classes}
+          read={figuresRead}
+        />
+        <SummaryCard
+          icon={ShieldCheck}
+          label={t('app.teachers.stats.accounts')}
+          value={figures.accounts}
+          read={listRead}
+        />
+        <SummaryCard
+          icon={UserCheck}
+          label={t('app.teachers.stats.unassigned')}
+          value={figures.unassigned}
+          read={figuresRead}
+          gold
+        />
       </div>
 
       <FilterBar
@@ -173,8 +190,10 @@ export function TeachersPage() {
         </FilterSelect>
       </FilterBar>
 
-      {isLoading ? (
+      {listRead.state === 'loading' ? (
         <TableSkeleton rows={6} columns={5} />
+      ) : listRead.state === 'failed' ? (
+        <ReadFailed read={listRead} />
       ) : filtered.length === 0 ? (
         <EmptyState title={t('app.teachers.empty')} action={canManage ? addButton('outline') : null} />
       ) : (
@@ -259,7 +278,7 @@ export function TeachersPage() {
         form={form}
         onChange={setForm}
         onSubmit={submit}
-        saving={save.isPending}
+        saving={once.pending}
       />
     </div>
   )

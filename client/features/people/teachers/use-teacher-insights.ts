@@ -1,17 +1,36 @@
 import { useMemo } from 'react'
-import { useClasses } from '../../../data/core-queries'
-import { useDefinedQuery } from '../../../data/table-hooks'
-import { attendanceByClass, enrolmentClasses } from '../../academics/queries'
+import { useClasses, useCurrentTerm } from '../../../data/core-queries'
+import type { DataRecord } from '../../../data/mirror-query'
+import { useAggregate, useDefinedQuery } from '../../../data/table-hooks'
+import { readStatus } from '../../../ui/query-state'
+import type { ReadStatus } from '../../../ui/query-state'
+import { classAttendanceCounts, classEnrolmentCounts, classSubjectTeachers } from '../../academics/queries'
+import { useTimetableSlots } from '../../academics/timetable-hooks'
 import { buildTeacherInsights } from './teacher-model'
 import type { TeacherInsightMap } from './teacher-model'
 
-/** Insights over every class, enrolment and attendance record (paged reads, the mirror in the shell). */
-export function useTeacherInsights(): TeacherInsightMap {
+/**
+ * Insights over every class, class subject and the current term's timetable periods, with per-class
+ * counts of enrolments and attendance counted where the rows are, and the state of those reads.
+ */
+export function useTeacherInsights(): { insights: TeacherInsightMap; read: ReadStatus } {
   const classes = useClasses()
-  const enrolments = useDefinedQuery(enrolmentClasses)
-  const attendance = useDefinedQuery(attendanceByClass)
-  return useMemo(
-    () => buildTeacherInsights(classes.data ?? [], enrolments.data ?? [], attendance.data ?? []),
-    [classes.data, enrolments.data, attendance.data],
-  )
+  const enrolments = useAggregate(classEnrolmentCounts)
+  const attendance = useAggregate(classAttendanceCounts)
+  const links = useDefinedQuery(classSubjectTeachers)
+  const slots = useTimetableSlots()
+  const term = useCurrentTerm()
+  const termId = term ? String(term.id) : null
+  const insights = useMemo(() => {
+    // A period filed under another term is not taught this week.
+    const periods = (slots.data ?? []).filter((slot) => !termId || !slot.term_id || String(slot.term_id) === termId)
+    return buildTeacherInsights(
+      classes.data ?? [],
+      enrolments.data ?? [],
+      attendance.data ?? [],
+      periods.map((slot): DataRecord => ({ class_id: slot.class_id, teacher_id: slot.teacher_id })),
+      links.data ?? [],
+    )
+  }, [classes.data, enrolments.data, attendance.data, slots.data, links.data, termId])
+  return { insights, read: readStatus(classes, enrolments, attendance, links, slots) }
 }

@@ -1,0 +1,90 @@
+// The pages' figures from the mirror's grouped counts equal those tallied from the records one by one.
+import { mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import type { DefinedAggregate } from '../../data/queries/define-aggregate'
+import type { FilterValue } from '../../data/mirror-query'
+import type { TableName } from '../../data/schema/database'
+import { createSqlServiceDouble } from '../../data/testing/sql-service-double'
+import type { SqlServiceDouble } from '../../data/testing/sql-service-double'
+import * as store from '../../data/local-store'
+import { recentDays, tallyByStudent, tallyCounts } from '../assessment/attendance/attendance-model'
+import { attendanceDayTally, attendanceStatusTally, attendanceStudentTally } from '../assessment/queries'
+import { adminFigures } from '../home/home-figures'
+import { attendanceStatusCounts } from '../home/queries'
+import { studentAttendanceCounts } from '../people/queries'
+import { buildStudentInsights } from '../people/students/student-insights'
+import { buildClassInsights } from './class-insights'
+import { classAttendanceCounts, classEnrolmentCounts } from './queries'
+
+const STATUSES = ['present', 'present', 'late', 'absent', 'excused', 'present', 'sick', null]
+// Three classes, seven students (s6 in two classes), 12 days; statuses cycle so every group differs.
+const attendance = Array.from({ length: 12 }, (_, day) =>
+  ['s0', 's1', 's2', 's3', 's4', 's5', 's6'].map((student, i) => ({
+    id: `a-${day}-${student}`,
+    student_id: student,
+    class_id: `c${i % 3}`,
+    date: `2026-03-${String(day + 1).padStart(2, '0')}`,
+    status: STATUSES[(day * 3 + i) % STATUSES.length],
+  })),
+).flat()
+const enrollments = [...attendance.slice(0, 7), { student_id: 's6', class_id: 'c1' }].map((row, i) => ({
+  id: `e${i}`,
+  student_id: row.student_id,
+  class_id: row.class_id,
+}))
+// Each record as a group of one: what tallying the downloaded rows gave.
+const ones = <R extends object>(rows: readonly R[]) => rows.map((row) => ({ ...row, count: 1 }))
+
+let folder: string
+let service: SqlServiceDouble
+
+const counted = async <R>(aggregate: DefinedAggregate<TableName, R>, eq?: Record<string, FilterValue>) =>
+  (await store.localAggregate(aggregate.kind as 'attendance', aggregate.groupBy, aggregate.measures, eq)) as R[]
+
+beforeAll(async () => {
+  folder = mkdtempSync(join(tmpdir(), 'talvo-figures-'))
+  service = createSqlServiceDouble(folder)
+  store.setSqlOpener(service.open)
+  store.bindLocalAccount('figures')
+  for (const row of attendance) await store.localUpsert('attendance', row)
+  for (const row of enrollments) await store.localUpsert('enrollments', row)
+})
+
+afterAll(() => {
+  service.close()
+  rmSync(folder, { recursive: true, force: true })
+})
+
+describe('figures counted by the mirror', () => {
+  it('give the classes and students pages the figures of the records themselves', async () => {
+    const classSubjects: never[] = []
+    expect(
+      buildClassInsights(await counted(classEnrolmentCounts), await counted(classAttendanceCounts), classSubjects),
+    ).toEqual(buildClassInsights(ones(enrollments), ones(attendance), classSubjects))
+    const sources = { fees: [], payments: [], enrollments: [] }
+    expect(buildStudentInsights({ ...sources, attendance: await counted(studentAttendanceCounts) })).toEqual(
+      buildStudentInsights({ ...sources, attendance: ones(attendance) }),
+    )
+  })
+
+  it("give the register one class's tallies and the dashboard one day's", async () => {
+    const mine = attendance.filter((row) => row.class_id === 'c1')
+    const eq = { class_id: 'c1' }
+    expect(tallyCounts(await counted(attendanceStatusTally, eq))).toEqual(tallyCounts(ones(mine)))
+    expect(tallyByStudent(await counted(attendanceStudentTally, eq))).toEqual(tallyByStudent(ones(mine)))
+    expect(recentDays(await counted(attendanceDayTally, eq))).toEqual(recentDays(ones(mine)))
+    expect(recentDays(ones(mine)).length).toBe(12)
+
+    const now = new Date(2026, 2, 5, 9, 0)
+    const today = attendance.filter((row) => row.date === '2026-03-05')
+    const base = { invoices: [], charges: [], payments: [], now }
+    const figures = adminFigures({
+      ...base,
+      todayCounts: await counted(attendanceStatusCounts, { date: '2026-03-05' }),
+    })
+    expect(figures).toEqual(adminFigures({ ...base, todayCounts: ones(today) }))
+    expect(figures.markedToday).toBe(7)
+  })
+})

@@ -1,0 +1,89 @@
+// The classes list inside the real desktop host counts each class's learners and attended share from
+// the mirror's grouped counts, and they are the figures the backend's own records give.
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { join } from 'node:path'
+import { DatabaseSync } from 'node:sqlite'
+import { after, before, test } from 'node:test'
+import { promisify } from 'node:util'
+import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
+import { atPath, signInThroughForm, waitFor } from '../support/desktop-page.ts'
+import { repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { newSession, type Driver } from '../support/webdriver.ts'
+import type { Display } from '../support/xvfb.ts'
+
+const run = promisify(execFile)
+const BUILD_DIR = join(repoRoot, 'build/e2e-desktop-counted-figures')
+
+let web: WebDeployment
+let display: Display
+let home: DesktopHome
+let driver: Driver
+
+before(async () => {
+  web = await startWebDeployment({ demoPassword: 'demo-pass-7719', clientOrigins: ['talvo://localhost'] })
+  await run('cmake', ['-S', repoRoot, '-B', BUILD_DIR, '-G', 'Ninja', `-DTALVO_CLIENT_DIR=${web.webRoot}`])
+  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
+  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+})
+
+after(async () => {
+  await stopDesktopRig({ driver, display, home })
+  await web?.stop()
+})
+
+/** Class name → [learners, attended share as the list shows it], tallied from the backend's rows. */
+function backendFigures(): Record<string, [string, string]> {
+  const db = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })
+  try {
+    const rows = db
+      .prepare(
+        `SELECT c.name AS name,
+           (SELECT count(*) FROM enrollments e WHERE e.class_id = c.id) AS learners,
+           (SELECT count(*) FROM attendance a WHERE a.class_id = c.id) AS records,
+           (SELECT count(*) FROM attendance a WHERE a.class_id = c.id AND a.status IN ('present', 'late')) AS attended
+         FROM classes c`,
+      )
+      .all() as { name: string; learners: number; records: number; attended: number }[]
+    return Object.fromEntries(
+      rows.map((row) => [
+        row.name,
+        [String(row.learners), row.records ? `${Math.round((row.attended / row.records) * 100)}%` : '—'],
+      ]),
+    )
+  } finally {
+    db.close()
+  }
+}
+
+test(
+  "each class's learners and attended share come from the mirror as the records give them",
+  { timeout: 300_000 },
+  async () => {
+    const admin = web.demoAccounts.find((account) => account.role === 'admin')!
+    const expected = backendFigures()
+    assert.ok(Object.values(expected).some(([, rate]) => rate !== '—'))
+    const session = await newSession(driver, home.launcher)
+    try {
+      await signInThroughForm(session, admin.email, admin.password)
+      await atPath(session, '/dashboard', 60_000)
+      await session.execute("history.pushState({}, '', '/classes'); dispatchEvent(new PopStateEvent('popstate'))")
+      const shown = `return Object.fromEntries([...document.querySelectorAll('[data-testid=class-row]')].map((row) => {
+      const cells = [...row.querySelectorAll('td')].map((cell) => cell.innerText.trim())
+      return [cells[0], [cells[5], cells[6]]]
+    }))`
+      await waitFor(
+        session,
+        `const shown = (() => { ${shown} })(); const expected = arguments[0];
+       return Object.keys(expected).every((name) => JSON.stringify(shown[name]) === JSON.stringify(expected[name]))`,
+        'the classes list figures',
+        90_000,
+        expected,
+      ).catch(async (error: Error) => {
+        assert.deepEqual(await session.execute(shown), expected, error.message)
+      })
+    } finally {
+      await session.close()
+    }
+  },
+)

@@ -1,0 +1,82 @@
+// An administrator's report card inside the real desktop host with the backend stopped: the
+// class rank comes from the mirror and is the rank the backend gives for the same student.
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { join } from 'node:path'
+import { DatabaseSync } from 'node:sqlite'
+import { after, before, test } from 'node:test'
+import { promisify } from 'node:util'
+import { createClient } from '@supabase/supabase-js'
+import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
+import { repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { signInThroughForm, waitFor } from '../support/desktop-page.ts'
+import { newSession, type Driver } from '../support/webdriver.ts'
+import type { Display } from '../support/xvfb.ts'
+
+const run = promisify(execFile)
+const DEMO_PASSWORD = 'demo-pass-5186'
+const BUILD_DIR = join(repoRoot, 'build/e2e-desktop-report-card')
+
+let web: WebDeployment
+let display: Display
+let home: DesktopHome
+let driver: Driver
+
+before(async () => {
+  web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
+  await run('cmake', ['-S', repoRoot, '-B', BUILD_DIR, '-G', 'Ninja', `-DTALVO_CLIENT_DIR=${web.webRoot}`])
+  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
+  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+})
+
+after(async () => {
+  await stopDesktopRig({ driver, display, home })
+  await web?.stop()
+})
+
+test('an administrator sees the class rank offline, the same as the backend gives', { timeout: 300_000 }, async () => {
+  const admin = web.demoAccounts.find((account) => account.role === 'admin')!
+  const db = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })
+  const [row] = db
+    .prepare(
+      `SELECT s.id AS student, e.class_id AS klass, (SELECT id FROM terms WHERE is_current = 1) AS term
+       FROM students s JOIN enrollments e ON e.student_id = s.id ORDER BY s.rowid LIMIT 1`,
+    )
+    .all() as { student: string; klass: string; term: string }[]
+  db.close()
+  const backend = createClient(web.url, web.anonKey, { auth: { persistSession: false, autoRefreshToken: false } })
+  await backend.auth.signInWithPassword({ email: admin.email, password: admin.password })
+  const { data, error } = await backend.rpc('student_class_rank', {
+    _student_id: row!.student,
+    _class_id: row!.klass,
+    _term_id: row!.term,
+  })
+  assert.equal(error, null)
+  const { rank, graded } = data as { rank: number; graded: number }
+  assert.ok(rank >= 1)
+
+  const session = await newSession(driver, home.launcher)
+  try {
+    await signInThroughForm(session, admin.email, admin.password)
+    await waitFor(session, "return location.pathname === '/dashboard'", 'the dashboard', 60_000)
+    await waitFor(
+      session,
+      "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)",
+      'the first sync',
+      60_000,
+    )
+    await web.pause()
+    await session.navigate(`talvo://localhost/report-cards/${row!.student}`)
+    const suffix = ['th', 'st', 'nd', 'rd'][rank % 100 >= 11 && rank % 100 <= 13 ? 0 : rank % 10] ?? 'th'
+    await waitFor(
+      session,
+      `return (document.querySelector('[data-testid=report-card]')?.innerText ?? '').includes(${JSON.stringify(
+        `${rank}${suffix} out of ${graded}`,
+      )})`,
+      `the rank ${rank} of ${graded} on the offline card`,
+      30_000,
+    )
+  } finally {
+    await session.close()
+  }
+})
