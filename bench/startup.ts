@@ -10,6 +10,7 @@ import { desktopBinary, makeDesktopHome, type DesktopHome } from '../e2e/support
 import { startStaticSite } from '../e2e/support/static-site.ts'
 import { newSession, startWebKitWebDriver } from '../e2e/support/webdriver.ts'
 import { startXvfb } from '../e2e/support/xvfb.ts'
+import { pssMiB } from './process-tree.ts'
 import { median, report } from './report.ts'
 
 const runs = Number(process.env.TALVO_BENCH_RUNS ?? 3)
@@ -21,28 +22,6 @@ const PAINTED = `const done = arguments[arguments.length - 1];
     ? requestAnimationFrame(() => requestAnimationFrame(() => done(true)))
     : setTimeout(check, 10);
   check();`
-
-async function processTree(root: number): Promise<number[]> {
-  const parents = new Map<number, number[]>()
-  for (const name of await readdir('/proc')) {
-    if (!/^\d+$/.test(name)) continue
-    const stat = await readFile(`/proc/${name}/stat`, 'utf8').catch(() => '')
-    const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1])
-    parents.set(ppid, [...(parents.get(ppid) ?? []), Number(name)])
-  }
-  const tree = [root]
-  for (let i = 0; i < tree.length; i += 1) tree.push(...(parents.get(tree[i] as number) ?? []))
-  return tree
-}
-
-async function pssMiB(root: number): Promise<number> {
-  let kib = 0
-  for (const pid of await processTree(root)) {
-    const rollup = await readFile(`/proc/${pid}/smaps_rollup`, 'utf8').catch(() => '')
-    kib += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0)
-  }
-  return kib / 1024
-}
 
 const settle = () => new Promise((done) => setTimeout(done, 2000))
 

@@ -2,8 +2,10 @@
 # Runs every benchmark and prints one table of figures, each beside its reference from the same
 # run: the desktop sync through the real host (first sync, unchanged re-sync, the class-and-day
 # mirror read), the host's cold start and memory against Chromium's app window on the same client
-# build, the local backend's reads and writes at 1, 8 and 64 clients, and what one oversized read or
-# large write costs it.
+# build, the local backend's reads and writes at 1, 8 and 64 clients, what one oversized read or
+# large write costs it, every page of every role in Chromium (time to data, requests, bytes; the
+# timetable page as reference) with a search keystroke, and (full run only) every page in the
+# desktop host with its memory and idle processor share.
 #   scripts/bench.sh            the large demonstration school, three start-up runs
 #   scripts/bench.sh --quick    the small school, one run each (what CI runs, to keep them working)
 set -euo pipefail
@@ -36,6 +38,9 @@ run "cold start and memory" npx --no-install node bench/startup.ts
 run "backend reads and writes" npx --no-install node bench/backend-load.ts
 run "backend request bounds" npx --no-install node bench/backend-bounds.ts
 run "class rank and honour roll" npx --no-install node bench/class-results.ts
+run "every page of every role in Chromium" npx --no-install node bench/pages.ts
+# The desktop tour builds a host of its own and idles ten minutes: the full run only.
+$quick || run "every page in the desktop host, then idle" npx --no-install node bench/desktop-pages.ts
 
 echo
 echo "Benchmarks ($($quick && echo "quick, small school" || echo "large school"))"

@@ -1,6 +1,6 @@
 import { QueryObserver, onlineManager } from '@tanstack/react-query'
-import { afterEach, describe, expect, it } from 'vitest'
-import { createQueryClient } from './query-client'
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import { createQueryClient, DESKTOP_UNUSED_READ_MS } from './query-client'
 
 describe('query client defaults', () => {
   afterEach(() => onlineManager.setOnline(true))
@@ -11,6 +11,23 @@ describe('query client defaults', () => {
     await expect(client.fetchQuery({ queryKey: ['students'], queryFn: async () => ['row'] })).resolves.toEqual(['row'])
     const mutation = client.getMutationCache().build(client, { mutationFn: async () => 'saved' })
     await expect(mutation.execute(undefined)).resolves.toBe('saved')
+  })
+
+  it('inside the desktop shell lets go of a read soon after its screen closes', async () => {
+    vi.useFakeTimers()
+    try {
+      const client = createQueryClient(true)
+      const observer = new QueryObserver(client, { queryKey: ['students'], queryFn: async () => ['row'] })
+      const stop = observer.subscribe(() => undefined)
+      await vi.advanceTimersByTimeAsync(0)
+      stop()
+      await vi.advanceTimersByTimeAsync(DESKTOP_UNUSED_READ_MS - 1)
+      expect(client.getQueryData(['students'])).toEqual(['row'])
+      await vi.advanceTimersByTimeAsync(1)
+      expect(client.getQueryCache().find({ queryKey: ['students'] })).toBeUndefined()
+    } finally {
+      vi.useRealTimers()
+    }
   })
 
   it('in a browser waits for the connection to return', async () => {

@@ -4,6 +4,13 @@ import type { InvalidateOptions, InvalidateQueryFilters, QueryClientConfig, Quer
 
 const READ_RETRIES = 3
 
+/**
+ * How long the desktop keeps a read no screen shows. Reads come from the local mirror in
+ * milliseconds, while whole tables of a large school kept for the library's five minutes after
+ * each page closed held the web process at gigabytes.
+ */
+export const DESKTOP_UNUSED_READ_MS = 10_000
+
 export function retryUnlessUnreachable(failureCount: number, error: unknown): boolean {
   return failureCount < READ_RETRIES && !isUnreachableError(error)
 }
@@ -19,7 +26,7 @@ export function queryClientConfig(desktop: boolean): QueryClientConfig {
     defaultOptions: {
       // A read the server gave no reply to is not tried again for seconds: the page says at once
       // that it needs a connection, and offers to try again.
-      queries: { networkMode: 'always', retry: retryUnlessUnreachable },
+      queries: { networkMode: 'always', retry: retryUnlessUnreachable, gcTime: DESKTOP_UNUSED_READ_MS },
       mutations: { networkMode: 'always' },
     },
   }

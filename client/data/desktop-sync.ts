@@ -26,7 +26,7 @@ async function hasFullSync(): Promise<boolean> {
   return Boolean(rows[0]?.value)
 }
 
-async function pull(schoolId: string, onProgress: (progress: SyncProgress) => void): Promise<void> {
+async function pull(schoolId: string, onProgress: (progress: SyncProgress) => void): Promise<boolean> {
   const first = !(await hasFullSync())
   if (first) {
     firstPull.begin(MIRRORED_TABLES.length)
@@ -34,7 +34,7 @@ async function pull(schoolId: string, onProgress: (progress: SyncProgress) => vo
     void queryClient?.invalidateQueries()
   }
   try {
-    await pullAll(schoolId, (_kind, done, total, rows = 0) => {
+    return await pullAll(schoolId, (_kind, done, total, rows = 0) => {
       for (const kind of MIRRORED_TABLES.slice(0, done)) firstPull.arrive(kind)
       onProgress({ done, total, rows })
     })

@@ -261,9 +261,10 @@ async function pullChanges(walk: Walk, kind: MirroredTable, known: KindState): P
  * while the row is no newer than the deletion (a record inserted again keeps its new copy) and no
  * pending change holds it.
  */
-async function applyDeletionFeed(walk: Walk): Promise<void> {
+async function applyDeletionFeed(walk: Walk): Promise<number> {
   const mark = (await readMark(walk, DELETION_FEED)) ?? walk.state.feedMark
   const since = sinceOf(walk.state.feedMark)
+  let tombstones = 0
   for (let afterId: string | null = null; ;) {
     const page = await fetchPage(walk, DELETION_FEED, afterId, { changedSince: since })
     const byKind = new Map<MirroredTable, DataRecord[]>()
@@ -280,13 +281,14 @@ async function applyDeletionFeed(walk: Walk): Promise<void> {
         `(SELECT max(json_extract(t.value, '$.at')) FROM json_each(?) t WHERE json_extract(t.value, '$.id') = ${kind}.id)`,
       values: [tombstones, tombstones],
     }))
+    tombstones += page.length
     const done = page.length < PULL_PAGE_SIZE
     if (done) {
       walk.state.feedMark = mark
       statements.push(stateStatement(walk.state))
     }
     await inTransaction(walk.db, statements)
-    if (done) return
+    if (done) return tombstones
     afterId = String(page.at(-1)?.id)
   }
 }
@@ -322,12 +324,13 @@ async function fetchReadScope(client: SupabaseClient): Promise<string | null> {
  * run walks every kind in full (resuming where an interrupted one stopped); later runs ask each
  * kind only for rows changed since, and learn deletions from the backend's deletion feed, with a
  * reconcile of every kind's ids when the feed may no longer reach back to the last run.
+ * Returns whether the mirror may have changed: false only when nothing came and nothing went.
  */
 export async function pullAll(
   schoolId: string,
   observer?: PullObserver,
   client: SupabaseClient = backendClient,
-): Promise<void> {
+): Promise<boolean> {
   const db = await getLocalDb()
   const state = await readState(db, schoolId)
   const runStartedAt = Date.now()
@@ -349,7 +352,9 @@ export async function pullAll(
   state.lastRunAt ??= runStartedAt
   const incremental = MIRRORED_TABLES.some((kind) => state.kinds[kind])
   const reconcile = incremental && runStartedAt - state.lastRunAt > FEED_COVERS_MS
-  if (incremental && walk.mayRemove) await applyDeletionFeed(walk)
+  const removed = incremental && walk.mayRemove ? await applyDeletionFeed(walk) : 0
+  // A kind walked in full or reconciled may lose rows without writing any.
+  let walkedInFull = false
 
   const loadKey = `${localAccount() ?? ''}\u0000${schoolId}`
   const count = incremental && walk.mayRemove && !reconcile && !countedThisLoad.has(loadKey)
@@ -357,10 +362,15 @@ export async function pullAll(
   for (const kind of MIRRORED_TABLES) {
     walk.onPage = () => observer?.(kind, done, MIRRORED_TABLES.length, walk.rows)
     const known = state.kinds[kind]
-    if (!known) await walkKind(walk, kind, false)
-    else {
+    if (!known) {
+      walkedInFull = true
+      await walkKind(walk, kind, false)
+    } else {
       await pullChanges(walk, kind, known)
-      if (walk.mayRemove && (reconcile || (count && (await strayRows(walk, kind))))) await walkKind(walk, kind, true)
+      if (walk.mayRemove && (reconcile || (count && (await strayRows(walk, kind))))) {
+        walkedInFull = true
+        await walkKind(walk, kind, true)
+      }
     }
     done += 1
     observer?.(kind, done, MIRRORED_TABLES.length, walk.rows)
@@ -374,4 +384,5 @@ export async function pullAll(
       values: [new Date().toISOString()],
     },
   ])
+  return walk.rows > 0 || removed > 0 || walkedInFull
 }

@@ -205,6 +205,8 @@ describe.skipIf(!existsSync(backendBinary))('push and pull against the local bac
     })
     await pull()
     expect(await localGet('enrollments', enrollmentId)).not.toBeNull()
+    // A run that brings nothing says so, and one that only deletes says the mirror changed.
+    expect(await pull()).toBe(false)
 
     const other = await createSchoolAdmin(backend, 'Other feed school')
     const { error } = await school.client.from('students').delete().eq('id', studentId)
@@ -213,7 +215,7 @@ describe.skipIf(!existsSync(backendBinary))('push and pull against the local bac
     const theirs = (await other.client.from('deleted_records').select('table_name, row_id')).data
     expect(theirs).toEqual([])
 
-    await pull()
+    expect(await pull()).toBe(true)
     expect(await localGet('students', studentId)).toBeNull()
     expect(await localGet('enrollments', enrollmentId)).toBeNull()
     expect(await localGet('classes', classId)).not.toBeNull()

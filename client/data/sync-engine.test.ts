@@ -7,7 +7,7 @@ function setup(
   options: {
     desktop?: boolean
     push?: () => Promise<PushResult>
-    pull?: (onProgress: (progress: SyncProgress) => void) => Promise<void>
+    pull?: (onProgress: (progress: SyncProgress) => void) => Promise<boolean | void>
   } = {},
 ) {
   const events = new EventTarget()
@@ -20,7 +20,7 @@ function setup(
     },
     pull: async (school, onProgress) => {
       calls.pull.push(school)
-      await options.pull?.(onProgress)
+      return options.pull?.(onProgress)
     },
     invalidateAll: () => void (calls.invalidate += 1),
     notifySuccess: (text) => calls.success.push(text),
@@ -82,6 +82,26 @@ describe('sync engine', () => {
     await vi.advanceTimersByTimeAsync(0)
     expect(engine.getStatus()).toBe('idle')
     expect(engine.getProgress()).toBeNull()
+    detach()
+  })
+
+  it.each([
+    // what the pull says, what the push did, a manual run: whether every screen reads again
+    ['nothing changed, silent run', false, 0, false, 0],
+    ['nothing changed, manual run', false, 0, true, 1],
+    ['the pull changed the mirror', true, 0, false, 1],
+    ['a change was pushed', false, 1, false, 1],
+    ['the pull could not tell', undefined, 0, false, 1],
+  ])('%s: screens read again %i time(s)', async (_, changed, pushed, manual, reads) => {
+    const { engine, calls } = setup({
+      pull: async () => changed,
+      push: async () => ({ pushed, conflicts: 0, failed: 0 }),
+    })
+    const detach = engine.attach('school-1')
+    await vi.advanceTimersByTimeAsync(0)
+    calls.invalidate = 0
+    await engine.run(manual)
+    expect(calls.invalidate).toBe(reads)
     detach()
   })
 

@@ -20,7 +20,8 @@ export interface SyncProgress {
 export interface SyncEngineDeps {
   isDesktop(): boolean
   push(): Promise<PushResult>
-  pull(schoolId: string, onProgress: (progress: SyncProgress) => void): Promise<void>
+  /** Resolves to false when the mirror is known unchanged (nothing came, nothing went). */
+  pull(schoolId: string, onProgress: (progress: SyncProgress) => void): Promise<boolean | void>
   invalidateAll(): Promise<void> | void
   notifySuccess(text: string): void
   notifyError(text: string): void
@@ -86,13 +87,15 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
         return
       }
       const result = await deps.push()
-      await deps.pull(school, (next) => {
+      const changed = await deps.pull(school, (next) => {
         progress = next
         notify()
       })
       running = false
       setStatus('idle')
-      await deps.invalidateAll()
+      // Every screen reads again only when the run changed something: re-reading whole tables each
+      // minute for nothing kept an idle window busy between syncs.
+      if (manual || changed !== false || result.pushed > 0 || result.conflicts > 0) await deps.invalidateAll()
       const text = manual ? syncSuccessText(result) : null
       if (text) deps.notifySuccess(text)
     } catch (error) {

@@ -1,4 +1,5 @@
 // The controls over a directory page's list: search, filter selects, and the table/card switch.
+import { useSyncExternalStore } from 'react'
 import type { ReactNode } from 'react'
 import { LayoutGrid, Rows3, Search } from 'lucide-react'
 import { Button } from './button'
@@ -6,6 +7,7 @@ import { Card } from './card'
 import { cn } from './cn'
 import { Input } from './input'
 import { Select, SelectContent, SelectTrigger, SelectValue } from './select'
+import { subscribeToWidth } from './windowed-list'
 
 export type ListView = 'table' | 'cards'
 
@@ -121,9 +123,11 @@ export function FilterBar({
   )
 }
 
+const isWide = () => window.innerWidth >= 1024
+
 /**
- * The table on wide screens when chosen, otherwise the cards (always below the large breakpoint). The table is
- * only built while chosen, so a long list in card view is not rendered twice.
+ * The table on wide screens when chosen, otherwise the cards (always below the large breakpoint). Only the
+ * view on screen is built, so a long list is never rendered twice.
  */
 export function SwitchableList({
   view,
@@ -136,10 +140,6 @@ export function SwitchableList({
   cards: ReactNode
   tableClassName?: string
 }) {
-  return (
-    <>
-      {view === 'table' ? <Card className={cn('hidden lg:block', tableClassName)}>{table}</Card> : null}
-      <div className={cn('grid gap-4 sm:grid-cols-2 lg:grid-cols-3', view === 'table' && 'lg:hidden')}>{cards}</div>
-    </>
-  )
+  const wide = useSyncExternalStore(subscribeToWidth, isWide, () => true)
+  return view === 'table' && wide ? <Card className={tableClassName}>{table}</Card> : <>{cards}</>
 }

@@ -1,5 +1,7 @@
 #include "bridge_connection.hpp"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <functional>
 #include <future>
@@ -30,6 +32,10 @@ void run_on_main(std::function<void()> job) {
         std::make_unique<std::function<void()>>(std::move(job)).release(),
         [](gpointer data) { std::unique_ptr<std::function<void()>>(static_cast<std::function<void()>*>(data)); });
 }
+
+// A reply of table rows runs to many megabytes, built on a worker thread's own heap; returned to
+// the system once sent, so what a page read once is not held by the host for good.
+constexpr std::size_t kLargeReply = std::size_t{1} << 20;
 
 // A reply WebKit waits for; whoever holds the last reference lets it go on the main thread.
 class PendingReply {
@@ -175,7 +181,12 @@ gboolean BridgeConnection::on_message(WebKitUserContentManager*, JSCValue* value
     // The origin is that of the page now shown; the relay runs on no other.
     const char* uri = self.widgets_->web_view ? webkit_web_view_get_uri(self.widgets_->web_view) : nullptr;
     self.bridge_.handle_message(message, uri ? uri : "", self.session_, [pending](std::string reply_text) {
-        run_on_main([pending, reply_text = std::move(reply_text)] { pending->send(reply_text); });
+        run_on_main([pending, reply_text = std::move(reply_text)]() mutable {
+            pending->send(reply_text);
+            if (reply_text.size() < kLargeReply) return;
+            std::string().swap(reply_text);
+            malloc_trim(0);
+        });
     });
     return TRUE;
 }

@@ -69,6 +69,11 @@ void choose_rendering(WebKitWebView* view) {
 }  // namespace
 
 void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHook& setup) {
+    // Drawn without compositing, the window itself never uses OpenGL: without this GTK loads and
+    // starts the software OpenGL driver while opening the display, which held back the start of the
+    // web processes by a third of a second and more. Set before the display opens; a value the user
+    // set is kept.
+    if (software_rendering(environment)) g_setenv("GDK_GL", "disable", FALSE);
     if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
     const AppFolders folders = app_folders(context.settings.identifier);
     // With a GPU, compiled shaders stay in the application's cache folder so later starts reuse

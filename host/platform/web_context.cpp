@@ -2,11 +2,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "handoff_signals.hpp"
 #include "scheme_handler.hpp"
 
 namespace talvo::platform {
+
+namespace {
+// What the web process aims to stay under, whatever the size of the school.
+constexpr guint kWebProcessMemoryLimitMiB = 400;
+}  // namespace
 
 bool started_by_webdriver() {
     const char* server = std::getenv("WEBKIT_INSPECTOR_SERVER");
@@ -21,7 +27,15 @@ WebContext::WebContext(const AppContext& app, const AppFolders& folders) : app_(
     webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data.get()),
                                                  (folders.data / "cookies.sqlite").c_str(),
                                                  WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
-    context_ = adopt(webkit_web_context_new_with_website_data_manager(data.get()));
+    // Without a limit the web process keeps every page's memory it ever used (gigabytes after a tour
+    // of a large school); past the thresholds of this one it collects garbage and drops its caches.
+    std::unique_ptr<WebKitMemoryPressureSettings, decltype(&webkit_memory_pressure_settings_free)> pressure(
+        webkit_memory_pressure_settings_new(), &webkit_memory_pressure_settings_free);
+    webkit_memory_pressure_settings_set_memory_limit(pressure.get(), kWebProcessMemoryLimitMiB);
+    webkit_memory_pressure_settings_set_conservative_threshold(pressure.get(), 0.4);
+    webkit_memory_pressure_settings_set_strict_threshold(pressure.get(), 0.7);
+    context_ = adopt(WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data.get(),
+                                                     "memory-pressure-settings", pressure.get(), nullptr)));
 
     register_private_scheme(context_.get(), app_.pages);
     save_downloads_to_user_folder(context_.get());

@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react'
+import { useDeferredValue, useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Link, useNavigate } from '@tanstack/react-router'
 import { ArrowUpRight, Download, Pencil, Plus, School, Trash2 } from 'lucide-react'
@@ -16,7 +16,8 @@ import { SelectItem } from '../../ui/select'
 import { TableSkeleton } from '../../ui/skeletons'
 import { ReadFailed, combineStatus, readStatus } from '../../ui/query-state'
 import { StatCard } from '../../ui/stat-card'
-import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
+import { Table, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
+import { WindowedGrid, WindowedTableBody } from '../../ui/windowed-list'
 import { toast } from '../../ui/toaster'
 import { useClassInsights, useDeleteClass } from './academic-hooks'
 import { ClassDialog } from './class-dialog'
@@ -49,7 +50,11 @@ export function ClassesPage() {
   const [dialog, setDialog] = useState<{ klass: DataRecord | null } | null>(null)
 
   const visible = useMemo(() => visibleClasses(role, classes ?? [], myClassIds), [role, classes, myClassIds])
-  const filtered = useMemo(() => filterClasses(visible, insights, filters), [visible, insights, filters])
+  const deferredFilters = useDeferredValue(filters)
+  const filtered = useMemo(
+    () => filterClasses(visible, insights, deferredFilters),
+    [visible, insights, deferredFilters],
+  )
   const learners = visible.reduce((sum, klass) => sum + (insights.get(String(klass.id))?.students ?? 0), 0)
 
   const destroy = async (klass: DataRecord) => {
@@ -197,8 +202,11 @@ export function ClassesPage() {
                   {isAdmin ? <TableHead className="text-right">{t('app.classes.colActions')}</TableHead> : null}
                 </TableRow>
               </TableHeader>
-              <TableBody>
-                {filtered.map((klass) => {
+              <WindowedTableBody
+                items={filtered}
+                columns={isAdmin ? 8 : 7}
+                rowHeight={57}
+                renderRow={(klass) => {
                   const insight = insights.get(String(klass.id))
                   return (
                     <TableRow
@@ -228,53 +236,59 @@ export function ClassesPage() {
                       {isAdmin ? <TableCell>{actions(klass)}</TableCell> : null}
                     </TableRow>
                   )
-                })}
-              </TableBody>
+                }}
+              />
             </Table>
           }
-          cards={filtered.map((klass) => {
-            const insight = insights.get(String(klass.id))
-            const subjects = insight?.subjects ?? []
-            return (
-              <Card key={String(klass.id)} className="space-y-3 p-4">
-                <Link
-                  to="/classes/$classId"
-                  params={{ classId: String(klass.id) }}
-                  className="group flex items-start justify-between gap-2"
-                >
-                  <span className="flex items-center gap-2">
-                    <School className="size-5 text-primary" />
-                    <span>
-                      <span className="block font-semibold">{String(klass.name)}</span>
-                      <span className="block text-xs text-muted-foreground">
-                        {teacherName(klass) ?? t('app.classes.unassigned')}
+          cards={
+            <WindowedGrid
+              items={filtered}
+              rowHeight={260}
+              renderItem={(klass) => {
+                const insight = insights.get(String(klass.id))
+                const subjects = insight?.subjects ?? []
+                return (
+                  <Card key={String(klass.id)} className="space-y-3 p-4">
+                    <Link
+                      to="/classes/$classId"
+                      params={{ classId: String(klass.id) }}
+                      className="group flex items-start justify-between gap-2"
+                    >
+                      <span className="flex items-center gap-2">
+                        <School className="size-5 text-primary" />
+                        <span>
+                          <span className="block font-semibold">{String(klass.name)}</span>
+                          <span className="block text-xs text-muted-foreground">
+                            {teacherName(klass) ?? t('app.classes.unassigned')}
+                          </span>
+                        </span>
                       </span>
-                    </span>
-                  </span>
-                  <span className="flex items-center gap-2">
-                    <ArrowUpRight className="size-4 opacity-0 transition-opacity group-hover:opacity-100" />
-                    <Badge variant="secondary">{insight?.students ?? 0}</Badge>
-                  </span>
-                </Link>
-                <p className="text-sm">{scheduleLabel(klass) ?? t('app.classes.noFixedSchedule')}</p>
-                <p className="text-sm text-muted-foreground">
-                  {klass.room ? String(klass.room) : t('app.classes.noRoom')}
-                </p>
-                <div className="flex flex-wrap gap-1">
-                  {subjects.slice(0, 4).map((name, i) => (
-                    <Badge key={`${name}-${i}`} variant="outline">
-                      {name}
-                    </Badge>
-                  ))}
-                  {subjects.length > 4 ? <Badge variant="outline">+{subjects.length - 4}</Badge> : null}
-                </div>
-                <div className="flex items-center justify-between border-t pt-3">
-                  <AttendanceMeter rate={insight?.attendanceRate} />
-                  {isAdmin ? actions(klass) : null}
-                </div>
-              </Card>
-            )
-          })}
+                      <span className="flex items-center gap-2">
+                        <ArrowUpRight className="size-4 opacity-0 transition-opacity group-hover:opacity-100" />
+                        <Badge variant="secondary">{insight?.students ?? 0}</Badge>
+                      </span>
+                    </Link>
+                    <p className="text-sm">{scheduleLabel(klass) ?? t('app.classes.noFixedSchedule')}</p>
+                    <p className="text-sm text-muted-foreground">
+                      {klass.room ? String(klass.room) : t('app.classes.noRoom')}
+                    </p>
+                    <div className="flex flex-wrap gap-1">
+                      {subjects.slice(0, 4).map((name, i) => (
+                        <Badge key={`${name}-${i}`} variant="outline">
+                          {name}
+                        </Badge>
+                      ))}
+                      {subjects.length > 4 ? <Badge variant="outline">+{subjects.length - 4}</Badge> : null}
+                    </div>
+                    <div className="flex items-center justify-between border-t pt-3">
+                      <AttendanceMeter rate={insight?.attendanceRate} />
+                      {isAdmin ? actions(klass) : null}
+                    </div>
+                  </Card>
+                )
+              }}
+            />
+          }
         />
       )}
       <ClassDialog open={dialog !== null} klass={dialog?.klass ?? null} onClose={() => setDialog(null)} />

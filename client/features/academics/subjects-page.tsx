@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react'
+import { useDeferredValue, useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Download, Pencil, Plus, Trash2 } from 'lucide-react'
 import { errorText } from '../../core/error-text'
@@ -16,7 +16,8 @@ import { FilterBar, FilterSelect, SwitchableList, type ListView } from '../../ui
 import { SelectItem } from '../../ui/select'
 import { TableSkeleton } from '../../ui/skeletons'
 import { StatCard } from '../../ui/stat-card'
-import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
+import { Table, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
+import { WindowedGrid, WindowedTableBody } from '../../ui/windowed-list'
 import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'
 import { useDeleteSubject, useSubjectCoverage } from './academic-hooks'
@@ -77,7 +78,8 @@ export function SubjectsPage() {
   const [draft, setDraft] = useState<SubjectDraft | null>(null)
 
   const all = subjects ?? NO_SUBJECTS
-  const filtered = useMemo(() => filterSubjects(all, coverage, search, filter), [all, coverage, search, filter])
+  const query = useDeferredValue(search)
+  const filtered = useMemo(() => filterSubjects(all, coverage, query, filter), [all, coverage, query, filter])
   const withClasses = all.filter((subject) => coverageOf(coverage, subject.id).classes > 0).length
   const learners = all.reduce((sum, subject) => sum + coverageOf(coverage, subject.id).students, 0)
   const teachersInvolved = new Set(all.flatMap((subject) => coverageOf(coverage, subject.id).teachers)).size
@@ -227,8 +229,11 @@ export function SubjectsPage() {
                   {isAdmin ? <TableHead className="text-right">{t('app.subjects.colActions')}</TableHead> : null}
                 </TableRow>
               </TableHeader>
-              <TableBody>
-                {filtered.map((subject) => {
+              <WindowedTableBody
+                items={filtered}
+                columns={isAdmin ? 7 : 6}
+                rowHeight={57}
+                renderRow={(subject) => {
                   const cover = coverageOf(coverage, subject.id)
                   return (
                     <TableRow key={String(subject.id)} data-testid="subject-row">
@@ -247,44 +252,50 @@ export function SubjectsPage() {
                       {isAdmin ? <TableCell>{actions(subject)}</TableCell> : null}
                     </TableRow>
                   )
-                })}
-              </TableBody>
+                }}
+              />
             </Table>
           }
-          cards={filtered.map((subject) => {
-            const cover = coverageOf(coverage, subject.id)
-            return (
-              <Card key={String(subject.id)} className="space-y-3 p-4">
-                <div className="flex items-start justify-between gap-2">
-                  <div>
-                    <p className="font-semibold">{String(subject.name)}</p>
-                    <p className="text-xs text-muted-foreground">
-                      {subject.code ? `${String(subject.code)} · ` : ''}
-                      {t('app.subjects.cardCoefficient', { value: subject.coefficient })}
-                    </p>
-                  </div>
-                  {isAdmin ? actions(subject) : null}
-                </div>
-                <div className="grid grid-cols-3 gap-2 text-center">
-                  {[
-                    [t('app.subjects.cardClasses'), cover.classes],
-                    [t('app.subjects.cardTeachers'), cover.teachers.length],
-                    [t('app.subjects.cardLearners'), cover.students],
-                  ].map(([label, value]) => (
-                    <div key={String(label)} className="rounded-md bg-muted/50 p-2">
-                      <p className="text-lg font-bold tabular-nums">{value}</p>
-                      <p className="text-xs text-muted-foreground">{label}</p>
+          cards={
+            <WindowedGrid
+              items={filtered}
+              rowHeight={220}
+              renderItem={(subject) => {
+                const cover = coverageOf(coverage, subject.id)
+                return (
+                  <Card key={String(subject.id)} className="space-y-3 p-4">
+                    <div className="flex items-start justify-between gap-2">
+                      <div>
+                        <p className="font-semibold">{String(subject.name)}</p>
+                        <p className="text-xs text-muted-foreground">
+                          {subject.code ? `${String(subject.code)} · ` : ''}
+                          {t('app.subjects.cardCoefficient', { value: subject.coefficient })}
+                        </p>
+                      </div>
+                      {isAdmin ? actions(subject) : null}
                     </div>
-                  ))}
-                </div>
-                {cover.classes === 0 ? (
-                  <p className="text-xs text-muted-foreground">{t('app.subjects.notAssignedToClassYet')}</p>
-                ) : (
-                  <ClassBadges names={cover.classNames} />
-                )}
-              </Card>
-            )
-          })}
+                    <div className="grid grid-cols-3 gap-2 text-center">
+                      {[
+                        [t('app.subjects.cardClasses'), cover.classes],
+                        [t('app.subjects.cardTeachers'), cover.teachers.length],
+                        [t('app.subjects.cardLearners'), cover.students],
+                      ].map(([label, value]) => (
+                        <div key={String(label)} className="rounded-md bg-muted/50 p-2">
+                          <p className="text-lg font-bold tabular-nums">{value}</p>
+                          <p className="text-xs text-muted-foreground">{label}</p>
+                        </div>
+                      ))}
+                    </div>
+                    {cover.classes === 0 ? (
+                      <p className="text-xs text-muted-foreground">{t('app.subjects.notAssignedToClassYet')}</p>
+                    ) : (
+                      <ClassBadges names={cover.classNames} />
+                    )}
+                  </Card>
+                )
+              }}
+            />
+          }
         />
       )}
       <FormDialog

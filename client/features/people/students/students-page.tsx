@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react'
+import { useCallback, useDeferredValue, useMemo, useState } from 'react'
 import { Link, useNavigate } from '@tanstack/react-router'
 import { useTranslation } from 'react-i18next'
 import { Download, GraduationCap, Plus, Upload, UserCheck, Users, Wallet } from 'lucide-react'
@@ -13,7 +13,8 @@ import type { ListView } from '../../../ui/list-controls'
 import { SelectItem } from '../../../ui/select'
 import { TableSkeleton } from '../../../ui/skeletons'
 import { SummaryCard } from '../../../ui/summary-card'
-import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
+import { Table, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
+import { WindowedGrid, WindowedTableBody } from '../../../ui/windowed-list'
 import { toast } from '../../../ui/toaster'
 import { ReadFailed, combineStatus, readStatus } from '../../../ui/query-state'
 import { useSubmitOnce } from '../../../ui/use-submit-once'
@@ -70,7 +71,12 @@ export function StudentsPage() {
   const [imported, setImported] = useState<ImportPreview>(NO_IMPORT)
   const chooseFile = useMemo(() => createImportPreview(setImported), [])
 
-  const filtered = useMemo(() => filterStudents(students, { search, grade, status }), [students, search, grade, status])
+  // The field follows each keystroke at once; the list follows when React has time.
+  const query = useDeferredValue(search)
+  const filtered = useMemo(
+    () => filterStudents(students, { search: query, grade, status }),
+    [students, query, grade, status],
+  )
   const grades = useMemo(() => gradeOptions(students), [students])
   const figures = useMemo(() => studentFigures(students, insights), [students, insights])
 
@@ -79,11 +85,12 @@ export function StudentsPage() {
     setForm(EMPTY_STUDENT_FORM)
     setDialogOpen(true)
   }
-  const openEdit = (student: Student) => {
+  // The row actions keep their identity across keystrokes, so typing in search re-renders no row.
+  const openEdit = useCallback((student: Student) => {
     setEditing(student)
     setForm(formFromStudent(student))
     setDialogOpen(true)
-  }
+  }, [])
   const submit = () => {
     const schoolId = profile?.school_id
     if (!schoolId) return
@@ -93,19 +100,23 @@ export function StudentsPage() {
       setDialogOpen(false)
     }, t('students.saveError'))
   }
-  const confirmDelete = async (student: Student) => {
-    if (
-      !(await confirm({
-        title: t('students.confirmDelete', { name: fullName(student) }),
-        body: t('common.confirm.student'),
-      }))
-    )
-      return
-    remove.mutate(student.id, {
-      onSuccess: () => toast.success(t('students.deleted')),
-      onError: (error) => toast.error(errorText(error, t('students.deleteError'))),
-    })
-  }
+  const { mutate: deleteStudent } = remove
+  const confirmDelete = useCallback(
+    async (student: Student) => {
+      if (
+        !(await confirm({
+          title: t('students.confirmDelete', { name: fullName(student) }),
+          body: t('common.confirm.student'),
+        }))
+      )
+        return
+      deleteStudent(student.id, {
+        onSuccess: () => toast.success(t('students.deleted')),
+        onError: (error) => toast.error(errorText(error, t('students.deleteError'))),
+      })
+    },
+    [confirm, deleteStudent, t],
+  )
 
   const openImport = () => {
     setImported(NO_IMPORT)
@@ -121,6 +132,64 @@ export function StudentsPage() {
       setImportOpen(false)
     }, t('students.import.error'))
   }
+
+  const renderCard = useCallback(
+    (student: Student) => (
+      <StudentCard
+        key={student.id}
+        student={student}
+        insight={insights.get(student.id)}
+        onEdit={openEdit}
+        onDelete={confirmDelete}
+      />
+    ),
+    [insights, openEdit, confirmDelete],
+  )
+  const renderRow = useCallback(
+    (student: Student) => {
+      const insight = insights.get(student.id)
+      return (
+        <TableRow
+          key={student.id}
+          className="cursor-pointer"
+          onClick={() => void navigate({ to: '/students/$studentId', params: { studentId: student.id } })}
+        >
+          <TableCell>
+            <div className="flex items-center gap-3">
+              <StudentAvatar student={student} />
+              <div className="min-w-0">
+                <Link
+                  to="/students/$studentId"
+                  params={{ studentId: student.id }}
+                  className="font-medium hover:underline"
+                  onClick={(event) => event.stopPropagation()}
+                >
+                  {fullName(student)}
+                </Link>
+                <p className="truncate text-xs text-muted-foreground">{student.email || student.phone || '—'}</p>
+              </div>
+            </div>
+          </TableCell>
+          <TableCell>{student.grade_level || '—'}</TableCell>
+          <TableCell>{insight?.classes.length ? insight.classes.join(', ') : '—'}</TableCell>
+          <TableCell>
+            <StudentAttendanceBar rate={insight?.attendanceRate ?? null} />
+          </TableCell>
+          <TableCell>
+            <BalanceCell balance={insight?.balance ?? 0} />
+          </TableCell>
+          <TableCell>{student.guardian_name || '—'}</TableCell>
+          <TableCell>
+            <StatusBadge status={student.status} />
+          </TableCell>
+          <TableCell onClick={(event) => event.stopPropagation()}>
+            <StudentActions student={student} onEdit={openEdit} onDelete={confirmDelete} />
+          </TableCell>
+        </TableRow>
+      )
+    },
+    [insights, navigate, openEdit, confirmDelete],
+  )
 
   return (
     <div className="space-y-6">
@@ -222,15 +291,7 @@ export function StudentsPage() {
         <SwitchableList
           view={view}
           tableClassName="card-soft overflow-hidden rounded-2xl"
-          cards={filtered.map((student) => (
-            <StudentCard
-              key={student.id}
-              student={student}
-              insight={insights.get(student.id)}
-              onEdit={openEdit}
-              onDelete={confirmDelete}
-            />
-          ))}
+          cards={<WindowedGrid items={filtered} rowHeight={260} renderItem={renderCard} />}
           table={
             <Table>
               <TableHeader>
@@ -245,52 +306,7 @@ export function StudentsPage() {
                   <TableHead className="text-right">{t('common.actions')}</TableHead>
                 </TableRow>
               </TableHeader>
-              <TableBody>
-                {filtered.map((student) => {
-                  const insight = insights.get(student.id)
-                  return (
-                    <TableRow
-                      key={student.id}
-                      className="cursor-pointer"
-                      onClick={() => void navigate({ to: '/students/$studentId', params: { studentId: student.id } })}
-                    >
-                      <TableCell>
-                        <div className="flex items-center gap-3">
-                          <StudentAvatar student={student} />
-                          <div className="min-w-0">
-                            <Link
-                              to="/students/$studentId"
-                              params={{ studentId: student.id }}
-                              className="font-medium hover:underline"
-                              onClick={(event) => event.stopPropagation()}
-                            >
-                              {fullName(student)}
-                            </Link>
-                            <p className="truncate text-xs text-muted-foreground">
-                              {student.email || student.phone || '—'}
-                            </p>
-                          </div>
-                        </div>
-                      </TableCell>
-                      <TableCell>{student.grade_level || '—'}</TableCell>
-                      <TableCell>{insight?.classes.length ? insight.classes.join(', ') : '—'}</TableCell>
-                      <TableCell>
-                        <StudentAttendanceBar rate={insight?.attendanceRate ?? null} />
-                      </TableCell>
-                      <TableCell>
-                        <BalanceCell balance={insight?.balance ?? 0} />
-                      </TableCell>
-                      <TableCell>{student.guardian_name || '—'}</TableCell>
-                      <TableCell>
-                        <StatusBadge status={student.status} />
-                      </TableCell>
-                      <TableCell onClick={(event) => event.stopPropagation()}>
-                        <StudentActions student={student} onEdit={openEdit} onDelete={confirmDelete} />
-                      </TableCell>
-                    </TableRow>
-                  )
-                })}
-              </TableBody>
+              <WindowedTableBody items={filtered} columns={8} rowHeight={65} renderRow={renderRow} />
             </Table>
           }
         />

@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react'
+import { useDeferredValue, useMemo, useState } from 'react'
 import { useNavigate } from '@tanstack/react-router'
 import { useTranslation } from 'react-i18next'
 import { BookOpen, Download, Plus, ShieldCheck, UserCheck, Users } from 'lucide-react'
@@ -14,7 +14,8 @@ import { SelectItem } from '../../../ui/select'
 import { TableSkeleton } from '../../../ui/skeletons'
 import { SummaryCard } from '../../../ui/summary-card'
 import { ReadFailed, combineStatus, readStatus } from '../../../ui/query-state'
-import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
+import { Table, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
+import { WindowedGrid, WindowedTableBody } from '../../../ui/windowed-list'
 import { toast } from '../../../ui/toaster'
 import { useSubmitOnce } from '../../../ui/use-submit-once'
 import { AccountBadge, TeacherActions, TeacherAvatar, TeacherCard } from './teacher-cells'
@@ -64,9 +65,10 @@ export function TeachersPage() {
   const [editing, setEditing] = useState<Teacher | null>(null)
   const [form, setForm] = useState<TeacherForm>(EMPTY_TEACHER_FORM)
 
+  const query = useDeferredValue(search)
   const filtered = useMemo(
-    () => filterTeachers(teachers, { search, subject, account }),
-    [teachers, search, subject, account],
+    () => filterTeachers(teachers, { search: query, subject, account }),
+    [teachers, query, subject, account],
   )
   const subjects = useMemo(() => subjectOptions(teachers), [teachers])
   const figures = useMemo(() => teacherFigures(teachers, insights), [teachers, insights])
@@ -198,16 +200,22 @@ export function TeachersPage() {
         <SwitchableList
           view={view}
           tableClassName="card-soft overflow-hidden rounded-2xl"
-          cards={filtered.map((teacher) => (
-            <TeacherCard
-              key={teacher.id}
-              row={teacher}
-              insight={insights.get(teacher.id)}
-              canManage={canManage}
-              onEdit={openEdit}
-              onDelete={confirmDelete}
+          cards={
+            <WindowedGrid
+              items={filtered}
+              rowHeight={240}
+              renderItem={(teacher) => (
+                <TeacherCard
+                  key={teacher.id}
+                  row={teacher}
+                  insight={insights.get(teacher.id)}
+                  canManage={canManage}
+                  onEdit={openEdit}
+                  onDelete={confirmDelete}
+                />
+              )}
             />
-          ))}
+          }
           table={
             <Table>
               <TableHeader>
@@ -222,8 +230,11 @@ export function TeachersPage() {
                   <TableHead className="text-right">{t('common.actions')}</TableHead>
                 </TableRow>
               </TableHeader>
-              <TableBody>
-                {filtered.map((teacher) => {
+              <WindowedTableBody
+                items={filtered}
+                columns={8}
+                rowHeight={65}
+                renderRow={(teacher) => {
                   const insight = insights.get(teacher.id)
                   return (
                     <TableRow
@@ -253,8 +264,8 @@ export function TeachersPage() {
                       </TableCell>
                     </TableRow>
                   )
-                })}
-              </TableBody>
+                }}
+              />
             </Table>
           }
         />
