@@ -47,8 +47,17 @@ async function click(session: Session, xpath: string) {
     if (!reply.ok) throw new Error(`${path}: ${JSON.stringify(payload.value)}`)
     return payload.value
   }
-  const element = await post('/element', { using: 'xpath', value: xpath })
-  await post(`/element/${Object.values(element)[0]}/click`, {})
+  // A tab's panel or a select may still be loading its data when it appears: click once it takes the click.
+  await waitUntil(async () => {
+    try {
+      const element = await post('/element', { using: 'xpath', value: xpath })
+      await post(`/element/${Object.values(element)[0]}/click`, {})
+      return true
+    } catch (error) {
+      if (/no such element|not interactable|stale element/.test(String(error))) return false
+      throw error
+    }
+  }, `a click on ${xpath}`)
 }
 
 const byText = (tag: string, text: string) => `//${tag}[normalize-space()=${JSON.stringify(text)}]`
