@@ -19,7 +19,10 @@ export type BackendProcess = {
 
 /** `args` are the backend's flags besides `--listen`, which defaults to a port of its own. */
 export function spawnBackend(args: string[], listen = '127.0.0.1:0'): Promise<BackendProcess> {
-  const child = spawn(backendBinary, [...args, '--listen', listen], { stdio: ['ignore', 'pipe', 'inherit'] })
+  // No request log unless a test asks for one (a later `--request-log` in `args` wins): suite output stays readable.
+  const child = spawn(backendBinary, ['--request-log', 'off', ...args, '--listen', listen], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  })
   return new Promise((ready, fail) => {
     let buffer = ''
     child.stdout.on('data', (chunk: Buffer) => {
