@@ -12,10 +12,11 @@ import { readStatus } from '../../ui/query-state'
 export function useSubjectCoverage() {
   const classSubjects = useDefinedQuery(subjectPlacements)
   const enrollments = useAggregate(classEnrolmentCounts)
-  return useMemo(
+  const coverage = useMemo(
     () => buildSubjectCoverage(classSubjects.data ?? [], enrollments.data ?? []),
     [classSubjects.data, enrollments.data],
   )
+  return { coverage, read: readStatus(classSubjects, enrollments) }
 }
 
 /** Per-class figures, counted by the backend or the mirror rather than from downloaded rows. */

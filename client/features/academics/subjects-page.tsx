@@ -1,4 +1,4 @@
-import { useDeferredValue, useMemo, useState } from 'react'
+import { useDeferredValue, useMemo, useState, type ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Download, Pencil, Plus, Trash2 } from 'lucide-react'
 import { errorText } from '../../core/error-text'
@@ -14,7 +14,8 @@ import { TextField } from '../../ui/form-field'
 import { EmptyState } from '../../ui/empty-state'
 import { FilterBar, FilterSelect, SwitchableList, type ListView } from '../../ui/list-controls'
 import { SelectItem } from '../../ui/select'
-import { TableSkeleton } from '../../ui/skeletons'
+import { ReadFailed, combineStatus, readStatus, type ReadStatus } from '../../ui/query-state'
+import { Skeleton, TableSkeleton } from '../../ui/skeletons'
 import { StatCard } from '../../ui/stat-card'
 import { Table, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { WindowedGrid, WindowedTableBody } from '../../ui/windowed-list'
@@ -58,6 +59,13 @@ function teacherSummary(names: string[]): string {
   return names.length > 2 ? `${shown} +${names.length - 2}` : shown
 }
 
+/** A cell drawn from the placements: a placeholder until they arrive, nothing if their read failed. */
+function Covered({ read, children }: { read: ReadStatus; children: ReactNode }) {
+  if (read.state === 'loading') return <Skeleton aria-busy="true" className="inline-block h-4 w-12" />
+  if (read.state === 'failed') return null
+  return <>{children}</>
+}
+
 // One empty list while loading, so the memoised views below are not recomputed on every render.
 const NO_SUBJECTS: never[] = []
 
@@ -66,14 +74,19 @@ export function SubjectsPage() {
   const { data: profile } = useProfile()
   const { role } = useRole()
   const isAdmin = role === 'admin'
-  const { data: subjects, isLoading } = useTableQuery('subjects', { order: { column: 'name' } })
-  const coverage = useSubjectCoverage()
+  const subjectRead = useTableQuery('subjects', { order: { column: 'name' } })
+  const { data: subjects } = subjectRead
+  const listRead = readStatus(subjectRead)
+  const { coverage, read: coverageRead } = useSubjectCoverage()
+  const figureRead = combineStatus(listRead, coverageRead)
   const save = useTableSave('subjects')
   const once = useSubmitOnce()
   const remove = useDeleteSubject()
   const { confirm, dialog } = useConfirm()
   const [search, setSearch] = useState('')
   const [filter, setFilter] = useState<CoverageFilter>('all')
+  // Filtering by coverage needs the placements: without them every subject would look unassigned.
+  const shownRead = filter === 'all' ? listRead : figureRead
   const [view, setView] = useState<ListView>('table')
   const [draft, setDraft] = useState<SubjectDraft | null>(null)
 
@@ -156,6 +169,7 @@ export function SubjectsPage() {
           <>
             <Button
               variant="outline"
+              disabled={figureRead.state !== 'ready'}
               onClick={() =>
                 downloadText(subjectsCsv(filtered, coverage), csvFileName('subjects'), 'text/csv;charset=utf-8;')
               }
@@ -173,10 +187,10 @@ export function SubjectsPage() {
         }
       />
       <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
-        <StatCard label={t('app.subjects.statSubjects')} value={all.length} />
-        <StatCard label={t('app.subjects.statOnTimetable')} value={withClasses} />
-        <StatCard label={t('app.subjects.statTeachersInvolved')} value={teachersInvolved} />
-        <StatCard label={t('app.subjects.statNotAssigned')} value={all.length - withClasses} />
+        <StatCard label={t('app.subjects.statSubjects')} value={all.length} read={listRead} />
+        <StatCard label={t('app.subjects.statOnTimetable')} value={withClasses} read={figureRead} />
+        <StatCard label={t('app.subjects.statTeachersInvolved')} value={teachersInvolved} read={figureRead} />
+        <StatCard label={t('app.subjects.statNotAssigned')} value={all.length - withClasses} read={figureRead} />
       </div>
       <FilterBar
         search={search}
@@ -199,8 +213,13 @@ export function SubjectsPage() {
           ))}
         </FilterSelect>
       </FilterBar>
-      {isLoading ? (
+      {shownRead.state === 'ready' && coverageRead.state === 'failed' ? (
+        <ReadFailed read={coverageRead} compact />
+      ) : null}
+      {shownRead.state === 'loading' ? (
         <TableSkeleton rows={6} columns={4} />
+      ) : shownRead.state === 'failed' ? (
+        <ReadFailed read={shownRead} />
       ) : filtered.length === 0 ? (
         <EmptyState
           title={t('app.subjects.emptyTitle')}
@@ -241,14 +260,20 @@ export function SubjectsPage() {
                       <TableCell>{subject.code ? String(subject.code) : '—'}</TableCell>
                       <TableCell>{String(subject.coefficient ?? '')}</TableCell>
                       <TableCell>
-                        {cover.classes === 0 ? (
-                          <span className="text-muted-foreground">{t('app.subjects.notAssigned')}</span>
-                        ) : (
-                          <ClassBadges names={cover.classNames} />
-                        )}
+                        <Covered read={coverageRead}>
+                          {cover.classes === 0 ? (
+                            <span className="text-muted-foreground">{t('app.subjects.notAssigned')}</span>
+                          ) : (
+                            <ClassBadges names={cover.classNames} />
+                          )}
+                        </Covered>
                       </TableCell>
-                      <TableCell>{teacherSummary(cover.teachers)}</TableCell>
-                      <TableCell className="tabular-nums">{cover.students}</TableCell>
+                      <TableCell>
+                        <Covered read={coverageRead}>{teacherSummary(cover.teachers)}</Covered>
+                      </TableCell>
+                      <TableCell className="tabular-nums">
+                        <Covered read={coverageRead}>{cover.students}</Covered>
+                      </TableCell>
                       {isAdmin ? <TableCell>{actions(subject)}</TableCell> : null}
                     </TableRow>
                   )
@@ -281,12 +306,14 @@ export function SubjectsPage() {
                         [t('app.subjects.cardLearners'), cover.students],
                       ].map(([label, value]) => (
                         <div key={String(label)} className="rounded-md bg-muted/50 p-2">
-                          <p className="text-lg font-bold tabular-nums">{value}</p>
+                          <p className="text-lg font-bold tabular-nums">
+                            <Covered read={coverageRead}>{value}</Covered>
+                          </p>
                           <p className="text-xs text-muted-foreground">{label}</p>
                         </div>
                       ))}
                     </div>
-                    {cover.classes === 0 ? (
+                    {coverageRead.state !== 'ready' ? null : cover.classes === 0 ? (
                       <p className="text-xs text-muted-foreground">{t('app.subjects.notAssignedToClassYet')}</p>
                     ) : (
                       <ClassBadges names={cover.classNames} />

@@ -39,6 +39,8 @@ import { changedKeys, mergeDrafts, useDrafts } from './drafts'
 import { useTableQuery } from '../../data/table-hooks'
 import { withErrorToast } from './save-feedback'
 import { HeroBand } from '../../ui/hero-band'
+import { ReadFailed, readStatus, type ReadStatus } from '../../ui/query-state'
+import { ListSkeleton, Skeleton } from '../../ui/skeletons'
 import { StatCard } from '../../ui/stat-card'
 
 type Filter = 'all' | 'unmarked' | AttendanceStatus
@@ -50,7 +52,8 @@ export function AttendancePage() {
   const { t, i18n } = useTranslation()
   const statusLabel = useStatusLabel()
   const { data: profile } = useProfile()
-  const { data: classes = [] } = useClasses()
+  const classRead = useClasses()
+  const { data: classes = [] } = classRead
   const { data: terms } = useTableQuery('terms')
   const [chosenClass, setChosenClass] = useState('')
   const classId = chosenClass || String(classes[0]?.id ?? '')
@@ -59,9 +62,11 @@ export function AttendancePage() {
   const [search, setSearch] = useState('')
   const [filter, setFilter] = useState<Filter>('all')
 
-  const { data: enrolments } = useRoster(classId)
+  const rosterRead = useRoster(classId)
+  const { data: enrolments } = rosterRead
   const roster = useMemo(() => sortByName(rosterStudents(enrolments)), [enrolments])
-  const { data: dayRecords } = useDayRegister(classId, date)
+  const dayRead = useDayRegister(classId, date)
+  const { data: dayRecords } = dayRead
   const classCounts = useClassAttendanceCounts(classId)
   const stored = useMemo(() => storedStatuses(date ? dayRecords : []), [dayRecords, date])
   const { drafts, setDraft, setDrafts, clearDrafts } = useDrafts<string>(`${classId}|${date}`)
@@ -69,9 +74,15 @@ export function AttendancePage() {
   const unsaved = changedKeys(stored, drafts).length > 0
   const upsert = useAttendanceUpsert()
 
-  const classTally = useMemo(() => tallyCounts(classCounts.byStatus ?? []), [classCounts.byStatus])
-  const studentTallies = useMemo(() => tallyByStudent(classCounts.byStudent ?? []), [classCounts.byStudent])
-  const days = useMemo(() => recentDays(classCounts.byDay ?? []), [classCounts.byDay])
+  const classTally = useMemo(() => tallyCounts(classCounts.byStatus.data ?? []), [classCounts.byStatus.data])
+  const studentTallies = useMemo(() => tallyByStudent(classCounts.byStudent.data ?? []), [classCounts.byStudent.data])
+  const days = useMemo(() => recentDays(classCounts.byDay.data ?? []), [classCounts.byDay.data])
+  // The register shows the day's stored marks over the roster: until both have arrived, an
+  // unmarked learner could be one whose mark was not read, and saving would overwrite it.
+  const registerRead = readStatus(classRead, rosterRead, dayRead)
+  const tallyRead = readStatus(classRead, classCounts.byStatus)
+  const historyRead = readStatus(classCounts.byStudent)
+  const daysRead = readStatus(classRead, classCounts.byDay)
   const dayTally = tallyStatuses(roster.flatMap((s) => (statuses[s.id] ? [statuses[s.id]] : [])))
   const unmarked = roster.length - dayTally.total
   const visible = roster.filter((student) => {
@@ -115,20 +126,35 @@ export function AttendancePage() {
         subtitle={t('app.attendance.subtitle')}
         actions={
           <>
-            <Button variant="secondary" onClick={exportCsv}>
+            <Button variant="secondary" onClick={exportCsv} disabled={registerRead.state !== 'ready'}>
               <Download /> {t('app.attendance.exportCsv')}
             </Button>
-            <Button onClick={() => void save()} disabled={upsert.isPending || roster.length === 0}>
+            <Button
+              onClick={() => void save()}
+              disabled={upsert.isPending || roster.length === 0 || registerRead.state !== 'ready'}
+            >
               <Save /> {upsert.isPending ? t('app.attendance.saving') : t('app.attendance.saveRegister')}
             </Button>
           </>
         }
       />
       <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
-        <StatCard label={t('app.attendance.stats.markedToday')} value={`${dayTally.total}/${roster.length}`} />
-        <StatCard label={t('app.attendance.stats.present')} value={dayTally.present} />
-        <StatCard label={t('app.attendance.stats.absentLate')} value={dayTally.absent + dayTally.late} />
-        <StatCard label={t('app.attendance.stats.termAttendance')} value={percentText(tallyRate(classTally))} />
+        <StatCard
+          label={t('app.attendance.stats.markedToday')}
+          value={`${dayTally.total}/${roster.length}`}
+          read={registerRead}
+        />
+        <StatCard label={t('app.attendance.stats.present')} value={dayTally.present} read={registerRead} />
+        <StatCard
+          label={t('app.attendance.stats.absentLate')}
+          value={dayTally.absent + dayTally.late}
+          read={registerRead}
+        />
+        <StatCard
+          label={t('app.attendance.stats.termAttendance')}
+          value={percentText(tallyRate(classTally))}
+          read={tallyRead}
+        />
       </div>
       <div className="grid gap-6 lg:grid-cols-3">
         <Card className="lg:col-span-2">
@@ -186,17 +212,24 @@ export function AttendancePage() {
               </Select>
               <Button
                 variant="outline"
-                disabled={roster.length === 0}
+                disabled={roster.length === 0 || registerRead.state !== 'ready'}
                 onClick={() => setDrafts(Object.fromEntries(roster.map((s) => [s.id, 'present'])))}
               >
                 {t('app.attendance.markAllPresent')}
               </Button>
             </div>
-            {roster.length > 0 && unmarked > 0 ? (
+            {registerRead.state === 'ready' && roster.length > 0 && unmarked > 0 ? (
               <p className="text-sm text-gold">{t('app.attendance.unmarkedNotice')}</p>
             ) : null}
             {unsaved ? <p className="text-sm font-medium text-primary">{t('app.attendance.unsavedChanges')}</p> : null}
-            {roster.length === 0 ? (
+            {historyRead.state === 'failed' && registerRead.state === 'ready' ? (
+              <ReadFailed read={historyRead} compact />
+            ) : null}
+            {registerRead.state === 'loading' ? (
+              <ListSkeleton rows={6} />
+            ) : registerRead.state === 'failed' ? (
+              <ReadFailed read={registerRead} />
+            ) : roster.length === 0 ? (
               <EmptyState title={t('app.attendance.emptyTitle')} hint={t('app.attendance.emptyHint')} />
             ) : visible.length === 0 ? (
               <EmptyState title={t('app.attendance.noFilterMatch')} />
@@ -207,6 +240,7 @@ export function AttendancePage() {
                     key={student.id}
                     name={fullName(student)}
                     tally={studentTallies.get(student.id)}
+                    history={historyRead}
                     status={statuses[student.id]}
                     onChoose={(status) => setDraft(student.id, status)}
                   />
@@ -221,7 +255,9 @@ export function AttendancePage() {
               <CardTitle>{t('app.attendance.recentDays')}</CardTitle>
             </CardHeader>
             <CardContent>
-              {days.length === 0 ? (
+              {daysRead.state !== 'ready' ? (
+                <PanelState read={daysRead} />
+              ) : days.length === 0 ? (
                 <p className="text-sm text-muted-foreground">{t('app.attendance.noRegisters')}</p>
               ) : (
                 <>
@@ -252,26 +288,28 @@ export function AttendancePage() {
               <CardTitle>{t('app.attendance.breakdown')}</CardTitle>
             </CardHeader>
             <CardContent className="space-y-3">
-              {ATTENDANCE_STATUSES.map((status) => {
-                const Icon = STATUS_ICON[status]
-                const count = classTally[status]
-                const share = classTally.total ? Math.round((count / classTally.total) * 100) : 0
-                return (
-                  <div key={status} className="space-y-1">
-                    <div className="flex items-center justify-between text-sm">
-                      <span className="flex items-center gap-2">
-                        <Icon className="size-4" /> {statusLabel(status)}
-                      </span>
-                      <span className="tabular-nums">
-                        {count} · {share}%
-                      </span>
+              {tallyRead.state !== 'ready' ? <PanelState read={tallyRead} /> : null}
+              {tallyRead.state === 'ready' &&
+                ATTENDANCE_STATUSES.map((status) => {
+                  const Icon = STATUS_ICON[status]
+                  const count = classTally[status]
+                  const share = classTally.total ? Math.round((count / classTally.total) * 100) : 0
+                  return (
+                    <div key={status} className="space-y-1">
+                      <div className="flex items-center justify-between text-sm">
+                        <span className="flex items-center gap-2">
+                          <Icon className="size-4" /> {statusLabel(status)}
+                        </span>
+                        <span className="tabular-nums">
+                          {count} · {share}%
+                        </span>
+                      </div>
+                      <div className="h-1.5 rounded-full bg-muted">
+                        <div className={cn('h-full rounded-full', STATUS_BAR[status])} style={{ width: `${share}%` }} />
+                      </div>
                     </div>
-                    <div className="h-1.5 rounded-full bg-muted">
-                      <div className={cn('h-full rounded-full', STATUS_BAR[status])} style={{ width: `${share}%` }} />
-                    </div>
-                  </div>
-                )
-              })}
+                  )
+                })}
               <Badge variant="outline">{t('app.attendance.recordsForClass')}</Badge>
             </CardContent>
           </Card>
@@ -281,28 +319,43 @@ export function AttendancePage() {
   )
 }
 
+/** A side panel's state before its figures can be drawn: a placeholder or the failure. */
+function PanelState({ read }: { read: ReadStatus }) {
+  return read.state === 'failed' ? (
+    <ReadFailed read={read} compact />
+  ) : (
+    <Skeleton aria-busy="true" className="h-32 w-full" />
+  )
+}
+
 function RegisterRow({
   name,
   tally,
+  history: historyRead,
   status,
   onChoose,
 }: {
   name: string
   tally: AttendanceTally | undefined
+  /** The read of the learners' past registers: no "no history" claim until it has arrived. */
+  history: ReadStatus
   status: string | undefined
   onChoose: (status: AttendanceStatus) => void
 }) {
   const { t } = useTranslation()
   const statusLabel = useStatusLabel()
-  const history = !tally
-    ? t('app.attendance.noHistory')
-    : t('app.attendance.rateOverDays', { days: tally.total }) +
-      (tally.absent ? ` · ${t('app.attendance.absenceCount', { count: tally.absent })}` : '')
+  const history =
+    historyRead.state !== 'ready'
+      ? null
+      : !tally
+        ? t('app.attendance.noHistory')
+        : t('app.attendance.rateOverDays', { days: tally.total }) +
+          (tally.absent ? ` · ${t('app.attendance.absenceCount', { count: tally.absent })}` : '')
   return (
     <li className="flex flex-wrap items-center justify-between gap-3 py-3" data-student={name}>
       <div>
         <p className="font-medium">{name}</p>
-        <p className="text-xs text-muted-foreground">{history}</p>
+        {history === null ? null : <p className="text-xs text-muted-foreground">{history}</p>}
       </div>
       <div className="flex gap-1">
         {ATTENDANCE_STATUSES.map((option) => {

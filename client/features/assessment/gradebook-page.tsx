@@ -41,6 +41,8 @@ import { checkMax, checkWeight, numberField } from './marks-checks'
 import { withErrorToast } from './save-feedback'
 import { useScoreEntries } from './score-entries'
 import { HeroBand } from '../../ui/hero-band'
+import { QueryState, ReadFailed, readStatus } from '../../ui/query-state'
+import { ListSkeleton, StatCardsSkeleton } from '../../ui/skeletons'
 import { StatCard } from '../../ui/stat-card'
 import { useConfirm } from '../../ui/confirm-dialog'
 
@@ -55,7 +57,8 @@ export function GradebookPage() {
   const { t } = useTranslation()
   const checkText = useCheckText()
   const { data: profile } = useProfile()
-  const { data: rawLinks } = useDefinedQuery(gradebookLinks)
+  const linksRead = useDefinedQuery(gradebookLinks)
+  const { data: rawLinks } = linksRead
   // Read in no fixed order; listed by class, then subject.
   const links = useMemo(
     () =>
@@ -66,26 +69,33 @@ export function GradebookPage() {
       ),
     [rawLinks],
   )
-  const { data: bands = [] } = useGradeBands()
+  const bandsRead = useGradeBands()
+  const { data: bands = [] } = bandsRead
   const [chosenLink, setChosenLink] = useState('')
   const link = links.find((l) => l.id === chosenLink) ?? links[0]
   const linkId = link ? String(link.id) : ''
   const label = link
     ? `${nameOf(link.classes) || t('app.gradebook.classFallback')} ${nameOf(link.subjects)}`.trim()
     : ''
-  const { data: enrolments } = useRoster(link ? String(link.class_id) : '')
+  const rosterRead = useRoster(link ? String(link.class_id) : '')
+  const { data: enrolments } = rosterRead
   const roster = useMemo(() => sortByName(rosterStudents(enrolments)), [enrolments])
-  const { data: assessments = [] } = useTableQuery('assessments', {
+  const assessmentsRead = useTableQuery('assessments', {
     eq: { class_subject_id: linkId },
     order: { column: 'created_at', ascending: true },
     enabled: Boolean(linkId),
   })
+  const { data: assessments = [] } = assessmentsRead
   // Only the marks of the assessments shown, never every mark of the school.
   const markReads = useTableQueries(
     'marks',
     assessments.map((a) => ({ eq: { assessment_id: String(a.id) } })),
   )
   const marks = useMemo(() => markReads.flatMap((read) => read.data ?? []), [markReads])
+  const assessmentListRead = readStatus(assessmentsRead)
+  // Marks entered over marks that were never read would be saved over the stored ones.
+  const marksRead = readStatus(rosterRead, assessmentsRead, ...markReads)
+  const rankingRead = readStatus(rosterRead, assessmentsRead, bandsRead, ...markReads)
   const [chosenAssessment, setChosenAssessment] = useState('')
   const assessment = assessments.find((a) => a.id === chosenAssessment) ?? assessments[0]
   const assessmentId = assessment ? String(assessment.id) : ''
@@ -152,6 +162,7 @@ export function GradebookPage() {
   }
 
   const scaled = (value: number | null) => (value === null ? '—' : `${toScale(value, bands)}/${scale}`)
+  const linkListRead = readStatus(linksRead)
   const hasLinks = links.length > 0
 
   return (
@@ -160,11 +171,13 @@ export function GradebookPage() {
       <HeroBand
         eyebrow={t('app.gradebook.eyebrow')}
         title={t('app.gradebook.title')}
-        subtitle={hasLinks ? t('app.gradebook.subtitle') : t('app.gradebook.noLinksHint')}
+        subtitle={
+          hasLinks || linkListRead.state !== 'ready' ? t('app.gradebook.subtitle') : t('app.gradebook.noLinksHint')
+        }
         actions={
           hasLinks ? (
             <>
-              <Button variant="secondary" onClick={exportCsv}>
+              <Button variant="secondary" onClick={exportCsv} disabled={rankingRead.state !== 'ready'}>
                 <Download /> {t('app.gradebook.exportCsv')}
               </Button>
               <Button onClick={() => setFormOpen((open) => !open)}>
@@ -174,15 +187,35 @@ export function GradebookPage() {
           ) : null
         }
       />
-      {!hasLinks ? (
+      {linkListRead.state !== 'ready' ? (
+        <QueryState
+          read={linkListRead}
+          loading={
+            <>
+              <StatCardsSkeleton />
+              <ListSkeleton rows={6} />
+            </>
+          }
+        >
+          {null}
+        </QueryState>
+      ) : !hasLinks ? (
         <EmptyState title={t('app.gradebook.noAssignmentsTitle')} hint={t('app.gradebook.noAssignmentsHint')} />
       ) : (
         <>
           <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
-            <StatCard label={t('app.gradebook.stats.learners')} value={roster.length} />
-            <StatCard label={t('app.gradebook.stats.assessments')} value={assessments.length} />
-            <StatCard label={t('app.gradebook.stats.classAverage')} value={scaled(average)} />
-            <StatCard label={t('app.gradebook.stats.atOrAbovePass')} value={`${atOrAbove}/${withAverage.length}`} />
+            <StatCard label={t('app.gradebook.stats.learners')} value={roster.length} read={readStatus(rosterRead)} />
+            <StatCard
+              label={t('app.gradebook.stats.assessments')}
+              value={assessments.length}
+              read={assessmentListRead}
+            />
+            <StatCard label={t('app.gradebook.stats.classAverage')} value={scaled(average)} read={rankingRead} />
+            <StatCard
+              label={t('app.gradebook.stats.atOrAbovePass')}
+              value={`${atOrAbove}/${withAverage.length}`}
+              read={rankingRead}
+            />
           </div>
           <div className="grid gap-3 sm:grid-cols-2">
             <div className="space-y-1">
@@ -241,7 +274,11 @@ export function GradebookPage() {
                 ) : null}
               </CardHeader>
               <CardContent className="space-y-4">
-                {!assessment ? (
+                {marksRead.state === 'loading' ? (
+                  <ListSkeleton rows={6} />
+                ) : marksRead.state === 'failed' ? (
+                  <ReadFailed read={marksRead} />
+                ) : !assessment ? (
                   <div className="space-y-3">
                     <EmptyState
                       title={t('app.gradebook.noAssessmentsTitle')}
@@ -328,7 +365,11 @@ export function GradebookPage() {
                   <CardTitle>{t('app.gradebook.subjectRanking')}</CardTitle>
                 </CardHeader>
                 <CardContent className="space-y-3">
-                  {withAverage.length === 0 ? (
+                  {rankingRead.state !== 'ready' ? (
+                    <QueryState read={rankingRead} loading={<ListSkeleton rows={4} />}>
+                      {null}
+                    </QueryState>
+                  ) : withAverage.length === 0 ? (
                     <p className="text-sm text-muted-foreground">{t('app.gradebook.nothingToRank')}</p>
                   ) : (
                     <>
@@ -356,7 +397,11 @@ export function GradebookPage() {
                   <CardTitle>{t('app.gradebook.assessmentsTitle')}</CardTitle>
                 </CardHeader>
                 <CardContent>
-                  {assessments.length === 0 ? (
+                  {assessmentListRead.state !== 'ready' ? (
+                    <QueryState read={assessmentListRead} loading={<ListSkeleton rows={3} />}>
+                      {null}
+                    </QueryState>
+                  ) : assessments.length === 0 ? (
                     <p className="text-sm text-muted-foreground">{t('app.gradebook.noneCreated')}</p>
                   ) : (
                     <ul className="space-y-2">

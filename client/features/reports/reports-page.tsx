@@ -16,8 +16,10 @@ import { Label } from '../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
 import { fullName, matchesSearch, rosterStudents } from '../assessment/attendance/attendance-model'
 import { normalizeMarks, scaleMax } from '../assessment/grading/grades'
-import { useGradeBands, useGradingData } from '../assessment/grading/grading-hooks'
+import { useGradeBands, useGradingReads } from '../assessment/grading/grading-hooks'
 import { HeroBand } from '../../ui/hero-band'
+import { QueryState, combineStatus, readStatus } from '../../ui/query-state'
+import { ListSkeleton } from '../../ui/skeletons'
 import { StatCard } from '../../ui/stat-card'
 import { batchFigures, batchRows, outOf20 } from './batch-model'
 import { resolveTerm } from './report-card-model'
@@ -26,26 +28,42 @@ import { useClassSubjectsWithNames, useTermsByStart } from './report-hooks'
 export function ReportsPage() {
   const { t } = useTranslation()
   const { data: profile } = useProfile()
-  const { data: classes = [] } = useClasses()
+  const classRead = useClasses()
+  const { data: classes = [] } = classRead
   const [classId, setClassId] = useState('')
   const [search, setSearch] = useState('')
   useEffect(() => {
     if (!classId && classes[0]) setClassId(String(classes[0].id))
   }, [classId, classes])
   const klass = classes.find((c) => c.id === classId) ?? null
-  const { data: classSubjects = [] } = useClassSubjectsWithNames(classId)
-  const grading = useGradingData()
-  const { data: marks = [] } = useTableQuery('marks')
-  const { data: terms = [] } = useTermsByStart()
+  const classSubjectRead = useClassSubjectsWithNames(classId)
+  const { data: classSubjects = [] } = classSubjectRead
+  const { grading, read: gradingRead } = useGradingReads()
+  const marksRead = useTableQuery('marks')
+  const { data: marks = [] } = marksRead
+  const termsRead = useTermsByStart()
+  const { data: terms = [] } = termsRead
   // The term a card opens on, so each summary matches the card it links to.
   const term = resolveTerm(terms, undefined)
   const termId = term ? String(term.id) : ''
-  const { data: bands = [] } = useGradeBands()
-  const { data: attendance = [] } = useAggregate(attendanceStudentTally, {
+  const bandsRead = useGradeBands()
+  const { data: bands = [] } = bandsRead
+  const attendanceRead = useAggregate(attendanceStudentTally, {
     eq: { class_id: classId },
     enabled: Boolean(classId),
   })
-  const { data: enrolments } = useRoster(classId)
+  const { data: attendance = [] } = attendanceRead
+  const rosterRead = useRoster(classId)
+  const { data: enrolments } = rosterRead
+  const learnersRead = readStatus(classRead, rosterRead)
+  const marksFiguresRead = combineStatus(
+    learnersRead,
+    gradingRead,
+    readStatus(classSubjectRead, marksRead, termsRead, bandsRead),
+  )
+  const attendanceFigureRead = combineStatus(learnersRead, readStatus(attendanceRead))
+  // Each card shows marks, rank and attendance: drawn only once every read behind them arrived.
+  const cardsRead = combineStatus(marksFiguresRead, attendanceFigureRead)
 
   const entries = useMemo(() => normalizeMarks(marks, grading), [marks, grading])
   const rows = useMemo(
@@ -59,8 +77,10 @@ export function ReportsPage() {
   const schoolName = profile?.schools?.name ?? ''
   const classAverage = figures.classAverage === null ? null : round2(figures.classAverage).toFixed(2)
 
-  let subtitle = `${className || t('app.reports.selectClass')}${term ? ` · ${String(term.name)}` : ''} · ${t('app.reports.learnerCount', { count: rows.length })}`
-  if (classAverage) subtitle += ` · ${t('app.reports.classAverageInline', { average: classAverage })}`
+  let subtitle = `${className || t('app.reports.selectClass')}${term ? ` · ${String(term.name)}` : ''}`
+  if (learnersRead.state === 'ready') subtitle += ` · ${t('app.reports.learnerCount', { count: rows.length })}`
+  if (classAverage && marksFiguresRead.state === 'ready')
+    subtitle += ` · ${t('app.reports.classAverageInline', { average: classAverage })}`
 
   return (
     <div className="space-y-6">
@@ -99,21 +119,25 @@ export function ReportsPage() {
             label={t('app.reports.stats.learners')}
             value={rows.length}
             hint={className || t('app.reports.noClassSelected')}
+            read={learnersRead}
           />
           <StatCard
             label={t('app.reports.stats.classAverage')}
             value={classAverage ? `${classAverage} / 20` : '—'}
             hint={t('app.reports.gradedLearnerCount', { count: figures.graded })}
+            read={marksFiguresRead}
           />
           <StatCard
             label={t('app.reports.stats.topOfClass')}
             value={figures.top ? fullName(figures.top.student) : '—'}
             hint={figures.top ? outOf20(figures.top.overall) : t('app.reports.noMarksYet')}
+            read={marksFiguresRead}
           />
           <StatCard
             label={t('app.reports.stats.averageAttendance')}
             value={figures.averageAttendance === null ? '—' : `${figures.averageAttendance}%`}
             hint={t('app.reports.acrossRegisters')}
+            read={attendanceFigureRead}
           />
         </div>
         <Input
@@ -125,7 +149,11 @@ export function ReportsPage() {
         />
       </div>
 
-      {rows.length === 0 ? (
+      {cardsRead.state !== 'ready' ? (
+        <QueryState read={cardsRead} loading={<ListSkeleton rows={4} />}>
+          {null}
+        </QueryState>
+      ) : rows.length === 0 ? (
         <EmptyState title={t('app.reports.emptyNoStudentsTitle')} hint={t('app.reports.emptyNoStudentsHint')} />
       ) : kept.length === 0 ? (
         <EmptyState title={t('app.reports.emptyNoMatchTitle')} hint={t('app.reports.emptyNoMatchHint')} />

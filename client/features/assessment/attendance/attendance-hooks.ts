@@ -17,9 +17,9 @@ export function useDayRegister(classId: string, date: string) {
 export function useClassAttendanceCounts(classId: string) {
   const options = { eq: { class_id: classId }, enabled: Boolean(classId) }
   return {
-    byStatus: useAggregate(attendanceStatusTally, options).data,
-    byStudent: useAggregate(attendanceStudentTally, options).data,
-    byDay: useAggregate(attendanceDayTally, options).data,
+    byStatus: useAggregate(attendanceStatusTally, options),
+    byStudent: useAggregate(attendanceStudentTally, options),
+    byDay: useAggregate(attendanceDayTally, options),
   }
 }
 

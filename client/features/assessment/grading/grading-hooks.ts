@@ -4,6 +4,7 @@ import { useDefinedQuery, useTableQuery } from '../../../data/table-hooks'
 import { gradingAssessments, gradingLinks } from '../queries'
 import type { DataRecord } from '../../../data/mirror-query'
 import type { GradeBand, GradingData } from './grades'
+import { readStatus, type ReadStatus } from '../../../ui/query-state'
 
 export interface GradingSetup {
   types: DataRecord[]
@@ -24,12 +25,17 @@ export function useGradeBands() {
 }
 
 export function useGradingData(): GradingData {
+  return useGradingReads().grading
+}
+
+/** The grading data with the state of the reads it is made of, for screens that show their failure. */
+export function useGradingReads(): { grading: GradingData; read: ReadStatus } {
   const assessments = useDefinedQuery(gradingAssessments)
   const links = useDefinedQuery(gradingLinks)
   const types = useAssessmentTypes()
   const isLoading = assessments.isLoading || links.isLoading || types.isLoading
   // One object per change of the reads, so callers can memoise on it.
-  return useMemo(
+  const grading = useMemo(
     () => ({
       assessments: assessments.data ?? NO_ROWS,
       links: links.data ?? NO_ROWS,
@@ -38,6 +44,7 @@ export function useGradingData(): GradingData {
     }),
     [assessments.data, links.data, types.data, isLoading],
   )
+  return { grading, read: readStatus(assessments, links, types) }
 }
 
 export function useGradingSetup(): GradingSetup {

@@ -1,4 +1,5 @@
 import { Link } from '@tanstack/react-router'
+import type { ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import { ArrowUpRight, Pencil, Trash2 } from 'lucide-react'
 import { formatMoney } from '../../../data/format'
@@ -6,6 +7,8 @@ import { attendanceTone } from '../../../ui/attendance-meter'
 import { Badge } from '../../../ui/badge'
 import { Button } from '../../../ui/button'
 import { cn } from '../../../ui/cn'
+import type { ReadStatus } from '../../../ui/query-state'
+import { Skeleton } from '../../../ui/skeletons'
 import { fullName, studentInitials } from './student-model'
 import type { StudentInsight } from './student-insights'
 import type { Student } from './student-model'
@@ -23,6 +26,16 @@ export function StudentAttendanceBar({ rate }: { rate: number | null }) {
       </div>
     </div>
   )
+}
+
+/**
+ * A learner's figure from the per-student reads: a placeholder until they arrive and nothing
+ * once they failed (the page says so above the list), never a settled balance or "no records".
+ */
+export function InsightValue({ read, children }: { read: ReadStatus | undefined; children: ReactNode }) {
+  if (read?.state === 'loading') return <Skeleton aria-busy="true" data-loading="" className="h-4 w-16" />
+  if (read?.state === 'failed') return null
+  return <>{children}</>
 }
 
 export function BalanceCell({ balance }: { balance: number }) {
@@ -65,11 +78,13 @@ export function StudentActions({ student, onEdit, onDelete }: StudentCardProps) 
 export interface StudentCardProps {
   student: Student
   insight?: StudentInsight
+  /** The state of the reads `insight` comes from. */
+  insightsRead?: ReadStatus
   onEdit: (student: Student) => void
   onDelete: (student: Student) => void
 }
 
-export function StudentCard({ student, insight, onEdit, onDelete }: StudentCardProps) {
+export function StudentCard({ student, insight, insightsRead, onEdit, onDelete }: StudentCardProps) {
   const { t } = useTranslation()
   return (
     <article className="card-soft flex flex-col gap-4 rounded-2xl border bg-card p-5" data-testid="student-card">
@@ -93,15 +108,21 @@ export function StudentCard({ student, insight, onEdit, onDelete }: StudentCardP
       <div className="grid grid-cols-2 gap-3 rounded-xl bg-muted/50 p-3">
         <div className="space-y-1">
           <p className="text-xs text-muted-foreground">{t('students.attendanceCol')}</p>
-          <StudentAttendanceBar rate={insight?.attendanceRate ?? null} />
+          <InsightValue read={insightsRead}>
+            <StudentAttendanceBar rate={insight?.attendanceRate ?? null} />
+          </InsightValue>
         </div>
         <div className="space-y-1">
           <p className="text-xs text-muted-foreground">{t('students.balanceCol')}</p>
-          <BalanceCell balance={insight?.balance ?? 0} />
+          <InsightValue read={insightsRead}>
+            <BalanceCell balance={insight?.balance ?? 0} />
+          </InsightValue>
         </div>
       </div>
       <p className="text-sm">
-        {insight?.classes.length ? insight.classes.join(', ') : t('students.detail.notEnrolled')}
+        <InsightValue read={insightsRead}>
+          {insight?.classes.length ? insight.classes.join(', ') : t('students.detail.notEnrolled')}
+        </InsightValue>
       </p>
       <div className="mt-auto flex items-center justify-between gap-2 border-t pt-3">
         <span className="truncate text-sm text-muted-foreground">

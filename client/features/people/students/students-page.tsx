@@ -25,6 +25,7 @@ import type { ImportPreview } from '../import/import-preview'
 import { importable } from '../import/student-csv'
 import {
   BalanceCell,
+  InsightValue,
   StatusBadge,
   StudentActions,
   StudentAttendanceBar,
@@ -139,11 +140,12 @@ export function StudentsPage() {
         key={student.id}
         student={student}
         insight={insights.get(student.id)}
+        insightsRead={insightsRead}
         onEdit={openEdit}
         onDelete={confirmDelete}
       />
     ),
-    [insights, openEdit, confirmDelete],
+    [insights, insightsRead, openEdit, confirmDelete],
   )
   const renderRow = useCallback(
     (student: Student) => {
@@ -171,12 +173,20 @@ export function StudentsPage() {
             </div>
           </TableCell>
           <TableCell>{student.grade_level || '—'}</TableCell>
-          <TableCell>{insight?.classes.length ? insight.classes.join(', ') : '—'}</TableCell>
           <TableCell>
-            <StudentAttendanceBar rate={insight?.attendanceRate ?? null} />
+            <InsightValue read={insightsRead}>
+              {insight?.classes.length ? insight.classes.join(', ') : '—'}
+            </InsightValue>
           </TableCell>
           <TableCell>
-            <BalanceCell balance={insight?.balance ?? 0} />
+            <InsightValue read={insightsRead}>
+              <StudentAttendanceBar rate={insight?.attendanceRate ?? null} />
+            </InsightValue>
+          </TableCell>
+          <TableCell>
+            <InsightValue read={insightsRead}>
+              <BalanceCell balance={insight?.balance ?? 0} />
+            </InsightValue>
           </TableCell>
           <TableCell>{student.guardian_name || '—'}</TableCell>
           <TableCell>
@@ -188,7 +198,7 @@ export function StudentsPage() {
         </TableRow>
       )
     },
-    [insights, navigate, openEdit, confirmDelete],
+    [insights, insightsRead, navigate, openEdit, confirmDelete],
   )
 
   return (
