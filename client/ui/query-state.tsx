@@ -83,6 +83,16 @@ export function FigureValue({ read, children }: { read?: ReadStatus; children: R
   return <>{children}</>
 }
 
+/**
+ * A value inside a list row: a small placeholder while loading, nothing when its read failed (the
+ * list shows one failure notice above the rows instead of a retry on every row), else the value.
+ */
+export function RowValue({ read, children }: { read?: ReadStatus; children: ReactNode }) {
+  if (read?.state === 'loading') return <Skeleton aria-busy="true" data-loading="" className="inline-block h-4 w-12" />
+  if (read?.state === 'failed') return null
+  return <>{children}</>
+}
+
 /** A list or panel: `loading` (a skeleton) while loading, the failure with a retry, else the content. */
 export function QueryState({
   read,

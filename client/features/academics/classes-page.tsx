@@ -14,7 +14,7 @@ import { EmptyState } from '../../ui/empty-state'
 import { FilterBar, FilterSelect, SwitchableList, type ListView } from '../../ui/list-controls'
 import { SelectItem } from '../../ui/select'
 import { TableSkeleton } from '../../ui/skeletons'
-import { ReadFailed, combineStatus, readStatus } from '../../ui/query-state'
+import { ReadFailed, RowValue, combineStatus, readStatus } from '../../ui/query-state'
 import { StatCard } from '../../ui/stat-card'
 import { Table, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { WindowedGrid, WindowedTableBody } from '../../ui/windowed-list'
@@ -229,7 +229,9 @@ export function ClassesPage() {
                       </TableCell>
                       <TableCell>{scheduleLabel(klass) ?? '—'}</TableCell>
                       <TableCell>{klass.room ? String(klass.room) : '—'}</TableCell>
-                      <TableCell className="tabular-nums">{insight?.students ?? 0}</TableCell>
+                      <TableCell className="tabular-nums">
+                        <RowValue read={insightsRead}>{insight?.students ?? 0}</RowValue>
+                      </TableCell>
                       <TableCell>
                         <AttendanceMeter rate={insight?.attendanceRate} />
                       </TableCell>
@@ -265,7 +267,9 @@ export function ClassesPage() {
                       </span>
                       <span className="flex items-center gap-2">
                         <ArrowUpRight className="size-4 opacity-0 transition-opacity group-hover:opacity-100" />
-                        <Badge variant="secondary">{insight?.students ?? 0}</Badge>
+                        <RowValue read={insightsRead}>
+                          <Badge variant="secondary">{insight?.students ?? 0}</Badge>
+                        </RowValue>
                       </span>
                     </Link>
                     <p className="text-sm">{scheduleLabel(klass) ?? t('app.classes.noFixedSchedule')}</p>

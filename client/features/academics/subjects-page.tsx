@@ -1,4 +1,4 @@
-import { useDeferredValue, useMemo, useState, type ReactNode } from 'react'
+import { useDeferredValue, useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Download, Pencil, Plus, Trash2 } from 'lucide-react'
 import { errorText } from '../../core/error-text'
@@ -14,8 +14,8 @@ import { TextField } from '../../ui/form-field'
 import { EmptyState } from '../../ui/empty-state'
 import { FilterBar, FilterSelect, SwitchableList, type ListView } from '../../ui/list-controls'
 import { SelectItem } from '../../ui/select'
-import { ReadFailed, combineStatus, readStatus, type ReadStatus } from '../../ui/query-state'
-import { Skeleton, TableSkeleton } from '../../ui/skeletons'
+import { ReadFailed, RowValue, combineStatus, readStatus } from '../../ui/query-state'
+import { TableSkeleton } from '../../ui/skeletons'
 import { StatCard } from '../../ui/stat-card'
 import { Table, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { WindowedGrid, WindowedTableBody } from '../../ui/windowed-list'
@@ -60,12 +60,6 @@ function teacherSummary(names: string[]): string {
 }
 
 /** A cell drawn from the placements: a placeholder until they arrive, nothing if their read failed. */
-function Covered({ read, children }: { read: ReadStatus; children: ReactNode }) {
-  if (read.state === 'loading') return <Skeleton aria-busy="true" className="inline-block h-4 w-12" />
-  if (read.state === 'failed') return null
-  return <>{children}</>
-}
-
 // One empty list while loading, so the memoised views below are not recomputed on every render.
 const NO_SUBJECTS: never[] = []
 
@@ -260,19 +254,19 @@ export function SubjectsPage() {
                       <TableCell>{subject.code ? String(subject.code) : '—'}</TableCell>
                       <TableCell>{String(subject.coefficient ?? '')}</TableCell>
                       <TableCell>
-                        <Covered read={coverageRead}>
+                        <RowValue read={coverageRead}>
                           {cover.classes === 0 ? (
                             <span className="text-muted-foreground">{t('app.subjects.notAssigned')}</span>
                           ) : (
                             <ClassBadges names={cover.classNames} />
                           )}
-                        </Covered>
+                        </RowValue>
                       </TableCell>
                       <TableCell>
-                        <Covered read={coverageRead}>{teacherSummary(cover.teachers)}</Covered>
+                        <RowValue read={coverageRead}>{teacherSummary(cover.teachers)}</RowValue>
                       </TableCell>
                       <TableCell className="tabular-nums">
-                        <Covered read={coverageRead}>{cover.students}</Covered>
+                        <RowValue read={coverageRead}>{cover.students}</RowValue>
                       </TableCell>
                       {isAdmin ? <TableCell>{actions(subject)}</TableCell> : null}
                     </TableRow>
@@ -307,7 +301,7 @@ export function SubjectsPage() {
                       ].map(([label, value]) => (
                         <div key={String(label)} className="rounded-md bg-muted/50 p-2">
                           <p className="text-lg font-bold tabular-nums">
-                            <Covered read={coverageRead}>{value}</Covered>
+                            <RowValue read={coverageRead}>{value}</RowValue>
                           </p>
                           <p className="text-xs text-muted-foreground">{label}</p>
                         </div>

@@ -1,5 +1,4 @@
 import { Link } from '@tanstack/react-router'
-import type { ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import { ArrowUpRight, Pencil, Trash2 } from 'lucide-react'
 import { formatMoney } from '../../../data/format'
@@ -7,8 +6,8 @@ import { attendanceTone } from '../../../ui/attendance-meter'
 import { Badge } from '../../../ui/badge'
 import { Button } from '../../../ui/button'
 import { cn } from '../../../ui/cn'
+import { RowValue } from '../../../ui/query-state'
 import type { ReadStatus } from '../../../ui/query-state'
-import { Skeleton } from '../../../ui/skeletons'
 import { fullName, studentInitials } from './student-model'
 import type { StudentInsight } from './student-insights'
 import type { Student } from './student-model'
@@ -26,16 +25,6 @@ export function StudentAttendanceBar({ rate }: { rate: number | null }) {
       </div>
     </div>
   )
-}
-
-/**
- * A learner's figure from the per-student reads: a placeholder until they arrive and nothing
- * once they failed (the page says so above the list), never a settled balance or "no records".
- */
-export function InsightValue({ read, children }: { read: ReadStatus | undefined; children: ReactNode }) {
-  if (read?.state === 'loading') return <Skeleton aria-busy="true" data-loading="" className="h-4 w-16" />
-  if (read?.state === 'failed') return null
-  return <>{children}</>
 }
 
 export function BalanceCell({ balance }: { balance: number }) {
@@ -108,21 +97,21 @@ export function StudentCard({ student, insight, insightsRead, onEdit, onDelete }
       <div className="grid grid-cols-2 gap-3 rounded-xl bg-muted/50 p-3">
         <div className="space-y-1">
           <p className="text-xs text-muted-foreground">{t('students.attendanceCol')}</p>
-          <InsightValue read={insightsRead}>
+          <RowValue read={insightsRead}>
             <StudentAttendanceBar rate={insight?.attendanceRate ?? null} />
-          </InsightValue>
+          </RowValue>
         </div>
         <div className="space-y-1">
           <p className="text-xs text-muted-foreground">{t('students.balanceCol')}</p>
-          <InsightValue read={insightsRead}>
+          <RowValue read={insightsRead}>
             <BalanceCell balance={insight?.balance ?? 0} />
-          </InsightValue>
+          </RowValue>
         </div>
       </div>
       <p className="text-sm">
-        <InsightValue read={insightsRead}>
+        <RowValue read={insightsRead}>
           {insight?.classes.length ? insight.classes.join(', ') : t('students.detail.notEnrolled')}
-        </InsightValue>
+        </RowValue>
       </p>
       <div className="mt-auto flex items-center justify-between gap-2 border-t pt-3">
         <span className="truncate text-sm text-muted-foreground">

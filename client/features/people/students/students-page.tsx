@@ -16,7 +16,7 @@ import { SummaryCard } from '../../../ui/summary-card'
 import { Table, TableCell, TableHead, TableHeader, TableRow } from '../../../ui/table'
 import { WindowedGrid, WindowedTableBody } from '../../../ui/windowed-list'
 import { toast } from '../../../ui/toaster'
-import { ReadFailed, combineStatus, readStatus } from '../../../ui/query-state'
+import { ReadFailed, combineStatus, readStatus, RowValue } from '../../../ui/query-state'
 import { useSubmitOnce } from '../../../ui/use-submit-once'
 import { StudentImportDialog } from '../import/student-import-dialog'
 import { useImportStudents } from '../import/import-students'
@@ -25,7 +25,6 @@ import type { ImportPreview } from '../import/import-preview'
 import { importable } from '../import/student-csv'
 import {
   BalanceCell,
-  InsightValue,
   StatusBadge,
   StudentActions,
   StudentAttendanceBar,
@@ -174,19 +173,17 @@ export function StudentsPage() {
           </TableCell>
           <TableCell>{student.grade_level || '—'}</TableCell>
           <TableCell>
-            <InsightValue read={insightsRead}>
-              {insight?.classes.length ? insight.classes.join(', ') : '—'}
-            </InsightValue>
+            <RowValue read={insightsRead}>{insight?.classes.length ? insight.classes.join(', ') : '—'}</RowValue>
           </TableCell>
           <TableCell>
-            <InsightValue read={insightsRead}>
+            <RowValue read={insightsRead}>
               <StudentAttendanceBar rate={insight?.attendanceRate ?? null} />
-            </InsightValue>
+            </RowValue>
           </TableCell>
           <TableCell>
-            <InsightValue read={insightsRead}>
+            <RowValue read={insightsRead}>
               <BalanceCell balance={insight?.balance ?? 0} />
-            </InsightValue>
+            </RowValue>
           </TableCell>
           <TableCell>{student.guardian_name || '—'}</TableCell>
           <TableCell>
