@@ -42,7 +42,6 @@ struct Response {
 // Splits "a=1&b=x+y%21" into decoded pairs.
 std::multimap<std::string, std::string> parse_query_string(const std::string& query);
 std::string percent_decode(const std::string& text, bool plus_is_space);
-const char* status_text(int status);
 // Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool valid_utf8(std::string_view text);
 

@@ -125,8 +125,8 @@ std::shared_ptr<BeastResponse> to_beast(Response res, bool head, bool keep_alive
     }
     auto out = std::make_shared<BeastResponse>();
     out->version(11);
+    // Beast writes the standard reason phrase for the status.
     out->result(static_cast<unsigned>(res.status));
-    out->reason(status_text(res.status));
     for (const auto& [k, v] : res.headers) out->insert(k, v);
     out->keep_alive(keep_alive);
     bool bodyless = res.status == 204 || res.status == 304 || res.status < 200;
