@@ -214,7 +214,12 @@ test(
       } finally {
         db.close()
       }
-      assert.equal(mirrorCount('outbox'), 0)
+      // The push retires each entry once the backend's reply is in: the last one may lag the row.
+      await waitForValue(
+        () => mirrorCount('outbox'),
+        (waiting) => waiting === 0,
+        'the outbox to empty',
+      )
 
       // Moving between pages did not repeat the offer; taking it fails on the bad signature.
       const offers = await session.execute<number>(
