@@ -1,35 +1,32 @@
 // The classes list inside the real desktop host counts each class's learners and attended share from
 // the mirror's grouped counts, and they are the figures the backend's own records give.
 import assert from 'node:assert/strict'
-import { execFile } from 'node:child_process'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { after, before, test } from 'node:test'
-import { promisify } from 'node:util'
+import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import { atPath, signInThroughForm, waitFor } from '../support/desktop-page.ts'
-import { repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 import { newSession, type Driver } from '../support/webdriver.ts'
 import type { Display } from '../support/xvfb.ts'
-
-const run = promisify(execFile)
-const BUILD_DIR = join(repoRoot, 'build/e2e-desktop-counted-figures')
 
 let web: WebDeployment
 let display: Display
 let home: DesktopHome
 let driver: Driver
+let host: HostBuild
 
 before(async () => {
   web = await startWebDeployment({ demoPassword: 'demo-pass-7719', clientOrigins: ['talvo://localhost'] })
-  await run('cmake', ['-S', repoRoot, '-B', BUILD_DIR, '-G', 'Ninja', `-DTALVO_CLIENT_DIR=${web.webRoot}`])
-  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
-  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+  host = await buildDesktopHost({ clientDir: web.webRoot })
+  ;({ display, home, driver } = await startDesktopRig(host.binary))
 })
 
 after(async () => {
   await stopDesktopRig({ driver, display, home })
   await web?.stop()
+  await host?.remove()
 })
 
 /** Class name → [learners, attended share as the list shows it], tallied from the backend's rows. */

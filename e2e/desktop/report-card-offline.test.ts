@@ -1,37 +1,35 @@
 // An administrator's report card inside the real desktop host with the backend stopped: the
 // class rank comes from the mirror and is the rank the backend gives for the same student.
 import assert from 'node:assert/strict'
-import { execFile } from 'node:child_process'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { after, before, test } from 'node:test'
-import { promisify } from 'node:util'
 import { createClient } from '@supabase/supabase-js'
+import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
-import { repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 import { signInThroughForm, waitFor } from '../support/desktop-page.ts'
 import { newSession, type Driver } from '../support/webdriver.ts'
 import type { Display } from '../support/xvfb.ts'
 
-const run = promisify(execFile)
 const DEMO_PASSWORD = 'demo-pass-5186'
-const BUILD_DIR = join(repoRoot, 'build/e2e-desktop-report-card')
 
 let web: WebDeployment
 let display: Display
 let home: DesktopHome
 let driver: Driver
+let host: HostBuild
 
 before(async () => {
   web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
-  await run('cmake', ['-S', repoRoot, '-B', BUILD_DIR, '-G', 'Ninja', `-DTALVO_CLIENT_DIR=${web.webRoot}`])
-  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
-  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+  host = await buildDesktopHost({ clientDir: web.webRoot })
+  ;({ display, home, driver } = await startDesktopRig(host.binary))
 })
 
 after(async () => {
   await stopDesktopRig({ driver, display, home })
   await web?.stop()
+  await host?.remove()
 })
 
 test('an administrator sees the class rank offline, the same as the backend gives', { timeout: 300_000 }, async () => {

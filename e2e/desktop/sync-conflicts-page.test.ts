@@ -3,23 +3,20 @@
 // device saves a register online, this one takes the same register while the backend is down, and
 // the app's own first sync after a reload logs and shows the conflicts.
 import assert from 'node:assert/strict'
-import { execFile } from 'node:child_process'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { after, before, test } from 'node:test'
-import { promisify } from 'node:util'
 import { createClient } from '@supabase/supabase-js'
+import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
 import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import { atPath, hasText, signInThroughForm, waitFor } from '../support/desktop-page.ts'
 import { inPage, startDataLayer } from '../support/host-data-layer.ts'
-import { repoRoot, startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 import { newSession, type Driver } from '../support/webdriver.ts'
 import type { Display } from '../support/xvfb.ts'
 import type { LocalBackend, SchoolAdmin } from '../../client/data/testing/local-backend.ts'
 
-const run = promisify(execFile)
 const DEMO_PASSWORD = 'demo-pass-2707'
-const BUILD_DIR = join(repoRoot, 'build/e2e-desktop-sync-conflicts')
 const DAY = '2025-01-06'
 const REGISTER_KEY = 'student_id,class_id,date'
 
@@ -27,17 +24,18 @@ let web: WebDeployment
 let display: Display
 let home: DesktopHome
 let driver: Driver
+let host: HostBuild
 
 before(async () => {
   web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
-  await run('cmake', ['-S', repoRoot, '-B', BUILD_DIR, '-G', 'Ninja', `-DTALVO_CLIENT_DIR=${web.webRoot}`])
-  await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
-  ;({ display, home, driver } = await startDesktopRig(join(BUILD_DIR, 'talvo-lumenfold')))
+  host = await buildDesktopHost({ clientDir: web.webRoot })
+  ;({ display, home, driver } = await startDesktopRig(host.binary))
 })
 
 after(async () => {
   await stopDesktopRig({ driver, display, home })
   await web?.stop()
+  await host?.remove()
 })
 
 function backendRows(sql: string, ...values: string[]) {
