@@ -41,9 +41,14 @@ stage fuzz scripts/fuzz.sh
 stage client-unit-tests npm test
 stage backend-conformance npx --no-install node --test --test-concurrency="$test_jobs" \
   backend/tests/conformance/*.test.ts
+# The bridge suite's foreign-page check starts a new web process for another site; beside other
+# suites' hosts that start has sometimes not come at all, so the suite runs on its own afterwards.
+side_by_side=()
+for suite in e2e/desktop/*.test.ts; do [[ $suite == */bridge.test.ts ]] || side_by_side+=("$suite"); done
 stage end-to-end npx --no-install node --test --test-concurrency="$e2e_jobs" \
   e2e/support/*.test.ts \
   e2e/browser/*.test.ts \
-  e2e/desktop/*.test.ts
+  "${side_by_side[@]}"
+stage desktop-bridge npx --no-install node --test e2e/desktop/bridge.test.ts
 # The benchmarks in their quick mode, so they keep working (figures are not checked).
 stage benchmarks env TALVO_BENCH_BUILT=1 scripts/bench.sh --quick
