@@ -125,16 +125,17 @@ test(
          document.body.appendChild(link); link.click(); link.remove();`,
           text,
         )
+      // Each download's name is reserved as an empty file before its bytes arrive, so the check
+      // waits for the contents, not for the names.
       const downloads = join(home.folder, 'Downloads')
-      await until(async () => (await readdir(downloads)).length === 3, 'both downloads', 15_000)
+      const saved = () =>
+        Promise.all(
+          ['report (1).csv', 'report (2).csv'].map((name) => readFile(join(downloads, name), 'utf8').catch(() => '')),
+        )
+      await until(async () => (await saved()).every((text) => text !== ''), 'both downloads', 15_000)
+      assert.equal((await readdir(downloads)).length, 3)
       assert.equal(await readFile(join(downloads, 'report.csv'), 'utf8'), 'kept\n')
-      assert.deepEqual(
-        new Set([
-          await readFile(join(downloads, 'report (1).csv'), 'utf8'),
-          await readFile(join(downloads, 'report (2).csv'), 'utf8'),
-        ]),
-        new Set(['first', 'second']),
-      )
+      assert.deepEqual(new Set(await saved()), new Set(['first', 'second']))
 
       await web.restart()
       await session.navigate('talvo://localhost/library')
