@@ -46,7 +46,11 @@ export function SlotDialog({
       }
       onSubmit={onSubmit}
       submitLabel={
-        saving ? t('app.timetable.saving') : form?.id ? t('app.timetable.saveChanges') : t('app.timetable.addPeriodTitle')
+        saving
+          ? t('app.timetable.saving')
+          : form?.id
+            ? t('app.timetable.saveChanges')
+            : t('app.timetable.addPeriodTitle')
       }
       saving={saving}
       cancelLabel={t('common.cancel')}
