@@ -12,7 +12,7 @@ import { useTimetablePage } from './use-timetable-page'
 export function TimetablePage() {
   const { t } = useTranslation()
   const page = useTimetablePage()
-  const editor = useSlotEditor(page)
+  const editor = useSlotEditor({ slots: page.slots, classId: page.classId, currentTerm: page.currentTerm })
 
   if (page.loading) return <PageSkeleton />
   if (!page.isAdmin)
