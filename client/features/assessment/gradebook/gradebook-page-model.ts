@@ -39,8 +39,7 @@ export function assessmentMax(assessment: DataRecord | undefined): number {
 export function storedAssessmentScores(marks: readonly DataRecord[], assessmentId: string): Record<string, string> {
   const map: Record<string, string> = {}
   for (const mark of marks)
-    if (mark.assessment_id === assessmentId)
-      map[String(mark.student_id)] = mark.score == null ? '' : String(mark.score)
+    if (mark.assessment_id === assessmentId) map[String(mark.student_id)] = mark.score == null ? '' : String(mark.score)
   return map
 }
 

@@ -10,7 +10,11 @@ export function GradebookStats({ page }: { page: GradebookPageData }) {
     <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
       <StatCard label={t('app.gradebook.stats.learners')} value={page.roster.length} read={reads.roster} />
       <StatCard label={t('app.gradebook.stats.assessments')} value={page.assessments.length} read={reads.assessments} />
-      <StatCard label={t('app.gradebook.stats.classAverage')} value={page.scaled(figures.average)} read={reads.ranking} />
+      <StatCard
+        label={t('app.gradebook.stats.classAverage')}
+        value={page.scaled(figures.average)}
+        read={reads.ranking}
+      />
       <StatCard
         label={t('app.gradebook.stats.atOrAbovePass')}
         value={`${figures.atOrAbove}/${figures.withAverage.length}`}
