@@ -5,7 +5,7 @@ import { isDesktop } from './desktop'
 import { localGet, localQuery } from './local-store'
 import type { MirroredTable } from './mirror-schema'
 import type { DataRecord } from './mirror-query'
-import { readAllPages } from './paged-read'
+import { readOrderedPages } from './paged-read'
 import { useProfile } from './profile'
 import { classSubjectTeachers, classesWithTeacher, rosterEntries, studentClassEntries } from './queries/core'
 import { defineQuery } from './queries/define-query'
@@ -44,14 +44,11 @@ export function useStudents() {
       isDesktop()
         ? localQuery('students', { order: { column: 'last_name' } })
         : // Every page: the home's figures count the whole school.
-          readAllPages<DataRecord>((from, to, counted) =>
-            backendClient
-              .from('students')
-              .select('*', counted ? { count: 'exact' } : undefined)
-              .order('last_name', { ascending: true })
-              .order('id', { ascending: true })
-              .range(from, to),
-          ),
+          readOrderedPages<DataRecord>([{ column: 'last_name' }], (after, size, counted) => {
+            let request = backendClient.from('students').select('*', counted ? { count: 'exact' } : undefined)
+            if (after !== null) request = request.or(after)
+            return request.order('last_name', { ascending: true }).order('id', { ascending: true }).limit(size)
+          }),
   })
 }
 

@@ -1,44 +1,91 @@
 import { describe, expect, it } from 'vitest'
-import { readAggregatePages, readAllPages, readKeysetPages, selectWithId, type PageRequest } from './paged-read'
+import {
+  afterCursor,
+  filterValue,
+  readAggregatePages,
+  readKeysetPages,
+  readOrderedPages,
+  selectWithColumns,
+  selectWithId,
+  type OrderKey,
+} from './paged-read'
 
-/** A backend that caps every reply at `cap` rows, as hosted backends do silently. */
-function cappedBackend(total: number, cap: number, withCount = true) {
-  const rows = Array.from({ length: total }, (_, i) => ({ id: i }))
-  const calls: [number, number][] = []
-  const request: PageRequest = async (from, to, counted) => {
-    calls.push([from, to])
-    return {
-      data: rows.slice(from, Math.min(to + 1, from + cap)),
-      error: null,
-      count: counted && withCount ? total : null,
-    }
-  }
-  return { request, calls }
-}
-
-describe('readAllPages', () => {
-  it.each([
-    [0, 1000],
-    [999, 1000],
-    [2500, 1000],
-    [2500, 300],
-  ])('reads all %i rows past a cap of %i', async (total, cap) => {
-    const { request } = cappedBackend(total, cap)
-    const rows = await readAllPages<{ id: number }>(request, 1000)
-    expect(rows.map((row) => row.id)).toEqual(Array.from({ length: total }, (_, i) => i))
+describe('afterCursor', () => {
+  const last = { id: 'k9', day: 2, time: '08:30:00', name: 'Ba, "Jr" (2)', note: null as string | null }
+  it.each<[string, OrderKey[], Record<string, unknown>, string]>([
+    ['id alone', [], last, 'id.gt.k9'],
+    ['one key ascending, empty values after', [{ column: 'day' }], last, 'day.gt.2,day.is.null,and(day.eq.2,id.gt.k9)'],
+    ['one key descending', [{ column: 'day', ascending: false }], last, 'day.lt.2,and(day.eq.2,id.gt.k9)'],
+    [
+      'two keys, a time quoted for its colons',
+      [{ column: 'day' }, { column: 'time' }],
+      last,
+      'day.gt.2,day.is.null,and(day.eq.2,time.gt."08:30:00"),and(day.eq.2,time.is.null),' +
+        'and(day.eq.2,time.eq."08:30:00",id.gt.k9)',
+    ],
+    [
+      'a name holding commas, quotes and parentheses',
+      [{ column: 'name' }],
+      last,
+      'name.gt."Ba, \\"Jr\\" (2)",name.is.null,and(name.eq."Ba, \\"Jr\\" (2)",id.gt.k9)',
+    ],
+    ['an empty value ascending: only its own run is left', [{ column: 'note' }], last, 'and(note.is.null,id.gt.k9)'],
+    [
+      'an empty value descending: every filled value follows',
+      [{ column: 'note', ascending: false }],
+      last,
+      'note.not.is.null,and(note.is.null,id.gt.k9)',
+    ],
+    ['an empty string is quoted, not dropped', [{ column: 'name' }], { id: 'a', name: '' }, 'name.gt."",name.is.null,and(name.eq."",id.gt.a)'],
+    ['an id holding a dot', [], { id: 'x.y' }, 'id.gt."x.y"'],
+  ])('%s', (_, order, row, expected) => {
+    expect(afterCursor(order, row)).toBe(expected)
   })
 
-  it('stops at a short page when no count comes back', async () => {
-    const { request, calls } = cappedBackend(1500, 1000, false)
-    expect(await readAllPages(request, 1000)).toHaveLength(1500)
-    expect(calls).toEqual([
-      [0, 999],
-      [1000, 1999],
-    ])
+  it.each([
+    ['plain', 'plain'],
+    ['2026-02-01', '2026-02-01'],
+    ['1.5', '"1.5"'],
+    ['a\\b', '"a\\\\b"'],
+    [' x', '" x"'],
+  ])('quotes %s as %s', (value, expected) => {
+    expect(filterValue(value)).toBe(expected)
+  })
+})
+
+describe('readOrderedPages', () => {
+  // Rows as the backend would order them; each request is answered from the position after the
+  // row the cursor was built from, capped at `cap`.
+  const rows = Array.from({ length: 25 }, (_, i) => ({ id: `r${String(i).padStart(2, '0')}`, day: Math.floor(i / 10) }))
+  function orderedBackend(cap: number, withCount = true) {
+    const afters: (string | null)[] = []
+    const request = async (after: string | null, size: number, counted: boolean) => {
+      afters.push(after)
+      const from = after === null ? 0 : rows.findIndex((row) => after.endsWith(`id.gt.${row.id})`)) + 1
+      return { data: rows.slice(from, from + Math.min(size, cap)), error: null, count: counted && withCount ? rows.length : null }
+    }
+    return { request, afters }
+  }
+
+  it.each([
+    [10, 10, true],
+    [10, 7, true],
+    [10, 10, false],
+    [100, 100, true],
+  ])('reads every row once with pages of %i and a reply cap of %i (count given: %s)', async (size, cap, withCount) => {
+    const { request } = orderedBackend(cap, withCount)
+    const got = await readOrderedPages<{ id: string }>([{ column: 'day' }], request, size)
+    expect(got.map((row) => row.id)).toEqual(rows.map((row) => row.id))
+  })
+
+  it('asks each page after the last row of the one before, by its key and id', async () => {
+    const { request, afters } = orderedBackend(10)
+    await readOrderedPages([{ column: 'day' }], request, 10)
+    expect(afters).toEqual([null, 'day.gt.0,day.is.null,and(day.eq.0,id.gt.r09)', 'day.gt.1,day.is.null,and(day.eq.1,id.gt.r19)'])
   })
 
   it('raises the backend error', async () => {
-    await expect(readAllPages(async () => ({ data: null, error: { message: 'permission denied' } }))).rejects.toThrow(
+    await expect(readOrderedPages([], async () => ({ data: null, error: { message: 'permission denied' } }))).rejects.toThrow(
       'permission denied',
     )
   })
@@ -132,5 +179,17 @@ describe('selectWithId', () => {
     ['classes(*)', 'id, classes(*)'],
   ])('%s reads as %s', (select, expected) => {
     expect(selectWithId(select)).toBe(expected)
+  })
+})
+
+describe('selectWithColumns', () => {
+  it.each([
+    ['*', ['last_name', 'id'], '*', []],
+    ['name', ['last_name', 'id'], 'last_name, id, name', ['last_name', 'id']],
+    ['id, last_name', ['last_name', 'id'], 'id, last_name', []],
+    // A column inside an embed is the related record's, not the row's.
+    ['classes(id, last_name)', ['last_name', 'id'], 'last_name, id, classes(id, last_name)', ['last_name', 'id']],
+  ])('%s with %j reads as %s', (select, columns, expected, added) => {
+    expect(selectWithColumns(select, columns)).toEqual({ select: expected, added })
   })
 })

@@ -4,11 +4,11 @@ import { untypedBackend } from '../core/backend/backend-client'
 import { isDesktop } from './desktop'
 import { embedLocal } from './embed-local'
 import type { EmbedSpec } from './embed-local'
-import { localAggregate, localQuery } from './local-store'
+import { localAggregate, localQuery, localQueryIn } from './local-store'
 import type { MirroredTable } from './mirror-schema'
 import { keptFilterEntries } from './mirror-query'
 import type { DataRecord, FilterValue, QueryOrder } from './mirror-query'
-import { readAggregatePages, readAllPages, readKeysetPages, selectWithId } from './paged-read'
+import { readAggregatePages, readKeysetPages, readOrderedPages, selectWithColumns, selectWithId } from './paged-read'
 import type { DefinedAggregate } from './queries/define-aggregate'
 import { defineQuery } from './queries/define-query'
 import type { DefinedQuery } from './queries/define-query'
@@ -107,13 +107,18 @@ async function readTable<T>(kind: TableName, options: TableQueryOptions): Promis
     if (withId !== select) for (const row of rows) delete row.id
     return rows as T[]
   }
-  // Paged and ordered by id after the caller's order, so pages never overlap or skip a row.
-  return readAllPages<T>((from, to, counted) => {
-    let request = untypedBackend.from(kind).select(select, counted ? { count: 'exact' } : undefined)
+  // Pages follow the caller's order, then the id, so they never overlap or skip a row.
+  const order = [options.order]
+  const keyed = selectWithColumns(select, [options.order.column, 'id'])
+  const rows = await readOrderedPages<DataRecord>(order, (after, size, counted) => {
+    let request = untypedBackend.from(kind).select(keyed.select, counted ? { count: 'exact' } : undefined)
     for (const [column, value] of keptFilterEntries(options.eq)) request = request.eq(column, value)
-    if (options.order) request = request.order(options.order.column, { ascending: options.order.ascending ?? true })
-    return request.order('id', { ascending: true }).range(from, to)
+    if (after !== null) request = request.or(after)
+    for (const key of order) request = request.order(key.column, { ascending: key.ascending ?? true })
+    return request.order('id', { ascending: true }).limit(size)
   })
+  for (const row of rows) for (const column of keyed.added) delete row[column]
+  return rows as T[]
 }
 
 function readOf<K extends TableName, R>(query: DefinedQuery<K, R>, options: ReadOptions): TableQueryOptions {
@@ -160,6 +165,37 @@ export function useTableQuery<K extends TableName>(kind: K, options: ReadOptions
 /** Several whole-row reads of one kind at once (one per filter). */
 export function useTableQueries<K extends TableName>(kind: K, list: ReadOptions[]) {
   return useDefinedQueries(defineQuery(kind), list)
+}
+
+// Keeps each request's address short whatever the list's length.
+const IN_LIST_CHUNK = 100
+
+/** Every row of a kind whose `column` holds one of `values` (none for an empty list), in no set order. */
+export async function readTableIn<K extends TableName>(kind: K, column: string, values: readonly string[]) {
+  const unique = [...new Set(values)]
+  if (unique.length === 0) return []
+  if (tableRoad(kind) === 'local') return localQueryIn(kind as MirroredTable, column, unique)
+  const chunks: string[][] = []
+  for (let i = 0; i < unique.length; i += IN_LIST_CHUNK) chunks.push(unique.slice(i, i + IN_LIST_CHUNK))
+  const pages = await Promise.all(
+    chunks.map((chunk) =>
+      readKeysetPages<DataRecord>((afterId, size, counted) => {
+        let request = untypedBackend.from(kind).select('*', counted ? { count: 'exact' } : undefined).in(column, chunk)
+        if (afterId !== null) request = request.gt('id', afterId)
+        return request.order('id', { ascending: true }).limit(size)
+      }),
+    ),
+  )
+  return pages.flat()
+}
+
+/** The rows of a kind whose `column` holds one of `values`, cached under the kind like the other reads. */
+export function useTableQueryIn(kind: TableName, column: string, values: readonly string[], enabled = true) {
+  return useQuery({
+    queryKey: [kind, 'in', column, [...new Set(values)].sort(), tableRoad(kind)],
+    queryFn: () => readTableIn(kind, column, values),
+    enabled,
+  })
 }
 
 /** A figure outside a hook, on the same road as `useAggregate` takes. */

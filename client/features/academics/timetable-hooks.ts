@@ -4,7 +4,7 @@ import { isDesktop } from '../../data/desktop'
 import { embedLocal } from '../../data/embed-local'
 import type { EmbedSpec } from '../../data/embed-local'
 import { localQuery } from '../../data/local-store'
-import { readAllPages } from '../../data/paged-read'
+import { readOrderedPages, type OrderKey } from '../../data/paged-read'
 import { useProfile } from '../../data/profile'
 import { deleteLocal, deleteRemote, saveLocal, saveRemote } from '../../data/record-roads'
 import { sortSlots, type SlotForm, type TimetableSlot } from './timetable-rules'
@@ -18,21 +18,20 @@ const SLOT_EMBEDS: EmbedSpec[] = [
   { key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id', select: ['id', 'full_name'] },
 ]
 
+const SLOT_ORDER: OrderKey[] = [{ column: 'day_of_week' }, { column: 'start_time' }]
+
 async function readSlots(): Promise<TimetableSlot[]> {
   if (isDesktop()) {
     const rows = await embedLocal(await localQuery('timetable_slots'), SLOT_EMBEDS)
     return sortSlots(rows as unknown as TimetableSlot[])
   }
   // Every page: the clash check must see every period of the school.
-  return readAllPages<TimetableSlot>((from, to, counted) =>
-    backendClient
-      .from('timetable_slots')
-      .select(SLOT_SELECT, counted ? { count: 'exact' } : undefined)
-      .order('day_of_week', { ascending: true })
-      .order('start_time', { ascending: true })
-      .order('id', { ascending: true })
-      .range(from, to),
-  )
+  return readOrderedPages<TimetableSlot>(SLOT_ORDER, (after, size, counted) => {
+    let request = backendClient.from('timetable_slots').select(SLOT_SELECT, counted ? { count: 'exact' } : undefined)
+    if (after !== null) request = request.or(after)
+    for (const { column } of SLOT_ORDER) request = request.order(column, { ascending: true })
+    return request.order('id', { ascending: true }).limit(size)
+  })
 }
 
 export function useTimetableSlots() {
