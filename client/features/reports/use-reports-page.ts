@@ -2,7 +2,7 @@ import { useEffect, useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { useClasses, useRoster } from '../../data/core-queries'
 import { useProfile } from '../../data/profile'
-import { useAggregate, useTableQuery } from '../../data/table-hooks'
+import { useAggregate, useTableQueryIn } from '../../data/table-hooks'
 import { combineStatus, readStatus } from '../../ui/query-state'
 import { matchesSearch, rosterStudents } from '../assessment/attendance/attendance-model'
 import { normalizeMarks, scaleMax } from '../assessment/grading/grades'
@@ -31,8 +31,6 @@ export function useReportsPage() {
   const classSubjectRead = useClassSubjectsWithNames(classId)
   const { data: classSubjects = [] } = classSubjectRead
   const { grading, read: gradingRead } = useGradingReads()
-  const marksRead = useTableQuery('marks')
-  const { data: marks = [] } = marksRead
   const termsRead = useTermsByStart()
   const { data: terms = [] } = termsRead
   // The term a card opens on, so each summary matches the card it links to.
@@ -44,6 +42,15 @@ export function useReportsPage() {
   const { data: attendance = [] } = attendanceRead
   const rosterRead = useRoster(classId)
   const { data: enrolments } = rosterRead
+  const roster = useMemo(() => rosterStudents(enrolments), [enrolments])
+  // Only the roster's marks can count for the class, so the page reads no one else's.
+  const marksRead = useTableQueryIn(
+    'marks',
+    'student_id',
+    roster.map((student) => student.id),
+    enrolments !== undefined,
+  )
+  const { data: marks = [] } = marksRead
   const learnersRead = readStatus(classRead, rosterRead)
   const marksFiguresRead = combineStatus(
     learnersRead,
@@ -54,8 +61,8 @@ export function useReportsPage() {
 
   const entries = useMemo(() => normalizeMarks(marks, grading), [marks, grading])
   const rows = useMemo(
-    () => batchRows({ roster: rosterStudents(enrolments), classSubjects, entries, classId, termId, attendance }),
-    [enrolments, classSubjects, entries, classId, termId, attendance],
+    () => batchRows({ roster, classSubjects, entries, classId, termId, attendance }),
+    [roster, classSubjects, entries, classId, termId, attendance],
   )
   const figures = batchFigures(rows)
   const className = klass ? String(klass.name) : ''
