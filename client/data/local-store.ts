@@ -165,6 +165,21 @@ export async function localQuery<T extends DataRecord = DataRecord>(
 }
 
 /**
+ * A read of the mirror by a statement of the caller's own (fields through `fieldExpression`), once
+ * every kind it reads has had its first pull: an empty mirror would read as a school with no records.
+ */
+export async function localSelect<T = DataRecord>(
+  tables: readonly MirroredTable[],
+  statement: string,
+  values: SqlValue[],
+): Promise<T[]> {
+  for (const table of tables) assertMirroredTable(table)
+  await Promise.all(tables.map((table) => firstPull.arrived(table)))
+  const db = await getLocalDb()
+  return db.select<T>(statement, values)
+}
+
+/**
  * Counts and sums of a kind's rows, grouped by some of their fields, computed by the mirror's SQL
  * (its expression indexes serve the filters). A group's field holds the stored value (a boolean as 1
  * or 0); a sum over no number is null.

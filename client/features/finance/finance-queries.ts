@@ -3,10 +3,11 @@ import { useMemo } from 'react'
 import { useQuery } from '@tanstack/react-query'
 import type { DataRecord } from '../../data/mirror-query'
 import type { RowOf } from '../../data/queries/define-query'
-import { readDefined, useDefinedQuery, useTableQuery } from '../../data/table-hooks'
-import { foldOutstanding, sortByPaymentTime, sumPaid, totalNet } from './fee-math'
+import { readDefined, tableRoad, useDefinedQuery, useTableQuery } from '../../data/table-hooks'
+import { sortByPaymentTime, sumPaid, totalNet } from './fee-math'
 import type { OutstandingRow } from './fee-math'
 import { isInvoicePayment, receiptFigures } from './ledger-figures'
+import { outstandingRows, readTermBalances } from './term-balances'
 import type { ReceiptFigures } from './ledger-figures'
 import { readStatus } from '../../ui/query-state'
 import type { ReadStatus } from '../../ui/query-state'
@@ -16,10 +17,8 @@ import {
   invoicesWithStudent,
   ledgerCharges,
   ledgerPayments,
-  outstandingCharges,
   paymentsWithStudent,
   receiptPayment,
-  studentPaymentAmounts,
 } from './queries'
 
 /** Every term of the school, oldest first by creation. */
@@ -65,20 +64,21 @@ export function useStudentLedger(studentId: string, termId: string | null | unde
   }, [enabled, fees.data, payments.data, fees.isLoading, payments.isLoading])
 }
 
-/** Per-student balances of a term, largest balance first. */
+/** Per-student balances of a term, largest balance first, summed where the rows are. */
 export function useOutstandingByTerm(termId: string | null | undefined): {
   rows: OutstandingRow[]
   isLoading: boolean
   read: ReadStatus
 } {
   const enabled = Boolean(termId)
-  const charges = useDefinedQuery(outstandingCharges, { eq: { term_id: termId }, enabled })
-  const payments = useDefinedQuery(studentPaymentAmounts, { eq: { term_id: termId }, enabled })
-  const rows = useMemo(
-    () => (enabled ? foldOutstanding(charges.data ?? [], payments.data ?? []) : []),
-    [enabled, charges.data, payments.data],
-  )
-  return { rows, isLoading: enabled && (charges.isLoading || payments.isLoading), read: readStatus(charges, payments) }
+  const balances = useQuery({
+    // Under the charges' kind, so a change of the term's charges refreshes it.
+    queryKey: ['student_fees', 'term-balances', termId ?? null, tableRoad('student_fees')],
+    queryFn: () => readTermBalances(String(termId)),
+    enabled,
+  })
+  const rows = useMemo(() => (enabled ? outstandingRows(balances.data ?? []) : []), [enabled, balances.data])
+  return { rows, isLoading: enabled && balances.isLoading, read: readStatus(balances) }
 }
 
 type ReceiptPayment = RowOf<typeof receiptPayment>

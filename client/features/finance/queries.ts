@@ -13,13 +13,6 @@ export const chargesWithFeeItem = defineQuery('student_fees', {
   order: { column: 'created_at' },
 })
 
-export const outstandingCharges = defineQuery('student_fees', {
-  columns: ['student_id', 'amount_due', 'discount_amount'],
-  embeds: { students: { table: 'students', one: 'student_id', columns: [...STUDENT_NAMES, 'grade_level'] } },
-})
-
-export const studentPaymentAmounts = defineQuery('payments', { columns: ['student_id', 'amount'] })
-
 /** A payment with what its receipt prints: the student, the term and the invoice. */
 export const receiptPayment = defineQuery('payments', {
   embeds: {

@@ -1,0 +1,76 @@
+#include "rpc/finance_procedures.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "policy/policies.h"
+#include "rest/api_error.h"
+#include "schema/schema.h"
+
+namespace talvo::rpc {
+
+using json = nlohmann::json;
+using rest::ApiError;
+
+namespace {
+
+std::string text_arg(const json& args, const std::string& name, const std::string& procedure) {
+    if (!args.is_object() || !args.contains(name) || !args[name].is_string())
+        throw ApiError(404, "PGRST202", "Could not find the function public." + procedure + " with the given arguments",
+                       "Expected the argument " + name + " as text.");
+    return args[name].get<std::string>();
+}
+
+json value_json(const db::Value& v) {
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    return nullptr;
+}
+
+// The rows of `table` the caller may read, under `alias` (binds ?1 and ?2 as every statement does).
+std::string readable(const policy::Caller& caller, const std::string& table, const std::string& alias) {
+    const schema::Table* t = schema::catalogue().table(table);
+    return t == nullptr ? "0" : "(" + policy::read_predicate(caller, *t, alias) + ")";
+}
+
+json term_balances(db::Store& store, const policy::Caller& caller, const std::string& term) {
+    if (!caller.signed_in) throw ApiError(401, "42501", "permission denied for function term_balances");
+    // A net below 0 (a discount above its charge) counts as 0, charge by charge, as each charge shows.
+    const std::string sql =
+        "WITH charges AS (SELECT f.student_id AS student_id, "
+        "SUM(MAX(COALESCE(f.amount_due, 0) - COALESCE(f.discount_amount, 0), 0)) AS billed, MIN(f.id) AS first_id "
+        "FROM student_fees f WHERE f.term_id = ?3 AND " +
+        readable(caller, "student_fees", "f") +
+        " GROUP BY f.student_id), "
+        "paid AS (SELECT p.student_id AS student_id, SUM(p.amount) AS paid FROM payments p WHERE p.term_id = ?3 AND " +
+        readable(caller, "payments", "p") +
+        " AND p.student_id IN (SELECT student_id FROM charges) GROUP BY p.student_id) "
+        "SELECT c.student_id, s.first_name, s.last_name, s.grade_level, c.billed, COALESCE(paid.paid, 0) "
+        "FROM charges c LEFT JOIN students s ON s.id = c.student_id AND " +
+        readable(caller, "students", "s") +
+        " LEFT JOIN paid ON paid.student_id = c.student_id ORDER BY c.first_id";
+    std::vector<db::Value> binds{caller.user_id.empty() ? db::Value{} : db::Value{caller.user_id},
+                                 caller.school_id.empty() ? db::Value{} : db::Value{caller.school_id}, term};
+    return store.read([&](db::Database& db) {
+        json rows = json::array();
+        for (const auto& r : db.query(sql, binds))
+            rows.push_back({{"student_id", value_json(r[0])},
+                            {"first_name", value_json(r[1])},
+                            {"last_name", value_json(r[2])},
+                            {"grade_level", value_json(r[3])},
+                            {"billed", value_json(r[4])},
+                            {"paid", value_json(r[5])}});
+        return rows;
+    });
+}
+
+}  // namespace
+
+std::optional<json> call_finance_procedure(db::Store& store, const policy::Caller& caller, const std::string& name,
+                                           const json& args) {
+    if (name == "term_balances") return term_balances(store, caller, text_arg(args, "_term_id", name));
+    return std::nullopt;
+}
+
+}  // namespace talvo::rpc

@@ -1,0 +1,78 @@
+// The outstanding-fees rows summed by the mirror's SQL equal those folded from the records one by one.
+import { mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import * as store from '../../data/local-store'
+import { createSqlServiceDouble } from '../../data/testing/sql-service-double'
+import type { SqlServiceDouble } from '../../data/testing/sql-service-double'
+import { foldOutstanding } from './fee-math'
+import { mirrorTermBalances, outstandingRows } from './term-balances'
+
+const students = [
+  { id: 's1', first_name: 'Ada', last_name: 'Obi', grade_level: 'Form 1' },
+  { id: 's2', first_name: '', last_name: '', grade_level: null },
+  { id: 's3', first_name: 'Ben', last_name: 'Tall', grade_level: 'Form 2' },
+  { id: 's4', first_name: 'Cy', last_name: 'Low', grade_level: null },
+  // s5 is charged but not in the mirror: its row reads as "Student".
+]
+// Ids in the order the charges were made; a discount above its charge, an empty discount, a
+// charge in another term, and a student with only a charge of that other term.
+const charges = [
+  { id: 'f01', student_id: 's1', term_id: 't1', amount_due: 100, discount_amount: 0 },
+  { id: 'f02', student_id: 's2', term_id: 't1', amount_due: 50, discount_amount: 10 },
+  { id: 'f03', student_id: 's1', term_id: 't1', amount_due: 30, discount_amount: 50 },
+  { id: 'f04', student_id: 's3', term_id: 't1', amount_due: 40, discount_amount: null },
+  { id: 'f05', student_id: 's4', term_id: 't1', amount_due: 40 },
+  { id: 'f06', student_id: 's5', term_id: 't1', amount_due: 25.5, discount_amount: 0.5 },
+  { id: 'f07', student_id: 's1', term_id: 't2', amount_due: 999 },
+  { id: 'f08', student_id: 's9', term_id: 't2', amount_due: 10 },
+]
+const payments = [
+  { id: 'p1', student_id: 's1', term_id: 't1', amount: 20 },
+  { id: 'p2', student_id: 's3', term_id: 't1', amount: 70 },
+  { id: 'p3', student_id: 's1', term_id: 't1', amount: 5 },
+  { id: 'p4', student_id: 'nobody', term_id: 't1', amount: 999 },
+  { id: 'p5', student_id: 's1', term_id: 't2', amount: 400 },
+  { id: 'p6', student_id: 's4', term_id: 't1', amount: null },
+]
+
+let folder: string
+let service: SqlServiceDouble
+
+beforeAll(async () => {
+  folder = mkdtempSync(join(tmpdir(), 'talvo-balances-'))
+  service = createSqlServiceDouble(folder)
+  store.setSqlOpener(service.open)
+  store.bindLocalAccount('balances')
+  for (const row of students) await store.localUpsert('students', row)
+  for (const row of charges) await store.localUpsert('student_fees', row)
+  for (const row of payments) await store.localUpsert('payments', row)
+})
+
+afterAll(() => {
+  service.close()
+  rmSync(folder, { recursive: true, force: true })
+})
+
+/** What reading the term's charges (with their student) and payments and folding them gave. */
+function folded(termId: string) {
+  const inTerm = <R extends { term_id: string }>(rows: readonly R[]) => rows.filter((row) => row.term_id === termId)
+  return foldOutstanding(
+    inTerm(charges).map((charge) => ({ ...charge, students: students.find((s) => s.id === charge.student_id) ?? null })),
+    inTerm(payments),
+  )
+}
+
+describe('term balances summed by the mirror', () => {
+  it.each(['t1', 't2', 'no such term'])('equal the records folded one by one in term %s', async (termId) => {
+    expect(outstandingRows(await mirrorTermBalances(termId))).toEqual(folded(termId))
+  })
+
+  it('clamp each charge at 0 before summing, and count only the term of the charge', async () => {
+    const rows = outstandingRows(await mirrorTermBalances('t1'))
+    expect(rows.find((row) => row.studentId === 's1')).toMatchObject({ billed: 100, paid: 25, balance: 75 })
+    expect(rows.find((row) => row.studentId === 's5')).toMatchObject({ name: 'Student', billed: 25 })
+    expect(rows.map((row) => row.studentId)).not.toContain('nobody')
+  })
+})
