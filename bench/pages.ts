@@ -4,6 +4,7 @@
 // page; and the time a keystroke in the students' search takes to reach the screen. Not a test.
 //   node bench/pages.ts            (TALVO_BENCH_SCHOOL=regular for the small school)
 //   TALVO_BENCH_ONLY=keystroke node bench/pages.ts
+//   TALVO_BENCH_PAGES=admin:/fees,admin:/reports node bench/pages.ts   (those pages alone)
 import type { Page } from 'playwright-core'
 import { launchChromium } from '../e2e/support/chromium.ts'
 import { startWebDeployment } from '../e2e/support/web-deployment.ts'
@@ -17,16 +18,28 @@ const QUIET_MS = 400
 
 const paths = (nav: readonly NavEntry[]) =>
   nav.flatMap((entry) => (entry.type === 'group' ? entry.items.map((item) => item.to) : [entry.to]))
+/** `role:/path,role:/path` as the pages to visit, grouped by role. */
+function chosenPages(list: string): Record<string, string[]> {
+  const chosen: Record<string, string[]> = {}
+  for (const item of list.split(',')) {
+    const [role, path] = item.trim().split(':')
+    if (role && path) (chosen[role] ??= []).push(path)
+  }
+  return chosen
+}
+
 // TALVO_BENCH_ONLY=keystroke: the administrator's students page alone, for the keystroke figure.
 const PAGES: Record<string, string[]> =
   process.env.TALVO_BENCH_ONLY === 'keystroke'
     ? { admin: ['/students'] }
-    : {
-        admin: paths(ADMIN_NAV),
-        teacher: paths(TEACHER_NAV),
-        parent: paths(FAMILY_NAV),
-        student: paths(FAMILY_NAV),
-      }
+    : process.env.TALVO_BENCH_PAGES
+      ? chosenPages(process.env.TALVO_BENCH_PAGES)
+      : {
+          admin: paths(ADMIN_NAV),
+          teacher: paths(TEACHER_NAV),
+          parent: paths(FAMILY_NAV),
+          student: paths(FAMILY_NAV),
+        }
 
 interface Visit {
   ms: number
