@@ -65,11 +65,40 @@ json term_balances(db::Store& store, const policy::Caller& caller, const std::st
     });
 }
 
+// The school's two ledgers in four sums: invoices and the payments against them, term charges (each
+// net of its discount, at least 0) and the term payments that belong to no invoice.
+json fee_collection(db::Store& store, const policy::Caller& caller) {
+    if (!caller.signed_in) throw ApiError(401, "42501", "permission denied for function fee_collection");
+    const std::string invoice_payment = "p.invoice_id IS NOT NULL AND p.invoice_id <> ''";
+    const std::string sql =
+        "SELECT (SELECT COALESCE(SUM(i.total), 0) FROM invoices i WHERE " + readable(caller, "invoices", "i") +
+        "), (SELECT COALESCE(SUM(p.amount), 0) FROM payments p WHERE " + readable(caller, "payments", "p") + " AND " +
+        invoice_payment +
+        "), (SELECT COALESCE(SUM(MAX(COALESCE(f.amount_due, 0) - COALESCE(f.discount_amount, 0), 0)), 0) FROM "
+        "student_fees f WHERE " +
+        readable(caller, "student_fees", "f") + "), (SELECT COALESCE(SUM(p.amount), 0) FROM payments p WHERE " +
+        readable(caller, "payments", "p") + " AND NOT (" + invoice_payment +
+        ") AND p.term_id IS NOT NULL AND p.term_id <> '') "
+        // Names both caller parameters even when no rule of this caller reads them.
+        "FROM (SELECT ?1, ?2)";
+    std::vector<db::Value> binds{caller.user_id.empty() ? db::Value{} : db::Value{caller.user_id},
+                                 caller.school_id.empty() ? db::Value{} : db::Value{caller.school_id}};
+    return store.read([&](db::Database& db) {
+        const auto rows = db.query(sql, binds);
+        const auto& r = rows.at(0);
+        return json{{"invoiced", value_json(r[0])},
+                    {"invoice_collected", value_json(r[1])},
+                    {"term_billed", value_json(r[2])},
+                    {"term_collected", value_json(r[3])}};
+    });
+}
+
 }  // namespace
 
 std::optional<json> call_finance_procedure(db::Store& store, const policy::Caller& caller, const std::string& name,
                                            const json& args) {
     if (name == "term_balances") return term_balances(store, caller, text_arg(args, "_term_id", name));
+    if (name == "fee_collection") return fee_collection(store, caller);
     return std::nullopt;
 }
 

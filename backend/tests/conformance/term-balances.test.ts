@@ -113,7 +113,7 @@ test("follows the caller's read rules: a parent sees the child's row alone, a te
   assert.ok(missing.error)
 })
 
-test("the demonstration school's term balances equal its rows folded one by one", async () => {
+test("the demonstration school's term balances and ledger sums equal its rows folded one by one", async () => {
   const password = 'balances demo 1'
   const demo = JSON.parse(
     execFileSync(backendBinary, ['demo', '--data', backend.dataDir], {
@@ -132,4 +132,69 @@ test("the demonstration school's term balances equal its rows folded one by one"
     charged += got.length
   }
   assert.ok(charged > 0, 'the demonstration school bills its students')
+  const sums = await feeCollection(admin)
+  assert.deepEqual(sums, await summed(admin))
+  assert.ok(sums.invoiced > 0 && sums.term_billed > 0)
+})
+
+interface Sums {
+  invoiced: number
+  invoice_collected: number
+  term_billed: number
+  term_collected: number
+}
+
+async function feeCollection(client: SupabaseClient): Promise<Sums> {
+  const { data, error } = await client.rpc('fee_collection')
+  if (error) throw new Error(error.message)
+  return data as Sums
+}
+
+/** The ledgers' rows the caller reads, summed one by one. */
+async function summed(client: SupabaseClient): Promise<Sums> {
+  const amount = (value: unknown) => Number(value ?? 0) || 0
+  const every = (table: string, select: string) =>
+    readKeysetPages<Record<string, unknown> & { id: string }>((afterId, size, counted) => {
+      let request = client.from(table).select(select, counted ? { count: 'exact' } : undefined)
+      if (afterId !== null) request = request.gt('id', afterId)
+      return request.order('id', { ascending: true }).limit(size)
+    })
+  const invoices = await every('invoices', 'id, total')
+  const charges = await every('student_fees', 'id, amount_due, discount_amount')
+  const payments = await every('payments', 'id, amount, invoice_id, term_id')
+  const onInvoice = (p: Record<string, unknown>) => Boolean(p.invoice_id)
+  const sum = (rows: Record<string, unknown>[], value: (row: Record<string, unknown>) => number) =>
+    rows.reduce((total, row) => total + value(row), 0)
+  return {
+    invoiced: sum(invoices, (i) => amount(i.total)),
+    invoice_collected: sum(payments.filter(onInvoice), (p) => amount(p.amount)),
+    term_billed: sum(charges, (c) => Math.max(amount(c.amount_due) - amount(c.discount_amount), 0)),
+    term_collected: sum(
+      payments.filter((p) => !onInvoice(p) && Boolean(p.term_id)),
+      (p) => amount(p.amount),
+    ),
+  }
+}
+
+test("the school's ledger sums equal its rows summed one by one, for each caller", async () => {
+  const invoice = insertRow(backend, 'invoices', { school_id: s.id, student_id: s.childId, total: 5000 })
+  insertRow(backend, 'payments', {
+    school_id: s.id,
+    student_id: s.childId,
+    invoice_id: invoice,
+    term_id: s.termId, // on an invoice: it counts for the invoice, not the term
+    amount: 1500,
+    method: 'cash',
+  })
+  const admin = await feeCollection(s.admin.client)
+  assert.deepEqual(admin, await summed(s.admin.client))
+  assert.deepEqual(admin, { invoiced: 5000, invoice_collected: 1500, term_billed: 100 + 0 + 45 + 999, term_collected: 495 })
+  assert.deepEqual(await feeCollection(s.parent.client), await summed(s.parent.client))
+  assert.deepEqual(await feeCollection(s.teacher.client), {
+    invoiced: 0,
+    invoice_collected: 0,
+    term_billed: 0,
+    term_collected: 0,
+  })
+  assert.ok((await backend.client().rpc('fee_collection')).error)
 })

@@ -11,7 +11,7 @@ import type { SqlServiceDouble } from '../../data/testing/sql-service-double'
 import * as store from '../../data/local-store'
 import { recentDays, tallyByStudent, tallyCounts } from '../assessment/attendance/attendance-model'
 import { attendanceDayTally, attendanceStatusTally, attendanceStudentTally } from '../assessment/queries'
-import { adminFigures } from '../home/home-figures'
+import { adminFigures, NO_FEES } from '../home/home-figures'
 import { attendanceStatusCounts } from '../home/queries'
 import { studentAttendanceCounts } from '../people/queries'
 import { buildStudentInsights } from '../people/students/student-insights'
@@ -79,7 +79,7 @@ describe('figures counted by the mirror', () => {
 
     const now = new Date(2026, 2, 5, 9, 0)
     const today = attendance.filter((row) => row.date === '2026-03-05')
-    const base = { invoices: [], charges: [], payments: [], now }
+    const base = { fees: NO_FEES, now }
     const figures = adminFigures({
       ...base,
       todayCounts: await counted(attendanceStatusCounts, { date: '2026-03-05' }),

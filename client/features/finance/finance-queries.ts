@@ -8,6 +8,7 @@ import { sortByPaymentTime, sumPaid, totalNet } from './fee-math'
 import type { OutstandingRow } from './fee-math'
 import { isInvoicePayment, receiptFigures } from './ledger-figures'
 import { outstandingRows, readTermBalances } from './term-balances'
+import { readFeeSums } from './fee-collection'
 import type { ReceiptFigures } from './ledger-figures'
 import { readStatus } from '../../ui/query-state'
 import type { ReadStatus } from '../../ui/query-state'
@@ -79,6 +80,12 @@ export function useOutstandingByTerm(termId: string | null | undefined): {
   })
   const rows = useMemo(() => (enabled ? outstandingRows(balances.data ?? []) : []), [enabled, balances.data])
   return { rows, isLoading: enabled && balances.isLoading, read: readStatus(balances) }
+}
+
+/** The school's two ledgers in four sums, for the dashboard's collection figures. */
+export function useFeeSums() {
+  // Under the payments' kind, so a payment recorded refreshes it.
+  return useQuery({ queryKey: ['payments', 'fee-sums', tableRoad('payments')], queryFn: readFeeSums })
 }
 
 type ReceiptPayment = RowOf<typeof receiptPayment>

@@ -1,4 +1,5 @@
-// The outstanding-fees rows summed by the mirror's SQL equal those folded from the records one by one.
+// The fee figures summed by the mirror's SQL (the outstanding-fees rows, the dashboard's ledger sums)
+// equal those folded from the records one by one.
 import { mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
@@ -6,6 +7,8 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import * as store from '../../data/local-store'
 import { createSqlServiceDouble } from '../../data/testing/sql-service-double'
 import type { SqlServiceDouble } from '../../data/testing/sql-service-double'
+import { feeSums } from '../home/home-figures'
+import { mirrorFeeSums } from './fee-collection'
 import { foldOutstanding } from './fee-math'
 import { mirrorTermBalances, outstandingRows } from './term-balances'
 
@@ -28,6 +31,11 @@ const charges = [
   { id: 'f07', student_id: 's1', term_id: 't2', amount_due: 999 },
   { id: 'f08', student_id: 's9', term_id: 't2', amount_due: 10 },
 ]
+const invoices = [
+  { id: 'i1', student_id: 's1', total: 60000 },
+  { id: 'i2', student_id: 's2', total: '40000' },
+  { id: 'i3', student_id: 's3', total: null },
+]
 const payments = [
   { id: 'p1', student_id: 's1', term_id: 't1', amount: 20 },
   { id: 'p2', student_id: 's3', term_id: 't1', amount: 70 },
@@ -35,6 +43,10 @@ const payments = [
   { id: 'p4', student_id: 'nobody', term_id: 't1', amount: 999 },
   { id: 'p5', student_id: 's1', term_id: 't2', amount: 400 },
   { id: 'p6', student_id: 's4', term_id: 't1', amount: null },
+  // Invoice payments (one also naming a term: it stays on its invoice) and one of neither ledger.
+  { id: 'p7', student_id: 's1', invoice_id: 'i1', amount: 50000 },
+  { id: 'p8', student_id: 's2', invoice_id: 'i2', term_id: 't1', amount: '15000' },
+  { id: 'p9', student_id: 's2', invoice_id: '', term_id: '', amount: 7 },
 ]
 
 let folder: string
@@ -48,6 +60,7 @@ beforeAll(async () => {
   for (const row of students) await store.localUpsert('students', row)
   for (const row of charges) await store.localUpsert('student_fees', row)
   for (const row of payments) await store.localUpsert('payments', row)
+  for (const row of invoices) await store.localUpsert('invoices', row)
 })
 
 afterAll(() => {
@@ -57,7 +70,7 @@ afterAll(() => {
 
 /** What reading the term's charges (with their student) and payments and folding them gave. */
 function folded(termId: string) {
-  const inTerm = <R extends { term_id: string }>(rows: readonly R[]) => rows.filter((row) => row.term_id === termId)
+  const inTerm = <R extends { term_id?: string }>(rows: readonly R[]) => rows.filter((row) => row.term_id === termId)
   return foldOutstanding(
     inTerm(charges).map((charge) => ({ ...charge, students: students.find((s) => s.id === charge.student_id) ?? null })),
     inTerm(payments),
@@ -74,5 +87,13 @@ describe('term balances summed by the mirror', () => {
     expect(rows.find((row) => row.studentId === 's1')).toMatchObject({ billed: 100, paid: 25, balance: 75 })
     expect(rows.find((row) => row.studentId === 's5')).toMatchObject({ name: 'Student', billed: 25 })
     expect(rows.map((row) => row.studentId)).not.toContain('nobody')
+  })
+})
+
+describe('the ledger sums of the mirror', () => {
+  it('equal the records summed one by one, each ledger with its own payments', async () => {
+    const expected = feeSums(invoices, charges, payments)
+    expect(await mirrorFeeSums()).toEqual(expected)
+    expect(expected).toEqual({ invoiced: 100000, invoiceCollected: 65000, termBilled: 1254, termCollected: 1494 })
   })
 })

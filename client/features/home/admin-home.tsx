@@ -18,13 +18,14 @@ import { DAY_NAMES, formatMoney } from '../../data/format'
 import { useProfile } from '../../data/profile'
 import { todayLocal } from '../../data/local-date'
 import { useAggregate, useDefinedQuery } from '../../data/table-hooks'
-import { attendanceStatusCounts, chargeAmounts, invoiceTotals, latestAnnouncements, paymentLedgers } from './queries'
+import { attendanceStatusCounts, latestAnnouncements } from './queries'
 import { cn } from '../../ui/cn'
 import { FigureValue, readStatus } from '../../ui/query-state'
 import type { ReadStatus } from '../../ui/query-state'
 import { useTimetableSlots } from '../academics/timetable-hooks'
+import { useFeeSums } from '../finance/finance-queries'
 import { ScheduleOverview } from '../schedule/schedule-overview'
-import { adminFigures } from './home-figures'
+import { adminFigures, NO_FEES } from './home-figures'
 
 type HomePath =
   '/students' | '/attendance' | '/finance' | '/announcements' | '/classes' | '/teachers' | '/communication'
@@ -95,9 +96,7 @@ export function AdminHome() {
   const classes = useClasses()
   const teachers = useTeachers()
   const slots = useTimetableSlots()
-  const invoices = useDefinedQuery(invoiceTotals)
-  const charges = useDefinedQuery(chargeAmounts)
-  const payments = useDefinedQuery(paymentLedgers)
+  const fees = useFeeSums()
   const announcements = useDefinedQuery(latestAnnouncements)
 
   const now = new Date()
@@ -108,14 +107,12 @@ export function AdminHome() {
     () =>
       adminFigures({
         todayCounts: attendance.data ?? [],
-        invoices: invoices.data ?? [],
-        charges: charges.data ?? [],
-        payments: payments.data ?? [],
+        fees: fees.data ?? NO_FEES,
         now: new Date(),
       }),
     // Recomputed when a list or the calendar day changes.
     // eslint-disable-next-line react-hooks/exhaustive-deps -- `today` is the day change that should recompute
-    [attendance.data, invoices.data, charges.data, payments.data, today],
+    [attendance.data, fees.data, today],
   )
   const weekday = now.getDay()
   const dayName = DAY_NAMES[weekday]
@@ -203,7 +200,7 @@ export function AdminHome() {
           </FigureValue>
         </SummaryCard>
         <SummaryCard to="/finance" title={t('dashboard.feesCollected')} testId="fees-collected">
-          <FigureValue read={readStatus(invoices, charges, payments)}>
+          <FigureValue read={readStatus(fees)}>
             <p className="mt-2 text-2xl font-semibold tabular-nums">{formatMoney(figures.collected)}</p>
             <Bar rate={figures.collectionRate} />
             <p className="mt-2 text-xs text-muted-foreground">

@@ -1,11 +1,11 @@
 import { describe, expect, it } from 'vitest'
-import { adminFigures, selectedChild, submittableCode, normaliseInviteCode, teacherWeek } from './home-figures'
+import { adminFigures, feeSums, NO_FEES, selectedChild, submittableCode, normaliseInviteCode, teacherWeek } from './home-figures'
 
 // 10:00 local time, so the local day is 2026-03-10 whatever the zone.
 const NOW = new Date(2026, 2, 10, 10, 0)
 const TODAY = '2026-03-10'
 
-const base = { todayCounts: [], invoices: [], charges: [], payments: [], now: NOW }
+const base = { todayCounts: [], fees: NO_FEES, now: NOW }
 
 describe('adminFigures', () => {
   it('rates the day by its present records only', () => {
@@ -59,6 +59,13 @@ describe('adminFigures', () => {
       expected: { collected: 170000, outstanding: 80000, collectionRate: 68 },
     },
     {
+      name: 'a discount never reaches past its own charge',
+      invoices: [],
+      charges: [{ amount_due: 100, discount_amount: 300 }, { amount_due: 200 }],
+      payments: [{ amount: 50, term_id: 't1' }],
+      expected: { collected: 50, outstanding: 150, collectionRate: 25 },
+    },
+    {
       name: 'missing and empty amounts count 0; a payment of neither ledger is ignored',
       invoices: [{ total: null }, { total: '' }, { total: 1000 }],
       charges: [],
@@ -66,7 +73,7 @@ describe('adminFigures', () => {
       expected: { collected: 0, outstanding: 1000, collectionRate: 0 },
     },
   ])('$name', ({ invoices, charges, payments, expected }) => {
-    expect(adminFigures({ ...base, invoices, charges, payments })).toMatchObject(expected)
+    expect(adminFigures({ ...base, fees: feeSums(invoices, charges, payments) })).toMatchObject(expected)
   })
 })
 

@@ -6,13 +6,39 @@ import { amountOf, sumPaid, totalNet } from '../finance/fee-math'
 import { invoicePayments, isInvoicePayment } from '../finance/ledger-figures'
 import type { StatusCount } from '../assessment/attendance/attendance-model'
 
+/** The school's two ledgers in four sums (see `feeSums` for their definition over the records). */
+export interface FeeSums {
+  invoiced: number
+  invoiceCollected: number
+  /** Term charges, each net of its discount and at least 0. */
+  termBilled: number
+  /** Term payments made on no invoice. */
+  termCollected: number
+}
+
+export const NO_FEES: FeeSums = { invoiced: 0, invoiceCollected: 0, termBilled: 0, termCollected: 0 }
+
+const isTermPayment = (payment: DataRecord) =>
+  payment.term_id !== null && payment.term_id !== undefined && payment.term_id !== ''
+
+/** The four sums over the records themselves: invoices, term charges (`student_fees`) and payments. */
+export function feeSums(
+  invoices: readonly DataRecord[],
+  charges: readonly DataRecord[],
+  payments: readonly DataRecord[],
+): FeeSums {
+  return {
+    invoiced: invoices.reduce((sum, invoice) => sum + amountOf(invoice.total), 0),
+    invoiceCollected: sumPaid(invoicePayments(payments)),
+    termBilled: totalNet(charges),
+    termCollected: sumPaid(payments.filter((payment) => !isInvoicePayment(payment) && isTermPayment(payment))),
+  }
+}
+
 export interface AdminFigureInput {
   /** Today's attendance records counted by status (read for `todayLocal(now)`). */
   todayCounts: readonly StatusCount[]
-  invoices: readonly DataRecord[]
-  /** Term-ledger charges (`student_fees`). */
-  charges: readonly DataRecord[]
-  payments: readonly DataRecord[]
+  fees: FeeSums
   now: Date
 }
 
@@ -25,27 +51,20 @@ export interface AdminFigures {
   collectionRate: number | null
 }
 
-const isTermPayment = (payment: DataRecord) =>
-  payment.term_id !== null && payment.term_id !== undefined && payment.term_id !== ''
-
 /**
  * Today's attendance and the school's fee collection. Each ledger is settled on its own
  * (invoices against invoice payments, term charges against term payments), so an
  * overpaid ledger never hides what the other still owes.
  */
-export function adminFigures({ todayCounts, invoices, charges, payments, now }: AdminFigureInput): AdminFigures {
+export function adminFigures({ todayCounts, fees, now }: AdminFigureInput): AdminFigures {
   const today = todayLocal(now)
   const count = (row: StatusCount) => Number(row.count) || 0
   const marked = todayCounts.reduce((sum, row) => sum + count(row), 0)
   const present = todayCounts.reduce((sum, row) => sum + (row.status === 'present' ? count(row) : 0), 0)
 
-  const invoiceCollected = sumPaid(invoicePayments(payments))
-  const invoiced = invoices.reduce((sum, invoice) => sum + amountOf(invoice.total), 0)
-  const termCollected = sumPaid(payments.filter((payment) => !isInvoicePayment(payment) && isTermPayment(payment)))
-  const termBilled = totalNet(charges)
-
-  const collected = invoiceCollected + termCollected
-  const outstanding = Math.max(invoiced - invoiceCollected, 0) + Math.max(termBilled - termCollected, 0)
+  const collected = fees.invoiceCollected + fees.termCollected
+  const outstanding =
+    Math.max(fees.invoiced - fees.invoiceCollected, 0) + Math.max(fees.termBilled - fees.termCollected, 0)
   return {
     today,
     markedToday: marked,

@@ -1,0 +1,49 @@
+// The school's two ledgers summed where the rows are: the backend's procedure on the browser road,
+// the same SQL over the mirror in the desktop shell. The dashboard's collection figures come from these.
+import { untypedBackend } from '../../core/backend/backend-client'
+import { localSelect } from '../../data/local-store'
+import { fieldExpression as f } from '../../data/mirror-query'
+import { tableRoad } from '../../data/table-hooks'
+import type { FeeSums } from '../home/home-figures'
+import { amountOf } from './fee-math'
+
+interface StoredSums {
+  invoiced: unknown
+  invoice_collected: unknown
+  term_billed: unknown
+  term_collected: unknown
+}
+
+const ON_INVOICE = `COALESCE(${f('invoice_id')}, '') <> ''`
+
+// Each charge's net is at least 0, as each charge shows it.
+const MIRROR_SUMS = `SELECT
+  (SELECT COALESCE(SUM(${f('total')}), 0) FROM invoices) AS invoiced,
+  (SELECT COALESCE(SUM(${f('amount')}), 0) FROM payments WHERE ${ON_INVOICE}) AS invoice_collected,
+  (SELECT COALESCE(SUM(MAX(COALESCE(${f('amount_due')}, 0) - COALESCE(${f('discount_amount')}, 0), 0)), 0)
+    FROM student_fees) AS term_billed,
+  (SELECT COALESCE(SUM(${f('amount')}), 0) FROM payments
+    WHERE NOT (${ON_INVOICE}) AND COALESCE(${f('term_id')}, '') <> '') AS term_collected`
+
+function sumsOf(row: StoredSums | undefined): FeeSums {
+  return {
+    invoiced: amountOf(row?.invoiced),
+    invoiceCollected: amountOf(row?.invoice_collected),
+    termBilled: amountOf(row?.term_billed),
+    termCollected: amountOf(row?.term_collected),
+  }
+}
+
+/** The four sums from the mirror. */
+export async function mirrorFeeSums(): Promise<FeeSums> {
+  const [row] = await localSelect<StoredSums>(['invoices', 'payments', 'student_fees'], MIRROR_SUMS, [])
+  return sumsOf(row)
+}
+
+/** The four sums on the road the ledgers' kinds take. */
+export async function readFeeSums(): Promise<FeeSums> {
+  if (tableRoad('payments') === 'local') return mirrorFeeSums()
+  const { data, error } = await untypedBackend.rpc('fee_collection')
+  if (error) throw new Error(error.message)
+  return sumsOf((data ?? undefined) as StoredSums | undefined)
+}
