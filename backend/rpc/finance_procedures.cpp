@@ -93,12 +93,37 @@ json fee_collection(db::Store& store, const policy::Caller& caller) {
     });
 }
 
+// Each student's term ledger over every term: charges (netted as above) and payments on no invoice,
+// for the students with either.
+json student_balances(db::Store& store, const policy::Caller& caller) {
+    if (!caller.signed_in) throw ApiError(401, "42501", "permission denied for function student_balances");
+    const std::string sql =
+        "SELECT l.student_id, SUM(l.billed), SUM(l.paid) FROM (SELECT f.student_id AS student_id, "
+        "MAX(COALESCE(f.amount_due, 0) - COALESCE(f.discount_amount, 0), 0) AS billed, 0 AS paid FROM student_fees f "
+        "WHERE " +
+        readable(caller, "student_fees", "f") +
+        " UNION ALL SELECT p.student_id, 0, COALESCE(p.amount, 0) FROM payments p WHERE " +
+        readable(caller, "payments", "p") +
+        " AND (p.invoice_id IS NULL OR p.invoice_id = '')) AS l, "
+        // Names both caller parameters even when no rule of this caller reads them.
+        "(SELECT ?1, ?2) GROUP BY l.student_id ORDER BY l.student_id";
+    std::vector<db::Value> binds{caller.user_id.empty() ? db::Value{} : db::Value{caller.user_id},
+                                 caller.school_id.empty() ? db::Value{} : db::Value{caller.school_id}};
+    return store.read([&](db::Database& db) {
+        json rows = json::array();
+        for (const auto& r : db.query(sql, binds))
+            rows.push_back({{"student_id", value_json(r[0])}, {"billed", value_json(r[1])}, {"paid", value_json(r[2])}});
+        return rows;
+    });
+}
+
 }  // namespace
 
 std::optional<json> call_finance_procedure(db::Store& store, const policy::Caller& caller, const std::string& name,
                                            const json& args) {
     if (name == "term_balances") return term_balances(store, caller, text_arg(args, "_term_id", name));
     if (name == "fee_collection") return fee_collection(store, caller);
+    if (name == "student_balances") return student_balances(store, caller);
     return std::nullopt;
 }
 

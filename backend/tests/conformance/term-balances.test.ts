@@ -134,6 +134,7 @@ test("the demonstration school's term balances and ledger sums equal its rows fo
   assert.ok(charged > 0, 'the demonstration school bills its students')
   const sums = await feeCollection(admin)
   assert.deepEqual(sums, await summed(admin))
+  assert.deepEqual(await studentBalances(admin), await studentsSummed(admin))
   assert.ok(sums.invoiced > 0 && sums.term_billed > 0)
 })
 
@@ -197,4 +198,53 @@ test("the school's ledger sums equal its rows summed one by one, for each caller
     term_collected: 0,
   })
   assert.ok((await backend.client().rpc('fee_collection')).error)
+})
+
+interface StudentSums {
+  student_id: string
+  billed: number
+  paid: number
+}
+
+async function studentBalances(client: SupabaseClient): Promise<StudentSums[]> {
+  const { data, error } = await client.rpc('student_balances')
+  if (error) throw new Error(error.message)
+  return data as StudentSums[]
+}
+
+/** Each student's charges and payments on no invoice the caller reads, summed one by one. */
+async function studentsSummed(client: SupabaseClient): Promise<StudentSums[]> {
+  const amount = (value: unknown) => Number(value ?? 0) || 0
+  const every = (table: string, select: string) =>
+    readKeysetPages<Record<string, unknown> & { id: string }>((afterId, size, counted) => {
+      let request = client.from(table).select(select, counted ? { count: 'exact' } : undefined)
+      if (afterId !== null) request = request.gt('id', afterId)
+      return request.order('id', { ascending: true }).limit(size)
+    })
+  const sums = new Map<string, StudentSums>()
+  const entry = (id: unknown) => {
+    const sum = sums.get(String(id)) ?? { student_id: String(id), billed: 0, paid: 0 }
+    sums.set(String(id), sum)
+    return sum
+  }
+  for (const c of await every('student_fees', 'id, student_id, amount_due, discount_amount'))
+    entry(c.student_id).billed += Math.max(amount(c.amount_due) - amount(c.discount_amount), 0)
+  for (const p of await every('payments', 'id, student_id, amount, invoice_id'))
+    if (!p.invoice_id) entry(p.student_id).paid += amount(p.amount)
+  return [...sums.values()].sort((a, b) => (a.student_id < b.student_id ? -1 : a.student_id > b.student_id ? 1 : 0))
+}
+
+test("each student's term ledger over every term equals its rows summed one by one, for each caller", async () => {
+  const admin = await studentBalances(s.admin.client)
+  assert.deepEqual(admin, await studentsSummed(s.admin.client))
+  const child = admin.find((row) => row.student_id === s.childId)
+  // 100 + 0 this term and 999 in the other; 20 + 5 + 400 paid on no invoice.
+  assert.deepEqual([child?.billed, child?.paid], [1099, 425])
+  const parent = await studentBalances(s.parent.client)
+  assert.deepEqual(
+    parent.map((row) => row.student_id),
+    [s.childId],
+  )
+  assert.deepEqual(await studentBalances(s.teacher.client), [])
+  assert.ok((await backend.client().rpc('student_balances')).error)
 })

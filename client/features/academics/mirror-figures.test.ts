@@ -63,7 +63,7 @@ describe('figures counted by the mirror', () => {
     expect(
       buildClassInsights(await counted(classEnrolmentCounts), await counted(classAttendanceCounts), classSubjects),
     ).toEqual(buildClassInsights(ones(enrollments), ones(attendance), classSubjects))
-    const sources = { fees: [], payments: [], enrollments: [] }
+    const sources = { balances: [], enrollments: [] }
     expect(buildStudentInsights({ ...sources, attendance: await counted(studentAttendanceCounts) })).toEqual(
       buildStudentInsights({ ...sources, attendance: ones(attendance) }),
     )

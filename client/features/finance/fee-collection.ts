@@ -1,10 +1,12 @@
-// The school's two ledgers summed where the rows are: the backend's procedure on the browser road,
-// the same SQL over the mirror in the desktop shell. The dashboard's collection figures come from these.
+// The fee ledgers summed where the rows are: the backend's procedures on the browser road, the same
+// SQL over the mirror in the desktop shell. The dashboard's collection figures and the students
+// page's balances come from these.
 import { untypedBackend } from '../../core/backend/backend-client'
 import { localSelect } from '../../data/local-store'
 import { fieldExpression as f } from '../../data/mirror-query'
 import { tableRoad } from '../../data/table-hooks'
 import type { FeeSums } from '../home/home-figures'
+import type { StudentBalance } from '../people/students/student-insights'
 import { amountOf } from './fee-math'
 
 interface StoredSums {
@@ -46,4 +48,26 @@ export async function readFeeSums(): Promise<FeeSums> {
   const { data, error } = await untypedBackend.rpc('fee_collection')
   if (error) throw new Error(error.message)
   return sumsOf((data ?? undefined) as StoredSums | undefined)
+}
+
+// Each student's charges (each net at least 0) and payments on no invoice, over every term.
+const MIRROR_STUDENT_BALANCES = `SELECT student_id, SUM(billed) AS billed, SUM(paid) AS paid FROM (
+  SELECT ${f('student_id')} AS student_id,
+    MAX(COALESCE(${f('amount_due')}, 0) - COALESCE(${f('discount_amount')}, 0), 0) AS billed, 0 AS paid
+  FROM student_fees
+  UNION ALL
+  SELECT ${f('student_id')}, 0, COALESCE(${f('amount')}, 0) FROM payments WHERE NOT (${ON_INVOICE})
+) GROUP BY student_id ORDER BY student_id`
+
+/** Each student's term-ledger sums from the mirror. */
+export function mirrorStudentBalances(): Promise<StudentBalance[]> {
+  return localSelect<StudentBalance>(['student_fees', 'payments'], MIRROR_STUDENT_BALANCES, [])
+}
+
+/** Each student's term-ledger sums on the road the ledgers' kinds take. */
+export async function readStudentBalances(): Promise<StudentBalance[]> {
+  if (tableRoad('payments') === 'local') return mirrorStudentBalances()
+  const { data, error } = await untypedBackend.rpc('student_balances')
+  if (error) throw new Error(error.message)
+  return (data ?? []) as StudentBalance[]
 }

@@ -8,7 +8,8 @@ import * as store from '../../data/local-store'
 import { createSqlServiceDouble } from '../../data/testing/sql-service-double'
 import type { SqlServiceDouble } from '../../data/testing/sql-service-double'
 import { feeSums } from '../home/home-figures'
-import { mirrorFeeSums } from './fee-collection'
+import { studentBalances } from '../people/students/student-insights'
+import { mirrorFeeSums, mirrorStudentBalances } from './fee-collection'
 import { foldOutstanding } from './fee-math'
 import { mirrorTermBalances, outstandingRows } from './term-balances'
 
@@ -95,5 +96,15 @@ describe('the ledger sums of the mirror', () => {
     const expected = feeSums(invoices, charges, payments)
     expect(await mirrorFeeSums()).toEqual(expected)
     expect(expected).toEqual({ invoiced: 100000, invoiceCollected: 65000, termBilled: 1254, termCollected: 1494 })
+  })
+
+  it("give each student's term ledger over every term, as the records summed one by one", async () => {
+    const byStudent = (rows: readonly { student_id: string; billed: unknown; paid: unknown }[]) =>
+      Object.fromEntries(rows.map((row) => [row.student_id, [Number(row.billed), Number(row.paid)]]))
+    const expected = byStudent(studentBalances(charges, payments))
+    expect(byStudent(await mirrorStudentBalances())).toEqual(expected)
+    // s1: 100 + 0 + 999 billed; 20 + 5 + 400 paid on no invoice (its 50000 on an invoice left out).
+    expect(expected.s1).toEqual([1099, 425])
+    expect(expected.nobody).toEqual([0, 999])
   })
 })

@@ -7,8 +7,6 @@ export const studentAttendanceCounts = defineAggregate('attendance', {
   groupBy: ['student_id', 'status'],
   measures: { count: { count: true } },
 })
-export const studentCharges = defineQuery('student_fees', { columns: ['student_id', 'amount_due', 'discount_amount'] })
-export const studentPayments = defineQuery('payments', { columns: ['student_id', 'amount', 'invoice_id'] })
 export const studentEnrolmentClasses = defineQuery('enrollments', {
   columns: ['student_id'],
   embeds: { classes: { table: 'classes', one: 'class_id', columns: ['name'] } },

@@ -18,9 +18,16 @@ export type InsightMap = Map<string, StudentInsight>
 export interface InsightSources {
   /** Each student's attendance records counted by status. */
   attendance: readonly (StatusCount & { student_id?: unknown })[]
-  fees: readonly DataRecord[]
-  payments: readonly DataRecord[]
+  /** Each student's term-ledger sums (see `studentBalances`). */
+  balances: readonly StudentBalance[]
   enrollments: readonly DataRecord[]
+}
+
+/** A student's term charges (each net of its discount, at least 0) and payments on no invoice. */
+export interface StudentBalance {
+  student_id: string
+  billed: unknown
+  paid: unknown
 }
 
 const toNumber = (value: unknown) => {
@@ -34,10 +41,24 @@ function netCharge(fee: DataRecord): number {
 }
 
 /**
- * Per-student attendance, term-ledger balance and classes. Payments made against an
- * invoice belong to the invoice ledger and are left out, so they never settle term charges.
+ * Each student's term-ledger sums over the records themselves. Payments made against an invoice
+ * belong to the invoice ledger and are left out, so they never settle term charges.
  */
-export function buildStudentInsights({ attendance, fees, payments, enrollments }: InsightSources): InsightMap {
+export function studentBalances(fees: readonly DataRecord[], payments: readonly DataRecord[]): StudentBalance[] {
+  const sums = new Map<string, { student_id: string; billed: number; paid: number }>()
+  const entry = (id: unknown) => {
+    const key = String(id)
+    const sum = sums.get(key) ?? { student_id: key, billed: 0, paid: 0 }
+    sums.set(key, sum)
+    return sum
+  }
+  for (const fee of fees) entry(fee.student_id).billed += netCharge(fee)
+  for (const payment of payments) if (!payment.invoice_id) entry(payment.student_id).paid += toNumber(payment.amount)
+  return [...sums.values()]
+}
+
+/** Per-student attendance, term-ledger balance and classes. */
+export function buildStudentInsights({ attendance, balances, enrollments }: InsightSources): InsightMap {
   const map: InsightMap = new Map()
   const entry = (id: unknown) => {
     const key = String(id)
@@ -49,10 +70,10 @@ export function buildStudentInsights({ attendance, fees, payments, enrollments }
     return insight
   }
   for (const row of attendance) tallyStatus(entry(row.student_id), row)
-  for (const fee of fees) entry(fee.student_id).billed += netCharge(fee)
-  for (const payment of payments) {
-    if (payment.invoice_id) continue
-    entry(payment.student_id).paid += toNumber(payment.amount)
+  for (const balance of balances) {
+    const insight = entry(balance.student_id)
+    insight.billed += toNumber(balance.billed)
+    insight.paid += toNumber(balance.paid)
   }
   for (const enrolment of enrollments) {
     const name = (enrolment.classes as { name?: unknown } | null | undefined)?.name

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { studentsCsv } from './student-export'
 import { filterStudents, gradeOptions, studentFigures } from './student-filters'
-import { buildStudentInsights } from './student-insights'
+import { buildStudentInsights, studentBalances } from './student-insights'
 import { EMPTY_STUDENT_FORM, studentInitials, studentValues } from './student-model'
 import type { Student } from './student-model'
 
@@ -24,16 +24,18 @@ describe('buildStudentInsights', () => {
       { student_id: 'h', status: 'absent', count: 1 },
       { student_id: 'h', status: 'present', count: 7 },
     ],
-    fees: [
-      { student_id: 'a', amount_due: 100, discount_amount: 30 },
-      { student_id: 'a', amount_due: '50', discount_amount: null },
-      { student_id: 'b', amount_due: 10, discount_amount: 40 },
-    ],
-    payments: [
-      { student_id: 'a', amount: 20, invoice_id: null },
-      { student_id: 'a', amount: 500, invoice_id: 'inv-1' },
-      { student_id: 'b', amount: 25 },
-    ],
+    balances: studentBalances(
+      [
+        { student_id: 'a', amount_due: 100, discount_amount: 30 },
+        { student_id: 'a', amount_due: '50', discount_amount: null },
+        { student_id: 'b', amount_due: 10, discount_amount: 40 },
+      ],
+      [
+        { student_id: 'a', amount: 20, invoice_id: null },
+        { student_id: 'a', amount: 500, invoice_id: 'inv-1' },
+        { student_id: 'b', amount: 25 },
+      ],
+    ),
     enrollments: [
       { student_id: 'a', classes: { name: 'Form 1A' } },
       { student_id: 'a', classes: { name: 'Choir' } },
@@ -95,8 +97,7 @@ describe('studentsCsv', () => {
   it('writes 13 columns, pipes between classes, plain numbers and formula-safe names', () => {
     const insights = buildStudentInsights({
       attendance: [{ student_id: 'a', status: 'present', count: 1 }],
-      fees: [{ student_id: 'a', amount_due: 1500 }],
-      payments: [{ student_id: 'a', amount: 500 }],
+      balances: studentBalances([{ student_id: 'a', amount_due: 1500 }], [{ student_id: 'a', amount: 500 }]),
       enrollments: [
         { student_id: 'a', classes: { name: 'Form 1A' } },
         { student_id: 'a', classes: { name: 'Choir' } },

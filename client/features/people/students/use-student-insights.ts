@@ -1,29 +1,33 @@
 import { useMemo } from 'react'
-import { useAggregate, useDefinedQuery } from '../../../data/table-hooks'
+import { useQuery } from '@tanstack/react-query'
+import { tableRoad, useAggregate, useDefinedQuery } from '../../../data/table-hooks'
+import { readStudentBalances } from '../../finance/fee-collection'
 import { readStatus } from '../../../ui/query-state'
 import type { ReadStatus } from '../../../ui/query-state'
-import { studentAttendanceCounts, studentCharges, studentEnrolmentClasses, studentPayments } from '../queries'
+import { studentAttendanceCounts, studentEnrolmentClasses } from '../queries'
 import { buildStudentInsights } from './student-insights'
 import type { InsightMap } from './student-insights'
 
 /**
- * Insights over per-student attendance counts and the charge, payment and enrolment rows, and the
- * state of those reads.
+ * Insights over per-student attendance counts, term-ledger sums and enrolment rows, and the state
+ * of those reads.
  */
 export function useStudentInsights(): { insights: InsightMap; read: ReadStatus } {
   const attendance = useAggregate(studentAttendanceCounts)
-  const fees = useDefinedQuery(studentCharges)
-  const payments = useDefinedQuery(studentPayments)
+  // Under the payments' kind, so a payment recorded refreshes it.
+  const balances = useQuery({
+    queryKey: ['payments', 'student-balances', tableRoad('payments')],
+    queryFn: readStudentBalances,
+  })
   const enrollments = useDefinedQuery(studentEnrolmentClasses)
   const insights = useMemo(
     () =>
       buildStudentInsights({
         attendance: attendance.data ?? [],
-        fees: fees.data ?? [],
-        payments: payments.data ?? [],
+        balances: balances.data ?? [],
         enrollments: enrollments.data ?? [],
       }),
-    [attendance.data, fees.data, payments.data, enrollments.data],
+    [attendance.data, balances.data, enrollments.data],
   )
-  return { insights, read: readStatus(attendance, fees, payments, enrollments) }
+  return { insights, read: readStatus(attendance, balances, enrollments) }
 }
