@@ -48,8 +48,7 @@ json term_balances(db::Store& store, const policy::Caller& caller, const std::st
         " AND p.student_id IN (SELECT student_id FROM charges) GROUP BY p.student_id) "
         "SELECT c.student_id, s.first_name, s.last_name, s.grade_level, c.billed, COALESCE(paid.paid, 0) "
         "FROM charges c LEFT JOIN students s ON s.id = c.student_id AND " +
-        readable(caller, "students", "s") +
-        " LEFT JOIN paid ON paid.student_id = c.student_id ORDER BY c.first_id";
+        readable(caller, "students", "s") + " LEFT JOIN paid ON paid.student_id = c.student_id ORDER BY c.first_id";
     std::vector<db::Value> binds{caller.user_id.empty() ? db::Value{} : db::Value{caller.user_id},
                                  caller.school_id.empty() ? db::Value{} : db::Value{caller.school_id}, term};
     return store.read([&](db::Database& db) {
@@ -112,7 +111,8 @@ json student_balances(db::Store& store, const policy::Caller& caller) {
     return store.read([&](db::Database& db) {
         json rows = json::array();
         for (const auto& r : db.query(sql, binds))
-            rows.push_back({{"student_id", value_json(r[0])}, {"billed", value_json(r[1])}, {"paid", value_json(r[2])}});
+            rows.push_back(
+                {{"student_id", value_json(r[0])}, {"billed", value_json(r[1])}, {"paid", value_json(r[2])}});
         return rows;
     });
 }

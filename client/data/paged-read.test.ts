@@ -36,7 +36,12 @@ describe('afterCursor', () => {
       last,
       'note.not.is.null,and(note.is.null,id.gt.k9)',
     ],
-    ['an empty string is quoted, not dropped', [{ column: 'name' }], { id: 'a', name: '' }, 'name.gt."",name.is.null,and(name.eq."",id.gt.a)'],
+    [
+      'an empty string is quoted, not dropped',
+      [{ column: 'name' }],
+      { id: 'a', name: '' },
+      'name.gt."",name.is.null,and(name.eq."",id.gt.a)',
+    ],
     ['an id holding a dot', [], { id: 'x.y' }, 'id.gt."x.y"'],
   ])('%s', (_, order, row, expected) => {
     expect(afterCursor(order, row)).toBe(expected)
@@ -62,7 +67,11 @@ describe('readOrderedPages', () => {
     const request = async (after: string | null, size: number, counted: boolean) => {
       afters.push(after)
       const from = after === null ? 0 : rows.findIndex((row) => after.endsWith(`id.gt.${row.id})`)) + 1
-      return { data: rows.slice(from, from + Math.min(size, cap)), error: null, count: counted && withCount ? rows.length : null }
+      return {
+        data: rows.slice(from, from + Math.min(size, cap)),
+        error: null,
+        count: counted && withCount ? rows.length : null,
+      }
     }
     return { request, afters }
   }
@@ -81,13 +90,17 @@ describe('readOrderedPages', () => {
   it('asks each page after the last row of the one before, by its key and id', async () => {
     const { request, afters } = orderedBackend(10)
     await readOrderedPages([{ column: 'day' }], request, 10)
-    expect(afters).toEqual([null, 'day.gt.0,day.is.null,and(day.eq.0,id.gt.r09)', 'day.gt.1,day.is.null,and(day.eq.1,id.gt.r19)'])
+    expect(afters).toEqual([
+      null,
+      'day.gt.0,day.is.null,and(day.eq.0,id.gt.r09)',
+      'day.gt.1,day.is.null,and(day.eq.1,id.gt.r19)',
+    ])
   })
 
   it('raises the backend error', async () => {
-    await expect(readOrderedPages([], async () => ({ data: null, error: { message: 'permission denied' } }))).rejects.toThrow(
-      'permission denied',
-    )
+    await expect(
+      readOrderedPages([], async () => ({ data: null, error: { message: 'permission denied' } })),
+    ).rejects.toThrow('permission denied')
   })
 })
 

@@ -79,8 +79,14 @@ async function walkPages<T>(
 export type KeysetRequest = (afterId: string | null, size: number, counted: boolean) => PromiseLike<PageResult>
 
 /** Every row of a read in id order, each page starting after the last id seen. */
-export function readKeysetPages<T extends { id?: unknown }>(request: KeysetRequest, pageSize = PAGE_SIZE): Promise<T[]> {
-  return walkPages<T>((last, size, counted) => request(last === null ? null : (last.id as string), size, counted), pageSize)
+export function readKeysetPages<T extends { id?: unknown }>(
+  request: KeysetRequest,
+  pageSize = PAGE_SIZE,
+): Promise<T[]> {
+  return walkPages<T>(
+    (last, size, counted) => request(last === null ? null : (last.id as string), size, counted),
+    pageSize,
+  )
 }
 
 /** One column of a read's order; empty values sort last ascending and first descending, as the backend does. */
@@ -136,7 +142,10 @@ export function readOrderedPages<T>(
   request: OrderedRequest,
   pageSize = PAGE_SIZE,
 ): Promise<T[]> {
-  return walkPages<T>((last, size, counted) => request(last === null ? null : afterCursor(order, last), size, counted), pageSize)
+  return walkPages<T>(
+    (last, size, counted) => request(last === null ? null : afterCursor(order, last), size, counted),
+    pageSize,
+  )
 }
 
 /** The grouped rows one backend reply may hold before the figure reads the next page. */

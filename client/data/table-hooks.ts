@@ -180,7 +180,10 @@ export async function readTableIn<K extends TableName>(kind: K, column: string, 
   const pages = await Promise.all(
     chunks.map((chunk) =>
       readKeysetPages<DataRecord>((afterId, size, counted) => {
-        let request = untypedBackend.from(kind).select('*', counted ? { count: 'exact' } : undefined).in(column, chunk)
+        let request = untypedBackend
+          .from(kind)
+          .select('*', counted ? { count: 'exact' } : undefined)
+          .in(column, chunk)
         if (afterId !== null) request = request.gt('id', afterId)
         return request.order('id', { ascending: true }).limit(size)
       }),

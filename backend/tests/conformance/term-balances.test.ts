@@ -16,7 +16,12 @@ before(async () => {
   backend = await startBackend()
   s = await createSchool(backend, 'balances')
   otherTerm = insertRow(backend, 'terms', { school_id: s.id, name: 'Term 2', is_current: 0 })
-  const third = insertRow(backend, 'students', { school_id: s.id, first_name: 'Cy', last_name: 'Low', status: 'active' })
+  const third = insertRow(backend, 'students', {
+    school_id: s.id,
+    first_name: 'Cy',
+    last_name: 'Low',
+    status: 'active',
+  })
   const charge = (student_id: string, term_id: string, amount_due: number, discount_amount: number | null) =>
     insertRow(backend, 'student_fees', { school_id: s.id, student_id, term_id, amount_due, discount_amount })
   const pay = (student_id: string, term_id: string, amount: number) =>
@@ -51,7 +56,10 @@ async function balances(client: SupabaseClient, termId: string) {
 
 async function readAll(client: SupabaseClient, table: string, select: string, termId: string) {
   return readKeysetPages<Record<string, unknown> & { id: string }>((afterId, size, counted) => {
-    let request = client.from(table).select(select, counted ? { count: 'exact' } : undefined).eq('term_id', termId)
+    let request = client
+      .from(table)
+      .select(select, counted ? { count: 'exact' } : undefined)
+      .eq('term_id', termId)
     if (afterId !== null) request = request.gt('id', afterId)
     return request.order('id', { ascending: true }).limit(size)
   })
@@ -189,7 +197,12 @@ test("the school's ledger sums equal its rows summed one by one, for each caller
   })
   const admin = await feeCollection(s.admin.client)
   assert.deepEqual(admin, await summed(s.admin.client))
-  assert.deepEqual(admin, { invoiced: 5000, invoice_collected: 1500, term_billed: 100 + 0 + 45 + 999, term_collected: 495 })
+  assert.deepEqual(admin, {
+    invoiced: 5000,
+    invoice_collected: 1500,
+    term_billed: 100 + 0 + 45 + 999,
+    term_collected: 495,
+  })
   assert.deepEqual(await feeCollection(s.parent.client), await summed(s.parent.client))
   assert.deepEqual(await feeCollection(s.teacher.client), {
     invoiced: 0,

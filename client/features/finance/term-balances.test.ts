@@ -73,7 +73,10 @@ afterAll(() => {
 function folded(termId: string) {
   const inTerm = <R extends { term_id?: string }>(rows: readonly R[]) => rows.filter((row) => row.term_id === termId)
   return foldOutstanding(
-    inTerm(charges).map((charge) => ({ ...charge, students: students.find((s) => s.id === charge.student_id) ?? null })),
+    inTerm(charges).map((charge) => ({
+      ...charge,
+      students: students.find((s) => s.id === charge.student_id) ?? null,
+    })),
     inTerm(payments),
   )
 }

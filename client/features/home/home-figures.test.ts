@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest'
-import { adminFigures, feeSums, NO_FEES, selectedChild, submittableCode, normaliseInviteCode, teacherWeek } from './home-figures'
+import {
+  adminFigures,
+  feeSums,
+  NO_FEES,
+  selectedChild,
+  submittableCode,
+  normaliseInviteCode,
+  teacherWeek,
+} from './home-figures'
 
 // 10:00 local time, so the local day is 2026-03-10 whatever the zone.
 const NOW = new Date(2026, 2, 10, 10, 0)
