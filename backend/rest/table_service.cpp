@@ -7,6 +7,7 @@
 
 #include "audit/audit_trail.h"
 #include "crypto/random.h"
+#include "db/insert.h"
 #include "finance/ledger_rules.h"
 #include "http/json_body.h"
 #include "policy/policies.h"
@@ -343,15 +344,8 @@ private:
             }
         }
         check_field_rules(table_, record);
-        std::string names, marks;
-        std::vector<db::Value> binds;
-        for (const auto& [name, value] : record) {
-            binds.push_back(value);
-            names += (names.empty() ? "\"" : ", \"") + name + "\"";
-            marks += (marks.empty() ? "?" : ", ?") + std::to_string(binds.size());
-        }
         try {
-            db_.query("INSERT INTO \"" + table_.name + "\" (" + names + ") VALUES (" + marks + ")", binds);
+            db::insert(db_, table_.name, record);
         } catch (const db::SqlError& e) {
             if (e.is_constraint()) throw constraint_error(table_, e);
             throw;
