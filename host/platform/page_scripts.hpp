@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "gobject_ptr.hpp"
+#include "platform/gobject_ptr.hpp"
 #include "page_cookies.hpp"
 
 namespace talvo::platform {
