@@ -23,11 +23,7 @@ export const EMPTY_FEE_ITEM: FeeItemForm = {
 }
 
 /** The fee item to save, or null until the school is known and the item is named; the amount is checked apart. */
-export function feeItemValues(
-  form: FeeItemForm,
-  schoolId: string | null,
-  currentTermId: unknown,
-): DataRecord | null {
+export function feeItemValues(form: FeeItemForm, schoolId: string | null, currentTermId: unknown): DataRecord | null {
   const name = form.name.trim()
   if (!schoolId || !name) return null
   return {
@@ -61,7 +57,11 @@ export interface ChargeTarget {
  * The student's charge to save, or null until the school and term are known and the charge has a text:
  * a chosen fee item gives its name, a one-off charge its typed description. The amount is checked apart.
  */
-export function chargeValues(form: ChargeForm, chosen: DataRecord | undefined, target: ChargeTarget): DataRecord | null {
+export function chargeValues(
+  form: ChargeForm,
+  chosen: DataRecord | undefined,
+  target: ChargeTarget,
+): DataRecord | null {
   const { schoolId, studentId, termId } = target
   if (!schoolId || !termId) return null
   const text = chosen ? String(chosen.name ?? '') : form.description.trim()

@@ -57,13 +57,17 @@ export function useAcademicYears(schoolId: string | null) {
     yearList,
     terms: terms ?? [],
     confirmDialog: dialog,
-    yearForm: { draft: yearDraft, setDraft: setYearDraft, add: addYear, ready: years.isSuccess, pending: yearOnce.pending },
+    yearForm: {
+      draft: yearDraft,
+      setDraft: setYearDraft,
+      add: addYear,
+      ready: years.isSuccess,
+      pending: yearOnce.pending,
+    },
     termForm: { draft: termDraft, setDraft: setTermDraft, year: termYear, setYear: setTermYear, add: addTerm },
     termPending: termOnce.pending,
-    askDeleteYear: (name: unknown, id: string) =>
-      ask(name, t('common.confirm.year'), () => deleteYear.mutateAsync(id)),
-    askDeleteTerm: (name: unknown, id: string) =>
-      ask(name, t('common.confirm.term'), () => deleteTerm.mutateAsync(id)),
+    askDeleteYear: (name: unknown, id: string) => ask(name, t('common.confirm.year'), () => deleteYear.mutateAsync(id)),
+    askDeleteTerm: (name: unknown, id: string) => ask(name, t('common.confirm.term'), () => deleteTerm.mutateAsync(id)),
   }
 }
 

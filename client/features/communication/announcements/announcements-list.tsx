@@ -30,7 +30,10 @@ export function AnnouncementsList({ shown, anyAtAll, profileId, onEdit, onDelete
           !anyAtAll ? (
             <EmptyState title={t('app.announcements.list.emptyTitle')} hint={t('app.announcements.list.emptyHint')} />
           ) : (
-            <EmptyState title={t('app.announcements.list.noMatchTitle')} hint={t('app.announcements.list.noMatchHint')} />
+            <EmptyState
+              title={t('app.announcements.list.noMatchTitle')}
+              hint={t('app.announcements.list.noMatchHint')}
+            />
           )
         ) : (
           <ul className="divide-y" data-testid="announcements-list">
