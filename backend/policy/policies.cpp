@@ -109,27 +109,23 @@ std::optional<Granted> granted_rows(const Caller& c, const schema::Table& table,
                                     unsigned access, const std::string& alias) {
     const unsigned bits = caller_bits(c);
     const std::string tenant = alias + (table.school_scoped ? ".school_id = ?2" : ".id = ?2");
-    std::vector<std::string> terms;  // single terms bare; a conjunction bracketed should others join it
-    std::vector<std::string> joined;
+    struct Term {
+        std::string sql;
+        bool conjunction;  // bracketed when other terms join it
+    };
+    std::vector<Term> terms;
     for (const auto& g : policy.grants) {
         if (!(g.who & bits) || !(g.access & access)) continue;
         const bool always = g.when.kind == Condition::Kind::Always;
         if (g.reach == Reach::Anywhere && always) return Granted{"1"};
-        if (g.reach == Reach::Anywhere) {
-            terms.push_back(condition_sql(g.when, c, alias));
-            joined.push_back(terms.back());
-        } else if (always) {
-            terms.push_back(tenant);
-            joined.push_back(tenant);
-        } else {
-            terms.push_back(tenant + " AND " + condition_sql(g.when, c, alias));
-            joined.push_back("(" + terms.back() + ")");
-        }
+        if (g.reach == Reach::Anywhere) terms.push_back({condition_sql(g.when, c, alias), false});
+        else if (always) terms.push_back({tenant, false});
+        else terms.push_back({tenant + " AND " + condition_sql(g.when, c, alias), true});
     }
     if (terms.empty()) return std::nullopt;
-    if (terms.size() == 1) return Granted{terms.front()};
-    std::string out = joined.front();
-    for (std::size_t i = 1; i < joined.size(); ++i) out += " OR " + joined[i];
+    if (terms.size() == 1) return Granted{terms.front().sql};
+    std::string out;
+    for (const auto& t : terms) out += (out.empty() ? "" : " OR ") + (t.conjunction ? "(" + t.sql + ")" : t.sql);
     return Granted{out, true};
 }
 
