@@ -1,0 +1,84 @@
+import { useTranslation } from 'react-i18next'
+import type { DataRecord } from '../../data/mirror-query'
+import { Button } from '../../ui/button'
+import { DataTable } from '../../ui/data-table'
+import { EmptyState } from '../../ui/empty-state'
+import { SwitchableList, type ListView } from '../../ui/list-controls'
+import { ReadFailed, type ReadStatus } from '../../ui/query-state'
+import { TableSkeleton } from '../../ui/skeletons'
+import { WindowedGrid } from '../../ui/windowed-list'
+import { ClassCard } from './class-card'
+import { useClassColumns, type ClassRowActions } from './class-columns'
+import type { ClassInsight } from './class-insights'
+
+const classKey = (klass: DataRecord) => String(klass.id)
+
+/** The classes as a table or as cards, once read; a row opens its class. */
+export function ClassesList({
+  classes,
+  listRead,
+  insights,
+  insightsRead,
+  view,
+  actions,
+  onOpen,
+  onAdd,
+}: {
+  classes: readonly DataRecord[]
+  listRead: ReadStatus
+  insights: ReadonlyMap<string, ClassInsight>
+  insightsRead: ReadStatus
+  view: ListView
+  /** Edit and delete, for administrators; null for everyone else. */
+  actions: ClassRowActions | null
+  onOpen: (klass: DataRecord) => void
+  onAdd: () => void
+}) {
+  const { t } = useTranslation()
+  const columns = useClassColumns(insights, insightsRead, actions)
+  if (listRead.state === 'loading') return <TableSkeleton rows={6} columns={5} />
+  if (listRead.state === 'failed') return <ReadFailed read={listRead} />
+  if (classes.length === 0)
+    return (
+      <EmptyState
+        title={t('app.classes.emptyTitle')}
+        action={
+          actions ? (
+            <Button variant="outline" onClick={onAdd}>
+              {t('app.classes.addClass')}
+            </Button>
+          ) : null
+        }
+      />
+    )
+  return (
+    <SwitchableList
+      view={view}
+      table={
+        <DataTable
+          rows={classes}
+          columns={columns}
+          rowKey={classKey}
+          rowTestId="class-row"
+          onRowClick={onOpen}
+          rowHeight={57}
+        />
+      }
+      cards={
+        <WindowedGrid
+          items={classes}
+          rowHeight={260}
+          renderItem={(klass) => (
+            <ClassCard
+              key={classKey(klass)}
+              klass={klass}
+              insight={insights.get(classKey(klass))}
+              insightsRead={insightsRead}
+              actions={actions}
+            />
+          )}
+        />
+      }
+    />
+  )
+}

@@ -1,0 +1,84 @@
+import { useTranslation } from 'react-i18next'
+import type { DataRecord } from '../../data/mirror-query'
+import { Button } from '../../ui/button'
+import { DataTable } from '../../ui/data-table'
+import { EmptyState } from '../../ui/empty-state'
+import { SwitchableList, type ListView } from '../../ui/list-controls'
+import { ReadFailed, type ReadStatus } from '../../ui/query-state'
+import { TableSkeleton } from '../../ui/skeletons'
+import { WindowedGrid } from '../../ui/windowed-list'
+import { SubjectCard, type SubjectRowActions } from './subject-card'
+import { useSubjectColumns } from './subject-columns'
+import { coverageOf, type SubjectCoverage } from './subject-coverage'
+import type { SubjectReads } from './use-subjects-page'
+
+const subjectKey = (subject: DataRecord) => String(subject.id)
+
+/** The subjects as a table or as cards, once read, under a notice when their coverage could not be read. */
+export function SubjectsList({
+  subjects,
+  reads,
+  coverage,
+  coverageRead,
+  view,
+  actions,
+  onAdd,
+}: {
+  subjects: readonly DataRecord[]
+  reads: SubjectReads
+  coverage: ReadonlyMap<string, SubjectCoverage>
+  coverageRead: ReadStatus
+  view: ListView
+  /** Edit and delete, for administrators; null for everyone else. */
+  actions: SubjectRowActions | null
+  onAdd: () => void
+}) {
+  const { t } = useTranslation()
+  const columns = useSubjectColumns(coverage, coverageRead, actions)
+  const notice = reads.coverageFailed ? <ReadFailed read={coverageRead} compact /> : null
+  if (reads.list.state === 'loading') return <TableSkeleton rows={6} columns={4} />
+  if (reads.list.state === 'failed') return <ReadFailed read={reads.list} />
+  if (subjects.length === 0)
+    return (
+      <>
+        {notice}
+        <EmptyState
+          title={t('app.subjects.emptyTitle')}
+          hint={t('app.subjects.emptyDescription')}
+          action={
+            actions ? (
+              <Button variant="outline" onClick={onAdd}>
+                {t('app.subjects.addSubject')}
+              </Button>
+            ) : null
+          }
+        />
+      </>
+    )
+  return (
+    <>
+      {notice}
+      <SwitchableList
+        view={view}
+        table={
+          <DataTable rows={subjects} columns={columns} rowKey={subjectKey} rowTestId="subject-row" rowHeight={57} />
+        }
+        cards={
+          <WindowedGrid
+            items={subjects}
+            rowHeight={220}
+            renderItem={(subject) => (
+              <SubjectCard
+                key={subjectKey(subject)}
+                subject={subject}
+                cover={coverageOf(coverage, subject.id)}
+                coverageRead={coverageRead}
+                actions={actions}
+              />
+            )}
+          />
+        }
+      />
+    </>
+  )
+}
