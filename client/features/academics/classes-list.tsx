@@ -1,3 +1,4 @@
+import { useCallback } from 'react'
 import { useTranslation } from 'react-i18next'
 import type { DataRecord } from '../../data/mirror-query'
 import { Button } from '../../ui/button'
@@ -36,6 +37,18 @@ export function ClassesList({
 }) {
   const { t } = useTranslation()
   const columns = useClassColumns(insights, insightsRead, actions)
+  const renderCard = useCallback(
+    (klass: DataRecord) => (
+      <ClassCard
+        key={classKey(klass)}
+        klass={klass}
+        insight={insights.get(classKey(klass))}
+        insightsRead={insightsRead}
+        actions={actions}
+      />
+    ),
+    [insights, insightsRead, actions],
+  )
   if (listRead.state === 'loading') return <TableSkeleton rows={6} columns={5} />
   if (listRead.state === 'failed') return <ReadFailed read={listRead} />
   if (classes.length === 0)
@@ -64,21 +77,7 @@ export function ClassesList({
           rowHeight={57}
         />
       }
-      cards={
-        <WindowedGrid
-          items={classes}
-          rowHeight={260}
-          renderItem={(klass) => (
-            <ClassCard
-              key={classKey(klass)}
-              klass={klass}
-              insight={insights.get(classKey(klass))}
-              insightsRead={insightsRead}
-              actions={actions}
-            />
-          )}
-        />
-      }
+      cards={<WindowedGrid items={classes} rowHeight={260} renderItem={renderCard} />}
     />
   )
 }

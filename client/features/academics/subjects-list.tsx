@@ -1,3 +1,4 @@
+import { useCallback } from 'react'
 import { useTranslation } from 'react-i18next'
 import type { DataRecord } from '../../data/mirror-query'
 import { Button } from '../../ui/button'
@@ -35,6 +36,18 @@ export function SubjectsList({
 }) {
   const { t } = useTranslation()
   const columns = useSubjectColumns(coverage, coverageRead, actions)
+  const renderCard = useCallback(
+    (subject: DataRecord) => (
+      <SubjectCard
+        key={subjectKey(subject)}
+        subject={subject}
+        cover={coverageOf(coverage, subject.id)}
+        coverageRead={coverageRead}
+        actions={actions}
+      />
+    ),
+    [coverage, coverageRead, actions],
+  )
   const notice = reads.coverageFailed ? <ReadFailed read={coverageRead} compact /> : null
   if (reads.list.state === 'loading') return <TableSkeleton rows={6} columns={4} />
   if (reads.list.state === 'failed') return <ReadFailed read={reads.list} />
@@ -63,21 +76,7 @@ export function SubjectsList({
         table={
           <DataTable rows={subjects} columns={columns} rowKey={subjectKey} rowTestId="subject-row" rowHeight={57} />
         }
-        cards={
-          <WindowedGrid
-            items={subjects}
-            rowHeight={220}
-            renderItem={(subject) => (
-              <SubjectCard
-                key={subjectKey(subject)}
-                subject={subject}
-                cover={coverageOf(coverage, subject.id)}
-                coverageRead={coverageRead}
-                actions={actions}
-              />
-            )}
-          />
-        }
+        cards={<WindowedGrid items={subjects} rowHeight={220} renderItem={renderCard} />}
       />
     </>
   )
