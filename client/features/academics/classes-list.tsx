@@ -2,12 +2,10 @@ import { useCallback } from 'react'
 import { useTranslation } from 'react-i18next'
 import type { DataRecord } from '../../data/mirror-query'
 import { Button } from '../../ui/button'
-import { DataTable } from '../../ui/data-table'
 import { EmptyState } from '../../ui/empty-state'
-import { SwitchableList, type ListView } from '../../ui/list-controls'
-import { ReadFailed, type ReadStatus } from '../../ui/query-state'
-import { TableSkeleton } from '../../ui/skeletons'
-import { WindowedGrid } from '../../ui/windowed-list'
+import { ListBody } from '../../ui/list-body'
+import type { ListView } from '../../ui/list-controls'
+import type { ReadStatus } from '../../ui/query-state'
 import { ClassCard } from './class-card'
 import { useClassColumns, type ClassRowActions } from './class-columns'
 import type { ClassInsight } from './class-insights'
@@ -49,35 +47,31 @@ export function ClassesList({
     ),
     [insights, insightsRead, actions],
   )
-  if (listRead.state === 'loading') return <TableSkeleton rows={6} columns={5} />
-  if (listRead.state === 'failed') return <ReadFailed read={listRead} />
-  if (classes.length === 0)
-    return (
-      <EmptyState
-        title={t('app.classes.emptyTitle')}
-        action={
-          actions ? (
-            <Button variant="outline" onClick={onAdd}>
-              {t('app.classes.addClass')}
-            </Button>
-          ) : null
-        }
-      />
-    )
   return (
-    <SwitchableList
+    <ListBody
+      read={listRead}
       view={view}
-      table={
-        <DataTable
-          rows={classes}
-          columns={columns}
-          rowKey={classKey}
-          rowTestId="class-row"
-          onRowClick={onOpen}
-          rowHeight={57}
+      skeleton={{ rows: 6, columns: 5 }}
+      empty={
+        <EmptyState
+          title={t('app.classes.emptyTitle')}
+          action={
+            actions ? (
+              <Button variant="outline" onClick={onAdd}>
+                {t('app.classes.addClass')}
+              </Button>
+            ) : null
+          }
         />
       }
-      cards={<WindowedGrid items={classes} rowHeight={260} renderItem={renderCard} />}
+      rows={classes}
+      columns={columns}
+      rowKey={classKey}
+      rowTestId="class-row"
+      onRowClick={onOpen}
+      rowHeight={57}
+      renderCard={renderCard}
+      cardHeight={260}
     />
   )
 }

@@ -2,12 +2,10 @@ import { useCallback } from 'react'
 import { useTranslation } from 'react-i18next'
 import type { DataRecord } from '../../data/mirror-query'
 import { Button } from '../../ui/button'
-import { DataTable } from '../../ui/data-table'
 import { EmptyState } from '../../ui/empty-state'
-import { SwitchableList, type ListView } from '../../ui/list-controls'
+import { ListBody } from '../../ui/list-body'
+import type { ListView } from '../../ui/list-controls'
 import { ReadFailed, type ReadStatus } from '../../ui/query-state'
-import { TableSkeleton } from '../../ui/skeletons'
-import { WindowedGrid } from '../../ui/windowed-list'
 import { SubjectCard, type SubjectRowActions } from './subject-card'
 import { useSubjectColumns } from './subject-columns'
 import { coverageOf, type SubjectCoverage } from './subject-coverage'
@@ -48,35 +46,33 @@ export function SubjectsList({
     ),
     [coverage, coverageRead, actions],
   )
-  const notice = reads.coverageFailed ? <ReadFailed read={coverageRead} compact /> : null
-  if (reads.list.state === 'loading') return <TableSkeleton rows={6} columns={4} />
-  if (reads.list.state === 'failed') return <ReadFailed read={reads.list} />
-  if (subjects.length === 0)
-    return (
-      <>
-        {notice}
-        <EmptyState
-          title={t('app.subjects.emptyTitle')}
-          hint={t('app.subjects.emptyDescription')}
-          action={
-            actions ? (
-              <Button variant="outline" onClick={onAdd}>
-                {t('app.subjects.addSubject')}
-              </Button>
-            ) : null
-          }
-        />
-      </>
-    )
   return (
     <>
-      {notice}
-      <SwitchableList
+      {reads.coverageFailed ? <ReadFailed read={coverageRead} compact /> : null}
+      <ListBody
+        read={reads.list}
         view={view}
-        table={
-          <DataTable rows={subjects} columns={columns} rowKey={subjectKey} rowTestId="subject-row" rowHeight={57} />
+        skeleton={{ rows: 6, columns: 4 }}
+        empty={
+          <EmptyState
+            title={t('app.subjects.emptyTitle')}
+            hint={t('app.subjects.emptyDescription')}
+            action={
+              actions ? (
+                <Button variant="outline" onClick={onAdd}>
+                  {t('app.subjects.addSubject')}
+                </Button>
+              ) : null
+            }
+          />
         }
-        cards={<WindowedGrid items={subjects} rowHeight={220} renderItem={renderCard} />}
+        rows={subjects}
+        columns={columns}
+        rowKey={subjectKey}
+        rowTestId="subject-row"
+        rowHeight={57}
+        renderCard={renderCard}
+        cardHeight={220}
       />
     </>
   )
