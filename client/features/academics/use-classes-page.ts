@@ -16,7 +16,10 @@ export interface ClassFigures {
 }
 
 /** The figures over the classes list, counted over the classes the user sees (not the filtered ones). */
-export function classFigures(visible: readonly DataRecord[], insights: ReadonlyMap<string, ClassInsight>): ClassFigures {
+export function classFigures(
+  visible: readonly DataRecord[],
+  insights: ReadonlyMap<string, ClassInsight>,
+): ClassFigures {
   return {
     classes: visible.length,
     learners: visible.reduce((sum, klass) => sum + (insights.get(String(klass.id))?.students ?? 0), 0),
