@@ -7,8 +7,24 @@ import { Badge } from '../../ui/badge'
 import { Card } from '../../ui/card'
 import { RowValue, type ReadStatus } from '../../ui/query-state'
 import { scheduleLabel, teacherName, type ClassInsight } from './class-insights'
-import type { ClassRowActions } from './class-columns'
 import { RowActions } from './page-parts'
+
+export interface ClassRowActions {
+  onEdit: (klass: DataRecord) => void
+  onDelete: (klass: DataRecord) => void
+}
+
+export function ClassActions({ klass, actions }: { klass: DataRecord; actions: ClassRowActions }) {
+  const { t } = useTranslation()
+  return (
+    <RowActions
+      editLabel={t('app.classes.editClassAria')}
+      deleteLabel={t('app.classes.deleteClassAria')}
+      onEdit={() => actions.onEdit(klass)}
+      onDelete={() => actions.onDelete(klass)}
+    />
+  )
+}
 
 /** One class in the card view: a link to it, its schedule, room, first subjects and attendance. */
 export function ClassCard({
@@ -59,14 +75,7 @@ export function ClassCard({
       </div>
       <div className="flex items-center justify-between border-t pt-3">
         <AttendanceMeter rate={insight?.attendanceRate} />
-        {actions ? (
-          <RowActions
-            editLabel={t('app.classes.editClassAria')}
-            deleteLabel={t('app.classes.deleteClassAria')}
-            onEdit={() => actions.onEdit(klass)}
-            onDelete={() => actions.onDelete(klass)}
-          />
-        ) : null}
+        {actions ? <ClassActions klass={klass} actions={actions} /> : null}
       </div>
     </Card>
   )

@@ -6,12 +6,7 @@ import { AttendanceMeter } from '../../ui/attendance-meter'
 import type { DataColumn } from '../../ui/data-table'
 import { RowValue, type ReadStatus } from '../../ui/query-state'
 import { scheduleLabel, teacherName, type ClassInsight } from './class-insights'
-import { RowActions } from './page-parts'
-
-export interface ClassRowActions {
-  onEdit: (klass: DataRecord) => void
-  onDelete: (klass: DataRecord) => void
-}
+import { ClassActions, type ClassRowActions } from './class-card'
 
 /** The classes table's columns; the actions column for administrators only. */
 export function useClassColumns(
@@ -70,14 +65,7 @@ export function useClassColumns(
         header: t('app.classes.colActions'),
         headClassName: 'text-right',
         ownClicks: true,
-        cell: (klass) => (
-          <RowActions
-            editLabel={t('app.classes.editClassAria')}
-            deleteLabel={t('app.classes.deleteClassAria')}
-            onEdit={() => actions.onEdit(klass)}
-            onDelete={() => actions.onDelete(klass)}
-          />
-        ),
+        cell: (klass) => <ClassActions klass={klass} actions={actions} />,
       },
     ]
   }, [t, insights, insightsRead, actions])

@@ -6,8 +6,8 @@ import { EmptyState } from '../../ui/empty-state'
 import { ListBody } from '../../ui/list-body'
 import type { ListView } from '../../ui/list-controls'
 import type { ReadStatus } from '../../ui/query-state'
-import { ClassCard } from './class-card'
-import { useClassColumns, type ClassRowActions } from './class-columns'
+import { ClassCard, type ClassRowActions } from './class-card'
+import { useClassColumns } from './class-columns'
 import type { ClassInsight } from './class-insights'
 
 const classKey = (klass: DataRecord) => String(klass.id)
