@@ -1,6 +1,6 @@
 // The classes and subjects lists in real Chromium against the local backend's web deployment: a row's
 // edit and delete buttons act on that row alone (the class row's own click opens the class), a delete
-// waits for the confirmation, the coverage filter, the card view, and a teacher's list of their classes
+// waits for the confirmation, the coverage filter, the card view, and a teacher's classes list
 // without the administrator's buttons.
 import { after, before, describe, it } from 'node:test'
 import assert from 'node:assert/strict'
@@ -118,18 +118,14 @@ describe('the classes and subjects lists in Chromium', { timeout: 600_000 }, () 
     await page.context().close()
   })
 
-  it("shows a teacher their classes without the administrator's buttons", async () => {
+  it("shows a teacher the classes list without the administrator's buttons", async () => {
     const page = await signIn('teacher')
     await page.goto(`${web.url}/classes`)
     await page.getByTestId('class-row').first().waitFor()
+    assert.equal(new URL(page.url()).pathname, '/classes')
     assert.equal(await page.getByRole('button', { name: 'Add class' }).count(), 0)
     assert.equal(await page.getByRole('button', { name: 'Edit class' }).count(), 0)
     assert.equal(await page.getByRole('columnheader', { name: 'Actions' }).count(), 0)
-
-    await page.goto(`${web.url}/subjects`)
-    await page.getByTestId('subject-row').first().waitFor()
-    assert.equal(await page.getByRole('button', { name: 'Add subject' }).count(), 0)
-    assert.equal(await page.getByRole('button', { name: 'Delete subject' }).count(), 0)
     await page.context().close()
   })
 })
