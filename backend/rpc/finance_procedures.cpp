@@ -5,6 +5,7 @@
 
 #include "policy/policies.h"
 #include "rest/api_error.h"
+#include "rpc/arguments.h"
 #include "schema/schema.h"
 
 namespace talvo::rpc {
@@ -13,13 +14,6 @@ using json = nlohmann::json;
 using rest::ApiError;
 
 namespace {
-
-std::string text_arg(const json& args, const std::string& name, const std::string& procedure) {
-    if (!args.is_object() || !args.contains(name) || !args[name].is_string())
-        throw ApiError(404, "PGRST202", "Could not find the function public." + procedure + " with the given arguments",
-                       "Expected the argument " + name + " as text.");
-    return args[name].get<std::string>();
-}
 
 json value_json(const db::Value& v) {
     if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
@@ -121,7 +115,7 @@ json student_balances(db::Store& store, const policy::Caller& caller) {
 
 std::optional<json> call_finance_procedure(db::Store& store, const policy::Caller& caller, const std::string& name,
                                            const json& args) {
-    if (name == "term_balances") return term_balances(store, caller, text_arg(args, "_term_id", name));
+    if (name == "term_balances") return term_balances(store, caller, text_argument(args, "_term_id", name));
     if (name == "fee_collection") return fee_collection(store, caller);
     if (name == "student_balances") return student_balances(store, caller);
     return std::nullopt;

@@ -7,7 +7,7 @@ import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'
 import { blankSlotForm, slotFormOf } from './timetable-form'
 import { useDeleteSlot, useSaveSlot } from './timetable-hooks'
-import { validateSlot, type SlotForm, type TimetableSlot } from './timetable-rules'
+import { clashText, validateSlot, type SlotForm, type TimetableSlot } from './timetable-rules'
 
 /**
  * Adding, editing and removing periods: the open form, its clash or save error, and the
@@ -44,7 +44,7 @@ export function useSlotEditor({
   const submit = async () => {
     if (!form) return
     const clash = validateSlot(slots, form)
-    if (clash) return setError(clash)
+    if (clash) return setError(clashText(clash, t))
     setError(null)
     await once.submit(
       async () => {
