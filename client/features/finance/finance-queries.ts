@@ -93,7 +93,9 @@ async function readPayment(paymentId: string): Promise<ReceiptPayment | null> {
 }
 
 /** The payments of the receipt's own ledger: the same invoice, or the student's term payments. */
-async function ledgerOf(payment: ReceiptPayment): Promise<{ billed: number; payments: RowOf<typeof ledgerPayments>[] }> {
+async function ledgerOf(
+  payment: ReceiptPayment,
+): Promise<{ billed: number; payments: RowOf<typeof ledgerPayments>[] }> {
   if (payment.invoice_id) {
     const payments = await readDefined(ledgerPayments, { eq: { invoice_id: payment.invoice_id } })
     return { billed: Number(payment.invoices?.total ?? 0) || 0, payments }

@@ -138,11 +138,9 @@ export function InvoicePaymentsTab({
                     <div>
                       <p className="font-medium">{studentName(payment.students, '')}</p>
                       <p className="text-xs text-muted-foreground">
-                        {[
-                          payment.receipt_number ?? '',
-                          payment.method,
-                          paymentDate(payment, i18n.language),
-                        ].join(' · ')}
+                        {[payment.receipt_number ?? '', payment.method, paymentDate(payment, i18n.language)].join(
+                          ' · ',
+                        )}
                       </p>
                     </div>
                     <div className="flex items-center gap-3">

@@ -151,9 +151,7 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
                     <TableCell>
                       <Badge variant="secondary">{methodLabel(payment.method)}</Badge>
                     </TableCell>
-                    <TableCell>
-                      {payment.note || payment.reference || '—'}
-                    </TableCell>
+                    <TableCell>{payment.note || payment.reference || '—'}</TableCell>
                     <TableCell className="text-right tabular-nums">{formatMoney(amountOf(payment.amount))}</TableCell>
                     <TableCell className="space-x-2 text-right">
                       <Button asChild size="sm" variant="outline">
