@@ -24,8 +24,8 @@ export function billingTerm(item: BillableItem, currentTermId: string | null | u
   return termId || null
 }
 
-export function distinctIds(ids: readonly unknown[]): string[] {
-  return [...new Set(ids.filter((id) => id !== null && id !== undefined && id !== '').map(String))]
+export function distinctIds(ids: readonly (string | null | undefined)[]): string[] {
+  return [...new Set(ids.filter((id): id is string => id !== null && id !== undefined && id !== ''))]
 }
 
 export function chargeFor(
