@@ -3,6 +3,7 @@ import type { FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
 import { useClasses } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
+import type { Insert } from '../../data/schema/database'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
@@ -32,7 +33,7 @@ export function FeeItemsTab({ schoolId, items }: { schoolId: string | null; item
   const add = (event: FormEvent) => {
     event.preventDefault()
     if (!schoolId || !name.trim()) return
-    const values = {
+    const values: Insert<'fee_items'> = {
       school_id: schoolId,
       name: name.trim(),
       category,

@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next'
 import { errorText } from '../../core/error-text'
 import { useCurrentTerm } from '../../data/core-queries'
 import { useProfile } from '../../data/profile'
+import type { Update } from '../../data/schema/database'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'
@@ -52,8 +53,9 @@ export function useStudentCharges(studentId: string) {
       toast.error(t('app.fees.studentCharges.invalidDiscount'))
       return
     }
+    const values: Update<'student_fees'> = { discount_amount: discount }
     save.mutate(
-      { id, values: { discount_amount: discount } },
+      { id, values },
       {
         onSuccess: () => {
           setEdits(({ [id]: _done, ...rest }) => rest)
