@@ -54,7 +54,8 @@ export function outstandingRows(balances: readonly TermBalance[]): OutstandingRo
       const paid = amountOf(row.paid)
       return {
         studentId: String(row.student_id),
-        name: studentName(row),
+        // A student the caller may not read comes without names.
+        name: studentName({ first_name: row.first_name ?? undefined, last_name: row.last_name ?? undefined }),
         grade: row.grade_level ?? null,
         billed,
         paid,
