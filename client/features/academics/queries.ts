@@ -1,6 +1,11 @@
 // The academic screens' reads, each defined once for both roads (see defineQuery).
 import { defineAggregate } from '../../data/queries/define-aggregate.ts'
 import { defineQuery } from '../../data/queries/define-query.ts'
+import type { RowOf } from '../../data/queries/define-query.ts'
+import type { classesWithTeacher } from '../../data/queries/core.ts'
+
+/** A class with its homeroom teacher, as the shared classes read returns it. */
+export type ClassWithTeacher = RowOf<typeof classesWithTeacher>
 
 /** A class's subjects with the subject's name and code and the teacher's name. */
 export const classSubjectsWithTeachers = defineQuery('class_subjects', {
@@ -9,6 +14,8 @@ export const classSubjectsWithTeachers = defineQuery('class_subjects', {
     teachers: { table: 'teachers', one: 'teacher_id', columns: ['full_name'] },
   },
 })
+
+export type ClassSubjectWithTeacher = RowOf<typeof classSubjectsWithTeachers>
 
 /** Where each subject is taught: class, coefficient and teacher. */
 export const subjectPlacements = defineQuery('class_subjects', {
