@@ -47,7 +47,7 @@ export function buildClassInsights(
     }
     return insight
   }
-  for (const row of enrolmentCounts) entry(row.class_id).students += Number(row.count) || 0
+  for (const row of enrolmentCounts) entry(row.class_id).students += row.count
   for (const row of classSubjects) {
     const name = row.subjects?.name
     if (name) entry(row.class_id).subjects.push(name)

@@ -35,6 +35,29 @@ export const classSubjectNames = defineQuery('class_subjects', {
 /** Who teaches each class subject. */
 export const classSubjectTeachers = defineQuery('class_subjects', { columns: ['class_id', 'teacher_id'] })
 
+/** The school's periods with their class's, subject's and teacher's names. */
+export const timetablePeriods = defineQuery('timetable_slots', {
+  columns: [
+    'id',
+    'school_id',
+    'class_id',
+    'subject_id',
+    'teacher_id',
+    'term_id',
+    'day_of_week',
+    'start_time',
+    'end_time',
+    'room',
+  ],
+  embeds: {
+    classes: { table: 'classes', one: 'class_id', columns: ['id', 'name'] },
+    subjects: { table: 'subjects', one: 'subject_id', columns: ['id', 'name'] },
+    teachers: { table: 'teachers', one: 'teacher_id', columns: ['id', 'full_name'] },
+  },
+})
+
+export type TimetablePeriod = RowOf<typeof timetablePeriods>
+
 export const enrolmentClasses = defineQuery('enrollments', { columns: ['class_id'] })
 
 /** Each class's attendance records by status, counted where the rows are. */

@@ -32,7 +32,7 @@ export function buildSubjectCoverage(
 ): Map<string, SubjectCoverage> {
   const enrolled = new Map<string, number>()
   for (const row of enrolmentCounts)
-    enrolled.set(row.class_id, (enrolled.get(row.class_id) ?? 0) + (Number(row.count) || 0))
+    enrolled.set(row.class_id, (enrolled.get(row.class_id) ?? 0) + row.count)
   const coverage = new Map<string, SubjectCoverage>()
   for (const row of classSubjects) {
     if (!row.subject_id) continue
