@@ -23,7 +23,10 @@ interface ClassDraft {
 }
 
 /** What the dialog edits of a class. */
-type EditedClass = Pick<Row<'classes'>, 'id' | 'name' | 'teacher_id' | 'room' | 'day_of_week' | 'start_time' | 'end_time'>
+type EditedClass = Pick<
+  Row<'classes'>,
+  'id' | 'name' | 'teacher_id' | 'room' | 'day_of_week' | 'start_time' | 'end_time'
+>
 
 function draftOf(klass: EditedClass | null): ClassDraft {
   if (!klass) return { name: '', teacher: NONE, room: '', day: NONE, start: '', end: '' }
@@ -31,7 +34,7 @@ function draftOf(klass: EditedClass | null): ClassDraft {
     name: klass.name,
     teacher: klass.teacher_id || NONE,
     room: klass.room ?? '',
-    day: klass.day_of_week === null ? NONE : String(klass.day_of_week),
+    day: String(klass.day_of_week ?? NONE),
     start: toHHMM(klass.start_time),
     end: toHHMM(klass.end_time),
   }

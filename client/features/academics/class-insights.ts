@@ -92,7 +92,7 @@ export function filterClasses<C extends ClassListRow>(
 ): C[] {
   const needle = filters.search.trim().toLowerCase()
   return classes.filter((klass) => {
-    const day = klass.day_of_week === null ? 'none' : String(klass.day_of_week)
+    const day = String(klass.day_of_week ?? 'none')
     if (filters.day !== 'all' && filters.day !== day) return false
     if (filters.teacher === 'unassigned' && klass.teacher_id) return false
     if (filters.teacher !== 'all' && filters.teacher !== 'unassigned' && klass.teacher_id !== filters.teacher)

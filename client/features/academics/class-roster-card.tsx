@@ -77,9 +77,7 @@ export function ClassRosterCard({
                 ) : (
                   <span className="font-medium">{name}</span>
                 )}
-                <span className="ml-2 text-muted-foreground">
-                  {student.grade_level || '—'}
-                </span>
+                <span className="ml-2 text-muted-foreground">{student.grade_level || '—'}</span>
               </span>
               {isAdmin ? (
                 <Button

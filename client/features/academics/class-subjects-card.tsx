@@ -104,10 +104,7 @@ export function ClassSubjectsCard({
               </div>
               {canManage ? (
                 <div className="flex items-center gap-2">
-                  <Select
-                    value={row.teacher_id || NONE}
-                    onValueChange={(value) => void changeTeacher(row.id, value)}
-                  >
+                  <Select value={row.teacher_id || NONE} onValueChange={(value) => void changeTeacher(row.id, value)}>
                     <SelectTrigger className="w-52" aria-label={t('app.classDetail.subjectTeacherPlaceholder')}>
                       <SelectValue placeholder={t('app.classDetail.subjectTeacherPlaceholder')} />
                     </SelectTrigger>

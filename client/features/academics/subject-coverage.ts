@@ -31,8 +31,7 @@ export function buildSubjectCoverage(
   enrolmentCounts: readonly ClassCount[],
 ): Map<string, SubjectCoverage> {
   const enrolled = new Map<string, number>()
-  for (const row of enrolmentCounts)
-    enrolled.set(row.class_id, (enrolled.get(row.class_id) ?? 0) + row.count)
+  for (const row of enrolmentCounts) enrolled.set(row.class_id, (enrolled.get(row.class_id) ?? 0) + row.count)
   const coverage = new Map<string, SubjectCoverage>()
   for (const row of classSubjects) {
     if (!row.subject_id) continue
@@ -70,9 +69,7 @@ export function filterSubjects<S extends Omit<SubjectListRow, 'coefficient'>>(
     if (filter === 'unassigned' && cover.classes > 0) return false
     if (filter === 'no-teacher' && cover.teachers.length > 0) return false
     if (!needle) return true
-    const text = [subject.name, subject.code ?? '', cover.teachers.join(' '), cover.classNames.join(' ')].join(
-      ' ',
-    )
+    const text = [subject.name, subject.code ?? '', cover.teachers.join(' '), cover.classNames.join(' ')].join(' ')
     return text.toLowerCase().includes(needle)
   })
 }
@@ -86,7 +83,10 @@ export const SUBJECTS_CSV_HEADER = [
   'Learners reached',
 ] as const
 
-export function subjectsCsv(subjects: readonly SubjectListRow[], coverage: ReadonlyMap<string, SubjectCoverage>): string {
+export function subjectsCsv(
+  subjects: readonly SubjectListRow[],
+  coverage: ReadonlyMap<string, SubjectCoverage>,
+): string {
   return csvText(
     SUBJECTS_CSV_HEADER,
     subjects.map((subject) => {

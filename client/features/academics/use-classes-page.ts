@@ -23,7 +23,7 @@ export function classFigures(
   return {
     classes: visible.length,
     learners: visible.reduce((sum, klass) => sum + (insights.get(klass.id)?.students ?? 0), 0),
-    onTimetable: visible.filter((klass) => klass.day_of_week !== null).length,
+    onTimetable: visible.filter((klass) => klass.day_of_week != null).length,
     withoutTeacher: visible.filter((klass) => !klass.teacher_id).length,
   }
 }
