@@ -1,6 +1,5 @@
 import { Link, useParams } from '@tanstack/react-router'
 import { useStudent, useStudentClasses } from '../../data/core-queries'
-import type { DataRecord } from '../../data/mirror-query'
 import { Button } from '../../ui/button'
 import { DetailSkeleton } from '../../ui/skeletons'
 import { useLogoUrl, useSchool } from '../setup/school-hooks'
@@ -13,14 +12,14 @@ export function IdCardPage() {
   const student = useStudent(studentId)
   const { data: enrolments = [] } = useStudentClasses(studentId)
   const { data: school } = useSchool()
-  const { data: logoUrl } = useLogoUrl((school?.logo_url as string | null | undefined) ?? null)
-  const code = (student.data?.verification_code as string | null | undefined) ?? ''
+  const { data: logoUrl } = useLogoUrl(school?.logo_url ?? null)
+  const code = student.data?.verification_code ?? ''
   const { data: qr } = useQrDataUrl(code ? verifyUrl(code) : '')
 
   if (student.isLoading) return <DetailSkeleton />
   const s = student.data
   if (!s) return <p className="py-12 text-center text-muted-foreground">Student not found.</p>
-  const klass = (enrolments[0]?.classes as DataRecord | null | undefined) ?? null
+  const klass = enrolments[0]?.classes ?? null
 
   return (
     <div className="space-y-6">
@@ -39,7 +38,7 @@ export function IdCardPage() {
         <header className="hero-surface flex items-center gap-3 p-4 text-white">
           {logoUrl ? <img src={logoUrl} alt="" className="size-10 rounded object-contain" /> : null}
           <div>
-            <p className="font-bold">{school ? String(school.name ?? '') : 'Talvo Lumenfold'}</p>
+            <p className="font-bold">{school ? (school.name ?? '') : 'Talvo Lumenfold'}</p>
             <p className="text-[10px] uppercase tracking-widest text-white/80">Student identity card</p>
           </div>
         </header>
@@ -48,11 +47,11 @@ export function IdCardPage() {
             {initials(s.first_name, s.last_name)}
           </div>
           <p className="text-lg font-semibold">
-            {String(s.first_name ?? '')} {String(s.last_name ?? '')}
+            {s.first_name} {s.last_name}
           </p>
           <p className="text-sm text-muted-foreground">
-            {String(s.grade_level || '—')}
-            {klass ? ` · ${String(klass.name)}` : ''}
+            {s.grade_level || '—'}
+            {klass ? ` · ${klass.name}` : ''}
           </p>
           {qr ? <img src={qr} alt="Verification QR code" className="size-32" /> : null}
           <p className="text-xs text-muted-foreground">Scan to verify this student's enrollment</p>

@@ -1,7 +1,6 @@
 import { useMemo } from 'react'
 import { useNavigate, useParams, useSearch } from '@tanstack/react-router'
 import { useStudent, useStudentClasses } from '../../data/core-queries'
-import type { DataRecord } from '../../data/mirror-query'
 import { useProfile, useRole } from '../../data/profile'
 import { useTableQuery } from '../../data/table-hooks'
 import { normalizeMarks } from '../assessment/grading/grades'
@@ -23,11 +22,11 @@ export function useReportCard() {
   const { data: profile } = useProfile()
   const { role } = useRole()
   const { data: school } = useSchool()
-  const { data: logoUrl } = useLogoUrl((school?.logo_url as string | null | undefined) ?? null)
+  const { data: logoUrl } = useLogoUrl(school?.logo_url ?? null)
   const student = useStudent(studentId)
   const { data: enrolments = [] } = useStudentClasses(studentId)
-  const klass = (enrolments[0]?.classes as DataRecord | null | undefined) ?? null
-  const classId = klass ? String(klass.id) : ''
+  const klass = enrolments[0]?.classes ?? null
+  const classId = klass ? klass.id : ''
   const { data: terms = [] } = useTermsByStart()
   const { data: bands = [] } = useGradeBands()
   const grading = useGradingData()
@@ -38,16 +37,16 @@ export function useReportCard() {
     enabled: Boolean(studentId),
   })
   const term = resolveTerm(terms, search.term)
-  const termId = term ? String(term.id) : ''
+  const termId = term ? term.id : ''
   const rank = useClassRank(studentId, classId, termId, classSubjects)
-  const code = (student.data?.verification_code as string | null | undefined) ?? ''
+  const code = student.data?.verification_code ?? ''
   const { data: qr } = useQrDataUrl(code ? verifyUrl(code) : '')
 
   const { lines, overall } = useMemo(
     () => cardResults(normalizeMarks(marks, grading), classSubjects, { studentId, classId, termId }),
     [marks, grading, classSubjects, studentId, classId, termId],
   )
-  const className = klass ? String(klass.name) : null
+  const className = klass ? klass.name : null
   const figures = cardFigures({
     overall,
     bands,
@@ -55,7 +54,7 @@ export function useReportCard() {
     rankFailed: Boolean(rank.error),
     termAttendance: term ? termAttendance(attendance, term) : null,
     className,
-    termName: term ? String(term.name) : null,
+    termName: term ? term.name : null,
   })
 
   return {
@@ -66,9 +65,9 @@ export function useReportCard() {
     family: role === 'parent' || role === 'student',
     schoolId: profile?.school_id ?? null,
     school: {
-      name: (school?.name as string | undefined) || '',
-      address: school?.address ? String(school.address) : null,
-      phone: school?.phone ? String(school.phone) : null,
+      name: school?.name || '',
+      address: school?.address || null,
+      phone: school?.phone || null,
       logoUrl: logoUrl ?? null,
     },
     qr: qr ?? null,
