@@ -68,7 +68,10 @@ describe('adminFigures', () => {
     },
   ])('$name', ({ invoices, charges, payments, expected }) => {
     // Loose rows on purpose: blank and textual amounts must not break the figures.
-    const ledgers = { invoices, charges, payments } as unknown as Pick<AdminFigureInput, 'invoices' | 'charges' | 'payments'>
+    const ledgers = { invoices, charges, payments } as unknown as Pick<
+      AdminFigureInput,
+      'invoices' | 'charges' | 'payments'
+    >
     expect(adminFigures({ ...base, ...ledgers })).toMatchObject(expected)
   })
 })

@@ -42,7 +42,12 @@ describe('results', () => {
   const classSubjects = [
     { id: 'l1', subject_id: 'maths', coefficient: 3, subjects: { id: 'maths', name: 'Maths' } },
     // A textual coefficient on purpose: it must still be read as a number.
-    { id: 'l2', subject_id: 'french', coefficient: '0' as unknown as number, subjects: { id: 'french', name: 'French' } },
+    {
+      id: 'l2',
+      subject_id: 'french',
+      coefficient: '0' as unknown as number,
+      subjects: { id: 'french', name: 'French' },
+    },
     { id: 'l3', subject_id: 'art', coefficient: 1, subjects: null },
   ]
 

@@ -69,6 +69,9 @@ export function bandValues(draft: BandDraft, schoolId: string): Insert<'grade_ba
   }
 }
 
-export function termsOfYear<T extends Pick<Row<'terms'>, 'academic_year_id'>>(terms: readonly T[], yearId: string): T[] {
+export function termsOfYear<T extends Pick<Row<'terms'>, 'academic_year_id'>>(
+  terms: readonly T[],
+  yearId: string,
+): T[] {
   return terms.filter((term) => term.academic_year_id === yearId)
 }

@@ -86,9 +86,8 @@ export function GuardianLinksCard({ links, students, guardians, form, onDelete }
             {links.map((l) => (
               <li key={l.id} className="flex items-center gap-3 py-2">
                 <p className="min-w-0 flex-1 text-sm">
-                  <span className="font-semibold">{recordName(l.guardians, 'full_name')}</span> —{' '}
-                  {l.relationship ?? ''} {t('app.communication.of')}{' '}
-                  {recordName(l.students, 'first_name', 'last_name')}
+                  <span className="font-semibold">{recordName(l.guardians, 'full_name')}</span> — {l.relationship ?? ''}{' '}
+                  {t('app.communication.of')} {recordName(l.students, 'first_name', 'last_name')}
                 </p>
                 <Button
                   variant="ghost"

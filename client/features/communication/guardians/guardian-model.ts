@@ -14,7 +14,10 @@ export function contactLine(guardian: { email?: unknown; phone?: unknown }): str
   return parts.length > 0 ? parts.join(' · ') : null
 }
 
-export function guardianValues(form: GuardianFormValues, schoolId: string | null | undefined): Insert<'guardians'> | null {
+export function guardianValues(
+  form: GuardianFormValues,
+  schoolId: string | null | undefined,
+): Insert<'guardians'> | null {
   const fullName = form.full_name.trim()
   if (!schoolId || !fullName) return null
   return { school_id: schoolId, full_name: fullName, email: form.email || null, phone: form.phone || null }

@@ -30,7 +30,10 @@ describe('contact lists by role', () => {
       },
       {
         students: {
-          enrollments: [klass('Form 4', { profile_id: null, full_name: 'No login', subject: null }), klass('Form 5', null)],
+          enrollments: [
+            klass('Form 4', { profile_id: null, full_name: 'No login', subject: null }),
+            klass('Form 5', null),
+          ],
         },
       },
       { students: null },

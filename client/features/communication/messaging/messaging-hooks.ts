@@ -128,7 +128,9 @@ async function loadTeacherContacts(me: string): Promise<Contact[]> {
     const classes = await localQuery<Row<'classes'>>('classes', { eq: { teacher_id: teacher.id } })
     return teacherContacts((await embedLocal(classes, TEACHER_EMBEDS)) as unknown as TeacherClass[])
   }
-  const teachers = await rows<Pick<Row<'teachers'>, 'id'>>(backendClient.from('teachers').select('id').eq('profile_id', me).limit(1))
+  const teachers = await rows<Pick<Row<'teachers'>, 'id'>>(
+    backendClient.from('teachers').select('id').eq('profile_id', me).limit(1),
+  )
   const teacher = teachers[0]
   if (!teacher) return []
   // Two reads instead of one five-level embed, which the backend's SQL engine cannot parse.
@@ -137,7 +139,9 @@ async function loadTeacherContacts(me: string): Promise<Contact[]> {
   )
   const studentIds = classes.flatMap((klass) => klass.enrollments.map((e) => e.students?.id ?? ''))
   const links = studentIds.length
-    ? await rows<StudentGuardianLink>(backendClient.from('guardian_links').select(LINK_SELECT).in('student_id', studentIds))
+    ? await rows<StudentGuardianLink>(
+        backendClient.from('guardian_links').select(LINK_SELECT).in('student_id', studentIds),
+      )
     : []
   return teacherContacts(withGuardianLinks(classes, links))
 }
@@ -170,7 +174,11 @@ async function loadAdminContacts(schoolId: string): Promise<Contact[]> {
   )
   const ids = officeParentIds(threads)
   if (ids.length === 0) return []
-  return adminContacts(await rows<Pick<Row<'profiles'>, 'id' | 'full_name'>>(backendClient.from('profiles').select('id, full_name').in('id', ids)))
+  return adminContacts(
+    await rows<Pick<Row<'profiles'>, 'id' | 'full_name'>>(
+      backendClient.from('profiles').select('id, full_name').in('id', ids),
+    ),
+  )
 }
 
 export function contactsQueryKey(

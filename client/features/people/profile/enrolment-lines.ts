@@ -19,7 +19,10 @@ export interface Enrolment {
 }
 
 /** Classes the student is not yet in; an enrolment whose class is gone blocks nothing. */
-export function enrolOptions<C extends Pick<Row<'classes'>, 'id'>>(classes: readonly C[], enrolments: readonly Enrolment[]): C[] {
+export function enrolOptions<C extends Pick<Row<'classes'>, 'id'>>(
+  classes: readonly C[],
+  enrolments: readonly Enrolment[],
+): C[] {
   const taken = new Set(enrolments.flatMap((row) => (row.classes ? [row.classes.id] : [])))
   return classes.filter((klass) => !taken.has(klass.id))
 }
