@@ -12,7 +12,7 @@ export function IdCardPage() {
   const student = useStudent(studentId)
   const { data: enrolments = [] } = useStudentClasses(studentId)
   const { data: school } = useSchool()
-  const { data: logoUrl } = useLogoUrl(school?.logo_url ?? null)
+  const { data: logoUrl } = useLogoUrl((school?.logo_url as string | null | undefined) ?? null)
   const code = student.data?.verification_code ?? ''
   const { data: qr } = useQrDataUrl(code ? verifyUrl(code) : '')
 
@@ -38,7 +38,7 @@ export function IdCardPage() {
         <header className="hero-surface flex items-center gap-3 p-4 text-white">
           {logoUrl ? <img src={logoUrl} alt="" className="size-10 rounded object-contain" /> : null}
           <div>
-            <p className="font-bold">{school ? (school.name ?? '') : 'Talvo Lumenfold'}</p>
+            <p className="font-bold">{school ? String(school.name ?? '') : 'Talvo Lumenfold'}</p>
             <p className="text-[10px] uppercase tracking-widest text-white/80">Student identity card</p>
           </div>
         </header>

@@ -22,7 +22,7 @@ export function useReportCard() {
   const { data: profile } = useProfile()
   const { role } = useRole()
   const { data: school } = useSchool()
-  const { data: logoUrl } = useLogoUrl(school?.logo_url ?? null)
+  const { data: logoUrl } = useLogoUrl((school?.logo_url as string | null | undefined) ?? null)
   const student = useStudent(studentId)
   const { data: enrolments = [] } = useStudentClasses(studentId)
   const klass = enrolments[0]?.classes ?? null
@@ -65,9 +65,9 @@ export function useReportCard() {
     family: role === 'parent' || role === 'student',
     schoolId: profile?.school_id ?? null,
     school: {
-      name: school?.name || '',
-      address: school?.address || null,
-      phone: school?.phone || null,
+      name: (school?.name as string | undefined) || '',
+      address: school?.address ? String(school.address) : null,
+      phone: school?.phone ? String(school.phone) : null,
       logoUrl: logoUrl ?? null,
     },
     qr: qr ?? null,

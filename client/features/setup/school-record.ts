@@ -5,7 +5,7 @@ import { backendClient } from '../../core/backend/backend-client'
 import { isDesktop } from '../../data/desktop'
 import { localGet } from '../../data/local-store'
 import { enqueueWrite } from '../../data/outbox'
-import type { Row, Update } from '../../data/schema/database'
+import type { Update } from '../../data/schema/database'
 
 export const SCHOOL_COLUMNS = [
   'id',
@@ -46,8 +46,9 @@ export const SCHOOL_COLUMNS = [
 export type SchoolColumn = (typeof SCHOOL_COLUMNS)[number]
 
 /** The school row as the client reads it; the mirror copy also carries `updated_at`. */
-export type School = Pick<Row<'schools'>, 'id'> &
-  Partial<Pick<Row<'schools'>, SchoolColumn>> & { updated_at?: string | null }
+export type School = { id: string } & Partial<Record<Exclude<SchoolColumn, 'id'>, string | number | null>> & {
+    updated_at?: string | null
+  }
 
 /** A partial row to write. */
 export type SchoolValues = Update<'schools'>
