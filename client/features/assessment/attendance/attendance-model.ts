@@ -38,7 +38,7 @@ export const tallyRecords = (records: readonly Partial<Pick<Row<'attendance'>, '
 
 /** Records of one status, as a grouped count returns them. */
 export interface StatusCount {
-  status?: unknown
+  status?: Row<'attendance'>['status'] | null
   count: number
 }
 
@@ -75,8 +75,11 @@ export interface RecentDay {
 }
 
 /** The `limit` most recent dates (text order) of a class's counts by date and status, oldest first. */
-export function recentDays(counts: readonly (StatusCount & { date?: unknown })[], limit = 14): RecentDay[] {
-  const byDate = groupCounts(counts, (row) => String(row.date ?? ''))
+export function recentDays(
+  counts: readonly (StatusCount & Partial<Pick<Row<'attendance'>, 'date'>>)[],
+  limit = 14,
+): RecentDay[] {
+  const byDate = groupCounts(counts, (row) => row.date ?? '')
   byDate.delete('')
   return [...byDate.keys()]
     .sort()
@@ -91,6 +94,7 @@ export function recentDays(counts: readonly (StatusCount & { date?: unknown })[]
 export function tallyByStudent(
   counts: readonly (StatusCount & { student_id?: unknown })[],
 ): Map<string, AttendanceTally> {
+  // Kept loose: the report batches hand over counts of their own untyped shape.
   const byStudent = groupCounts(counts, (row) => String(row.student_id))
   return new Map([...byStudent].map(([id, list]) => [id, tallyCounts(list)]))
 }
