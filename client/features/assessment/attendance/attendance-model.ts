@@ -146,9 +146,7 @@ export function isFutureDay(day: string, today: string): boolean {
   return day > today
 }
 
-export function rosterStudents<S extends Student>(
-  enrolments: readonly { students?: S | null }[] | undefined,
-): S[] {
+export function rosterStudents<S extends Student>(enrolments: readonly { students?: S | null }[] | undefined): S[] {
   const students: S[] = []
   for (const row of enrolments ?? []) {
     const student = row.students

@@ -79,10 +79,7 @@ export function ClassAttendancePanel({ classId }: { classId: string }) {
       <div className="grid gap-4 sm:grid-cols-3">
         <StatCard label={t('app.attendance.stats.presentRateTerm')} value={rate === null ? '—' : `${rate}%`} />
         <StatCard label={t('app.attendance.stats.recordsTerm')} value={termTally.total} />
-        <StatCard
-          label={t('app.attendance.stats.currentTerm')}
-          value={term ? term.name : t('app.attendance.notSet')}
-        />
+        <StatCard label={t('app.attendance.stats.currentTerm')} value={term ? term.name : t('app.attendance.notSet')} />
       </div>
       <Card>
         <CardHeader className="flex flex-row flex-wrap items-end justify-between gap-3">

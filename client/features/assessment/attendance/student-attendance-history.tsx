@@ -23,10 +23,7 @@ export function StudentAttendanceHistory({ studentId }: { studentId: string }) {
       <div className="grid gap-4 sm:grid-cols-3">
         <StatCard label={t('app.attendance.stats.attendanceTerm')} value={termRate === null ? '—' : `${termRate}%`} />
         <StatCard label={t('app.attendance.stats.recordsLogged')} value={records.length} />
-        <StatCard
-          label={t('app.attendance.stats.currentTerm')}
-          value={term ? term.name : t('app.attendance.notSet')}
-        />
+        <StatCard label={t('app.attendance.stats.currentTerm')} value={term ? term.name : t('app.attendance.notSet')} />
       </div>
       <Card>
         <CardHeader>

@@ -28,7 +28,11 @@ export interface GradebookRow {
   position: number | null
 }
 
-export function findMark<M extends GradebookMark>(marks: readonly M[], assessmentId: string, studentId: string): M | undefined {
+export function findMark<M extends GradebookMark>(
+  marks: readonly M[],
+  assessmentId: string,
+  studentId: string,
+): M | undefined {
   return marks.find((mark) => mark.assessment_id === assessmentId && mark.student_id === studentId)
 }
 
@@ -81,12 +85,7 @@ export function gradebookCsv(
   assessments: readonly (GradebookAssessment & Pick<Row<'assessments'>, 'name'>)[],
   marks: readonly GradebookMark[],
 ): string {
-  const header = [
-    'Position',
-    'Student',
-    ...assessments.map((a) => `${a.name} /${a.max_score}`),
-    'Average %',
-  ]
+  const header = ['Position', 'Student', ...assessments.map((a) => `${a.name} /${a.max_score}`), 'Average %']
   const body = rows.map((row) => [
     row.position,
     fullName(row.student),

@@ -24,7 +24,11 @@ type Columns<K extends TableName, Always extends keyof Row<K>, Maybe extends key
 type StoredNumbers<K extends TableName, N extends keyof Row<K>> = { [P in N]?: Row<K>[P] | string | null }
 
 /** What the engine reads of a stored mark. */
-export type GradedMark = Columns<'marks', 'id' | 'student_id', 'assessment_id' | 'assessment_type_id' | 'subject_id' | 'class_id' | 'term_id'> &
+export type GradedMark = Columns<
+  'marks',
+  'id' | 'student_id',
+  'assessment_id' | 'assessment_type_id' | 'subject_id' | 'class_id' | 'term_id'
+> &
   StoredNumbers<'marks', 'score' | 'max_score'>
 export type GradingAssessment = Columns<'assessments', 'id', 'class_subject_id' | 'term_id'> &
   StoredNumbers<'assessments', 'max_score' | 'weight'>
@@ -40,7 +44,9 @@ export interface GradingData {
 }
 
 /** A band as the engine reads it; its bounds may be held as text. */
-export type GradeBand = Pick<Row<'grade_bands'>, 'grade'> & { [P in 'min_score' | 'max_score']: Row<'grade_bands'>[P] | string } & Partial<Pick<Row<'grade_bands'>, 'remark'>>
+export type GradeBand = Pick<Row<'grade_bands'>, 'grade'> & {
+  [P in 'min_score' | 'max_score']: Row<'grade_bands'>[P] | string
+} & Partial<Pick<Row<'grade_bands'>, 'remark'>>
 
 export interface SubjectResult {
   coefficient: number | string | null | undefined

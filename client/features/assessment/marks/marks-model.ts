@@ -14,7 +14,10 @@ export interface MarkSelection {
 }
 
 /** The stored per-term marks of one selection, whatever the class (the key has no class). */
-export function selectionMarks<M extends GradedMark>(marks: readonly M[], { termId, subjectId, typeId }: MarkSelection): M[] {
+export function selectionMarks<M extends GradedMark>(
+  marks: readonly M[],
+  { termId, subjectId, typeId }: MarkSelection,
+): M[] {
   return marks.filter(
     (mark) => mark.term_id === termId && mark.subject_id === subjectId && mark.assessment_type_id === typeId,
   )
