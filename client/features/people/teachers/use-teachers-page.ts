@@ -14,7 +14,7 @@ const NO_TEACHERS: Teacher[] = []
 export function useTeachersPage() {
   const { role } = useRole()
   const teachersRead = useTeachers()
-  const teachers = (teachersRead.data ?? NO_TEACHERS) as unknown as Teacher[]
+  const teachers = teachersRead.data ?? NO_TEACHERS
   const { insights, read: insightsRead } = useTeacherInsights()
   const listRead = readStatus(teachersRead)
   const list = useDirectoryList()
