@@ -40,7 +40,7 @@ export function useReportCard() {
   const term = resolveTerm(terms, search.term)
   const termId = term ? String(term.id) : ''
   const rank = useClassRank(studentId, classId, termId, classSubjects)
-  const code = (student.data?.verification_code) ?? ''
+  const code = student.data?.verification_code ?? ''
   const { data: qr } = useQrDataUrl(code ? verifyUrl(code) : '')
 
   const { lines, overall } = useMemo(
