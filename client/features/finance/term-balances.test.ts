@@ -96,7 +96,8 @@ describe('term balances summed by the mirror', () => {
 
 describe('the ledger sums of the mirror', () => {
   it('equal the records summed one by one, each ledger with its own payments', async () => {
-    const expected = feeSums(invoices, charges, payments)
+    // Loose rows on purpose: textual and empty amounts count as the records hold them.
+    const expected = feeSums(...([invoices, charges, payments] as unknown as Parameters<typeof feeSums>))
     expect(await mirrorFeeSums()).toEqual(expected)
     expect(expected).toEqual({ invoiced: 100000, invoiceCollected: 65000, termBilled: 1254, termCollected: 1494 })
   })

@@ -81,7 +81,9 @@ describe('adminFigures', () => {
       expected: { collected: 0, outstanding: 1000, collectionRate: 0 },
     },
   ])('$name', ({ invoices, charges, payments, expected }) => {
-    expect(adminFigures({ ...base, fees: feeSums(invoices, charges, payments) })).toMatchObject(expected)
+    // Loose rows on purpose: blank and textual amounts must not break the figures.
+    const ledgers = [invoices, charges, payments] as unknown as Parameters<typeof feeSums>
+    expect(adminFigures({ ...base, fees: feeSums(...ledgers) })).toMatchObject(expected)
   })
 })
 

@@ -1,5 +1,5 @@
 // Pure figures of the home pages, kept out of the components so they can be tested alone.
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { todayLocal } from '../../data/local-date'
 import { wholePercent } from '../../data/rounding'
 import { amountOf, sumPaid, totalNet } from '../finance/fee-math'
@@ -18,14 +18,14 @@ export interface FeeSums {
 
 export const NO_FEES: FeeSums = { invoiced: 0, invoiceCollected: 0, termBilled: 0, termCollected: 0 }
 
-const isTermPayment = (payment: DataRecord) =>
+const isTermPayment = (payment: Pick<Row<'payments'>, 'term_id'>) =>
   payment.term_id !== null && payment.term_id !== undefined && payment.term_id !== ''
 
 /** The four sums over the records themselves: invoices, term charges (`student_fees`) and payments. */
 export function feeSums(
-  invoices: readonly DataRecord[],
-  charges: readonly DataRecord[],
-  payments: readonly DataRecord[],
+  invoices: readonly Pick<Row<'invoices'>, 'total'>[],
+  charges: readonly Pick<Row<'student_fees'>, 'amount_due' | 'discount_amount'>[],
+  payments: readonly Pick<Row<'payments'>, 'amount' | 'invoice_id' | 'term_id'>[],
 ): FeeSums {
   return {
     invoiced: invoices.reduce((sum, invoice) => sum + amountOf(invoice.total), 0),
