@@ -1,5 +1,5 @@
-import type { DataRecord } from '../../../data/mirror-query'
 import { wholePercent } from '../../../data/rounding'
+import type { Row } from '../../../data/schema/database'
 import { tallyStatus } from '../../academics/attendance-counts'
 import type { StatusCount } from '../../assessment/attendance/attendance-model'
 
@@ -15,21 +15,24 @@ export interface StudentInsight {
 
 export type InsightMap = Map<string, StudentInsight>
 
+/** An amount as stored; older rows may hold it as numeric text, read as 0 when it is not a number. */
+type Amount = number | string | null | undefined
+
 export interface InsightSources {
   /** Each student's attendance records counted by status. */
   attendance: readonly (StatusCount & { student_id?: unknown })[]
-  fees: readonly DataRecord[]
-  payments: readonly DataRecord[]
-  enrollments: readonly DataRecord[]
+  fees: readonly (Pick<Row<'student_fees'>, 'student_id'> & { amount_due?: Amount; discount_amount?: Amount })[]
+  payments: readonly (Pick<Row<'payments'>, 'student_id'> & { amount?: Amount; invoice_id?: string | null })[]
+  enrollments: readonly (Pick<Row<'enrollments'>, 'student_id'> & { classes: Pick<Row<'classes'>, 'name'> | null })[]
 }
 
-const toNumber = (value: unknown) => {
+const toNumber = (value: Amount) => {
   const n = Number(value ?? 0)
   return Number.isFinite(n) ? n : 0
 }
 
 /** A term charge's net amount: what is due less the discount, never below 0. */
-function netCharge(fee: DataRecord): number {
+function netCharge(fee: InsightSources['fees'][number]): number {
   return Math.max(toNumber(fee.amount_due) - toNumber(fee.discount_amount), 0)
 }
 
@@ -55,9 +58,9 @@ export function buildStudentInsights({ attendance, fees, payments, enrollments }
     entry(payment.student_id).paid += toNumber(payment.amount)
   }
   for (const enrolment of enrollments) {
-    const name = (enrolment.classes as { name?: unknown } | null | undefined)?.name
+    const name = enrolment.classes?.name
     const insight = entry(enrolment.student_id)
-    if (typeof name === 'string' && name) insight.classes.push(name)
+    if (name) insight.classes.push(name)
   }
   for (const insight of map.values()) {
     insight.attendanceRate = wholePercent(insight.present, insight.records)
