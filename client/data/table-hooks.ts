@@ -12,7 +12,7 @@ import { readAggregatePages, readKeysetPages, readOrderedPages, selectWithColumn
 import type { DefinedAggregate } from './queries/define-aggregate'
 import { defineQuery } from './queries/define-query'
 import type { DefinedQuery } from './queries/define-query'
-import type { TableName } from './schema/database'
+import type { Row, TableName } from './schema/database'
 import {
   deleteLocal,
   deleteRemote,
@@ -171,15 +171,20 @@ export function useTableQueries<K extends TableName>(kind: K, list: ReadOptions[
 const IN_LIST_CHUNK = 100
 
 /** Every row of a kind whose `column` holds one of `values` (none for an empty list), in no set order. */
-export async function readTableIn<K extends TableName>(kind: K, column: string, values: readonly string[]) {
+export async function readTableIn<K extends TableName>(
+  kind: K,
+  column: string,
+  values: readonly string[],
+): Promise<Row<K>[]> {
   const unique = [...new Set(values)]
   if (unique.length === 0) return []
-  if (tableRoad(kind) === 'local') return localQueryIn(kind as MirroredTable, column, unique)
+  // The mirror holds the backend's rows as they were pulled: the catalogue's row type describes them.
+  if (tableRoad(kind) === 'local') return localQueryIn<Row<K>>(kind as MirroredTable, column, unique)
   const chunks: string[][] = []
   for (let i = 0; i < unique.length; i += IN_LIST_CHUNK) chunks.push(unique.slice(i, i + IN_LIST_CHUNK))
   const pages = await Promise.all(
     chunks.map((chunk) =>
-      readKeysetPages<DataRecord>((afterId, size, counted) => {
+      readKeysetPages<Row<K>>((afterId, size, counted) => {
         let request = untypedBackend
           .from(kind)
           .select('*', counted ? { count: 'exact' } : undefined)
@@ -193,7 +198,12 @@ export async function readTableIn<K extends TableName>(kind: K, column: string, 
 }
 
 /** The rows of a kind whose `column` holds one of `values`, cached under the kind like the other reads. */
-export function useTableQueryIn(kind: TableName, column: string, values: readonly string[], enabled = true) {
+export function useTableQueryIn<K extends TableName>(
+  kind: K,
+  column: string,
+  values: readonly string[],
+  enabled = true,
+) {
   return useQuery({
     queryKey: [kind, 'in', column, [...new Set(values)].sort(), tableRoad(kind)],
     queryFn: () => readTableIn(kind, column, values),

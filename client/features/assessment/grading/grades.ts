@@ -1,6 +1,5 @@
 // The grading engine: stored marks of both shapes in, percentages, scaled values, bands and
 // ranks out. Pure functions; the two hooks that load their inputs live in grading-hooks.ts.
-import type { DataRecord } from '../../../data/mirror-query'
 import { round2 } from '../../../data/rounding'
 import type { Row, TableName } from '../../../data/schema/database'
 
@@ -71,18 +70,7 @@ function findById<R extends { id: string }>(rows: readonly R[], id: string | nul
 export function normalizeMarks(
   marks: readonly GradedMark[],
   data: Pick<GradingData, 'assessments' | 'links' | 'types'>,
-): MarkEntry[]
-/** For callers elsewhere that still hold untyped rows; the same reading. */
-export function normalizeMarks(
-  marks: readonly DataRecord[],
-  data: Pick<GradingData, 'assessments' | 'links' | 'types'>,
-): MarkEntry[]
-export function normalizeMarks(
-  rows: readonly GradedMark[] | readonly DataRecord[],
-  data: Pick<GradingData, 'assessments' | 'links' | 'types'>,
 ): MarkEntry[] {
-  // Every column is read defensively below, so an untyped row is read the same way.
-  const marks = rows as readonly GradedMark[]
   const entries: MarkEntry[] = []
   for (const mark of marks) {
     if (!present(mark.score)) continue

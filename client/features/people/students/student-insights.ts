@@ -1,5 +1,5 @@
-import type { DataRecord } from '../../../data/mirror-query'
 import { wholePercent } from '../../../data/rounding'
+import type { Row } from '../../../data/schema/database'
 import { tallyStatus } from '../../academics/attendance-counts'
 import type { StatusCount } from '../../assessment/attendance/attendance-model'
 
@@ -15,28 +15,34 @@ export interface StudentInsight {
 
 export type InsightMap = Map<string, StudentInsight>
 
+/** An amount as stored; older rows may hold it as numeric text, read as 0 when it is not a number. */
+type Amount = number | string | null | undefined
+
 export interface InsightSources {
   /** Each student's attendance records counted by status. */
   attendance: readonly (StatusCount & { student_id?: unknown })[]
   /** Each student's term-ledger sums (see `studentBalances`). */
   balances: readonly StudentBalance[]
-  enrollments: readonly DataRecord[]
+  enrollments: readonly (Pick<Row<'enrollments'>, 'student_id'> & { classes: Pick<Row<'classes'>, 'name'> | null })[]
 }
 
 /** A student's term charges (each net of its discount, at least 0) and payments on no invoice. */
 export interface StudentBalance {
   student_id: string
-  billed: unknown
-  paid: unknown
+  billed: Amount
+  paid: Amount
 }
 
-const toNumber = (value: unknown) => {
+type ChargeRow = Pick<Row<'student_fees'>, 'student_id'> & { amount_due?: Amount; discount_amount?: Amount }
+type PaymentRow = Pick<Row<'payments'>, 'student_id'> & { amount?: Amount; invoice_id?: string | null }
+
+const toNumber = (value: Amount) => {
   const n = Number(value ?? 0)
   return Number.isFinite(n) ? n : 0
 }
 
 /** A term charge's net amount: what is due less the discount, never below 0. */
-function netCharge(fee: DataRecord): number {
+function netCharge(fee: ChargeRow): number {
   return Math.max(toNumber(fee.amount_due) - toNumber(fee.discount_amount), 0)
 }
 
@@ -44,10 +50,9 @@ function netCharge(fee: DataRecord): number {
  * Each student's term-ledger sums over the records themselves. Payments made against an invoice
  * belong to the invoice ledger and are left out, so they never settle term charges.
  */
-export function studentBalances(fees: readonly DataRecord[], payments: readonly DataRecord[]): StudentBalance[] {
+export function studentBalances(fees: readonly ChargeRow[], payments: readonly PaymentRow[]): StudentBalance[] {
   const sums = new Map<string, { student_id: string; billed: number; paid: number }>()
-  const entry = (id: unknown) => {
-    const key = String(id)
+  const entry = (key: string) => {
     const sum = sums.get(key) ?? { student_id: key, billed: 0, paid: 0 }
     sums.set(key, sum)
     return sum
@@ -76,9 +81,9 @@ export function buildStudentInsights({ attendance, balances, enrollments }: Insi
     insight.paid += toNumber(balance.paid)
   }
   for (const enrolment of enrollments) {
-    const name = (enrolment.classes as { name?: unknown } | null | undefined)?.name
+    const name = enrolment.classes?.name
     const insight = entry(enrolment.student_id)
-    if (typeof name === 'string' && name) insight.classes.push(name)
+    if (name) insight.classes.push(name)
   }
   for (const insight of map.values()) {
     insight.attendanceRate = wholePercent(insight.present, insight.records)

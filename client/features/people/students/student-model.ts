@@ -1,19 +1,14 @@
-import type { DataRecord } from '../../../data/mirror-query'
+import type { Insert, Row } from '../../../data/schema/database'
 
 export type StudentStatus = 'active' | 'inactive'
 
-export interface Student extends DataRecord {
-  id: string
-  first_name: string
-  last_name: string
-  grade_level?: string | null
-  status?: string | null
-  email?: string | null
-  phone?: string | null
-  guardian_name?: string | null
-  guardian_phone?: string | null
-  profile_id?: string | null
-}
+type StudentRow = Row<'students'>
+
+/** A student as the list shows it: the name always, the other columns where the read holds them. */
+export type Student = Pick<StudentRow, 'id' | 'first_name' | 'last_name'> &
+  Partial<
+    Pick<StudentRow, 'grade_level' | 'status' | 'email' | 'phone' | 'guardian_name' | 'guardian_phone' | 'profile_id'>
+  >
 
 export function studentInitials(student: Pick<Student, 'first_name' | 'last_name'>): string {
   const initials = `${(student.first_name ?? '').charAt(0)}${(student.last_name ?? '').charAt(0)}`.toUpperCase()
@@ -62,8 +57,8 @@ export function formFromStudent(student: Student): StudentForm {
 const OPTIONAL = ['grade_level', 'email', 'phone', 'guardian_name', 'guardian_phone'] as const
 
 /** The values saved: as typed, blank optional fields as null, and the school. */
-export function studentValues(form: StudentForm, schoolId: string): DataRecord {
-  const values: DataRecord = { ...form, school_id: schoolId }
+export function studentValues(form: StudentForm, schoolId: string): Insert<'students'> {
+  const values: Insert<'students'> = { ...form, school_id: schoolId }
   for (const key of OPTIONAL) if (form[key] === '') values[key] = null
   return values
 }

@@ -12,7 +12,7 @@ const NO_STUDENTS: Student[] = []
 
 export function useStudentsPage() {
   const studentsRead = useStudents()
-  const students = (studentsRead.data ?? NO_STUDENTS) as Student[]
+  const students: Student[] = studentsRead.data ?? NO_STUDENTS
   const { insights, read: insightsRead } = useStudentInsights()
   const listRead = readStatus(studentsRead)
   const list = useDirectoryList()

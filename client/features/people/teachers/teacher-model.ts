@@ -1,7 +1,7 @@
 // The teachers directory's data rules: insights, filters, figures, the form and the export.
 import { csvFileName, csvText, downloadText } from '../../../data/csv'
-import type { DataRecord } from '../../../data/mirror-query'
 import { wholePercent } from '../../../data/rounding'
+import type { Row } from '../../../data/schema/database'
 import { tallyStatus } from '../../academics/attendance-counts'
 import type { AttendanceTally } from '../../academics/attendance-counts'
 import type { ClassCount, ClassStatusCount } from '../../academics/class-insights'
@@ -32,26 +32,26 @@ export type TeacherInsightMap = Map<string, TeacherInsight>
  * the learners of those classes (one per enrolment) and those classes' attendance.
  */
 export function buildTeacherInsights(
-  classes: readonly DataRecord[],
+  classes: readonly Pick<Row<'classes'>, 'id' | 'teacher_id'>[],
   enrolmentCounts: readonly ClassCount[],
   attendanceCounts: readonly ClassStatusCount[],
-  periods: readonly DataRecord[] = [],
-  classSubjects: readonly DataRecord[] = [],
+  periods: readonly Pick<Row<'timetable_slots'>, 'class_id' | 'teacher_id'>[] = [],
+  classSubjects: readonly Pick<Row<'class_subjects'>, 'class_id' | 'teacher_id'>[] = [],
 ): TeacherInsightMap {
   const taught = new Map<string, Set<string>>()
   const scheduled = new Map<string, number>()
-  const teach = (teacherId: unknown, classId: unknown) => {
+  const teach = (teacherId: string | null, classId: string | null) => {
     if (!teacherId || !classId) return
-    const set = taught.get(String(teacherId)) ?? new Set<string>()
-    set.add(String(classId))
-    taught.set(String(teacherId), set)
+    const set = taught.get(teacherId) ?? new Set<string>()
+    set.add(classId)
+    taught.set(teacherId, set)
   }
   for (const klass of classes) teach(klass.teacher_id, klass.id)
   for (const link of classSubjects) teach(link.teacher_id, link.class_id)
   for (const period of periods) {
     if (!period.teacher_id) continue
     teach(period.teacher_id, period.class_id)
-    scheduled.set(String(period.teacher_id), (scheduled.get(String(period.teacher_id)) ?? 0) + 1)
+    scheduled.set(period.teacher_id, (scheduled.get(period.teacher_id) ?? 0) + 1)
   }
   const learners = new Map<string, number>()
   for (const row of enrolmentCounts) learners.set(String(row.class_id), Number(row.count) || 0)

@@ -1,6 +1,5 @@
 import { useMemo } from 'react'
 import { useClasses, useCurrentTerm } from '../../../data/core-queries'
-import type { DataRecord } from '../../../data/mirror-query'
 import { useAggregate, useDefinedQuery } from '../../../data/table-hooks'
 import { readStatus } from '../../../ui/query-state'
 import type { ReadStatus } from '../../../ui/query-state'
@@ -28,7 +27,7 @@ export function useTeacherInsights(): { insights: TeacherInsightMap; read: ReadS
       classes.data ?? [],
       enrolments.data ?? [],
       attendance.data ?? [],
-      periods.map((slot): DataRecord => ({ class_id: slot.class_id, teacher_id: slot.teacher_id })),
+      periods,
       links.data ?? [],
     )
   }, [classes.data, enrolments.data, attendance.data, slots.data, links.data, termId])
