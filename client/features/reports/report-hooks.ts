@@ -4,7 +4,8 @@ import { backendClient } from '../../core/backend/backend-client'
 import { isDesktop } from '../../data/desktop'
 import type { DataRecord } from '../../data/mirror-query'
 import { useRole } from '../../data/profile'
-import { useDefinedQuery, useTableQuery } from '../../data/table-hooks'
+import { useDefinedQuery, useJoinedQueries, useTableQuery } from '../../data/table-hooks'
+import { defineQuery } from '../../data/queries/define-query'
 import { classStanding } from '../assessment/grading/class-standing'
 import { normalizeMarks, type GradingData } from '../assessment/grading/grades'
 import { useGradingData } from '../assessment/grading/grading-hooks'
@@ -64,6 +65,21 @@ export function rankFromRows(input: {
   return { rank: standing.results.get(input.studentId)?.rank ?? null, graded: standing.graded }
 }
 
+const everyMark = defineQuery('marks')
+
+/**
+ * The marks of the given students, one read each (the very read a student's own card takes): a
+ * class's figures need its learners' marks only, never every mark of the school, which on a large
+ * school held the page's memory at hundreds of megabytes.
+ */
+export function useStudentMarks(studentIds: readonly string[], enabled = true) {
+  const distinct = useMemo(() => [...new Set(studentIds)], [studentIds])
+  return useJoinedQueries(
+    everyMark,
+    distinct.map((id) => ({ eq: { student_id: id }, enabled })),
+  )
+}
+
 /**
  * The student's place in the class. Inside the desktop shell an administrator's or teacher's
  * mirror holds every mark of the class, so it is computed there (offline too, and from the same
@@ -95,12 +111,15 @@ export function useClassRank(
     },
   })
   const local = wanted && fromMirror
-  const marks = useTableQuery('marks', { enabled: local })
   const enrolments = useTableQuery('enrollments', { eq: { class_id: classId }, enabled: local })
+  const classmates = useMemo(() => (enrolments.data ?? []).map((row) => String(row.student_id)), [enrolments.data])
+  const marks = useStudentMarks(classmates, local)
+  const marksArrived = marks.reads.every((read) => read.data !== undefined)
+  const marksLoading = marks.reads.some((read) => read.isLoading)
   const grading = useGradingData()
   const mirrorRank = useMemo(
     () =>
-      local && marks.data && enrolments.data && !grading.isLoading
+      local && marksArrived && enrolments.data && !grading.isLoading
         ? rankFromRows({
             marks: marks.data,
             grading,
@@ -111,15 +130,15 @@ export function useClassRank(
             termId,
           })
         : undefined,
-    [local, marks.data, enrolments.data, grading, classSubjects, studentId, classId, termId],
+    [local, marksArrived, marks.data, enrolments.data, grading, classSubjects, studentId, classId, termId],
   )
   if (!fromMirror)
     return { data: remote.data, isLoading: remote.isLoading, error: remote.error, refetch: remote.refetch }
   return {
     data: mirrorRank,
-    isLoading: marks.isLoading || enrolments.isLoading || grading.isLoading,
-    error: marks.error ?? enrolments.error ?? null,
-    refetch: () => Promise.all([marks.refetch(), enrolments.refetch()]),
+    isLoading: marksLoading || enrolments.isLoading || grading.isLoading,
+    error: marks.reads.find((read) => read.error)?.error ?? enrolments.error ?? null,
+    refetch: () => Promise.all([...marks.reads.map((read) => read.refetch()), enrolments.refetch()]),
   }
 }
 

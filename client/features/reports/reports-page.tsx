@@ -5,7 +5,7 @@ import { useClasses, useRoster } from '../../data/core-queries'
 import { bandForScore } from '../../data/format'
 import { useProfile } from '../../data/profile'
 import { round2 } from '../../data/rounding'
-import { useAggregate, useTableQuery } from '../../data/table-hooks'
+import { useAggregate } from '../../data/table-hooks'
 import { attendanceStudentTally } from '../assessment/queries'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
@@ -23,7 +23,7 @@ import { ListSkeleton } from '../../ui/skeletons'
 import { StatCard } from '../../ui/stat-card'
 import { batchFigures, batchRows, outOf20 } from './batch-model'
 import { resolveTerm } from './report-card-model'
-import { useClassSubjectsWithNames, useTermsByStart } from './report-hooks'
+import { useClassSubjectsWithNames, useStudentMarks, useTermsByStart } from './report-hooks'
 
 export function ReportsPage() {
   const { t } = useTranslation()
@@ -39,8 +39,12 @@ export function ReportsPage() {
   const classSubjectRead = useClassSubjectsWithNames(classId)
   const { data: classSubjects = [] } = classSubjectRead
   const { grading, read: gradingRead } = useGradingReads()
-  const marksRead = useTableQuery('marks')
-  const { data: marks = [] } = marksRead
+  const rosterRead = useRoster(classId)
+  const { data: enrolments } = rosterRead
+  const roster = useMemo(() => rosterStudents(enrolments), [enrolments])
+  const learnerIds = useMemo(() => roster.map((student) => student.id), [roster])
+  // The class's learners' marks, each learner's read on its own: never every mark of the school.
+  const { data: marks, reads: marksReads } = useStudentMarks(learnerIds)
   const termsRead = useTermsByStart()
   const { data: terms = [] } = termsRead
   // The term a card opens on, so each summary matches the card it links to.
@@ -53,13 +57,11 @@ export function ReportsPage() {
     enabled: Boolean(classId),
   })
   const { data: attendance = [] } = attendanceRead
-  const rosterRead = useRoster(classId)
-  const { data: enrolments } = rosterRead
   const learnersRead = readStatus(classRead, rosterRead)
   const marksFiguresRead = combineStatus(
     learnersRead,
     gradingRead,
-    readStatus(classSubjectRead, marksRead, termsRead, bandsRead),
+    readStatus(classSubjectRead, termsRead, bandsRead, ...marksReads),
   )
   const attendanceFigureRead = combineStatus(learnersRead, readStatus(attendanceRead))
   // Each card shows marks, rank and attendance: drawn only once every read behind them arrived.
@@ -67,8 +69,8 @@ export function ReportsPage() {
 
   const entries = useMemo(() => normalizeMarks(marks, grading), [marks, grading])
   const rows = useMemo(
-    () => batchRows({ roster: rosterStudents(enrolments), classSubjects, entries, classId, termId, attendance }),
-    [enrolments, classSubjects, entries, classId, termId, attendance],
+    () => batchRows({ roster, classSubjects, entries, classId, termId, attendance }),
+    [roster, classSubjects, entries, classId, termId, attendance],
   )
   const figures = batchFigures(rows)
   const kept = rows.filter((row) => matchesSearch(row.student, search))
