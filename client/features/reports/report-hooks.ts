@@ -4,8 +4,8 @@ import { backendClient } from '../../core/backend/backend-client'
 import { isDesktop } from '../../data/desktop'
 import type { DataRecord } from '../../data/mirror-query'
 import { useRole } from '../../data/profile'
-import { useDefinedQuery, useJoinedQueries, useTableQuery } from '../../data/table-hooks'
-import { defineQuery } from '../../data/queries/define-query'
+import { useDefinedQuery, useTableQuery } from '../../data/table-hooks'
+import { useStudentMarks } from '../assessment/marks/learner-marks'
 import { classStanding } from '../assessment/grading/class-standing'
 import { normalizeMarks, type GradingData } from '../assessment/grading/grades'
 import { useGradingData } from '../assessment/grading/grading-hooks'
@@ -63,21 +63,6 @@ export function rankFromRows(input: {
     termId: input.termId,
   })
   return { rank: standing.results.get(input.studentId)?.rank ?? null, graded: standing.graded }
-}
-
-const everyMark = defineQuery('marks')
-
-/**
- * The marks of the given students, one read each (the very read a student's own card takes): a
- * class's figures need its learners' marks only, never every mark of the school, which on a large
- * school held the page's memory at hundreds of megabytes.
- */
-export function useStudentMarks(studentIds: readonly string[], enabled = true) {
-  const distinct = useMemo(() => [...new Set(studentIds)], [studentIds])
-  return useJoinedQueries(
-    everyMark,
-    distinct.map((id) => ({ eq: { student_id: id }, enabled })),
-  )
 }
 
 /**

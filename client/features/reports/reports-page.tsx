@@ -23,7 +23,8 @@ import { ListSkeleton } from '../../ui/skeletons'
 import { StatCard } from '../../ui/stat-card'
 import { batchFigures, batchRows, outOf20 } from './batch-model'
 import { resolveTerm } from './report-card-model'
-import { useClassSubjectsWithNames, useStudentMarks, useTermsByStart } from './report-hooks'
+import { useStudentMarks } from '../assessment/marks/learner-marks'
+import { useClassSubjectsWithNames, useTermsByStart } from './report-hooks'
 
 export function ReportsPage() {
   const { t } = useTranslation()

@@ -2,7 +2,7 @@ import { useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { useRoster } from '../../../data/core-queries'
 import { useProfile } from '../../../data/profile'
-import { useDefinedQuery, useTableQuery, useTableUpsert } from '../../../data/table-hooks'
+import { useDefinedQuery, useTableUpsert } from '../../../data/table-hooks'
 import { classSubjectsWithSubject } from '../queries'
 import { Badge } from '../../../ui/badge'
 import { Button } from '../../../ui/button'
@@ -20,6 +20,7 @@ import { useGradingData, useGradingSetup } from '../grading/grading-hooks'
 import { checkMax, numberField } from '../marks-checks'
 import { withErrorToast } from '../save-feedback'
 import { useScoreEntries } from '../score-entries'
+import { useClassMarks } from './learner-marks'
 import {
   classMarks,
   classOverallRows,
@@ -47,9 +48,10 @@ export function ClassMarksPanel({ classId }: { classId: string }) {
     enabled: Boolean(classId),
   })
   const links = useMemo(() => [...rawLinks].sort((a, b) => subjectName(a).localeCompare(subjectName(b))), [rawLinks])
-  const { data: marks = [] } = useTableQuery('marks', { enabled: Boolean(termId) })
   const { data: enrolments } = useRoster(classId)
   const roster = useMemo(() => sortByName(rosterStudents(enrolments)), [enrolments])
+  const learnerIds = useMemo(() => roster.map((student) => student.id), [roster])
+  const marks = useClassMarks(classId, learnerIds, Boolean(termId))
 
   const [chosenSubject, setChosenSubject] = useState('')
   const [chosenType, setChosenType] = useState('')
