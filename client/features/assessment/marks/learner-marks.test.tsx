@@ -54,7 +54,11 @@ async function settled(read: () => DataRecord[]): Promise<DataRecord[]> {
     ),
   )
   // Until every read the hook started has its rows and the screen has drawn them.
-  const arrived = () => queries.getQueryCache().getAll().every((query) => query.state.status === 'success')
+  const arrived = () =>
+    queries
+      .getQueryCache()
+      .getAll()
+      .every((query) => query.state.status === 'success')
   for (let i = 0; i < 200 && !(arrived() && queries.isFetching() === 0); i++)
     await act(() => new Promise((r) => setTimeout(r, 10)))
   await act(() => new Promise((r) => setTimeout(r, 0)))
