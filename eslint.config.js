@@ -64,6 +64,13 @@ export default tseslint.config(
     },
   },
   {
+    // A screen reads as: its data hook, its handlers, its sections. A component or hook past this length
+    // is holding several of those and wants splitting.
+    files: ['client/**/*.tsx', 'client/**/*.ts'],
+    ignores: ['client/**/*.test.{ts,tsx}'],
+    rules: { 'max-lines-per-function': ['error', { max: 150, skipBlankLines: true, skipComments: true }] },
+  },
+  {
     rules: {
       // `_`-prefixed names are deliberately unused (a parameter kept for its position, a skipped element).
       '@typescript-eslint/no-unused-vars': [

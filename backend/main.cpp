@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "audit/audit_trail.h"
+#include "auth/anon_key.h"
 #include "auth/auth_routes.h"
 #include "auth/auth_service.h"
 #include "auth/passwords.h"
@@ -101,14 +102,14 @@ int serve(const std::vector<std::string>& args) {
         server.stop();
     }).detach();
 
-    std::cout << nlohmann::json{{"url", url}, {"anon_key", settings::anon_key(s)}}.dump() << std::endl;
+    std::cout << nlohmann::json{{"url", url}, {"anon_key", auth::anon_key(s)}}.dump() << std::endl;
     server.run();
     return 0;
 }
 
 int keys(const std::vector<std::string>& args) {
     settings::Settings s = settings::load(args);
-    std::cout << nlohmann::json{{"url", s.public_url(s.port)}, {"anon_key", settings::anon_key(s)}}.dump() << std::endl;
+    std::cout << nlohmann::json{{"url", s.public_url(s.port)}, {"anon_key", auth::anon_key(s)}}.dump() << std::endl;
     return 0;
 }
 

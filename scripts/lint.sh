@@ -38,6 +38,9 @@ check_database_types() {
 }
 step database-types check_database_types
 
+# Includes name their file from backend/ or host/, and backend folders never include each other in a circle.
+step includes npx --no-install node scripts/check-includes.ts
+
 # clang-tidy remembers the units it found clean (scripts/clang-tidy-cached.ts), so a run after a small
 # change re-checks only the units that change reaches.
 run_tidy() {

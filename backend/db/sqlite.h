@@ -17,6 +17,12 @@ namespace talvo::db {
 // A value bound to or read from a statement.
 using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
 
+// A value's text, or "" when it holds none (null, a number): ids and names read back from a row.
+inline std::string as_text(const Value& value) {
+    const std::string* text = std::get_if<std::string>(&value);
+    return text ? *text : std::string();
+}
+
 // Raised for every SQLite failure; `code` is the extended result code.
 class SqlError : public std::runtime_error {
 public:

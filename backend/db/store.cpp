@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "schema/values.h"
+#include "db/timestamp.h"
 
 namespace talvo::db {
 
@@ -34,7 +34,7 @@ std::string Store::now() {
             .count();
     if (micros <= lastMicros_) micros = lastMicros_ + 1;
     lastMicros_ = micros;
-    return schema::format_micros(micros);
+    return format_micros(micros);
 }
 
 }  // namespace talvo::db

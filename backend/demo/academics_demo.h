@@ -5,13 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "db/sqlite.h"
+#include "demo/rows.h"
 
 namespace talvo::demo {
 
 // Inserts one row into a table and returns its id.
-using RowWriter =
-    std::function<std::string(const std::string& table, std::vector<std::pair<std::string, db::Value>> values)>;
+using RowWriter = std::function<std::string(const std::string& table, Fields values)>;
 
 struct TimetableClass {
     std::string id;

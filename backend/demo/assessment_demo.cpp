@@ -17,8 +17,6 @@ namespace chr = std::chrono;
 
 namespace {
 
-std::string text(const db::Value& v) { return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : ""; }
-
 std::optional<chr::sys_days> parse_day(const std::string& iso) {
     int y = 0;
     unsigned m = 0, d = 0;
@@ -51,16 +49,16 @@ void add_assessment_term(db::Database& db, const std::string& now, const std::st
     auto term =
         db.query("SELECT id, start_date, end_date FROM terms WHERE school_id = ?1 AND is_current = 1", {school_id});
     if (term.empty()) return;
-    std::string term_id = text(term[0][0]);
-    auto start = parse_day(text(term[0][1]));
-    auto end = parse_day(text(term[0][2]));
+    std::string term_id = db::as_text(term[0][0]);
+    auto start = parse_day(db::as_text(term[0][1]));
+    auto end = parse_day(db::as_text(term[0][2]));
 
     std::vector<Enrolment> enrolments;
     for (auto& row :
          db.query("SELECT e.student_id, e.class_id, t.profile_id FROM enrollments e JOIN classes c ON c.id = "
                   "e.class_id LEFT JOIN teachers t ON t.id = c.teacher_id WHERE e.school_id = ?1 ORDER BY e.rowid",
                   {school_id}))
-        enrolments.push_back({text(row[0]), text(row[1]), row[2]});
+        enrolments.push_back({db::as_text(row[0]), db::as_text(row[1]), row[2]});
 
     // Every weekday of the term up to today; days already registered keep their records.
     if (start && end) {
@@ -115,7 +113,7 @@ void add_assessment_term(db::Database& db, const std::string& now, const std::st
             add_assessment.bind_all({assessment_id, school_id, link[0], std::string(k.name), std::string(k.kind), k.max,
                                      k.weight, created_at(index)});
             add_assessment.step();
-            for (const auto* e : by_class[text(link[1])]) {
+            for (const auto* e : by_class[db::as_text(link[1])]) {
                 // 35 % to 95 % of the maximum, in quarter marks.
                 double score = std::round(k.max * (35 + pick(61)) / 100.0 * 4) / 4;
                 add_mark.reset();

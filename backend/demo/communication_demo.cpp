@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "crypto/random.h"
+#include "demo/rows.h"
 
 namespace talvo::demo {
 
@@ -32,27 +33,13 @@ constexpr long kHour = 60, kDay = 24 * 60;
 
 db::Value or_null(const char* v) { return *v ? db::Value{std::string(v)} : db::Value{}; }
 
-std::string text(const db::Value& v) { return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : ""; }
-
 class Writer {
 public:
     Writer(db::Database& db, std::string school_id) : db_(db), school_(std::move(school_id)) {}
 
-    std::string insert(const std::string& table, std::vector<std::pair<std::string, db::Value>> values,
-                       const std::string& at) {
-        std::string id = crypto::random_uuid();
-        values.insert(values.begin(), {{"id", id}, {"school_id", school_}});
-        values.emplace_back("created_at", at);
-        values.emplace_back("updated_at", at);
-        std::string names, marks;
-        std::vector<db::Value> binds;
-        for (const auto& [name, value] : values) {
-            names += (binds.empty() ? "\"" : ", \"") + name + "\"";
-            binds.push_back(value);
-            marks += (binds.size() == 1 ? "?" : ", ?") + std::to_string(binds.size());
-        }
-        db_.query("INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + marks + ")", binds);
-        return id;
+    std::string insert(const std::string& table, Fields values, const std::string& at) {
+        values.insert(values.begin(), {"school_id", school_});
+        return add_row(db_, table, std::move(values), at);
     }
 
 private:
@@ -79,9 +66,10 @@ void add_communication(db::Database& db, const std::string& now, const std::stri
         db.query("SELECT id, first_name || ' ' || last_name FROM students WHERE school_id = ?1 ORDER BY rowid LIMIT 3",
                  {school_id});
     if (family.empty() || parents.size() < 2 || students.size() < 3) return;
-    const std::string parent_id = text(family[0][0]), class_id = text(family[0][1]), class_name = text(family[0][2]);
-    const std::string teacher_id = text(family[0][3]), child = text(family[0][4]);
-    const std::string other_parent_id = text(parents[1][0]);
+    const std::string parent_id = db::as_text(family[0][0]), class_id = db::as_text(family[0][1]),
+                      class_name = db::as_text(family[0][2]);
+    const std::string teacher_id = db::as_text(family[0][3]), child = db::as_text(family[0][4]);
+    const std::string other_parent_id = db::as_text(parents[1][0]);
 
     // Announcements for each audience besides the school-wide and parents' ones.
     auto notice = [&](const char* title, const std::string& body, const char* category, const char* audience,

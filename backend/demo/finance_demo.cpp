@@ -1,28 +1,14 @@
 #include "demo/finance_demo.h"
 
-#include "crypto/random.h"
+#include "demo/rows.h"
 #include "finance/ledger_rules.h"
 
 namespace talvo::demo {
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, db::Value>>;
-
-std::string insert(db::Database& db, db::Store& store, const std::string& table, Values values) {
-    std::string id = crypto::random_uuid(), now = store.now();
-    values.insert(values.begin(), {"id", id});
-    values.emplace_back("created_at", now);
-    values.emplace_back("updated_at", now);
-    std::string names, marks;
-    std::vector<db::Value> binds;
-    for (const auto& [name, value] : values) {
-        names += (binds.empty() ? "\"" : ", \"") + name + "\"";
-        binds.push_back(value);
-        marks += (binds.size() == 1 ? "?" : ", ?") + std::to_string(binds.size());
-    }
-    db.query("INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + marks + ")", binds);
-    return id;
+std::string insert(db::Database& db, db::Store& store, const std::string& table, Fields values) {
+    return add_row(db, table, std::move(values), store.now());
 }
 
 std::string noon(const std::string& day) { return day + "T12:00:00.000000+00:00"; }

@@ -3,7 +3,8 @@
 #include <chrono>
 
 #include "crypto/random.h"
-#include "schema/values.h"
+#include "db/insert.h"
+#include "db/timestamp.h"
 
 namespace talvo::demo {
 
@@ -12,7 +13,7 @@ namespace {
 // A time `days` from now in the backend's timestamp form (negative goes back).
 std::string days_from_now(int days) {
     auto at = std::chrono::system_clock::now() + std::chrono::days{days};
-    return schema::format_micros(std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch()).count());
+    return db::format_micros(std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch()).count());
 }
 
 enum class State { Active, Used, Expired };
@@ -22,18 +23,20 @@ void invite(db::Database& db, const StudentsDemo& demo, const char* table, const
             const std::string& target_id, const char* kind, const char* relationship, State state) {
     std::string created = days_from_now(state == State::Expired ? -10 : -1);
     db::Value used = state == State::Used ? db::Value{days_from_now(0)} : db::Value{};
-    std::string sql = std::string("INSERT INTO \"") + table + "\" (id, school_id, \"" + target +
-                      "\", invite_code, created_by, expires_at, used_at, created_at, updated_at";
-    std::vector<db::Value> values{crypto::random_uuid(), demo.school_id, target_id, crypto::random_code(8),
-                                  demo.admin_id,         created,        used,      created};
+    std::vector<std::pair<std::string, db::Value>> fields{{"id", crypto::random_uuid()},
+                                                          {"school_id", demo.school_id},
+                                                          {target, target_id},
+                                                          {"invite_code", crypto::random_code(8)},
+                                                          {"created_by", demo.admin_id},
+                                                          {"expires_at", created},
+                                                          {"used_at", used},
+                                                          {"created_at", created},
+                                                          {"updated_at", created}};
     if (kind) {
-        sql += ", kind, relationship) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8, ?9, ?10)";
-        values.emplace_back(std::string(kind));
-        values.push_back(relationship ? db::Value{std::string(relationship)} : db::Value{});
-    } else {
-        sql += ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8)";
+        fields.emplace_back("kind", std::string(kind));
+        fields.emplace_back("relationship", relationship ? db::Value{std::string(relationship)} : db::Value{});
     }
-    db.query(sql, values);
+    db::insert(db, table, fields);
 }
 
 }  // namespace
@@ -56,15 +59,12 @@ void add_invites_and_duplicates(db::Database& db, const StudentsDemo& demo) {
     auto original =
         db.query("SELECT first_name, last_name, grade_level FROM students WHERE id = ?1", {demo.student_ids[4]});
     if (original.empty()) return;
-    auto name = [](const db::Value& v) {
-        return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string();
-    };
     std::string now = days_from_now(0);
     db.query(
         "INSERT INTO students (id, school_id, first_name, last_name, grade_level, status, email, verification_code, "
         "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, 'active', ?6, ?7, ?8, ?8)",
-        {crypto::random_uuid(), demo.school_id, " " + name(original[0][0]) + " ", name(original[0][1]), original[0][2],
-         std::string("duplicate.record@demo.lumenfold.example"), crypto::random_code(16), now});
+        {crypto::random_uuid(), demo.school_id, " " + db::as_text(original[0][0]) + " ", db::as_text(original[0][1]),
+         original[0][2], std::string("duplicate.record@demo.lumenfold.example"), crypto::random_code(16), now});
 }
 
 }  // namespace talvo::demo

@@ -1,4 +1,4 @@
-#include "invite_rules.h"
+#include "invites/invite_rules.h"
 
 #include <algorithm>
 
@@ -10,8 +10,6 @@ namespace {
 const std::string kStoredCode = "upper(trim(i.invite_code, ' ' || char(9) || char(10) || char(13)))";
 
 const char* table_of(Kind kind) { return kind == Kind::Teacher ? "teacher_invites" : "student_invites"; }
-
-std::string text(const db::Value& v) { return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : ""; }
 
 }  // namespace
 
@@ -70,8 +68,9 @@ Invite find_usable(db::Database& db, Kind kind, const std::string& raw_code, con
     if (rows.empty()) throw InviteError("This invite code is not valid.");
     const auto& r = rows[0];
     if (!std::holds_alternative<std::monostate>(r[6])) throw InviteError("This invite code has already been used.");
-    if (text(r[7]) <= now) throw InviteError("This invite code has expired. Ask your school for a new one.");
-    Invite invite{text(r[0]), text(r[1]), text(r[2]), text(r[3]), text(r[4]), text(r[5])};
+    if (db::as_text(r[7]) <= now) throw InviteError("This invite code has expired. Ask your school for a new one.");
+    Invite invite{db::as_text(r[0]), db::as_text(r[1]), db::as_text(r[2]),
+                  db::as_text(r[3]), db::as_text(r[4]), db::as_text(r[5])};
     if (kind != Kind::Parent && !invite.target_profile.empty())
         throw InviteError(kind == Kind::Teacher ? "This teacher already has a login account."
                                                 : "This student already has a login account.");

@@ -1,11 +1,13 @@
 #pragma once
-// Row-level access policies. Every predicate is SQL over a table alias and may use the two
-// caller parameters every statement binds first: ?1 = the caller's user id, ?2 = the caller's
-// school id (NULL when the caller has none). Nothing from the request is pasted in.
+// Row-level access policies: the entries of access_table.cpp turned into SQL for one caller.
+// Every predicate is SQL over a table alias and may use the two caller parameters every
+// statement binds first: ?1 = the caller's user id, ?2 = the caller's school id (NULL when the
+// caller has none). Nothing from the request is pasted in.
 #include <optional>
 #include <set>
 #include <string>
 
+#include "policy/access.h"
 #include "policy/caller.h"
 #include "schema/schema.h"
 
@@ -36,5 +38,16 @@ struct WriteRule {
 std::string read_scope_query(const Caller& caller);
 
 WriteRule write_rule(const Caller& caller, const schema::Table& table, Operation op, const std::string& alias);
+
+// The same, from a given entry rather than the table's own.
+std::string read_predicate(const Caller& caller, const schema::Table& table, const TablePolicy& policy,
+                           const std::string& alias);
+WriteRule write_rule(const Caller& caller, const schema::Table& table, const TablePolicy& policy, Operation op,
+                     const std::string& alias);
+std::optional<std::string> column_condition(const Caller& caller, const TablePolicy& policy, const std::string& column,
+                                            const std::string& alias);
+
+// One condition as SQL over `alias` for this caller.
+std::string condition_sql(const Condition& condition, const Caller& caller, const std::string& alias);
 
 }  // namespace talvo::policy

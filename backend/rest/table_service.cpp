@@ -7,6 +7,7 @@
 
 #include "audit/audit_trail.h"
 #include "crypto/random.h"
+#include "db/insert.h"
 #include "finance/ledger_rules.h"
 #include "http/json_body.h"
 #include "policy/policies.h"
@@ -343,15 +344,8 @@ private:
             }
         }
         check_field_rules(table_, record);
-        std::string names, marks;
-        std::vector<db::Value> binds;
-        for (const auto& [name, value] : record) {
-            binds.push_back(value);
-            names += (names.empty() ? "\"" : ", \"") + name + "\"";
-            marks += (marks.empty() ? "?" : ", ?") + std::to_string(binds.size());
-        }
         try {
-            db_.query("INSERT INTO \"" + table_.name + "\" (" + names + ") VALUES (" + marks + ")", binds);
+            db::insert(db_, table_.name, record);
         } catch (const db::SqlError& e) {
             if (e.is_constraint()) throw constraint_error(table_, e);
             throw;
@@ -492,6 +486,157 @@ void apply_range(Query& query, const std::string& header) {
     }
 }
 
+// "first-last/total" of a reply's rows, or "*/total" when there are none.
+std::string content_range(long long first, std::size_t count, const std::string& total) {
+    if (count == 0) return "*/" + total;
+    return std::to_string(first) + "-" + std::to_string(first + static_cast<long long>(count) - 1) + "/" + total;
+}
+
+void answer_one_object(TableResponse& response, std::string body) {
+    response.headers["Content-Type"] = "application/vnd.pgrst.object+json; charset=utf-8";
+    response.body = std::move(body);
+}
+
+// One request to a table, as each method sees it once the table and caller are known.
+struct TableCall {
+    db::Store& store;
+    const schema::Catalogue& catalogue;
+    const TableBounds& bounds;
+    const Caller& caller;
+    const TableRequest& request;
+    const Table& table;
+    Query query;
+    Prefer prefer;
+    bool single;  // one JSON object asked for instead of an array
+
+    bool renders_rows() const { return prefer.representation || single; }
+    void render(db::Database& db, const std::vector<std::int64_t>& rowids, std::vector<std::string>& out) const {
+        render_rows(db, caller, catalogue, table, query.select, rowids, bounds.reply, out);
+    }
+};
+
+TableResponse read_rows(TableCall& call) {
+    Query& query = call.query;
+    if (!call.request.range.empty() && !query.limit && !query.offset) apply_range(query, call.request.range);
+    // Rows go straight into the JSON array of the body: a large page is copied once.
+    std::string body = "[";
+    std::size_t row_count = 0;
+    std::optional<long long> total;
+    call.store.read([&](db::Database& db) {
+        SqlBuilder builder(call.caller, call.catalogue);
+        Sql sql = builder.select_rows(call.table, query);
+        db::Statement st = db.prepare(sql.text);
+        st.bind_all(sql.binds);
+        ReplyBudget budget(call.bounds.reply);
+        budget.watch(db, [&] {
+            while (st.step()) {
+                if (row_count++ > 0) body += ',';
+                st.append_text(0, body);
+                budget.row_done(body.size() + 1);
+            }
+        });
+        if (call.prefer.count) {
+            Sql count = builder.count_rows(call.table, query);
+            total = std::get<std::int64_t>(db.query(count.text, count.binds)[0][0]);
+        }
+    });
+    long long offset = query.offset.value_or(0);
+    // Nothing found from the first row on: the total is known to be zero.
+    if (!total && row_count == 0 && offset == 0) total = 0;
+    std::string total_text = total ? std::to_string(*total) : "*";
+    if (total && offset > 0 && offset >= *total && *total > 0)
+        throw ApiError(
+            416, "PGRST103", "Requested range not satisfiable",
+            "An offset of " + std::to_string(offset) + " was requested, but there are only " + total_text + " rows.");
+    TableResponse response;
+    response.headers["Content-Type"] = "application/json; charset=utf-8";
+    response.headers["Content-Range"] = content_range(offset, row_count, total_text);
+    if (call.single) {
+        if (row_count != 1) throw not_one_row(row_count);
+        answer_one_object(response, body.substr(1));
+    } else {
+        body += ']';
+        response.body = std::move(body);
+    }
+    return response;
+}
+
+// Runs `work(writer, db, rendered)` in one transaction on the writer, acting as the caller, and
+// answers with the rows it touched. Everything that needs no database is done before: the
+// writer is shared by every school, and each moment it is held delays their writes and sign-ins.
+template <class Work>
+TableResponse write_rows(const TableCall& call, Work&& work) {
+    std::vector<std::string> rendered;
+    std::size_t affected = 0;
+    call.store.write([&](db::Database& db) {
+        db::Transaction tx(db);
+        audit::ActorScope actor(db, call.caller.user_id);
+        Writer writer(call.store, db, call.caller, call.catalogue, call.table);
+        affected = work(writer, db, rendered);
+        if (call.single && affected != 1) throw not_one_row(affected);
+        tx.commit();
+    });
+
+    const bool created = call.request.method == "POST";
+    TableResponse response;
+    response.headers["Content-Range"] = content_range(0, affected, call.prefer.count ? std::to_string(affected) : "*");
+    response.status = created ? 201 : (call.renders_rows() ? 200 : 204);
+    if (call.single) answer_one_object(response, rendered.empty() ? "null" : rendered[0]);
+    else if (call.prefer.representation) {
+        response.headers["Content-Type"] = "application/json; charset=utf-8";
+        response.body = join_array(rendered);
+    }
+    return response;
+}
+
+TableResponse insert_rows(const TableCall& call) {
+    auto records = parse_records(call.table, call.request.body, call.query, call.bounds.max_write_records);
+    std::vector<std::string> conflict;
+    if (!call.prefer.resolution.empty()) conflict = conflict_target(call.table, call.query);
+    return write_rows(call, [&](Writer& writer, db::Database& db, std::vector<std::string>& rendered) {
+        auto rowids = writer.insert(records, conflict, call.prefer.resolution);
+        if (call.renders_rows()) call.render(db, rowids, rendered);
+        return rowids.size();
+    });
+}
+
+TableResponse update_rows(const TableCall& call) {
+    const std::string& body = call.request.body;
+    auto records = parse_records(call.table, body, call.query, call.bounds.max_write_records);
+    auto first = body.find_first_not_of(" \t\r\n");
+    if (records.size() != 1 || first == std::string::npos || body[first] != '{')
+        throw ApiError(400, "PGRST102", "Empty or invalid json", "An update takes one JSON object.");
+    return write_rows(call, [&](Writer& writer, db::Database& db, std::vector<std::string>& rendered) {
+        auto rule = writer.update_rule();
+        auto targets = writer.targets(call.query.where, rule.rows_using);
+        check_record_count(targets.size(), call.bounds.max_write_records, "to update");
+        std::vector<std::int64_t> rowids;
+        for (const auto& t : targets) {
+            writer.update_row(t, records[0], rule);
+            rowids.push_back(t.rowid);
+        }
+        writer.verify_written();
+        if (call.renders_rows()) call.render(db, rowids, rendered);
+        return rowids.size();
+    });
+}
+
+TableResponse delete_rows(const TableCall& call) {
+    return write_rows(call, [&](Writer& writer, db::Database& db, std::vector<std::string>& rendered) {
+        auto rule = policy::write_rule(call.caller, call.table, Operation::Delete, "w");
+        if (!rule.allowed) throw policy_violation(call.caller, call.table);
+        auto targets = writer.targets(call.query.where, rule.rows_using);
+        check_record_count(targets.size(), call.bounds.max_write_records, "to delete");
+        std::vector<std::int64_t> rowids;
+        rowids.reserve(targets.size());
+        for (const auto& t : targets) rowids.push_back(t.rowid);
+        // Rendered before they go: afterwards there is nothing left to read.
+        if (call.renders_rows()) call.render(db, rowids, rendered);
+        for (auto id : rowids) writer.delete_row(id);
+        return rowids.size();
+    });
+}
+
 }  // namespace
 
 TableResponse TableService::handle(const Caller& caller, const TableRequest& request) {
@@ -518,129 +663,21 @@ TableResponse TableService::dispatch(const Caller& caller, const TableRequest& r
         throw ApiError(404, "PGRST205", "Could not find the table 'public." + request.table + "' in the schema cache");
     if (!caller.signed_in) throw denied(caller, "permission denied for table " + table->name);
 
-    Query query = parse_query(request.params);
-    Prefer prefer = parse_prefer(request.prefer);
-    TableResponse response;
-    response.headers["Content-Type"] = "application/json; charset=utf-8";
-    const bool single = wants_object(request);
-
-    if (request.method == "GET" || request.method == "HEAD") {
-        if (!request.range.empty() && !query.limit && !query.offset) apply_range(query, request.range);
-        // Rows go straight into the JSON array of the body: a large page is copied once.
-        std::string body = "[";
-        std::size_t row_count = 0;
-        std::optional<long long> total;
-        store_.read([&](db::Database& db) {
-            SqlBuilder builder(caller, catalogue_);
-            Sql sql = builder.select_rows(*table, query);
-            db::Statement st = db.prepare(sql.text);
-            st.bind_all(sql.binds);
-            ReplyBudget budget(bounds_.reply);
-            budget.watch(db, [&] {
-                while (st.step()) {
-                    if (row_count++ > 0) body += ',';
-                    st.append_text(0, body);
-                    budget.row_done(body.size() + 1);
-                }
-            });
-            if (prefer.count) {
-                Sql count = builder.count_rows(*table, query);
-                total = std::get<std::int64_t>(db.query(count.text, count.binds)[0][0]);
-            }
-        });
-        long long offset = query.offset.value_or(0);
-        // Nothing found from the first row on: the total is known to be zero.
-        if (!total && row_count == 0 && offset == 0) total = 0;
-        std::string total_text = total ? std::to_string(*total) : "*";
-        if (total && offset > 0 && offset >= *total && *total > 0)
-            throw ApiError(416, "PGRST103", "Requested range not satisfiable",
-                           "An offset of " + std::to_string(offset) + " was requested, but there are only " +
-                               total_text + " rows.");
-        response.headers["Content-Range"] =
-            row_count == 0 ? "*/" + total_text
-                           : std::to_string(offset) + "-" +
-                                 std::to_string(offset + static_cast<long long>(row_count) - 1) + "/" + total_text;
-        if (single) {
-            if (row_count != 1) throw not_one_row(row_count);
-            response.headers["Content-Type"] = "application/vnd.pgrst.object+json; charset=utf-8";
-            response.body = body.substr(1);
-        } else {
-            body += ']';
-            response.body = std::move(body);
-        }
-        return response;
-    }
-
-    // Everything that needs no database is done before the writer is taken: it is shared by
-    // every school, and each moment it is held delays their writes and sign-ins.
-    if (request.method != "POST" && request.method != "PATCH" && request.method != "DELETE")
-        throw ApiError(405, "PGRST117", "Unsupported HTTP method: " + request.method);
-    std::vector<Record> records;
-    std::vector<std::string> conflict;
-    if (request.method == "POST") {
-        records = parse_records(*table, request.body, query, bounds_.max_write_records);
-        if (!prefer.resolution.empty()) conflict = conflict_target(*table, query);
-    } else if (request.method == "PATCH") {
-        records = parse_records(*table, request.body, query, bounds_.max_write_records);
-        if (records.size() != 1 || request.body.find_first_not_of(" \t\r\n") == std::string::npos ||
-            request.body[request.body.find_first_not_of(" \t\r\n")] != '{')
-            throw ApiError(400, "PGRST102", "Empty or invalid json", "An update takes one JSON object.");
-    }
-    const bool render = prefer.representation || single;
-
-    std::vector<std::string> rendered;
-    std::size_t affected = 0;
-    store_.write([&](db::Database& db) {
-        db::Transaction tx(db);
-        audit::ActorScope actor(db, caller.user_id);
-        Writer op(store_, db, caller, catalogue_, *table);
-        if (request.method == "POST") {
-            auto rowids = op.insert(records, conflict, prefer.resolution);
-            affected = rowids.size();
-            if (render) render_rows(db, caller, catalogue_, *table, query.select, rowids, bounds_.reply, rendered);
-        } else if (request.method == "PATCH") {
-            auto rule = op.update_rule();
-            auto targets = op.targets(query.where, rule.rows_using);
-            check_record_count(targets.size(), bounds_.max_write_records, "to update");
-            std::vector<std::int64_t> rowids;
-            for (const auto& t : targets) {
-                op.update_row(t, records[0], rule);
-                rowids.push_back(t.rowid);
-            }
-            op.verify_written();
-            affected = rowids.size();
-            if (render) render_rows(db, caller, catalogue_, *table, query.select, rowids, bounds_.reply, rendered);
-        } else {
-            auto rule = policy::write_rule(caller, *table, Operation::Delete, "w");
-            if (!rule.allowed) throw policy_violation(caller, *table);
-            auto targets = op.targets(query.where, rule.rows_using);
-            check_record_count(targets.size(), bounds_.max_write_records, "to delete");
-            std::vector<std::int64_t> rowids;
-            rowids.reserve(targets.size());
-            for (const auto& t : targets) rowids.push_back(t.rowid);
-            if (render) render_rows(db, caller, catalogue_, *table, query.select, rowids, bounds_.reply, rendered);
-            for (auto id : rowids) op.delete_row(id);
-            affected = rowids.size();
-        }
-        if (single && affected != 1) throw not_one_row(affected);
-        tx.commit();
-    });
-
-    std::string total_text = prefer.count ? std::to_string(affected) : "*";
-    response.headers["Content-Range"] =
-        affected == 0 ? "*/" + total_text : "0-" + std::to_string(affected - 1) + "/" + total_text;
-    response.status = request.method == "POST" ? 201 : (prefer.representation || single ? 200 : 204);
-    if (single) {
-        response.headers["Content-Type"] = "application/vnd.pgrst.object+json; charset=utf-8";
-        response.body = rendered.empty() ? "null" : rendered[0];
-        response.status = request.method == "POST" ? 201 : 200;
-    } else if (prefer.representation) {
-        response.body = join_array(rendered);
-    } else {
-        response.headers.erase("Content-Type");
-    }
-    if (request.method == "POST" && !prefer.representation && !single) response.status = 201;
-    return response;
+    TableCall call{store_,
+                   catalogue_,
+                   bounds_,
+                   caller,
+                   request,
+                   *table,
+                   parse_query(request.params),
+                   parse_prefer(request.prefer),
+                   wants_object(request)};
+    const std::string& method = request.method;
+    if (method == "GET" || method == "HEAD") return read_rows(call);
+    if (method == "POST") return insert_rows(call);
+    if (method == "PATCH") return update_rows(call);
+    if (method == "DELETE") return delete_rows(call);
+    throw ApiError(405, "PGRST117", "Unsupported HTTP method: " + method);
 }
 
 }  // namespace talvo::rest

@@ -43,6 +43,7 @@ public:
     TableResponse handle(const policy::Caller& caller, const TableRequest& request);
 
 private:
+    // Finds the table and checks the caller, then answers by method.
     TableResponse dispatch(const policy::Caller& caller, const TableRequest& request);
 
     db::Store& store_;

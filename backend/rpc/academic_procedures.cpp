@@ -2,29 +2,17 @@
 
 #include "audit/audit_trail.h"
 #include "rest/api_error.h"
+#include "rpc/arguments.h"
 
 namespace talvo::rpc {
 
 using json = nlohmann::json;
 using rest::ApiError;
 
-namespace {
-
-std::string text_arg(const json& args, const std::string& name, const std::string& procedure) {
-    if (!args.is_object() || !args.contains(name) || !args[name].is_string())
-        throw ApiError(404, "PGRST202", "Could not find the function public." + procedure + " with the given arguments",
-                       "Expected the argument " + name + " as text.");
-    return args[name].get<std::string>();
-}
-
-std::string text(const db::Value& v) { return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : ""; }
-
-}  // namespace
-
 std::optional<json> call_academic_procedure(db::Store& store, const policy::Caller& caller, const std::string& name,
                                             const json& args) {
     if (name != "set_current_period") return std::nullopt;
-    return set_current_period(store, caller, text_arg(args, "_kind", name), text_arg(args, "_id", name));
+    return set_current_period(store, caller, text_argument(args, "_kind", name), text_argument(args, "_id", name));
 }
 
 json set_current_period(db::Store& store, const policy::Caller& caller, const std::string& kind,
@@ -55,9 +43,9 @@ json set_current_period(db::Store& store, const policy::Caller& caller, const st
                  {id, caller.school_id, now});
         for (const auto& r :
              db.query("SELECT id, is_current, updated_at FROM " + table + " WHERE school_id = ?1", {caller.school_id}))
-            rows.push_back({{"id", text(r[0])},
+            rows.push_back({{"id", db::as_text(r[0])},
                             {"is_current", std::get_if<std::int64_t>(&r[1]) && std::get<std::int64_t>(r[1]) == 1},
-                            {"updated_at", text(r[2])}});
+                            {"updated_at", db::as_text(r[2])}});
         tx.commit();
     });
     return rows;

@@ -8,6 +8,7 @@
 #include "policy/policies.h"
 #include "rest/api_error.h"
 #include "rpc/academic_procedures.h"
+#include "rpc/arguments.h"
 #include "rpc/report_procedures.h"
 
 namespace talvo::rpc {
@@ -17,13 +18,6 @@ using rest::ApiError;
 
 namespace {
 
-std::string text_argument(const json& args, const std::string& name, const std::string& procedure) {
-    if (!args.is_object() || !args.contains(name) || !args[name].is_string())
-        throw ApiError(404, "PGRST202", "Could not find the function public." + procedure + " with the given arguments",
-                       "Expected the argument " + name + " as text.");
-    return args[name].get<std::string>();
-}
-
 // Rows that mean the same thing for one student although no unique key says so: merging
 // must not leave a student enrolled twice in a class or linked twice to one guardian.
 const std::map<std::string, std::vector<std::string>> kNaturalKeys = {
@@ -31,8 +25,6 @@ const std::map<std::string, std::vector<std::string>> kNaturalKeys = {
     {"guardian_links", {"parent_profile_id"}},
     {"student_guardians", {"guardian_id"}},
 };
-
-std::string text(const db::Value& v) { return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : ""; }
 
 }  // namespace
 
@@ -75,7 +67,8 @@ void Procedures::merge_duplicate_students(const policy::Caller& caller, const st
                      {caller.school_id, keeper_id, loser_id});
         if (students.size() != 2) throw ApiError(404, "P0002", "Both students must be records of your school");
         std::string keeper_profile, loser_profile;
-        for (const auto& row : students) (text(row[0]) == keeper_id ? keeper_profile : loser_profile) = text(row[1]);
+        for (const auto& row : students)
+            (db::as_text(row[0]) == keeper_id ? keeper_profile : loser_profile) = db::as_text(row[1]);
 
         std::string now = store_.now();
         for (const auto& table : catalogue_.tables()) {
@@ -139,7 +132,8 @@ json Procedures::sync_scope(const policy::Caller& caller) {
     std::vector<std::string> ids;
     if (std::string query = policy::read_scope_query(caller); !query.empty()) {
         store_.read([&](db::Database& db) {
-            for (const auto& row : db.query(query, {caller.user_id, caller.school_id})) ids.push_back(text(row[0]));
+            for (const auto& row : db.query(query, {caller.user_id, caller.school_id}))
+                ids.push_back(db::as_text(row[0]));
         });
     }
     std::sort(ids.begin(), ids.end());

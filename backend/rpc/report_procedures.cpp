@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rest/api_error.h"
+#include "rpc/arguments.h"
 
 namespace talvo::rpc {
 
@@ -16,15 +17,6 @@ using json = nlohmann::json;
 using rest::ApiError;
 
 namespace {
-
-std::string text_arg(const json& args, const std::string& name, const std::string& procedure) {
-    if (!args.is_object() || !args.contains(name) || !args[name].is_string())
-        throw ApiError(404, "PGRST202", "Could not find the function public." + procedure + " with the given arguments",
-                       "Expected the argument " + name + " as text.");
-    return args[name].get<std::string>();
-}
-
-std::string text(const db::Value& v) { return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : ""; }
 
 // A stored number: nullopt when null, NaN when it is text that is no number.
 std::optional<double> number(const db::Value& v) {
@@ -64,19 +56,19 @@ struct MarkContext {
         std::unordered_map<std::string, std::pair<std::string, std::string>> links;
         for (const auto& r :
              db.query("SELECT id, class_id, subject_id FROM class_subjects WHERE school_id = ?1", {school}))
-            links[text(r[0])] = {text(r[1]), text(r[2])};
+            links[db::as_text(r[0])] = {db::as_text(r[1]), db::as_text(r[2])};
         for (const auto& r :
              db.query("SELECT id, class_subject_id, term_id, max_score, weight FROM assessments WHERE school_id = ?1",
                       {school})) {
-            Assessment a{"", "", text(r[2]), number(r[3]), number(r[4])};
-            if (auto link = links.find(text(r[1])); link != links.end()) {
+            Assessment a{"", "", db::as_text(r[2]), number(r[3]), number(r[4])};
+            if (auto link = links.find(db::as_text(r[1])); link != links.end()) {
                 a.klass = link->second.first;
                 a.subject = link->second.second;
             }
-            assessments.emplace(text(r[0]), std::move(a));
+            assessments.emplace(db::as_text(r[0]), std::move(a));
         }
         for (const auto& r : db.query("SELECT id, weight FROM assessment_types WHERE school_id = ?1", {school}))
-            type_weights[text(r[0])] = number(r[1]);
+            type_weights[db::as_text(r[0])] = number(r[1]);
     }
 };
 
@@ -185,7 +177,7 @@ std::map<std::string, std::vector<Link>> class_links(db::Database& db, const std
     for (const auto& r : db.query("SELECT class_id, subject_id, coefficient FROM class_subjects WHERE school_id = ?1 "
                                   "AND (?2 = '' OR class_id = ?2) ORDER BY created_at, id",
                                   {school, klass}))
-        by_class[text(r[0])].push_back({text(r[1]), number_or(number(r[2]), 1)});
+        by_class[db::as_text(r[0])].push_back({db::as_text(r[1]), number_or(number(r[2]), 1)});
     return by_class;
 }
 
@@ -237,12 +229,12 @@ json class_rank(db::Store& store, const policy::Caller& caller, const std::strin
         for (const auto& r :
              db.query("SELECT DISTINCT student_id FROM enrollments WHERE class_id = ?1 AND school_id = ?2",
                       {klass, caller.school_id})) {
-            auto it = marks.find(text(r[0]));
+            auto it = marks.find(db::as_text(r[0]));
             if (it == marks.end()) continue;
             auto overall = overall_of(it->second, links);
             if (!overall) continue;
             overalls.push_back(*overall);
-            if (text(r[0]) == student) mine = overall;
+            if (db::as_text(r[0]) == student) mine = overall;
         }
         json rank = nullptr;
         if (mine) rank = competition_rank(*mine, overalls);
@@ -266,7 +258,7 @@ json honour_roll(db::Store& store, const policy::Caller& caller, const std::stri
                                       "JOIN students s ON s.id = e.student_id WHERE e.school_id = ?1 "
                                       "ORDER BY e.created_at, e.id",
                                       {caller.school_id})) {
-            std::string klass = text(r[0]), student = text(r[1]);
+            std::string klass = db::as_text(r[0]), student = db::as_text(r[1]);
             if (!seen.emplace(klass, student).second) continue;
             auto marks = sums.find(klass);
             if (marks == sums.end()) continue;
@@ -274,7 +266,7 @@ json honour_roll(db::Store& store, const policy::Caller& caller, const std::stri
             if (own == marks->second.end()) continue;
             auto overall = overall_of(own->second, links[klass]);
             if (!overall) continue;
-            std::string name = text(r[2]) + " " + text(r[3]);
+            std::string name = db::as_text(r[2]) + " " + db::as_text(r[3]);
             name.erase(0, name.find_first_not_of(' '));
             name.erase(name.find_last_not_of(' ') + 1);
             ranked[klass].push_back({student, name.empty() ? "Student" : name, *overall});
@@ -282,7 +274,7 @@ json honour_roll(db::Store& store, const policy::Caller& caller, const std::stri
         json rolls = json::array();
         for (const auto& c :
              db.query("SELECT id, name FROM classes WHERE school_id = ?1 ORDER BY name, id", {caller.school_id})) {
-            auto it = ranked.find(text(c[0]));
+            auto it = ranked.find(db::as_text(c[0]));
             if (it == ranked.end()) continue;
             std::vector<Ranked>& list = it->second;
             std::vector<double> overalls;
@@ -296,7 +288,7 @@ json honour_roll(db::Store& store, const policy::Caller& caller, const std::stri
                                    {"name", list[i].name},
                                    {"average", list[i].overall},
                                    {"rank", competition_rank(list[i].overall, overalls)}});
-            rolls.push_back({{"class_id", it->first}, {"class_name", text(c[1])}, {"entries", entries}});
+            rolls.push_back({{"class_id", it->first}, {"class_name", db::as_text(c[1])}, {"entries", entries}});
         }
         return rolls;
     });
@@ -307,15 +299,15 @@ json honour_roll(db::Store& store, const policy::Caller& caller, const std::stri
 std::optional<json> call_report_procedure(db::Store& store, const policy::Caller& caller, const std::string& name,
                                           const json& args) {
     if (name == "student_class_rank")
-        return class_rank(store, caller, text_arg(args, "_student_id", name), text_arg(args, "_class_id", name),
-                          text_arg(args, "_term_id", name));
+        return class_rank(store, caller, text_argument(args, "_student_id", name),
+                          text_argument(args, "_class_id", name), text_argument(args, "_term_id", name));
     if (name == "honour_roll") {
         int per_class = 3;
         if (args.is_object() && args.contains("_per_class") && args["_per_class"].is_number_integer())
             per_class = std::clamp(args["_per_class"].get<int>(), 1, 10);
         // Families see at most the top three of each class, whatever they ask for.
         if (!caller.is("admin") && !caller.is("teacher")) per_class = std::min(per_class, 3);
-        return honour_roll(store, caller, text_arg(args, "_term_id", name), per_class);
+        return honour_roll(store, caller, text_argument(args, "_term_id", name), per_class);
     }
     return std::nullopt;
 }

@@ -6,12 +6,10 @@ namespace talvo::schema {
 
 namespace {
 
-std::string text(const db::Value& v) { return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : ""; }
-
 bool keys_differ(db::Database& db, const Table& table) {
     std::map<std::string, std::string> stored;  // column -> on_delete
     for (const auto& row : db.query("SELECT \"from\", on_delete FROM pragma_foreign_key_list(?1)", {table.name}))
-        stored[text(row[0])] = text(row[1]);
+        stored[db::as_text(row[0])] = db::as_text(row[1]);
     for (const auto& c : table.columns) {
         if (c.references.empty()) continue;
         auto it = stored.find(c.name);
@@ -25,7 +23,7 @@ void rebuild(db::Database& db, const Table& table) {
     const std::string temp = table.name + "__rebuilt";
     std::string columns;
     for (const auto& row : db.query("SELECT name FROM pragma_table_info(?1)", {table.name})) {
-        std::string name = text(row[0]);
+        std::string name = db::as_text(row[0]);
         if (!table.has_column(name)) continue;
         columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
     }

@@ -3,7 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+
+#include "db/timestamp.h"
 
 namespace talvo::schema {
 
@@ -62,28 +63,6 @@ struct Scanner {
 
 // Longer texts are never a date, time or timestamp, whatever follows.
 constexpr std::size_t kMaxDateTimeText = 64;
-
-long long days_from_civil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-void civil_from_days(long long z, long long& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    y = static_cast<long long>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y += m <= 2;
-}
 
 bool valid_date(int y, int m, int d) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -156,20 +135,6 @@ db::Value parse_number(const Column& c, const std::string& s) {
 
 }  // namespace
 
-std::string format_micros(long long micros) {
-    long long secs = micros >= 0 ? micros / 1000000 : (micros - 999999) / 1000000;
-    long long frac = micros - secs * 1000000;
-    long long days = secs >= 0 ? secs / 86400 : (secs - 86399) / 86400;
-    long long rem = secs - days * 86400;
-    long long y;
-    unsigned m, d;
-    civil_from_days(days, y, m, d);
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02lld:%02lld:%02lld.%06lld+00:00", y, m, d, rem / 3600,
-                  (rem % 3600) / 60, rem % 60, frac);
-    return buf;
-}
-
 std::string normalize_timestamp(const std::string& s) {
     auto bad = [&] { return ValueError("invalid input syntax for type timestamp with time zone: \"" + s + "\""); };
     if (s.size() > kMaxDateTimeText) throw bad();
@@ -208,9 +173,9 @@ std::string normalize_timestamp(const std::string& s) {
         while (f.size() < 6) f += '0';
         frac = std::stoll(f);
     }
-    long long secs = days_from_civil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + hh * 3600 +
+    long long secs = db::days_from_civil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + hh * 3600 +
                      mi * 60 + ss - offset_secs;
-    return format_micros(secs * 1000000 + frac);
+    return db::format_micros(secs * 1000000 + frac);
 }
 
 db::Value from_text(const Column& c, const std::string& s) {

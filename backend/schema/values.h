@@ -24,6 +24,5 @@ db::Value from_text(const Column& column, const std::string& text);
 
 // "YYYY-MM-DDTHH:MM:SS.ffffff+00:00" from any ISO-8601 date-time; throws ValueError.
 std::string normalize_timestamp(const std::string& text);
-std::string format_micros(long long micros_since_epoch);
 
 }  // namespace talvo::schema

@@ -1,6 +1,5 @@
 #include "settings/settings.h"
 
-#include <sodium.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "auth/jwt.h"
 #include "crypto/random.h"
 
 namespace talvo::settings {
@@ -197,21 +195,6 @@ Settings load(const std::vector<std::string>& args) {
     if (s.access_token_ttl < 30) throw std::invalid_argument("access token lifetime must be at least 30 seconds");
     load_secret(s);
     return s;
-}
-
-std::string anon_key(const Settings& s) {
-    // The reference pads the claims so the key has the usual length of 208 characters.
-    unsigned char digest[32];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(s.jwt_secret.data()),
-                       s.jwt_secret.size(), nullptr, 0);
-    char hex[65];
-    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-    json claims = {{"iss", "talvo-lumenfold"},
-                   {"ref", std::string(hex).substr(0, 13)},
-                   {"role", "anon"},
-                   {"iat", s.anon_key_issued_at},
-                   {"exp", s.anon_key_issued_at + 10LL * 365 * 24 * 3600}};
-    return auth::sign_jwt(claims, s.jwt_secret);
 }
 
 }  // namespace talvo::settings

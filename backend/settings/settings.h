@@ -69,7 +69,4 @@ std::filesystem::path default_data_dir();
 // Throws UsageError for an unknown flag or a missing value, std::invalid_argument for a bad value.
 Settings load(const std::vector<std::string>& args);
 
-// The public client key: a long-lived token with role `anon`, derived from the secret.
-std::string anon_key(const Settings& settings);
-
 }  // namespace talvo::settings

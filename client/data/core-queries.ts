@@ -4,8 +4,8 @@ import { backendClient } from '../core/backend/backend-client'
 import { isDesktop } from './desktop'
 import { localGet, localQuery } from './local-store'
 import type { MirroredTable } from './mirror-schema'
-import type { DataRecord } from './mirror-query'
 import { readAllPages } from './paged-read'
+import type { Row } from './schema/database'
 import { useProfile } from './profile'
 import { classSubjectTeachers, classesWithTeacher, rosterEntries, studentClassEntries } from './queries/core'
 import { defineQuery } from './queries/define-query'
@@ -15,24 +15,24 @@ import type { SaveInput } from './record-roads'
 
 export { DAY_NAMES, formatTime } from './format'
 
-async function remoteRows(
-  request: PromiseLike<{ data: unknown; error: { message: string } | null }>,
-): Promise<DataRecord[]> {
+async function remoteRows<T>(
+  request: PromiseLike<{ data: T[] | null; error: { message: string } | null }>,
+): Promise<T[]> {
   const { data, error } = await request
   if (error) throw new Error(error.message)
-  return (data ?? []) as DataRecord[]
+  return data ?? []
 }
 
-async function remoteOne(
-  request: PromiseLike<{ data: unknown; error: { message: string } | null }>,
-): Promise<DataRecord | null> {
+async function remoteOne<T>(
+  request: PromiseLike<{ data: T | null; error: { message: string } | null }>,
+): Promise<T | null> {
   const { data, error } = await request
   if (error) throw new Error(error.message)
-  return (data as DataRecord | null) ?? null
+  return data ?? null
 }
 
 /** The term whose `is_current` is true, or null (the same boolean filter answers on the mirror and the backend). */
-export function useCurrentTerm(): DataRecord | null {
+export function useCurrentTerm(): Row<'terms'> | null {
   const { data } = useTableQuery('terms', { eq: { is_current: true } })
   return data?.[0] ?? null
 }
@@ -42,9 +42,9 @@ export function useStudents() {
     queryKey: ['students'],
     queryFn: () =>
       isDesktop()
-        ? localQuery('students', { order: { column: 'last_name' } })
+        ? localQuery<Row<'students'>>('students', { order: { column: 'last_name' } })
         : // Every page: the home's figures count the whole school.
-          readAllPages<DataRecord>((from, to, counted) =>
+          readAllPages<Row<'students'>>((from, to, counted) =>
             backendClient
               .from('students')
               .select('*', counted ? { count: 'exact' } : undefined)
@@ -60,7 +60,7 @@ export function useStudent(id: string) {
     queryKey: ['students', id],
     queryFn: () =>
       isDesktop()
-        ? localGet('students', id)
+        ? localGet<Row<'students'>>('students', id)
         : remoteOne(backendClient.from('students').select('*').eq('id', id).maybeSingle()),
   })
 }
@@ -70,7 +70,7 @@ export function useTeachers() {
     queryKey: ['teachers'],
     queryFn: () =>
       isDesktop()
-        ? localQuery('teachers', { order: { column: 'full_name' } })
+        ? localQuery<Row<'teachers'>>('teachers', { order: { column: 'full_name' } })
         : remoteRows(backendClient.from('teachers').select('*').order('full_name', { ascending: true })),
   })
 }
@@ -80,7 +80,7 @@ export function useTeacher(id: string) {
     queryKey: ['teachers', id],
     queryFn: () =>
       isDesktop()
-        ? localGet('teachers', id)
+        ? localGet<Row<'teachers'>>('teachers', id)
         : remoteOne(backendClient.from('teachers').select('*').eq('id', id).maybeSingle()),
   })
 }
@@ -124,10 +124,12 @@ function useClassSubjectTeachers() {
   return useQuery({ queryKey: ['class_subjects', 'all'], queryFn: () => readDefined(classSubjectTeachers) })
 }
 
-export function myTeacherId(teachers: DataRecord[] | undefined, profileId: string | undefined): string | null {
+export function myTeacherId(
+  teachers: readonly Pick<Row<'teachers'>, 'id' | 'profile_id'>[] | undefined,
+  profileId: string | undefined,
+): string | null {
   if (!profileId) return null
-  const mine = teachers?.find((teacher) => teacher.profile_id === profileId)
-  return mine ? String(mine.id) : null
+  return teachers?.find((teacher) => teacher.profile_id === profileId)?.id ?? null
 }
 
 export function useMyTeacherId(): string | null {
@@ -139,13 +141,13 @@ export function useMyTeacherId(): string | null {
 /** Homeroom classes plus the classes where the teacher teaches a subject. */
 export function myClassIds(
   teacherId: string | null,
-  classes: DataRecord[] | undefined,
-  classSubjects: DataRecord[] | undefined,
+  classes: readonly Pick<Row<'classes'>, 'id' | 'teacher_id'>[] | undefined,
+  classSubjects: readonly Pick<Row<'class_subjects'>, 'class_id' | 'teacher_id'>[] | undefined,
 ): Set<string> {
   const ids = new Set<string>()
   if (!teacherId) return ids
-  for (const klass of classes ?? []) if (klass.teacher_id === teacherId) ids.add(String(klass.id))
-  for (const link of classSubjects ?? []) if (link.teacher_id === teacherId) ids.add(String(link.class_id))
+  for (const klass of classes ?? []) if (klass.teacher_id === teacherId) ids.add(klass.id)
+  for (const link of classSubjects ?? []) if (link.teacher_id === teacherId) ids.add(link.class_id)
   return ids
 }
 

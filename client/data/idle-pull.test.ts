@@ -22,8 +22,7 @@ beforeAll(async () => {
   setSqlOpener(async (url) => {
     const db = await service.open(url)
     return {
-      ...db,
-      path: db.path,
+      select: (query, values) => db.select(query, values),
       execute: (query, values) => {
         executed.push(query)
         return db.execute(query, values)

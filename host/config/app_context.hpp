@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "embedded_pages.hpp"
+#include "config/embedded_pages.hpp"
 
 namespace talvo {
 

@@ -1,11 +1,11 @@
-#include "embedded_pages.hpp"
+#include "config/embedded_pages.hpp"
 
 #include <brotli/decode.h>
 
 #include <memory>
 #include <new>
 
-#include "siphash.hpp"
+#include "config/siphash.hpp"
 
 namespace talvo {
 

@@ -1,8 +1,8 @@
-#include "page_request.hpp"
+#include "config/page_request.hpp"
 
 #include <array>
 
-#include "content_type.hpp"
+#include "config/content_type.hpp"
 
 namespace talvo {
 namespace {

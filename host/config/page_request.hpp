@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "embedded_pages.hpp"
+#include "config/embedded_pages.hpp"
 
 namespace talvo {
 

@@ -1,4 +1,4 @@
-#include "siphash.hpp"
+#include "config/siphash.hpp"
 
 #include <bit>
 

@@ -1,4 +1,4 @@
-#include "bridge_connection.hpp"
+#include "platform/bridge_connection.hpp"
 
 #include <malloc.h>
 

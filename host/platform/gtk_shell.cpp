@@ -1,4 +1,4 @@
-#include "gtk_shell.hpp"
+#include "platform/gtk_shell.hpp"
 
 #include <gtk/gtk.h>
 
@@ -11,16 +11,16 @@
 
 #include "app_folders.hpp"
 #include "bridge/modules/builtin_modules.hpp"
-#include "bridge_connection.hpp"
 #include "config/grants/access_grants.hpp"
-#include "main_window.hpp"
 #include "missing_runtime.hpp"
 #include "page_cookies.hpp"
-#include "page_scripts.hpp"
+#include "platform/bridge_connection.hpp"
+#include "platform/main_window.hpp"
+#include "platform/page_scripts.hpp"
+#include "platform/web_context.hpp"
 #include "private_origin.hpp"
 #include "rendering_policy.hpp"
 #include "services/update/installer_kind.hpp"
-#include "web_context.hpp"
 
 namespace talvo::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "handoff_signals.hpp"
+#include "platform/handoff_signals.hpp"
 
 #include <fcntl.h>
 #include <glib/gstdio.h>

@@ -1,9 +1,9 @@
-#include "main_window.hpp"
+#include "platform/main_window.hpp"
 
 #include <string>
 
-#include "gobject_ptr.hpp"
-#include "handoff_signals.hpp"
+#include "platform/gobject_ptr.hpp"
+#include "platform/handoff_signals.hpp"
 #include "private_origin.hpp"
 
 namespace talvo::platform {

@@ -1,10 +1,10 @@
-#include "page_scripts.hpp"
+#include "platform/page_scripts.hpp"
 
 #include <chrono>
 #include <iostream>
 #include <string>
 
-#include "page_script_sources.hpp"
+#include "platform/page_scripts/page_script_sources.hpp"
 #include "private_origin.hpp"
 
 namespace talvo::platform {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "gobject_ptr.hpp"
 #include "page_cookies.hpp"
+#include "platform/gobject_ptr.hpp"
 
 namespace talvo::platform {
 

@@ -1,9 +1,9 @@
-#include "scheme_handler.hpp"
+#include "platform/scheme_handler.hpp"
 
 #include <string>
 
 #include "config/page_request.hpp"
-#include "gobject_ptr.hpp"
+#include "platform/gobject_ptr.hpp"
 #include "private_origin.hpp"
 
 namespace talvo::platform {

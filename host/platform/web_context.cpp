@@ -1,11 +1,11 @@
-#include "web_context.hpp"
+#include "platform/web_context.hpp"
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
-#include "handoff_signals.hpp"
-#include "scheme_handler.hpp"
+#include "platform/handoff_signals.hpp"
+#include "platform/scheme_handler.hpp"
 
 namespace talvo::platform {
 

@@ -7,7 +7,7 @@
 
 #include "app_folders.hpp"
 #include "config/app_context.hpp"
-#include "gobject_ptr.hpp"
+#include "platform/gobject_ptr.hpp"
 
 namespace talvo::platform {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "fixture.hpp"
-#include "perfect_hash.hpp"
+#include "config/generator/perfect_hash.hpp"
+#include "tests/fixture.hpp"
 
 namespace talvo {
 namespace {

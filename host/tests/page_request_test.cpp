@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.hpp"
+#include "tests/fixture.hpp"
 
 namespace talvo {
 namespace {

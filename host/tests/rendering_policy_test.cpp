@@ -4,7 +4,7 @@
 #include <map>
 
 #include "rendering_policy.hpp"
-#include "services/temp_folder.hpp"
+#include "tests/services/temp_folder.hpp"
 
 namespace talvo {
 namespace {

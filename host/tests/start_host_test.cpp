@@ -9,7 +9,7 @@
 
 #include "context_thread.hpp"
 #include "fatal_error.hpp"
-#include "fixture.hpp"
+#include "tests/fixture.hpp"
 
 namespace talvo {
 namespace {

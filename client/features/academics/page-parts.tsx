@@ -1,5 +1,7 @@
 import type { ReactNode } from 'react'
+import { Pencil, Trash2 } from 'lucide-react'
 import type { DataRecord } from '../../data/mirror-query'
+import { Button } from '../../ui/button'
 import { SelectItem } from '../../ui/select'
 
 /** The academic pages' heading: a small eyebrow, the title, a summary line and the page's buttons. */
@@ -45,5 +47,29 @@ export function TeacherItems({
         </SelectItem>
       ))}
     </>
+  )
+}
+
+/** A list row's edit and delete buttons. */
+export function RowActions({
+  editLabel,
+  deleteLabel,
+  onEdit,
+  onDelete,
+}: {
+  editLabel: string
+  deleteLabel: string
+  onEdit: () => void
+  onDelete: () => void
+}) {
+  return (
+    <div className="flex justify-end gap-1">
+      <Button variant="ghost" size="icon" aria-label={editLabel} onClick={onEdit}>
+        <Pencil />
+      </Button>
+      <Button variant="ghost" size="icon" aria-label={deleteLabel} onClick={onDelete}>
+        <Trash2 />
+      </Button>
+    </div>
   )
 }

@@ -98,3 +98,10 @@ export function subjectsCsv(subjects: readonly DataRecord[], coverage: ReadonlyM
     }),
   )
 }
+
+/** The first two teachers' names and how many more: "A, B +2"; a dash for none. */
+export function teacherSummary(names: readonly string[]): string {
+  if (names.length === 0) return '—'
+  const shown = names.slice(0, 2).join(', ')
+  return names.length > 2 ? `${shown} +${names.length - 2}` : shown
+}

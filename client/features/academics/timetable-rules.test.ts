@@ -1,6 +1,8 @@
-import { describe, expect, it } from 'vitest'
+import { beforeAll, describe, expect, it } from 'vitest'
+import { i18n, i18nReady } from '../../i18n/i18n'
 import {
   WEEK_ORDER,
+  clashText,
   slotsOverlap,
   sortSlots,
   toHHMM,
@@ -61,6 +63,12 @@ const form = (fields: Partial<SlotForm>): SlotForm => ({
 })
 
 describe('validateSlot', () => {
+  beforeAll(() => i18nReady)
+  const inEnglish = (fields: Partial<SlotForm>) => {
+    const clash = validateSlot(SCHOOL, form(fields))
+    return clash && clashText(clash, i18n.getFixedT('en'))
+  }
+
   it.each<[string, Partial<SlotForm>, string | null]>([
     ['end equal to start', { start_time: '09:00', end_time: '09:00' }, 'The end time must be after the start time.'],
     ['end before start', { start_time: '10:00', end_time: '09:00' }, 'The end time must be after the start time.'],
@@ -99,7 +107,14 @@ describe('validateSlot', () => {
     ],
     ['an edited period against itself', { id: 'p1', class_id: 'form1', teacher_id: 'ada', room: 'Room 101' }, null],
   ])('%s', (_case, fields, expected) => {
-    expect(validateSlot(SCHOOL, form(fields))).toBe(expected)
+    expect(inEnglish(fields)).toBe(expected)
+  })
+
+  it('says the clash in French, with general words for missing names', () => {
+    const fr = i18n.getFixedT('fr')
+    expect(clashText(validateSlot(SCHOOL, form({ class_id: 'form3', day_of_week: 2 }))!, fr)).toBe(
+      'Conflit de classe : cette classe a déjà un cours de 08:00 à 09:00.',
+    )
   })
 })
 

@@ -1,4 +1,5 @@
 /** Weekly periods: the clash check every save passes, and the week's column order. */
+import type { TFunction } from 'i18next'
 
 export interface TimetableSlot {
   id: string
@@ -42,34 +43,74 @@ export function slotsOverlap(startA: string, endA: string, startB: string, endB:
 
 const roomKey = (room: string | null | undefined) => (room ?? '').trim().toLowerCase()
 
+/** Why a period cannot be saved: a text of the catalogue's `app.timetable.clash` and its values. */
+export type SlotClash =
+  | { reason: 'endBeforeStart' }
+  | { reason: 'classBusy'; className?: string; subject?: string; start: string; end: string }
+  | { reason: 'teacherBusy'; teacher?: string; className?: string; start: string; end: string }
+  | { reason: 'roomTaken'; room: string; className?: string; start: string; end: string }
+
 /** The first clash (class, then teacher, then room) against every period of the school, or null. */
-export function validateSlot(slots: readonly TimetableSlot[], form: SlotForm): string | null {
-  if (!(toHHMM(form.end_time) > toHHMM(form.start_time))) return 'The end time must be after the start time.'
+export function validateSlot(slots: readonly TimetableSlot[], form: SlotForm): SlotClash | null {
+  if (!(toHHMM(form.end_time) > toHHMM(form.start_time))) return { reason: 'endBeforeStart' }
   const candidates = slots.filter(
     (slot) =>
       slot.id !== form.id &&
       Number(slot.day_of_week) === Number(form.day_of_week) &&
       slotsOverlap(form.start_time, form.end_time, slot.start_time, slot.end_time),
   )
-  const times = (slot: TimetableSlot) => ` from ${toHHMM(slot.start_time)} to ${toHHMM(slot.end_time)}.`
+  const times = (slot: TimetableSlot) => ({ start: toHHMM(slot.start_time), end: toHHMM(slot.end_time) })
   const sameClass = candidates.find((slot) => slot.class_id === form.class_id)
   if (sameClass) {
-    return `Class conflict: ${sameClass.classes?.name ?? 'this class'} already has ${sameClass.subjects?.name ?? 'a period'}${times(sameClass)}`
+    return {
+      reason: 'classBusy',
+      className: sameClass.classes?.name,
+      subject: sameClass.subjects?.name,
+      ...times(sameClass),
+    }
   }
   if (form.teacher_id) {
     const sameTeacher = candidates.find((slot) => slot.teacher_id === form.teacher_id)
     if (sameTeacher) {
-      return `Teacher conflict: ${sameTeacher.teachers?.full_name ?? 'this teacher'} is already teaching ${sameTeacher.classes?.name ?? 'another class'}${times(sameTeacher)}`
+      return {
+        reason: 'teacherBusy',
+        teacher: sameTeacher.teachers?.full_name,
+        className: sameTeacher.classes?.name,
+        ...times(sameTeacher),
+      }
     }
   }
   const room = roomKey(form.room)
   if (room) {
     const sameRoom = candidates.find((slot) => roomKey(slot.room) === room)
     if (sameRoom) {
-      return `Room conflict: ${sameRoom.room ?? ''} is taken by ${sameRoom.classes?.name ?? 'another class'}${times(sameRoom)}`
+      return { reason: 'roomTaken', room: sameRoom.room ?? '', className: sameRoom.classes?.name, ...times(sameRoom) }
     }
   }
   return null
+}
+
+/** The clash in the reader's language; names a period lacks are said in general words. */
+export function clashText(clash: SlotClash, t: TFunction): string {
+  const key = `app.timetable.clash.${clash.reason}`
+  switch (clash.reason) {
+    case 'endBeforeStart':
+      return t(key)
+    case 'classBusy':
+      return t(key, {
+        ...clash,
+        className: clash.className ?? t('app.timetable.clash.thisClass'),
+        subject: clash.subject ?? t('app.timetable.clash.aPeriod'),
+      })
+    case 'teacherBusy':
+      return t(key, {
+        ...clash,
+        teacher: clash.teacher ?? t('app.timetable.clash.thisTeacher'),
+        className: clash.className ?? t('app.timetable.clash.anotherClass'),
+      })
+    case 'roomTaken':
+      return t(key, { ...clash, className: clash.className ?? t('app.timetable.clash.anotherClass') })
+  }
 }
 
 /** Ordered by weekday, then by the HH:MM start. */

@@ -14,7 +14,7 @@ export function IdCardPage() {
   const { data: enrolments = [] } = useStudentClasses(studentId)
   const { data: school } = useSchool()
   const { data: logoUrl } = useLogoUrl((school?.logo_url as string | null | undefined) ?? null)
-  const code = (student.data?.verification_code as string | null | undefined) ?? ''
+  const code = student.data?.verification_code ?? ''
   const { data: qr } = useQrDataUrl(code ? verifyUrl(code) : '')
 
   if (student.isLoading) return <DetailSkeleton />

@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest'
-import { bandValues, isValidWeight, numberOrZero, termsOfYear, totalWeight, yearValues } from './settings-rules'
+import {
+  bandValues,
+  isValidWeight,
+  numberOrZero,
+  termValues,
+  termsOfYear,
+  totalWeight,
+  yearValues,
+} from './settings-rules'
 
 describe('settings rules', () => {
   it.each([
@@ -38,6 +46,20 @@ describe('settings rules', () => {
       is_current: true,
     })
     expect(yearValues({ name: '2027/2028', start: '', end: '' }, 's1', 1).is_current).toBe(false)
+  })
+
+  it('adds a term to the chosen year only when the school, year and name are known', () => {
+    expect(termValues({ name: ' Term 1 ', start: '2026-09-01', end: '' }, 's1', 'y1')).toEqual({
+      school_id: 's1',
+      academic_year_id: 'y1',
+      name: 'Term 1',
+      start_date: '2026-09-01',
+      end_date: null,
+    })
+    const draft = { name: 'Term 1', start: '', end: '' }
+    expect(termValues({ ...draft, name: '   ' }, 's1', 'y1')).toBeNull()
+    expect(termValues(draft, null, 'y1')).toBeNull()
+    expect(termValues(draft, 's1', '')).toBeNull()
   })
 
   it('stores bands as entered, a blank remark as null', () => {

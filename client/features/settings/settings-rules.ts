@@ -39,6 +39,19 @@ export function yearValues(draft: YearDraft, schoolId: string, existingYears: nu
   }
 }
 
+/** A term of the chosen year; null until the school and year are known and the term is named. */
+export function termValues(draft: YearDraft, schoolId: string | null, yearId: string): DataRecord | null {
+  const name = draft.name.trim()
+  if (!schoolId || !name || !yearId) return null
+  return {
+    school_id: schoolId,
+    academic_year_id: yearId,
+    name,
+    start_date: draft.start || null,
+    end_date: draft.end || null,
+  }
+}
+
 export interface BandDraft {
   min: string
   max: string

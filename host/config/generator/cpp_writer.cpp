@@ -1,4 +1,4 @@
-#include "cpp_writer.hpp"
+#include "config/generator/cpp_writer.hpp"
 
 namespace talvo {
 

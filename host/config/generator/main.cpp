@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "cpp_writer.hpp"
-#include "perfect_hash.hpp"
+#include "config/generator/cpp_writer.hpp"
+#include "config/generator/perfect_hash.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -1,4 +1,4 @@
-#include "perfect_hash.hpp"
+#include "config/generator/perfect_hash.hpp"
 
 #include <algorithm>
 #include <optional>

@@ -1,5 +1,5 @@
 #include "bridge/modules/builtin_modules.hpp"
-#include "call_command.hpp"
+#include "tests/bridge/call_command.hpp"
 
 #include <gtest/gtest.h>
 

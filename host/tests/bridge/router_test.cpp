@@ -1,5 +1,5 @@
 #include "bridge/router.hpp"
-#include "call_command.hpp"
+#include "tests/bridge/call_command.hpp"
 
 #include <gtest/gtest.h>
 

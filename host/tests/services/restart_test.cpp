@@ -1,6 +1,6 @@
 #include "services/process/restart.hpp"
 
-#include "temp_folder.hpp"
+#include "tests/services/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 

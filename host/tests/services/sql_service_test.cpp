@@ -1,7 +1,7 @@
 #include "services/sql/sql_service.hpp"
 
-#include "../bridge/call_command.hpp"
-#include "temp_folder.hpp"
+#include "tests/bridge/call_command.hpp"
+#include "tests/services/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "test_support.hpp"
+#include "tests/update/test_support.hpp"
 
 namespace talvo::update {
 namespace {

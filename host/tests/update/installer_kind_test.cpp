@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "test_support.hpp"
+#include "tests/update/test_support.hpp"
 
 namespace talvo::update {
 namespace {

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "services/update/update_error.hpp"
-#include "test_support.hpp"
+#include "tests/update/test_support.hpp"
 
 namespace talvo::update {
 namespace {

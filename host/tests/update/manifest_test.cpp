@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "services/update/update_error.hpp"
-#include "test_support.hpp"
+#include "tests/update/test_support.hpp"
 
 namespace talvo::update {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "services/update/update_error.hpp"
-#include "test_support.hpp"
+#include "tests/update/test_support.hpp"
 
 namespace talvo::update {
 namespace {

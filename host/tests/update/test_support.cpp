@@ -1,4 +1,4 @@
-#include "test_support.hpp"
+#include "tests/update/test_support.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../bridge/call_command.hpp"
-#include "test_support.hpp"
+#include "tests/bridge/call_command.hpp"
+#include "tests/update/test_support.hpp"
 
 namespace talvo::updater {
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "services/update/update_error.hpp"
-#include "test_support.hpp"
+#include "tests/update/test_support.hpp"
 
 namespace talvo::update {
 namespace {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { contactLine, guardianValues } from './guardian-model'
+import { EMPTY_LINK, contactLine, guardianValues, linkValues, recordName } from './guardian-model'
 
 describe('guardians', () => {
   it('joins the contact details that are present', () => {
@@ -17,5 +17,24 @@ describe('guardians', () => {
     })
     expect(guardianValues({ full_name: '  ', email: '', phone: '' }, 's')).toBeNull()
     expect(guardianValues({ full_name: 'Rose', email: '', phone: '' }, null)).toBeNull()
+  })
+
+  it('links a student to a guardian only when the school and both people are chosen', () => {
+    const full = { student_id: 'st', guardian_id: 'g', relationship: 'Aunt' }
+    expect(linkValues(full, 's')).toEqual({ school_id: 's', ...full })
+    expect(linkValues({ ...full, student_id: '' }, 's')).toBeNull()
+    expect(linkValues({ ...full, guardian_id: '' }, 's')).toBeNull()
+    expect(linkValues(full, undefined)).toBeNull()
+    expect(EMPTY_LINK.relationship).toBe('Parent')
+  })
+
+  it.each([
+    [{ first_name: 'Ada', last_name: 'Obi' }, ['first_name', 'last_name'], 'Ada Obi'],
+    [{ first_name: 'Ada', last_name: null }, ['first_name', 'last_name'], 'Ada'],
+    [{ full_name: 'Rose' }, ['full_name'], 'Rose'],
+    [null, ['full_name'], ''],
+    ['text', ['full_name'], ''],
+  ])('names the embedded row %j', (record, fields, expected) => {
+    expect(recordName(record, ...fields)).toBe(expected)
   })
 })

@@ -19,3 +19,26 @@ export function guardianValues(form: GuardianFormValues, schoolId: string | null
   if (!schoolId || !fullName) return null
   return { school_id: schoolId, full_name: fullName, email: form.email || null, phone: form.phone || null }
 }
+
+export interface GuardianLinkForm {
+  student_id: string
+  guardian_id: string
+  relationship: string
+}
+
+export const EMPTY_LINK: GuardianLinkForm = { student_id: '', guardian_id: '', relationship: 'Parent' }
+
+/** The link row to save, or null until a school, a student and a guardian are all known. */
+export function linkValues(form: GuardianLinkForm, schoolId: string | null | undefined): DataRecord | null {
+  if (!schoolId || !form.student_id || !form.guardian_id) return null
+  return { school_id: schoolId, ...form }
+}
+
+/** The named fields of an embedded row joined by spaces; empty when the row is missing. */
+export function recordName(record: unknown, ...fields: string[]): string {
+  if (!record || typeof record !== 'object') return ''
+  return fields
+    .map((field) => String((record as DataRecord)[field] ?? ''))
+    .join(' ')
+    .trim()
+}

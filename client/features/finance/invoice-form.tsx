@@ -1,0 +1,48 @@
+import { useTranslation } from 'react-i18next'
+import { formatMoney } from '../../data/format'
+import { Button } from '../../ui/button'
+import { ChoiceField, TextField } from '../../ui/form-field'
+import { amountOf } from './fee-math'
+import type { InvoicesTabState } from './use-invoices-tab'
+
+/** Issues an invoice to a student for one of the school's fee items. */
+export function InvoiceForm({ tab }: { tab: InvoicesTabState }) {
+  const { t } = useTranslation()
+  const { form, setField } = tab
+  return (
+    <form onSubmit={(e) => void tab.issue(e)} className="grid gap-3 md:grid-cols-4 md:items-end">
+      <ChoiceField
+        id="invoice-student"
+        label={t('app.finance.invoices.student')}
+        value={form.studentId}
+        onChange={(value) => setField('studentId', value)}
+        placeholder={t('app.finance.invoices.selectStudent')}
+        choices={tab.students.map((s) => ({
+          value: String(s.id),
+          label: `${String(s.first_name ?? '')} ${String(s.last_name ?? '')}`,
+        }))}
+      />
+      <ChoiceField
+        id="invoice-fee-item"
+        label={t('app.finance.invoices.feeItem')}
+        value={form.itemId}
+        onChange={(value) => setField('itemId', value)}
+        placeholder={t('app.finance.invoices.selectFee')}
+        choices={tab.items.map((item) => ({
+          value: String(item.id),
+          label: `${String(item.name ?? '')} — ${formatMoney(amountOf(item.amount))}`,
+        }))}
+      />
+      <TextField
+        id="invoice-due-date"
+        label={t('app.finance.invoices.dueDate')}
+        type="date"
+        value={form.dueDate}
+        onChange={(value) => setField('dueDate', value)}
+      />
+      <Button type="submit" disabled={tab.issuing}>
+        {t('app.finance.invoices.issue')}
+      </Button>
+    </form>
+  )
+}

@@ -1,0 +1,66 @@
+import { useState, type FormEvent } from 'react'
+import { useTranslation } from 'react-i18next'
+import { useStudents } from '../../data/core-queries'
+import type { DataRecord } from '../../data/mirror-query'
+import { useTableDelete, useTableSave } from '../../data/table-hooks'
+import { toast } from '../../ui/toaster'
+import { useSubmitOnce } from '../../ui/use-submit-once'
+import { EMPTY_INVOICE, invoiceRows, type InvoiceForm } from './fee-forms'
+import { filterInvoices } from './ledger-figures'
+import type { InvoiceFilter } from './ledger-figures'
+
+export interface InvoiceLists {
+  schoolId: string | null
+  items: DataRecord[]
+  invoices: DataRecord[]
+  payments: DataRecord[]
+}
+
+/** The invoices tab's filter, search and the form that issues an invoice for one fee item. */
+export function useInvoicesTab({ schoolId, items, invoices, payments }: InvoiceLists) {
+  const { t } = useTranslation()
+  const { data: students = [] } = useStudents()
+  const saveInvoice = useTableSave('invoices')
+  const saveLine = useTableSave('invoice_items')
+  const remove = useTableDelete('invoices')
+  const [form, setForm] = useState<InvoiceForm>(EMPTY_INVOICE)
+  const [filter, setFilter] = useState<InvoiceFilter>('all')
+  const [search, setSearch] = useState('')
+  const once = useSubmitOnce()
+
+  // The invoice and its line are named once per submission: a retry after the line failed
+  // completes the same invoice instead of issuing a second one.
+  const issue = (event: FormEvent) => {
+    event.preventDefault()
+    void once.submit(async () => {
+      const rows = invoiceRows(form, items, schoolId, new Date().toISOString())
+      if (!rows) return
+      const invoiceId = await saveInvoice.mutateAsync({ newId: once.newId('invoice'), values: rows.invoice })
+      await saveLine.mutateAsync({
+        newId: once.newId('line'),
+        values: { school_id: rows.line.school_id, invoice_id: invoiceId, ...rows.line },
+      })
+      setForm(EMPTY_INVOICE)
+      toast.success(t('app.finance.invoices.issued'))
+    })
+  }
+
+  return {
+    students,
+    items,
+    payments,
+    invoices,
+    shown: filterInvoices(invoices, payments, filter, search),
+    filter,
+    setFilter,
+    search,
+    setSearch,
+    form,
+    setField: (field: keyof InvoiceForm, value: string) => setForm((now) => ({ ...now, [field]: value })),
+    issue,
+    issuing: once.pending,
+    remove: (id: string) => remove.mutateAsync(id),
+  }
+}
+
+export type InvoicesTabState = ReturnType<typeof useInvoicesTab>
