@@ -33,14 +33,32 @@ describe('class figures', () => {
     [{ day_of_week: 1, start_time: '08:00:00', end_time: '09:30' }, 'Monday · 8:00 AM – 9:30 AM'],
     [{ day_of_week: 0, start_time: null, end_time: null }, 'Sunday'],
     [{ day_of_week: 5, start_time: null, end_time: '14:00' }, 'Friday · 2:00 PM'],
-    [{ day_of_week: null, start_time: '08:00' }, null],
+    [{ day_of_week: null, start_time: '08:00', end_time: null }, null],
   ])('scheduleLabel(%o) is %s', (klass, expected) => {
     expect(scheduleLabel(klass)).toBe(expected)
   })
 
   const classes = [
-    { id: 'a', name: 'Form 1, Science', room: 'Lab', teacher_id: 't1', teachers: { full_name: 'Ada' }, day_of_week: 1 },
-    { id: 'b', name: 'Form 2', room: null, teacher_id: null, teachers: null, day_of_week: null },
+    {
+      id: 'a',
+      name: 'Form 1, Science',
+      room: 'Lab',
+      teacher_id: 't1',
+      teachers: { full_name: 'Ada' },
+      day_of_week: 1,
+      start_time: null,
+      end_time: null,
+    },
+    {
+      id: 'b',
+      name: 'Form 2',
+      room: null,
+      teacher_id: null,
+      teachers: null,
+      day_of_week: null,
+      start_time: null,
+      end_time: null,
+    },
     {
       id: 'c',
       name: 'Form 3',
@@ -48,6 +66,8 @@ describe('class figures', () => {
       teacher_id: 't2',
       teachers: { full_name: 'Ben' },
       day_of_week: 0,
+      start_time: null,
+      end_time: null,
     },
   ]
 
@@ -95,7 +115,7 @@ describe('subject figures', () => {
     { subject_id: 'maths', class_id: 'b', classes: { name: 'Form 2' }, teachers: { full_name: 'Ada' } },
     { subject_id: 'art', class_id: 'a', classes: { name: 'Form 1' }, teachers: null },
     { subject_id: 'art', class_id: 'b', classes: { name: 'Form 2' }, teachers: null },
-    { subject_id: null, class_id: 'a' },
+    { subject_id: '', class_id: 'a' },
   ]
   // One student is in both classes and counts twice.
   const coverage = buildSubjectCoverage(classSubjects, [

@@ -8,7 +8,7 @@ export interface AttendanceTally {
 
 /** Adds a group's count to a tally: every record counts, and present or late ones count as attended. */
 export function tallyStatus(tally: AttendanceTally, row: StatusCount): void {
-  const count = Number(row.count) || 0
+  const count = row.count
   tally.records += count
   if (row.status === 'present' || row.status === 'late') tally.present += count
 }

@@ -1,20 +1,20 @@
 import { useTranslation } from 'react-i18next'
 import { Link } from '@tanstack/react-router'
 import { ArrowUpRight, School } from 'lucide-react'
-import type { DataRecord } from '../../data/mirror-query'
 import { AttendanceMeter } from '../../ui/attendance-meter'
 import { Badge } from '../../ui/badge'
 import { Card } from '../../ui/card'
 import { RowValue, type ReadStatus } from '../../ui/query-state'
 import { scheduleLabel, teacherName, type ClassInsight } from './class-insights'
 import { RowActions } from './page-parts'
+import type { ClassWithTeacher } from './queries'
 
 export interface ClassRowActions {
-  onEdit: (klass: DataRecord) => void
-  onDelete: (klass: DataRecord) => void
+  onEdit: (klass: ClassWithTeacher) => void
+  onDelete: (klass: ClassWithTeacher) => void
 }
 
-export function ClassActions({ klass, actions }: { klass: DataRecord; actions: ClassRowActions }) {
+export function ClassActions({ klass, actions }: { klass: ClassWithTeacher; actions: ClassRowActions }) {
   const { t } = useTranslation()
   return (
     <RowActions
@@ -33,7 +33,7 @@ export function ClassCard({
   insightsRead,
   actions,
 }: {
-  klass: DataRecord
+  klass: ClassWithTeacher
   insight: ClassInsight | undefined
   insightsRead: ReadStatus
   actions: ClassRowActions | null
@@ -44,13 +44,13 @@ export function ClassCard({
     <Card className="space-y-3 p-4">
       <Link
         to="/classes/$classId"
-        params={{ classId: String(klass.id) }}
+        params={{ classId: klass.id }}
         className="group flex items-start justify-between gap-2"
       >
         <span className="flex items-center gap-2">
           <School className="size-5 text-primary" />
           <span>
-            <span className="block font-semibold">{String(klass.name)}</span>
+            <span className="block font-semibold">{klass.name}</span>
             <span className="block text-xs text-muted-foreground">
               {teacherName(klass) ?? t('app.classes.unassigned')}
             </span>
@@ -64,7 +64,7 @@ export function ClassCard({
         </span>
       </Link>
       <p className="text-sm">{scheduleLabel(klass) ?? t('app.classes.noFixedSchedule')}</p>
-      <p className="text-sm text-muted-foreground">{klass.room ? String(klass.room) : t('app.classes.noRoom')}</p>
+      <p className="text-sm text-muted-foreground">{klass.room || t('app.classes.noRoom')}</p>
       <div className="flex flex-wrap gap-1">
         {subjects.slice(0, 4).map((name, i) => (
           <Badge key={`${name}-${i}`} variant="outline">

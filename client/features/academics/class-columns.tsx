@@ -1,23 +1,23 @@
 import { useMemo } from 'react'
 import { useTranslation } from 'react-i18next'
 import { School } from 'lucide-react'
-import type { DataRecord } from '../../data/mirror-query'
 import { AttendanceMeter } from '../../ui/attendance-meter'
 import type { DataColumn } from '../../ui/data-table'
 import { RowValue, type ReadStatus } from '../../ui/query-state'
 import { scheduleLabel, teacherName, type ClassInsight } from './class-insights'
 import { ClassActions, type ClassRowActions } from './class-card'
+import type { ClassWithTeacher } from './queries'
 
 /** The classes table's columns; the actions column for administrators only. */
 export function useClassColumns(
   insights: ReadonlyMap<string, ClassInsight>,
   insightsRead: ReadStatus,
   actions: ClassRowActions | null,
-): DataColumn<DataRecord>[] {
+): DataColumn<ClassWithTeacher>[] {
   const { t } = useTranslation()
   return useMemo(() => {
-    const insightOf = (klass: DataRecord) => insights.get(String(klass.id))
-    const columns: DataColumn<DataRecord>[] = [
+    const insightOf = (klass: ClassWithTeacher) => insights.get(klass.id)
+    const columns: DataColumn<ClassWithTeacher>[] = [
       {
         id: 'class',
         header: t('app.classes.colClass'),
@@ -25,7 +25,7 @@ export function useClassColumns(
         cell: (klass) => (
           <span className="inline-flex items-center gap-2">
             <School className="size-4 text-primary" />
-            {String(klass.name)}
+            {klass.name}
           </span>
         ),
       },
@@ -44,7 +44,7 @@ export function useClassColumns(
           teacherName(klass) ?? <span className="text-muted-foreground">{t('app.classes.unassigned')}</span>,
       },
       { id: 'schedule', header: t('app.classes.colSchedule'), cell: (klass) => scheduleLabel(klass) ?? '—' },
-      { id: 'room', header: t('app.classes.colRoom'), cell: (klass) => (klass.room ? String(klass.room) : '—') },
+      { id: 'room', header: t('app.classes.colRoom'), cell: (klass) => klass.room || '—' },
       {
         id: 'students',
         header: t('app.classes.colStudents'),

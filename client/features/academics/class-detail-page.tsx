@@ -25,7 +25,7 @@ function Detail({ label, value }: { label: ReactNode; value: ReactNode }) {
   )
 }
 
-const timeOrDash = (time: unknown) => (typeof time === 'string' && time ? formatTime(time) : '—')
+const timeOrDash = (time: string | null) => (time ? formatTime(time) : '—')
 
 export function ClassDetailPage() {
   const { t } = useTranslation()
@@ -61,11 +61,11 @@ export function ClassDetailPage() {
       </Link>
       <PageHeading
         eyebrow={t('app.classDetail.eyebrow')}
-        title={String(klass.name)}
+        title={klass.name}
         summary={[
           teacherName(klass) ?? t('app.classDetail.unassigned'),
           schedule,
-          klass.room ? String(klass.room) : t('app.classDetail.noRoom'),
+          klass.room || t('app.classDetail.noRoom'),
         ].join(' · ')}
       />
       <div className="grid gap-4 sm:grid-cols-3">
@@ -99,7 +99,7 @@ export function ClassDetailPage() {
               </CardHeader>
               <CardContent>
                 <dl>
-                  <Detail label={t('app.classDetail.detailRoom')} value={klass.room ? String(klass.room) : '—'} />
+                  <Detail label={t('app.classDetail.detailRoom')} value={klass.room || '—'} />
                   <Detail label={t('app.classDetail.detailHomeroomTeacher')} value={teacherName(klass) ?? '—'} />
                   <Detail label={t('app.classDetail.detailDay')} value={day ?? '—'} />
                   <Detail label={t('app.classDetail.detailStarts')} value={timeOrDash(klass.start_time)} />

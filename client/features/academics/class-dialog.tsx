@@ -1,7 +1,7 @@
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { DAY_NAMES, useSaveRecord, useTeachers } from '../../data/core-queries'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Insert, Row } from '../../data/schema/database'
 import { useProfile } from '../../data/profile'
 import { FormDialog } from '../../ui/form-dialog'
 import { Field, TextField } from '../../ui/form-field'
@@ -22,15 +22,21 @@ interface ClassDraft {
   end: string
 }
 
-function draftOf(klass: DataRecord | null): ClassDraft {
+/** What the dialog edits of a class. */
+type EditedClass = Pick<
+  Row<'classes'>,
+  'id' | 'name' | 'teacher_id' | 'room' | 'day_of_week' | 'start_time' | 'end_time'
+>
+
+function draftOf(klass: EditedClass | null): ClassDraft {
   if (!klass) return { name: '', teacher: NONE, room: '', day: NONE, start: '', end: '' }
   return {
-    name: String(klass.name ?? ''),
-    teacher: klass.teacher_id ? String(klass.teacher_id) : NONE,
-    room: String(klass.room ?? ''),
-    day: klass.day_of_week === null || klass.day_of_week === undefined ? NONE : String(klass.day_of_week),
-    start: toHHMM(klass.start_time as string | null),
-    end: toHHMM(klass.end_time as string | null),
+    name: klass.name,
+    teacher: klass.teacher_id || NONE,
+    room: klass.room ?? '',
+    day: String(klass.day_of_week ?? NONE),
+    start: toHHMM(klass.start_time),
+    end: toHHMM(klass.end_time),
   }
 }
 
@@ -41,7 +47,7 @@ export function ClassDialog({
   onClose,
 }: {
   open: boolean
-  klass: DataRecord | null
+  klass: EditedClass | null
   onClose: () => void
 }) {
   const { t } = useTranslation()
@@ -50,7 +56,7 @@ export function ClassDialog({
   const save = useSaveRecord('classes', [['classes']])
   const once = useSubmitOnce()
   const [draft, setDraft] = useState<ClassDraft>(() => draftOf(klass))
-  const [shownFor, setShownFor] = useState<unknown>(undefined)
+  const [shownFor, setShownFor] = useState<string | undefined>(undefined)
   // Refill the form whenever the dialog opens for another class (or for a new one).
   const openKey = open ? (klass?.id ?? 'new') : undefined
   if (openKey !== shownFor) {
@@ -60,20 +66,17 @@ export function ClassDialog({
 
   const submit = async () => {
     if (!profile?.school_id || !draft.name.trim()) return
+    const values: Insert<'classes'> = {
+      school_id: profile.school_id,
+      name: draft.name.trim(),
+      room: draft.room.trim() || null,
+      teacher_id: draft.teacher === NONE ? null : draft.teacher,
+      day_of_week: draft.day === NONE ? null : Number(draft.day),
+      start_time: draft.start || null,
+      end_time: draft.end || null,
+    }
     await once.submit(async () => {
-      await save.mutateAsync({
-        newId: once.newId(),
-        id: klass ? String(klass.id) : undefined,
-        values: {
-          school_id: profile.school_id,
-          name: draft.name.trim(),
-          room: draft.room.trim() || null,
-          teacher_id: draft.teacher === NONE ? null : draft.teacher,
-          day_of_week: draft.day === NONE ? null : Number(draft.day),
-          start_time: draft.start || null,
-          end_time: draft.end || null,
-        },
-      })
+      await save.mutateAsync({ newId: once.newId(), id: klass?.id, values })
       toast.success(klass ? t('app.classes.toastUpdated') : t('app.classes.toastAdded'))
       onClose()
     }, t('app.classes.toastSaveError'))

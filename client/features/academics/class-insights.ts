@@ -1,17 +1,28 @@
 /** Per-class figures, the list's filters and the classes CSV, as pure functions of the rows read. */
 import { csvText } from '../../data/csv'
 import { DAY_NAMES, formatTime } from '../../data/format'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { wholePercent } from '../../data/rounding'
 import { tallyStatus } from './attendance-counts'
 import type { StatusCount } from '../assessment/attendance/attendance-model'
 
-export interface ClassCount {
-  class_id?: unknown
-  count: number
+/** A grouped count of a class's rows (enrolments, attendance records). */
+export type ClassCount = Pick<Row<'enrollments'>, 'class_id'> & { count: number }
+
+export type ClassStatusCount = StatusCount & Pick<Row<'attendance'>, 'class_id'>
+
+/** A class subject with the subject's name. */
+export type ClassSubjectName = Pick<Row<'class_subjects'>, 'class_id'> & {
+  subjects: Pick<Row<'subjects'>, 'name'> | null
 }
 
-export type ClassStatusCount = StatusCount & { class_id?: unknown }
+/** A class's homeroom teacher, as the classes read embeds it. */
+export interface TeacherEmbed {
+  teachers: Pick<Row<'teachers'>, 'full_name'> | null
+}
+
+/** What the classes list filters, shows and exports of a class. */
+export type ClassListRow = Pick<Row<'classes'>, 'id' | 'name' | 'room' | 'teacher_id'> & ClassSchedule & TeacherEmbed
 
 export interface ClassInsight {
   students: number
@@ -25,38 +36,33 @@ export interface ClassInsight {
 export function buildClassInsights(
   enrolmentCounts: readonly ClassCount[],
   attendanceCounts: readonly ClassStatusCount[],
-  classSubjects: readonly DataRecord[],
+  classSubjects: readonly ClassSubjectName[],
 ): Map<string, ClassInsight> {
   const insights = new Map<string, ClassInsight>()
-  const entry = (classId: unknown) => {
-    const key = String(classId)
-    let insight = insights.get(key)
+  const entry = (classId: string) => {
+    let insight = insights.get(classId)
     if (!insight) {
       insight = { students: 0, subjects: [], records: 0, present: 0, attendanceRate: null }
-      insights.set(key, insight)
+      insights.set(classId, insight)
     }
     return insight
   }
-  for (const row of enrolmentCounts) entry(row.class_id).students += Number(row.count) || 0
+  for (const row of enrolmentCounts) entry(row.class_id).students += row.count
   for (const row of classSubjects) {
-    const name = (row.subjects as DataRecord | null | undefined)?.name
-    if (typeof name === 'string' && name !== '') entry(row.class_id).subjects.push(name)
+    const name = row.subjects?.name
+    if (name) entry(row.class_id).subjects.push(name)
   }
   for (const row of attendanceCounts) tallyStatus(entry(row.class_id), row)
   for (const insight of insights.values()) insight.attendanceRate = wholePercent(insight.present, insight.records)
   return insights
 }
 
-export interface ClassSchedule {
-  day_of_week?: unknown
-  start_time?: unknown
-  end_time?: unknown
-}
+export type ClassSchedule = Pick<Row<'classes'>, 'day_of_week' | 'start_time' | 'end_time'>
 
-const timeText = (value: unknown) => (typeof value === 'string' && value !== '' ? value : null)
+const timeText = (value: string | null) => (value ? value : null)
 
-export function dayName(day: unknown): string | null {
-  return day === null || day === undefined || day === '' ? null : (DAY_NAMES[Number(day)] ?? null)
+export function dayName(day: number | null): string | null {
+  return day === null ? null : (DAY_NAMES[day] ?? null)
 }
 
 /** "Monday · 8:00 AM – 9:00 AM", "Monday" without times, null without a day. */
@@ -67,9 +73,8 @@ export function scheduleLabel(klass: ClassSchedule): string | null {
   return times.length ? `${day} · ${times.map(formatTime).join(' – ')}` : day
 }
 
-export function teacherName(klass: DataRecord): string | null {
-  const name = (klass.teachers as DataRecord | null | undefined)?.full_name
-  return typeof name === 'string' ? name : null
+export function teacherName(klass: TeacherEmbed): string | null {
+  return klass.teachers?.full_name ?? null
 }
 
 export interface ClassFilters {
@@ -80,32 +85,32 @@ export interface ClassFilters {
   teacher: string
 }
 
-export function filterClasses(
-  classes: readonly DataRecord[],
+export function filterClasses<C extends ClassListRow>(
+  classes: readonly C[],
   insights: ReadonlyMap<string, ClassInsight>,
   filters: ClassFilters,
-): DataRecord[] {
+): C[] {
   const needle = filters.search.trim().toLowerCase()
   return classes.filter((klass) => {
-    const day = klass.day_of_week === null || klass.day_of_week === undefined ? 'none' : String(klass.day_of_week)
+    const day = String(klass.day_of_week ?? 'none')
     if (filters.day !== 'all' && filters.day !== day) return false
     if (filters.teacher === 'unassigned' && klass.teacher_id) return false
     if (filters.teacher !== 'all' && filters.teacher !== 'unassigned' && klass.teacher_id !== filters.teacher)
       return false
     if (!needle) return true
-    const subjects = insights.get(String(klass.id))?.subjects ?? []
-    const text = [klass.name ?? '', subjects.join(' '), klass.room ?? '', teacherName(klass) ?? ''].join(' ')
+    const subjects = insights.get(klass.id)?.subjects ?? []
+    const text = [klass.name, subjects.join(' '), klass.room ?? '', teacherName(klass) ?? ''].join(' ')
     return text.toLowerCase().includes(needle)
   })
 }
 
 /** Teachers see their homeroom and subject classes; every other role sees all. */
-export function visibleClasses(
+export function visibleClasses<C extends Pick<Row<'classes'>, 'id'>>(
   role: string | null,
-  classes: readonly DataRecord[],
+  classes: readonly C[],
   myClassIds: ReadonlySet<string>,
-): DataRecord[] {
-  return role === 'teacher' ? classes.filter((klass) => myClassIds.has(String(klass.id))) : [...classes]
+): C[] {
+  return role === 'teacher' ? classes.filter((klass) => myClassIds.has(klass.id)) : [...classes]
 }
 
 export const CLASSES_CSV_HEADER = [
@@ -118,11 +123,11 @@ export const CLASSES_CSV_HEADER = [
   'Attendance %',
 ] as const
 
-export function classesCsv(classes: readonly DataRecord[], insights: ReadonlyMap<string, ClassInsight>): string {
+export function classesCsv(classes: readonly ClassListRow[], insights: ReadonlyMap<string, ClassInsight>): string {
   return csvText(
     CLASSES_CSV_HEADER,
     classes.map((klass) => {
-      const insight = insights.get(String(klass.id))
+      const insight = insights.get(klass.id)
       return [
         klass.name,
         teacherName(klass),

@@ -4,7 +4,6 @@ import { Link } from '@tanstack/react-router'
 import { X } from 'lucide-react'
 import { errorText } from '../../core/error-text'
 import { useEnrollment, useRoster, useStudents } from '../../data/core-queries'
-import type { DataRecord } from '../../data/mirror-query'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
@@ -35,7 +34,7 @@ export function ClassRosterCard({
 
   const rows = useMemo(() => [...(roster ?? [])].sort((a, b) => nameKey(a).localeCompare(nameKey(b))), [roster])
   const enrolled = new Set(rows.map((row) => row.student_id))
-  const available = (students ?? []).filter((student) => !enrolled.has(String(student.id)))
+  const available = (students ?? []).filter((student) => !enrolled.has(student.id))
 
   const add = async () => {
     if (!studentId || !schoolId) return
@@ -57,12 +56,12 @@ export function ClassRosterCard({
           <p className="text-sm text-muted-foreground">{t('app.classDetail.noStudentsEnrolled')}</p>
         ) : null}
         {rows.map((row) => {
-          const student = row.students as DataRecord | null
+          const student = row.students
           if (!student) return null
-          const name = `${String(student.first_name ?? '')} ${String(student.last_name ?? '')}`
+          const name = `${student.first_name} ${student.last_name}`
           return (
             <div
-              key={String(row.id)}
+              key={row.id}
               className="flex items-center justify-between gap-2 rounded-md border px-3 py-2 text-sm"
               data-testid="roster-row"
             >
@@ -70,7 +69,7 @@ export function ClassRosterCard({
                 {isAdmin ? (
                   <Link
                     to="/students/$studentId"
-                    params={{ studentId: String(student.id) }}
+                    params={{ studentId: student.id }}
                     className="font-medium hover:underline"
                   >
                     {name}
@@ -78,9 +77,7 @@ export function ClassRosterCard({
                 ) : (
                   <span className="font-medium">{name}</span>
                 )}
-                <span className="ml-2 text-muted-foreground">
-                  {student.grade_level ? String(student.grade_level) : '—'}
-                </span>
+                <span className="ml-2 text-muted-foreground">{student.grade_level || '—'}</span>
               </span>
               {isAdmin ? (
                 <Button
@@ -95,7 +92,7 @@ export function ClassRosterCard({
                     }).then((yes) =>
                       yes
                         ? unenroll
-                            .mutateAsync(String(row.id))
+                            .mutateAsync(row.id)
                             .catch((failure) => toast.error(errorText(failure, 'Could not remove student')))
                         : undefined,
                     )
@@ -115,8 +112,8 @@ export function ClassRosterCard({
               </SelectTrigger>
               <SelectContent>
                 {available.map((student) => (
-                  <SelectItem key={String(student.id)} value={String(student.id)}>
-                    {`${String(student.first_name ?? '')} ${String(student.last_name ?? '')}`}
+                  <SelectItem key={student.id} value={student.id}>
+                    {`${student.first_name} ${student.last_name}`}
                   </SelectItem>
                 ))}
               </SelectContent>

@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next'
 import { X } from 'lucide-react'
 import { errorText } from '../../core/error-text'
 import { useTeachers } from '../../data/core-queries'
+import type { Insert, Update } from '../../data/schema/database'
 import { useDefinedQuery, useTableDelete, useTableQuery, useTableSave } from '../../data/table-hooks'
 import { classSubjectsWithTeachers } from './queries'
 import { Button } from '../../ui/button'
@@ -39,24 +40,22 @@ export function ClassSubjectsCard({
   const [teacherId, setTeacherId] = useState(NONE)
 
   const assigned = rows ?? []
-  const taken = new Set(assigned.map((row) => String(row.subject_id)))
-  const available = (subjects ?? []).filter((subject) => !taken.has(String(subject.id)))
+  const taken = new Set(assigned.map((row) => row.subject_id))
+  const available = (subjects ?? []).filter((subject) => !taken.has(subject.id))
 
   const failed = (failure: unknown) => toast.error(errorText(failure, 'Could not save'))
   const assign = async () => {
-    const subject = available.find((row) => String(row.id) === subjectId)
+    const subject = available.find((row) => row.id === subjectId)
     if (!schoolId || !subject) return
+    const values: Insert<'class_subjects'> = {
+      school_id: schoolId,
+      class_id: classId,
+      subject_id: subjectId,
+      teacher_id: teacherId === NONE ? null : teacherId,
+      coefficient: normaliseCoefficient(subject.coefficient),
+    }
     await once.submit(async () => {
-      await save.mutateAsync({
-        newId: once.newId(),
-        values: {
-          school_id: schoolId,
-          class_id: classId,
-          subject_id: subjectId,
-          teacher_id: teacherId === NONE ? null : teacherId,
-          coefficient: normaliseCoefficient(subject.coefficient),
-        },
-      })
+      await save.mutateAsync({ newId: once.newId(), values })
       setSubjectId('')
       setTeacherId(NONE)
       toast.success(t('app.classDetail.toastSubjectAssigned'))
@@ -64,7 +63,8 @@ export function ClassSubjectsCard({
   }
   const changeTeacher = async (id: string, value: string) => {
     try {
-      await save.mutateAsync({ id, values: { teacher_id: value === NONE ? null : value } })
+      const values: Update<'class_subjects'> = { teacher_id: value === NONE ? null : value }
+      await save.mutateAsync({ id, values })
       toast.success(t('app.classDetail.toastSubjectTeacherUpdated'))
     } catch (failure) {
       failed(failure)
@@ -85,11 +85,11 @@ export function ClassSubjectsCard({
           <p className="text-sm text-muted-foreground">{t('app.classDetail.noSubjectsAssigned')}</p>
         ) : null}
         {assigned.map((row) => {
-          const subject = row.subjects as { name?: string; code?: string | null } | null
-          const teacher = row.teachers as { full_name?: string } | null
+          const subject = row.subjects
+          const teacher = row.teachers
           return (
             <div
-              key={String(row.id)}
+              key={row.id}
               className="flex flex-wrap items-center justify-between gap-3 rounded-lg border p-3"
               data-testid="class-subject"
             >
@@ -104,10 +104,7 @@ export function ClassSubjectsCard({
               </div>
               {canManage ? (
                 <div className="flex items-center gap-2">
-                  <Select
-                    value={row.teacher_id ? String(row.teacher_id) : NONE}
-                    onValueChange={(value) => void changeTeacher(String(row.id), value)}
-                  >
+                  <Select value={row.teacher_id || NONE} onValueChange={(value) => void changeTeacher(row.id, value)}>
                     <SelectTrigger className="w-52" aria-label={t('app.classDetail.subjectTeacherPlaceholder')}>
                       <SelectValue placeholder={t('app.classDetail.subjectTeacherPlaceholder')} />
                     </SelectTrigger>
@@ -122,7 +119,7 @@ export function ClassSubjectsCard({
                         title: t('common.confirm.title', { name: subject?.name ?? '' }),
                         body: t('common.confirm.classSubject'),
                         confirmLabel: t('common.confirm.remove'),
-                      }).then((yes) => (yes ? remove.mutateAsync(String(row.id)).catch(failed) : undefined))
+                      }).then((yes) => (yes ? remove.mutateAsync(row.id).catch(failed) : undefined))
                     }
                   >
                     <X />
@@ -144,8 +141,8 @@ export function ClassSubjectsCard({
               </SelectTrigger>
               <SelectContent>
                 {available.map((subject) => (
-                  <SelectItem key={String(subject.id)} value={String(subject.id)}>
-                    {String(subject.name)}
+                  <SelectItem key={subject.id} value={subject.id}>
+                    {subject.name}
                   </SelectItem>
                 ))}
               </SelectContent>

@@ -1,6 +1,6 @@
 import { useTranslation } from 'react-i18next'
 import { DAY_NAMES } from '../../data/core-queries'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { FilterBar, FilterSelect, type ListView } from '../../ui/list-controls'
 import { SelectItem } from '../../ui/select'
 import type { ClassFilters } from './class-insights'
@@ -16,7 +16,7 @@ export function ClassesFilters({
 }: {
   filters: ClassFilters
   onChange: (filters: ClassFilters) => void
-  teachers: readonly DataRecord[] | undefined
+  teachers: readonly Pick<Row<'teachers'>, 'id' | 'full_name'>[] | undefined
   view: ListView
   onViewChange: (view: ListView) => void
 }) {

@@ -1,6 +1,5 @@
 import { useCallback } from 'react'
 import { useTranslation } from 'react-i18next'
-import type { DataRecord } from '../../data/mirror-query'
 import { Button } from '../../ui/button'
 import { EmptyState } from '../../ui/empty-state'
 import { ListBody } from '../../ui/list-body'
@@ -9,8 +8,9 @@ import type { ReadStatus } from '../../ui/query-state'
 import { ClassCard, type ClassRowActions } from './class-card'
 import { useClassColumns } from './class-columns'
 import type { ClassInsight } from './class-insights'
+import type { ClassWithTeacher } from './queries'
 
-const classKey = (klass: DataRecord) => String(klass.id)
+const classKey = (klass: ClassWithTeacher) => klass.id
 
 /** The classes as a table or as cards, once read; a row opens its class. */
 export function ClassesList({
@@ -23,20 +23,20 @@ export function ClassesList({
   onOpen,
   onAdd,
 }: {
-  classes: readonly DataRecord[]
+  classes: readonly ClassWithTeacher[]
   listRead: ReadStatus
   insights: ReadonlyMap<string, ClassInsight>
   insightsRead: ReadStatus
   view: ListView
   /** Edit and delete, for administrators; null for everyone else. */
   actions: ClassRowActions | null
-  onOpen: (klass: DataRecord) => void
+  onOpen: (klass: ClassWithTeacher) => void
   onAdd: () => void
 }) {
   const { t } = useTranslation()
   const columns = useClassColumns(insights, insightsRead, actions)
   const renderCard = useCallback(
-    (klass: DataRecord) => (
+    (klass: ClassWithTeacher) => (
       <ClassCard
         key={classKey(klass)}
         klass={klass}

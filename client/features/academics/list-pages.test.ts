@@ -22,7 +22,7 @@ describe('the classes page figures', () => {
     const visible = [
       { id: 'a', day_of_week: 0, teacher_id: 't1' },
       { id: 'b', day_of_week: null, teacher_id: null },
-      { id: 'c', teacher_id: '' },
+      { id: 'c', day_of_week: null, teacher_id: '' },
     ]
     // Sunday is day 0 and is on the timetable; a missing day and an empty teacher are not.
     expect(classFigures(visible, insights)).toEqual({ classes: 3, learners: 15, onTimetable: 1, withoutTeacher: 2 })
@@ -90,8 +90,8 @@ describe('the subjects page', () => {
 
 describe('the subject form', () => {
   it('fills from a subject, with blanks for missing fields and coefficient 1 when none is set', () => {
-    expect(subjectDraftOf({ id: 7, name: 'Art', code: null, coefficient: null })).toEqual({
-      id: '7',
+    expect(subjectDraftOf({ id: 's7', name: 'Art', code: null, coefficient: null })).toEqual({
+      id: 's7',
       name: 'Art',
       code: '',
       coefficient: '1',

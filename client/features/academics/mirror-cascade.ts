@@ -4,9 +4,11 @@
  */
 import { localDelete, localQuery, localUpsert } from '../../data/local-store'
 import type { MirroredTable } from '../../data/mirror-schema'
+import type { Row } from '../../data/schema/database'
 
 async function removeWhere(table: MirroredTable, column: string, id: string): Promise<void> {
-  for (const row of await localQuery(table, { eq: { [column]: id } })) await localDelete(table, String(row.id))
+  for (const row of await localQuery<Pick<Row<MirroredTable>, 'id'>>(table, { eq: { [column]: id } }))
+    await localDelete(table, row.id)
 }
 
 export async function removeClassDependents(classId: string): Promise<void> {

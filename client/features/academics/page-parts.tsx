@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react'
 import { Pencil, Trash2 } from 'lucide-react'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { Button } from '../../ui/button'
 import { SelectItem } from '../../ui/select'
 
@@ -34,7 +34,7 @@ export function TeacherItems({
   noneValue,
   noneLabel,
 }: {
-  teachers: readonly DataRecord[] | undefined
+  teachers: readonly Pick<Row<'teachers'>, 'id' | 'full_name'>[] | undefined
   noneValue: string
   noneLabel: string
 }) {
@@ -42,8 +42,8 @@ export function TeacherItems({
     <>
       <SelectItem value={noneValue}>{noneLabel}</SelectItem>
       {(teachers ?? []).map((teacher) => (
-        <SelectItem key={String(teacher.id)} value={String(teacher.id)}>
-          {String(teacher.full_name)}
+        <SelectItem key={teacher.id} value={teacher.id}>
+          {teacher.full_name}
         </SelectItem>
       ))}
     </>

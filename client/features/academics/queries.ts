@@ -1,6 +1,11 @@
 // The academic screens' reads, each defined once for both roads (see defineQuery).
 import { defineAggregate } from '../../data/queries/define-aggregate.ts'
 import { defineQuery } from '../../data/queries/define-query.ts'
+import type { RowOf } from '../../data/queries/define-query.ts'
+import type { classesWithTeacher } from '../../data/queries/core.ts'
+
+/** A class with its homeroom teacher, as the shared classes read returns it. */
+export type ClassWithTeacher = RowOf<typeof classesWithTeacher>
 
 /** A class's subjects with the subject's name and code and the teacher's name. */
 export const classSubjectsWithTeachers = defineQuery('class_subjects', {
@@ -9,6 +14,8 @@ export const classSubjectsWithTeachers = defineQuery('class_subjects', {
     teachers: { table: 'teachers', one: 'teacher_id', columns: ['full_name'] },
   },
 })
+
+export type ClassSubjectWithTeacher = RowOf<typeof classSubjectsWithTeachers>
 
 /** Where each subject is taught: class, coefficient and teacher. */
 export const subjectPlacements = defineQuery('class_subjects', {
@@ -27,6 +34,29 @@ export const classSubjectNames = defineQuery('class_subjects', {
 
 /** Who teaches each class subject. */
 export const classSubjectTeachers = defineQuery('class_subjects', { columns: ['class_id', 'teacher_id'] })
+
+/** The school's periods with their class's, subject's and teacher's names. */
+export const timetablePeriods = defineQuery('timetable_slots', {
+  columns: [
+    'id',
+    'school_id',
+    'class_id',
+    'subject_id',
+    'teacher_id',
+    'term_id',
+    'day_of_week',
+    'start_time',
+    'end_time',
+    'room',
+  ],
+  embeds: {
+    classes: { table: 'classes', one: 'class_id', columns: ['id', 'name'] },
+    subjects: { table: 'subjects', one: 'subject_id', columns: ['id', 'name'] },
+    teachers: { table: 'teachers', one: 'teacher_id', columns: ['id', 'full_name'] },
+  },
+})
+
+export type TimetablePeriod = RowOf<typeof timetablePeriods>
 
 export const enrolmentClasses = defineQuery('enrollments', { columns: ['class_id'] })
 

@@ -2,7 +2,7 @@
 import { useTranslation } from 'react-i18next'
 import { CalendarDays } from 'lucide-react'
 import { DAY_NAMES } from '../../data/core-queries'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { FormDialog } from '../../ui/form-dialog'
 import { Field, TextField } from '../../ui/form-field'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
@@ -12,8 +12,8 @@ import { WEEK_ORDER, type SlotForm } from './timetable-rules'
 const NONE = 'none'
 
 interface Choices {
-  subjects: readonly DataRecord[]
-  teachers: readonly DataRecord[] | undefined
+  subjects: readonly Pick<Row<'subjects'>, 'id' | 'name'>[]
+  teachers: readonly Pick<Row<'teachers'>, 'id' | 'full_name'>[] | undefined
 }
 
 export function SlotDialog({
@@ -106,8 +106,8 @@ function SlotFields({
           <SelectContent>
             <SelectItem value={NONE}>{t('app.timetable.noSubject')}</SelectItem>
             {subjects.map((subject) => (
-              <SelectItem key={String(subject.id)} value={String(subject.id)}>
-                {String(subject.name)}
+              <SelectItem key={subject.id} value={subject.id}>
+                {subject.name}
               </SelectItem>
             ))}
           </SelectContent>

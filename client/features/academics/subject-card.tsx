@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { Badge } from '../../ui/badge'
 import { Card } from '../../ui/card'
 import { RowValue, type ReadStatus } from '../../ui/query-state'
@@ -21,11 +21,11 @@ export function ClassBadges({ names }: { names: string[] }) {
 }
 
 export interface SubjectRowActions {
-  onEdit: (subject: DataRecord) => void
-  onDelete: (subject: DataRecord) => void
+  onEdit: (subject: Row<'subjects'>) => void
+  onDelete: (subject: Row<'subjects'>) => void
 }
 
-export function SubjectActions({ subject, actions }: { subject: DataRecord; actions: SubjectRowActions }) {
+export function SubjectActions({ subject, actions }: { subject: Row<'subjects'>; actions: SubjectRowActions }) {
   const { t } = useTranslation()
   return (
     <RowActions
@@ -44,7 +44,7 @@ export function SubjectCard({
   coverageRead,
   actions,
 }: {
-  subject: DataRecord
+  subject: Row<'subjects'>
   cover: SubjectCoverage
   coverageRead: ReadStatus
   actions: SubjectRowActions | null
@@ -59,9 +59,9 @@ export function SubjectCard({
     <Card className="space-y-3 p-4">
       <div className="flex items-start justify-between gap-2">
         <div>
-          <p className="font-semibold">{String(subject.name)}</p>
+          <p className="font-semibold">{subject.name}</p>
           <p className="text-xs text-muted-foreground">
-            {subject.code ? `${String(subject.code)} · ` : ''}
+            {subject.code ? `${subject.code} · ` : ''}
             {t('app.subjects.cardCoefficient', { value: subject.coefficient })}
           </p>
         </div>

@@ -1,6 +1,6 @@
 import { useMemo } from 'react'
 import { useTranslation } from 'react-i18next'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import type { DataColumn } from '../../ui/data-table'
 import { RowValue, type ReadStatus } from '../../ui/query-state'
 import { ClassBadges, SubjectActions, type SubjectRowActions } from './subject-card'
@@ -11,13 +11,13 @@ export function useSubjectColumns(
   coverage: ReadonlyMap<string, SubjectCoverage>,
   coverageRead: ReadStatus,
   actions: SubjectRowActions | null,
-): DataColumn<DataRecord>[] {
+): DataColumn<Row<'subjects'>>[] {
   const { t } = useTranslation()
   return useMemo(() => {
-    const coverOf = (subject: DataRecord) => coverageOf(coverage, subject.id)
-    const columns: DataColumn<DataRecord>[] = [
-      { id: 'subject', header: t('app.subjects.colSubject'), className: 'font-medium', cell: (s) => String(s.name) },
-      { id: 'code', header: t('app.subjects.colCode'), cell: (s) => (s.code ? String(s.code) : '—') },
+    const coverOf = (subject: Row<'subjects'>) => coverageOf(coverage, subject.id)
+    const columns: DataColumn<Row<'subjects'>>[] = [
+      { id: 'subject', header: t('app.subjects.colSubject'), className: 'font-medium', cell: (s) => s.name },
+      { id: 'code', header: t('app.subjects.colCode'), cell: (s) => s.code || '—' },
       { id: 'coefficient', header: t('app.subjects.colCoefficient'), cell: (s) => String(s.coefficient ?? '') },
       {
         id: 'classes',

@@ -1,6 +1,6 @@
 /** Subjects' coverage figures, filters and CSV, as pure functions of the rows read. */
 import { csvText } from '../../data/csv'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import type { ClassCount } from './class-insights'
 
 export interface SubjectCoverage {
@@ -16,30 +16,33 @@ export function normaliseCoefficient(input: unknown): number {
   return Number.isFinite(value) && value > 0 ? value : 1
 }
 
-const nameOf = (embed: unknown, member: string): string | null => {
-  const value = (embed as DataRecord | null | undefined)?.[member]
-  return typeof value === 'string' && value !== '' ? value : null
+/** Where a subject is taught: the class's name and the teacher's, where the read embeds them. */
+export type SubjectPlacement = Pick<Row<'class_subjects'>, 'subject_id' | 'class_id'> & {
+  classes?: Pick<Row<'classes'>, 'name'> | null
+  teachers?: Pick<Row<'teachers'>, 'full_name'> | null
 }
+
+/** What the subjects list filters, shows and exports of a subject. */
+export type SubjectListRow = Pick<Row<'subjects'>, 'id' | 'name' | 'code' | 'coefficient'>
 
 /** Learner placements: a student in two classes that take the subject counts twice. */
 export function buildSubjectCoverage(
-  classSubjects: readonly DataRecord[],
+  classSubjects: readonly SubjectPlacement[],
   enrolmentCounts: readonly ClassCount[],
 ): Map<string, SubjectCoverage> {
   const enrolled = new Map<string, number>()
-  for (const row of enrolmentCounts)
-    enrolled.set(String(row.class_id), (enrolled.get(String(row.class_id)) ?? 0) + (Number(row.count) || 0))
+  for (const row of enrolmentCounts) enrolled.set(row.class_id, (enrolled.get(row.class_id) ?? 0) + row.count)
   const coverage = new Map<string, SubjectCoverage>()
   for (const row of classSubjects) {
     if (!row.subject_id) continue
-    const key = String(row.subject_id)
+    const key = row.subject_id
     const entry = coverage.get(key) ?? { classes: 0, classNames: [], teachers: [], students: 0 }
     entry.classes += 1
-    const className = nameOf(row.classes, 'name')
+    const className = row.classes?.name
     if (className) entry.classNames.push(className)
-    const teacher = nameOf(row.teachers, 'full_name')
+    const teacher = row.teachers?.full_name
     if (teacher && !entry.teachers.includes(teacher)) entry.teachers.push(teacher)
-    entry.students += enrolled.get(String(row.class_id)) ?? 0
+    entry.students += enrolled.get(row.class_id) ?? 0
     coverage.set(key, entry)
   }
   return coverage
@@ -49,16 +52,16 @@ export type CoverageFilter = 'all' | 'assigned' | 'unassigned' | 'no-teacher'
 
 const EMPTY: SubjectCoverage = { classes: 0, classNames: [], teachers: [], students: 0 }
 
-export function coverageOf(coverage: ReadonlyMap<string, SubjectCoverage>, subjectId: unknown): SubjectCoverage {
-  return coverage.get(String(subjectId)) ?? EMPTY
+export function coverageOf(coverage: ReadonlyMap<string, SubjectCoverage>, subjectId: string): SubjectCoverage {
+  return coverage.get(subjectId) ?? EMPTY
 }
 
-export function filterSubjects(
-  subjects: readonly DataRecord[],
+export function filterSubjects<S extends Omit<SubjectListRow, 'coefficient'>>(
+  subjects: readonly S[],
   coverage: ReadonlyMap<string, SubjectCoverage>,
   search: string,
   filter: CoverageFilter,
-): DataRecord[] {
+): S[] {
   const needle = search.trim().toLowerCase()
   return subjects.filter((subject) => {
     const cover = coverageOf(coverage, subject.id)
@@ -66,9 +69,7 @@ export function filterSubjects(
     if (filter === 'unassigned' && cover.classes > 0) return false
     if (filter === 'no-teacher' && cover.teachers.length > 0) return false
     if (!needle) return true
-    const text = [subject.name ?? '', subject.code ?? '', cover.teachers.join(' '), cover.classNames.join(' ')].join(
-      ' ',
-    )
+    const text = [subject.name, subject.code ?? '', cover.teachers.join(' '), cover.classNames.join(' ')].join(' ')
     return text.toLowerCase().includes(needle)
   })
 }
@@ -82,7 +83,10 @@ export const SUBJECTS_CSV_HEADER = [
   'Learners reached',
 ] as const
 
-export function subjectsCsv(subjects: readonly DataRecord[], coverage: ReadonlyMap<string, SubjectCoverage>): string {
+export function subjectsCsv(
+  subjects: readonly SubjectListRow[],
+  coverage: ReadonlyMap<string, SubjectCoverage>,
+): string {
   return csvText(
     SUBJECTS_CSV_HEADER,
     subjects.map((subject) => {

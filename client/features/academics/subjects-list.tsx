@@ -1,6 +1,6 @@
 import { useCallback } from 'react'
 import { useTranslation } from 'react-i18next'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { Button } from '../../ui/button'
 import { EmptyState } from '../../ui/empty-state'
 import { ListBody } from '../../ui/list-body'
@@ -11,7 +11,7 @@ import { useSubjectColumns } from './subject-columns'
 import { coverageOf, type SubjectCoverage } from './subject-coverage'
 import type { SubjectReads } from './use-subjects-page'
 
-const subjectKey = (subject: DataRecord) => String(subject.id)
+const subjectKey = (subject: Row<'subjects'>) => subject.id
 
 /** The subjects as a table or as cards, once read, under a notice when their coverage could not be read. */
 export function SubjectsList({
@@ -23,7 +23,7 @@ export function SubjectsList({
   actions,
   onAdd,
 }: {
-  subjects: readonly DataRecord[]
+  subjects: readonly Row<'subjects'>[]
   reads: SubjectReads
   coverage: ReadonlyMap<string, SubjectCoverage>
   coverageRead: ReadStatus
@@ -35,7 +35,7 @@ export function SubjectsList({
   const { t } = useTranslation()
   const columns = useSubjectColumns(coverage, coverageRead, actions)
   const renderCard = useCallback(
-    (subject: DataRecord) => (
+    (subject: Row<'subjects'>) => (
       <SubjectCard
         key={subjectKey(subject)}
         subject={subject}

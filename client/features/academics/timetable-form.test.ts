@@ -17,7 +17,15 @@ const period = (id: string, fields: Partial<TimetableSlot>): TimetableSlot => ({
 
 describe('the term new periods go to', () => {
   it.each([
-    ['the first marked current', [{ id: 'a' }, { id: 'b', is_current: true }, { id: 'c', is_current: true }], 'b'],
+    [
+      'the first marked current',
+      [
+        { id: 'a', is_current: false },
+        { id: 'b', is_current: true },
+        { id: 'c', is_current: true },
+      ],
+      'b',
+    ],
     ['none when no term is current', [{ id: 'a', is_current: false }], null],
     ['none before the terms arrive', undefined, null],
   ])('%s', (_, terms, expected) => {

@@ -1,20 +1,20 @@
 // The timetable page's derivations: which term new periods go to, the form a period opens with,
 // and the periods of the chosen class by day.
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { sortSlots, toHHMM, type SlotForm, type TimetableSlot } from './timetable-rules'
 
 /** The first term, by start date, that is marked current. */
-export function currentTermOf(terms: readonly DataRecord[] | undefined): DataRecord | null {
+export function currentTermOf<T extends Pick<Row<'terms'>, 'is_current'>>(terms: readonly T[] | undefined): T | null {
   return terms?.find((term) => term.is_current === true) ?? null
 }
 
 /** A new period of the class on the day: one hour from 08:00, in the current term when there is one. */
-export function blankSlotForm(classId: string, currentTerm: DataRecord | null, day: number): SlotForm {
+export function blankSlotForm(classId: string, currentTerm: Pick<Row<'terms'>, 'id'> | null, day: number): SlotForm {
   return {
     class_id: classId,
     subject_id: null,
     teacher_id: null,
-    term_id: currentTerm ? String(currentTerm.id) : null,
+    term_id: currentTerm ? currentTerm.id : null,
     day_of_week: day,
     start_time: '08:00',
     end_time: '09:00',

@@ -2,32 +2,25 @@ import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
 import { backendClient } from '../../core/backend/backend-client'
 import { isDesktop } from '../../data/desktop'
 import { embedLocal } from '../../data/embed-local'
-import type { EmbedSpec } from '../../data/embed-local'
 import { localQuery } from '../../data/local-store'
 import { readAllPages } from '../../data/paged-read'
 import { useProfile } from '../../data/profile'
 import { deleteLocal, deleteRemote, saveLocal, saveRemote } from '../../data/record-roads'
-import { sortSlots, type SlotForm, type TimetableSlot } from './timetable-rules'
+import type { Insert } from '../../data/schema/database'
+import { timetablePeriods, type TimetablePeriod } from './queries'
+import { sortSlots, type SlotForm } from './timetable-rules'
 
-export const SLOT_SELECT =
-  'id, school_id, class_id, subject_id, teacher_id, term_id, day_of_week, start_time, end_time, room, classes(id, name), subjects(id, name), teachers(id, full_name)'
-
-const SLOT_EMBEDS: EmbedSpec[] = [
-  { key: 'classes', table: 'classes', cardinality: 'one', localKey: 'class_id', select: ['id', 'name'] },
-  { key: 'subjects', table: 'subjects', cardinality: 'one', localKey: 'subject_id', select: ['id', 'name'] },
-  { key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id', select: ['id', 'full_name'] },
-]
-
-async function readSlots(): Promise<TimetableSlot[]> {
+async function readSlots(): Promise<TimetablePeriod[]> {
   if (isDesktop()) {
-    const rows = await embedLocal(await localQuery('timetable_slots'), SLOT_EMBEDS)
-    return sortSlots(rows as unknown as TimetableSlot[])
+    const rows = await embedLocal(await localQuery('timetable_slots'), timetablePeriods.embeds ?? [])
+    // The mirror holds the backend's rows as they were pulled, with the same related records embedded.
+    return sortSlots(rows as TimetablePeriod[])
   }
   // Every page: the clash check must see every period of the school.
-  return readAllPages<TimetableSlot>((from, to, counted) =>
+  return readAllPages<TimetablePeriod>((from, to, counted) =>
     backendClient
       .from('timetable_slots')
-      .select(SLOT_SELECT, counted ? { count: 'exact' } : undefined)
+      .select(timetablePeriods.select, counted ? { count: 'exact' } : undefined)
       .order('day_of_week', { ascending: true })
       .order('start_time', { ascending: true })
       .order('id', { ascending: true })
@@ -51,7 +44,7 @@ export function useSaveSlot() {
     mutationFn: async ({ form, newId }: { form: SlotForm; newId?: string }): Promise<string> => {
       const schoolId = profile?.school_id
       if (!schoolId) throw new Error('Missing school')
-      const values = {
+      const values: Insert<'timetable_slots'> = {
         school_id: schoolId,
         class_id: form.class_id,
         subject_id: form.subject_id,

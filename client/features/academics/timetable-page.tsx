@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { EmptyState } from '../../ui/empty-state'
 import { PageSkeleton } from '../../ui/skeletons'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
@@ -26,7 +26,7 @@ export function TimetablePage() {
       <PageHeading
         eyebrow={t('app.timetable.eyebrow')}
         title={t('app.timetable.title')}
-        summary={page.currentTerm ? `${periodCount} · ${String(page.currentTerm.name)}` : periodCount}
+        summary={page.currentTerm ? `${periodCount} · ${page.currentTerm.name}` : periodCount}
         actions={
           hasClasses ? <ClassPicker classes={page.classes} classId={page.classId} onChoose={page.chooseClass} /> : null
         }
@@ -60,7 +60,7 @@ function ClassPicker({
   classId,
   onChoose,
 }: {
-  classes: readonly DataRecord[]
+  classes: readonly Pick<Row<'classes'>, 'id' | 'name'>[]
   classId: string | null
   onChoose: (classId: string) => void
 }) {
@@ -72,8 +72,8 @@ function ClassPicker({
       </SelectTrigger>
       <SelectContent>
         {classes.map((klass) => (
-          <SelectItem key={String(klass.id)} value={String(klass.id)}>
-            {String(klass.name)}
+          <SelectItem key={klass.id} value={klass.id}>
+            {klass.name}
           </SelectItem>
         ))}
       </SelectContent>

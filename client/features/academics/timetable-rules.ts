@@ -1,20 +1,16 @@
 /** Weekly periods: the clash check every save passes, and the week's column order. */
 import type { TFunction } from 'i18next'
+import type { Row } from '../../data/schema/database'
 
-export interface TimetableSlot {
-  id: string
+/** A period as the rules need it; the names of its class, subject and teacher where the read embeds them. */
+export type TimetableSlot = Pick<
+  Row<'timetable_slots'>,
+  'id' | 'class_id' | 'subject_id' | 'teacher_id' | 'term_id' | 'day_of_week' | 'start_time' | 'end_time' | 'room'
+> & {
   school_id?: string
-  class_id: string
-  subject_id: string | null
-  teacher_id: string | null
-  term_id: string | null
-  day_of_week: number
-  start_time: string
-  end_time: string
-  room: string | null
-  classes?: { id: string; name: string } | null
-  subjects?: { id: string; name: string } | null
-  teachers?: { id: string; full_name: string } | null
+  classes?: Pick<Row<'classes'>, 'id' | 'name'> | null
+  subjects?: Pick<Row<'subjects'>, 'id' | 'name'> | null
+  teachers?: Pick<Row<'teachers'>, 'id' | 'full_name'> | null
 }
 
 export interface SlotForm {

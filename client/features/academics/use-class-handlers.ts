@@ -2,9 +2,9 @@ import { useCallback, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { useNavigate } from '@tanstack/react-router'
 import { csvFileName, downloadText } from '../../data/csv'
-import type { DataRecord } from '../../data/mirror-query'
 import { useDeleteClass } from './academic-hooks'
-import { classesCsv, type ClassInsight } from './class-insights'
+import { classesCsv, type ClassInsight, type ClassListRow } from './class-insights'
+import type { ClassWithTeacher } from './queries'
 import { useConfirmedDelete } from './use-confirmed-delete'
 
 /** What the classes page does: open a class, add or edit one in the dialog, delete one, export the list. */
@@ -12,10 +12,10 @@ export function useClassHandlers() {
   const { t } = useTranslation()
   const navigate = useNavigate()
   const remove = useDeleteClass()
-  const { destroy: confirmAndDelete, dialog: confirmDialog } = useConfirmedDelete({
+  const { destroy: confirmAndDelete, dialog: confirmDialog } = useConfirmedDelete<ClassWithTeacher>({
     remove: (id) => remove.mutateAsync(id),
     question: (klass) => ({
-      title: t('app.classes.confirmDelete', { name: String(klass.name) }),
+      title: t('app.classes.confirmDelete', { name: klass.name }),
       body: t('common.confirm.class'),
     }),
     deleted: t('app.classes.toastDeleted'),
@@ -23,13 +23,13 @@ export function useClassHandlers() {
       failure instanceof Error && failure.message ? failure.message : t('app.classes.toastDeleteError'),
   })
   // The class being edited; null for a new one, the whole state null while the dialog is closed.
-  const [editing, setEditing] = useState<{ klass: DataRecord | null } | null>(null)
+  const [editing, setEditing] = useState<{ klass: ClassWithTeacher | null } | null>(null)
 
   // Stable, so the rows that take them are not drawn again on every keystroke in the search.
-  const openEdit = useCallback((klass: DataRecord) => setEditing({ klass }), [])
-  const destroy = useCallback((klass: DataRecord) => void confirmAndDelete(klass), [confirmAndDelete])
+  const openEdit = useCallback((klass: ClassWithTeacher) => setEditing({ klass }), [])
+  const destroy = useCallback((klass: ClassWithTeacher) => void confirmAndDelete(klass), [confirmAndDelete])
   const open = useCallback(
-    (klass: DataRecord) => void navigate({ to: '/classes/$classId', params: { classId: String(klass.id) } }),
+    (klass: ClassWithTeacher) => void navigate({ to: '/classes/$classId', params: { classId: klass.id } }),
     [navigate],
   )
 
@@ -41,7 +41,7 @@ export function useClassHandlers() {
     closeDialog: () => setEditing(null),
     destroy,
     open,
-    exportCsv: (classes: readonly DataRecord[], insights: ReadonlyMap<string, ClassInsight>) =>
+    exportCsv: (classes: readonly ClassListRow[], insights: ReadonlyMap<string, ClassInsight>) =>
       downloadText(classesCsv(classes, insights), csvFileName('classes'), 'text/csv;charset=utf-8;'),
   }
 }

@@ -1,6 +1,6 @@
 import { useDeferredValue, useMemo, useState } from 'react'
 import { useClasses, useMyClassIds, useTeachers } from '../../data/core-queries'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { useRole } from '../../data/profile'
 import type { ListView } from '../../ui/list-controls'
 import { readStatus } from '../../ui/query-state'
@@ -17,13 +17,13 @@ export interface ClassFigures {
 
 /** The figures over the classes list, counted over the classes the user sees (not the filtered ones). */
 export function classFigures(
-  visible: readonly DataRecord[],
+  visible: readonly Pick<Row<'classes'>, 'id' | 'day_of_week' | 'teacher_id'>[],
   insights: ReadonlyMap<string, ClassInsight>,
 ): ClassFigures {
   return {
     classes: visible.length,
-    learners: visible.reduce((sum, klass) => sum + (insights.get(String(klass.id))?.students ?? 0), 0),
-    onTimetable: visible.filter((klass) => klass.day_of_week !== null && klass.day_of_week !== undefined).length,
+    learners: visible.reduce((sum, klass) => sum + (insights.get(klass.id)?.students ?? 0), 0),
+    onTimetable: visible.filter((klass) => klass.day_of_week != null).length,
     withoutTeacher: visible.filter((klass) => !klass.teacher_id).length,
   }
 }

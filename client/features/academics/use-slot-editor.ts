@@ -1,7 +1,7 @@
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { errorText } from '../../core/error-text'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { useConfirm } from '../../ui/confirm-dialog'
 import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'
@@ -21,7 +21,7 @@ export function useSlotEditor({
 }: {
   slots: readonly TimetableSlot[]
   classId: string | null
-  currentTerm: DataRecord | null
+  currentTerm: Pick<Row<'terms'>, 'id'> | null
 }) {
   const { t } = useTranslation()
   const saveSlot = useSaveSlot()

@@ -2,13 +2,13 @@ import { useCallback, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { errorText } from '../../core/error-text'
 import { csvFileName, downloadText } from '../../data/csv'
-import type { DataRecord } from '../../data/mirror-query'
 import { useProfile } from '../../data/profile'
+import type { Row } from '../../data/schema/database'
 import { useTableSave } from '../../data/table-hooks'
 import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'
 import { useDeleteSubject } from './academic-hooks'
-import { subjectsCsv, type SubjectCoverage } from './subject-coverage'
+import { subjectsCsv, type SubjectCoverage, type SubjectListRow } from './subject-coverage'
 import { NEW_SUBJECT, subjectDraftOf, subjectValues, type SubjectDraft } from './subject-draft'
 import { useConfirmedDelete } from './use-confirmed-delete'
 
@@ -19,10 +19,10 @@ export function useSubjectHandlers() {
   const save = useTableSave('subjects')
   const once = useSubmitOnce()
   const remove = useDeleteSubject()
-  const { destroy: confirmAndDelete, dialog: confirmDialog } = useConfirmedDelete({
+  const { destroy: confirmAndDelete, dialog: confirmDialog } = useConfirmedDelete<Row<'subjects'>>({
     remove: (id) => remove.mutateAsync(id),
     question: (subject) => ({
-      title: t('app.subjects.confirmDelete', { name: String(subject.name) }),
+      title: t('app.subjects.confirmDelete', { name: subject.name }),
       body: t('common.confirm.subject'),
     }),
     deleted: t('app.subjects.toastDeleted'),
@@ -42,8 +42,8 @@ export function useSubjectHandlers() {
   }
 
   // Stable, so the rows that take them are not drawn again on every keystroke in the search.
-  const openEdit = useCallback((subject: DataRecord) => setDraft(subjectDraftOf(subject)), [])
-  const destroy = useCallback((subject: DataRecord) => void confirmAndDelete(subject), [confirmAndDelete])
+  const openEdit = useCallback((subject: Row<'subjects'>) => setDraft(subjectDraftOf(subject)), [])
+  const destroy = useCallback((subject: Row<'subjects'>) => void confirmAndDelete(subject), [confirmAndDelete])
 
   return {
     confirmDialog,
@@ -55,7 +55,7 @@ export function useSubjectHandlers() {
     closeDialog: () => setDraft(null),
     submit: () => void submit(),
     destroy,
-    exportCsv: (subjects: readonly DataRecord[], coverage: ReadonlyMap<string, SubjectCoverage>) =>
+    exportCsv: (subjects: readonly SubjectListRow[], coverage: ReadonlyMap<string, SubjectCoverage>) =>
       downloadText(subjectsCsv(subjects, coverage), csvFileName('subjects'), 'text/csv;charset=utf-8;'),
   }
 }

@@ -1,5 +1,5 @@
 import { useDeferredValue, useMemo, useState } from 'react'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { useRole } from '../../data/profile'
 import { useTableQuery } from '../../data/table-hooks'
 import type { ListView } from '../../ui/list-controls'
@@ -18,7 +18,7 @@ export interface SubjectFigures {
 
 /** The figures over the subjects list, counted over every subject (not the filtered ones). */
 export function subjectFigures(
-  subjects: readonly DataRecord[],
+  subjects: readonly Pick<Row<'subjects'>, 'id'>[],
   coverage: ReadonlyMap<string, SubjectCoverage>,
 ): SubjectFigures {
   const withClasses = subjects.filter((subject) => coverageOf(coverage, subject.id).classes > 0).length

@@ -37,10 +37,7 @@ export function AuditLogPage() {
   const { data: profile } = useProfile()
   const { data: entries, isLoading, error, refetch } = useAuditLog(profile?.school_id)
   const { data: profiles } = useDefinedQuery(profileNames)
-  const names = useMemo(
-    () => new Map((profiles ?? []).map((p) => [String(p.id), String(p.full_name ?? '')])),
-    [profiles],
-  )
+  const names = useMemo(() => new Map((profiles ?? []).map((p) => [p.id, p.full_name ?? ''])), [profiles])
   const list = entries ?? []
 
   return (

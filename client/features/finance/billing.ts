@@ -2,10 +2,14 @@
 import { backendClient, type BackendClient } from '../../core/backend/backend-client'
 import { isDesktop } from '../../data/desktop'
 import { localQuery } from '../../data/local-store'
-import type { DataRecord } from '../../data/mirror-query'
-import type { Insert } from '../../data/schema/database'
+import type { Insert, Row } from '../../data/schema/database'
 import { enqueueWrite } from '../../data/outbox'
 import { amountOf, chargeAmountProblem } from './fee-math'
+import type { StoredAmount } from './fee-math'
+
+/** What billing reads of a fee item. */
+export type BillableItem = Pick<Row<'fee_items'>, 'id' | 'name'> &
+  Partial<Pick<Row<'fee_items'>, 'class_id' | 'term_id'>> & { amount?: StoredAmount }
 
 export type BillingOutcome =
   | { kind: 'busy' }
@@ -15,17 +19,17 @@ export type BillingOutcome =
   | { kind: 'billed'; created: number; already: number }
 
 /** The item's own term, else the term current now; null means billing must not run. */
-export function billingTerm(item: DataRecord, currentTermId: string | null | undefined): string | null {
+export function billingTerm(item: BillableItem, currentTermId: string | null | undefined): string | null {
   const termId = item.term_id ?? currentTermId
-  return termId ? String(termId) : null
+  return termId || null
 }
 
-export function distinctIds(ids: readonly unknown[]): string[] {
-  return [...new Set(ids.filter((id) => id !== null && id !== undefined && id !== '').map(String))]
+export function distinctIds(ids: readonly (string | null | undefined)[]): string[] {
+  return [...new Set(ids.filter((id): id is string => id !== null && id !== undefined && id !== ''))]
 }
 
 export function chargeFor(
-  item: DataRecord,
+  item: BillableItem,
   schoolId: string,
   studentId: string,
   termId: string,
@@ -33,30 +37,30 @@ export function chargeFor(
   return {
     school_id: schoolId,
     student_id: studentId,
-    fee_item_id: String(item.id),
+    fee_item_id: item.id,
     term_id: termId,
-    description: String(item.name ?? ''),
+    description: item.name,
     amount_due: amountOf(item.amount),
   }
 }
 
-async function remoteRows(request: PromiseLike<{ data: unknown; error: { message: string } | null }>) {
+async function remoteRows<T>(request: PromiseLike<{ data: T[] | null; error: { message: string } | null }>) {
   const { data, error } = await request
   if (error) throw new Error(error.message)
-  return (data ?? []) as DataRecord[]
+  return data ?? []
 }
 
 /** A class item bills every student enrolled in the class, whatever their status; an every-class item bills active students. */
-async function targetIds(item: DataRecord): Promise<string[]> {
+async function targetIds(item: BillableItem): Promise<string[]> {
   if (item.class_id) {
-    const classId = String(item.class_id)
+    const classId = item.class_id
     const enrolments = isDesktop()
-      ? await localQuery('enrollments', { eq: { class_id: classId } })
+      ? await localQuery<Row<'enrollments'>>('enrollments', { eq: { class_id: classId } })
       : await remoteRows(backendClient.from('enrollments').select('student_id').eq('class_id', classId))
     return distinctIds(enrolments.map((row) => row.student_id))
   }
   const students = isDesktop()
-    ? await localQuery('students', { eq: { status: 'active' } })
+    ? await localQuery<Row<'students'>>('students', { eq: { status: 'active' } })
     : await remoteRows(backendClient.from('students').select('id').eq('status', 'active'))
   return distinctIds(students.map((row) => row.id))
 }
@@ -68,8 +72,8 @@ export async function billLocal(charges: readonly Insert<'student_fees'>[]): Pro
     const [existing] = await localQuery('student_fees', {
       eq: {
         student_id: charge.student_id,
-        fee_item_id: charge.fee_item_id as string,
-        term_id: charge.term_id as string,
+        fee_item_id: charge.fee_item_id,
+        term_id: charge.term_id,
       },
     })
     if (existing) continue
@@ -111,11 +115,11 @@ export async function billRemote(
 const inFlight = new Set<string>()
 
 export async function billFeeItem(
-  item: DataRecord,
+  item: BillableItem,
   schoolId: string,
   currentTermId: string | null | undefined,
 ): Promise<BillingOutcome> {
-  const itemId = String(item.id)
+  const itemId = item.id
   if (inFlight.has(itemId)) return { kind: 'busy' }
   inFlight.add(itemId)
   try {

@@ -1,6 +1,10 @@
 // The rows the fee item, charge and invoice forms write, from what was typed and chosen.
-import type { DataRecord } from '../../data/mirror-query'
+import type { Insert, Row } from '../../data/schema/database'
 import { amountOf, chargeAmount, parseAmount } from './fee-math'
+import type { StoredAmount } from './fee-math'
+
+/** What the charge and invoice forms read of a chosen fee item. */
+export type ChosenItem = Pick<Row<'fee_items'>, 'id' | 'name'> & { amount?: StoredAmount }
 
 /** Choice values that stand for "every class" and "the current term" in the fee item form. */
 export const EVERY_CLASS = '__every'
@@ -23,7 +27,11 @@ export const EMPTY_FEE_ITEM: FeeItemForm = {
 }
 
 /** The fee item to save, or null until the school is known and the item is named; the amount is checked apart. */
-export function feeItemValues(form: FeeItemForm, schoolId: string | null, currentTermId: unknown): DataRecord | null {
+export function feeItemValues(
+  form: FeeItemForm,
+  schoolId: string | null,
+  currentTermId: string | null,
+): Insert<'fee_items'> | null {
   const name = form.name.trim()
   if (!schoolId || !name) return null
   return {
@@ -59,18 +67,18 @@ export interface ChargeTarget {
  */
 export function chargeValues(
   form: ChargeForm,
-  chosen: DataRecord | undefined,
+  chosen: ChosenItem | undefined,
   target: ChargeTarget,
-): DataRecord | null {
+): Insert<'student_fees'> | null {
   const { schoolId, studentId, termId } = target
   if (!schoolId || !termId) return null
-  const text = chosen ? String(chosen.name ?? '') : form.description.trim()
+  const text = chosen ? chosen.name : form.description.trim()
   if (!text) return null
   return {
     school_id: schoolId,
     student_id: studentId,
     term_id: termId,
-    fee_item_id: chosen ? String(chosen.id) : null,
+    fee_item_id: chosen ? chosen.id : null,
     description: text,
     amount_due: chargeAmount(form.amount, chosen?.amount),
   }
@@ -90,11 +98,11 @@ export const EMPTY_INVOICE: InvoiceForm = { studentId: '', itemId: '', dueDate: 
  */
 export function invoiceRows(
   form: InvoiceForm,
-  items: readonly DataRecord[],
+  items: readonly ChosenItem[],
   schoolId: string | null,
   issuedAt: string,
-): { invoice: DataRecord; line: DataRecord } | null {
-  const item = items.find((candidate) => String(candidate.id) === form.itemId)
+): { invoice: Insert<'invoices'>; line: Omit<Insert<'invoice_items'>, 'invoice_id'> } | null {
+  const item = items.find((candidate) => candidate.id === form.itemId)
   if (!schoolId || !form.studentId || !item) return null
   const amount = amountOf(item.amount)
   return {
@@ -106,6 +114,6 @@ export function invoiceRows(
       due_date: form.dueDate || null,
       issued_at: issuedAt,
     },
-    line: { school_id: schoolId, fee_item_id: String(item.id), description: String(item.name ?? ''), amount },
+    line: { school_id: schoolId, fee_item_id: item.id, description: item.name, amount },
   }
 }

@@ -43,7 +43,7 @@ export function FeeItemForm({ structure }: { structure: FeeStructure }) {
         onChange={(classId) => setForm({ ...form, classId })}
         choices={[
           { value: EVERY_CLASS, label: t('app.fees.structure.everyClass') },
-          ...classes.map((c) => ({ value: String(c.id), label: String(c.name ?? '') })),
+          ...classes.map((c) => ({ value: c.id, label: c.name })),
         ]}
       />
       <ChoiceField
@@ -53,7 +53,7 @@ export function FeeItemForm({ structure }: { structure: FeeStructure }) {
         onChange={(termId) => setForm({ ...form, termId })}
         choices={[
           { value: CURRENT_TERM, label: t('app.fees.structure.currentTerm') },
-          ...terms.map((term) => ({ value: String(term.id), label: String(term.name ?? '') })),
+          ...terms.map((term) => ({ value: term.id, label: term.name })),
         ]}
       />
       <Button type="submit" disabled={structure.adding} className="md:col-span-6 md:justify-self-end">

@@ -3,7 +3,7 @@ import type { FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
 import { useClasses } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Insert } from '../../data/schema/database'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
@@ -13,12 +13,13 @@ import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'
 import { FINANCE_FEE_CATEGORIES, amountOf, parseAmount } from './fee-math'
 import { ChoiceField, TextField } from '../../ui/form-field'
+import type { FeeItemRow } from './finance-rows'
 import { DeleteButton } from './form-fields'
 
 const ALL_CLASSES = '__all'
 
 /** The finance page's fee items: added without a term, so they bill into the term current at billing time. */
-export function FeeItemsTab({ schoolId, items }: { schoolId: string | null; items: DataRecord[] }) {
+export function FeeItemsTab({ schoolId, items }: { schoolId: string | null; items: FeeItemRow[] }) {
   const { t } = useTranslation()
   const { data: classes = [] } = useClasses()
   const save = useTableSave('fee_items')
@@ -32,7 +33,7 @@ export function FeeItemsTab({ schoolId, items }: { schoolId: string | null; item
   const add = (event: FormEvent) => {
     event.preventDefault()
     if (!schoolId || !name.trim()) return
-    const values = {
+    const values: Insert<'fee_items'> = {
       school_id: schoolId,
       name: name.trim(),
       category,
@@ -82,7 +83,7 @@ export function FeeItemsTab({ schoolId, items }: { schoolId: string | null; item
             onChange={setClassId}
             choices={[
               { value: ALL_CLASSES, label: t('app.finance.feeItems.allClasses') },
-              ...classes.map((c) => ({ value: String(c.id), label: String(c.name ?? '') })),
+              ...classes.map((c) => ({ value: c.id, label: c.name })),
             ]}
           />
           <Button type="submit" disabled={once.pending}>
@@ -94,13 +95,13 @@ export function FeeItemsTab({ schoolId, items }: { schoolId: string | null; item
         ) : (
           <ul className="divide-y rounded-lg border">
             {items.map((item) => {
-              const id = String(item.id)
-              const klass = item.classes as { name?: string } | null
+              const id = item.id
+              const klass = item.classes
               return (
                 <li key={id} className="flex items-center justify-between gap-4 px-4 py-3">
                   <div>
                     <p className="font-medium">
-                      {String(item.name ?? '')} <Badge variant="secondary">{String(item.category ?? '')}</Badge>
+                      {item.name} <Badge variant="secondary">{item.category}</Badge>
                     </p>
                     <p className="text-xs text-muted-foreground">
                       {klass?.name ?? t('app.finance.feeItems.allClasses')}
@@ -111,7 +112,7 @@ export function FeeItemsTab({ schoolId, items }: { schoolId: string | null; item
                     <DeleteButton
                       label={t('app.fees.structure.deleteAria')}
                       confirm={{
-                        title: t('common.confirm.title', { name: String(item.name ?? '') }),
+                        title: t('common.confirm.title', { name: item.name }),
                         body: t('common.confirm.feeItem'),
                       }}
                       onDelete={() => remove.mutateAsync(id)}

@@ -11,7 +11,7 @@ import type { FeeStructure } from './use-fee-structure'
 export function FeeItemsTable({ structure }: { structure: FeeStructure }) {
   const { t } = useTranslation()
   const { items, billingId } = structure
-  const termNames = new Map(structure.terms.map((term) => [String(term.id), String(term.name ?? '')]))
+  const termNames = new Map(structure.terms.map((term) => [term.id, term.name]))
   if (items.length === 0) return <p className="text-sm text-muted-foreground">{t('app.fees.structure.empty')}</p>
   return (
     <Table>
@@ -26,17 +26,16 @@ export function FeeItemsTable({ structure }: { structure: FeeStructure }) {
       </TableHeader>
       <TableBody>
         {items.map((item) => {
-          const id = String(item.id)
+          const id = item.id
           const busy = billingId === id
-          const klass = item.classes as { name?: string } | null
+          const klass = item.classes
           return (
-            <TableRow key={id} data-fee-item={String(item.name)}>
+            <TableRow key={id} data-fee-item={item.name}>
               <TableCell>
-                <span className="font-medium">{String(item.name ?? '')}</span>{' '}
-                <Badge variant="secondary">{String(item.category ?? '')}</Badge>
+                <span className="font-medium">{item.name}</span> <Badge variant="secondary">{item.category}</Badge>
               </TableCell>
               <TableCell>{klass?.name ?? t('app.fees.structure.everyClass')}</TableCell>
-              <TableCell>{(item.term_id ? termNames.get(String(item.term_id)) : null) || '—'}</TableCell>
+              <TableCell>{(item.term_id ? termNames.get(item.term_id) : null) || '—'}</TableCell>
               <TableCell className="text-right tabular-nums">{formatMoney(amountOf(item.amount))}</TableCell>
               <TableCell className="space-x-2 text-right">
                 <Button size="sm" variant="outline" disabled={busy} onClick={() => void structure.bill(item)}>
@@ -45,7 +44,7 @@ export function FeeItemsTable({ structure }: { structure: FeeStructure }) {
                 <DeleteButton
                   label={t('app.fees.structure.deleteAria')}
                   confirm={{
-                    title: t('common.confirm.title', { name: String(item.name ?? '') }),
+                    title: t('common.confirm.title', { name: item.name }),
                     body: t('common.confirm.feeItem'),
                   }}
                   disabled={structure.removing}

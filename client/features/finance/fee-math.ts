@@ -1,17 +1,16 @@
 // The term ledger's arithmetic: charges (net of their discount) against payments.
 import { formatDay } from '../../data/format'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 
-export interface Charge extends DataRecord {
-  amount_due?: number | string | null
-  discount_amount?: number | string | null
+/** An amount as a record holds it; amountOf also reads numeric text and blanks, so callers holding those need no conversion. */
+export type StoredAmount = number | string | null | undefined
+
+export interface Charge {
+  amount_due?: StoredAmount
+  discount_amount?: StoredAmount
 }
 
-export interface PaymentLike extends DataRecord {
-  amount?: number | string | null
-  paid_at?: string | null
-  created_at?: string | null
-}
+export type PaymentLike = Partial<Pick<Row<'payments'>, 'id' | 'paid_at' | 'created_at'>> & { amount?: StoredAmount }
 
 /** A stored amount as a number: absent, null, empty or not a number reads as 0. */
 export function amountOf(value: unknown): number {
@@ -78,7 +77,7 @@ export function validPaymentAmount(text: string): number | null {
 }
 
 /** A discount is a whole amount between 0 and the charge's amount due; empty means 0. */
-export function validDiscount(text: string, amountDue: unknown): number | null {
+export function validDiscount(text: string, amountDue: StoredAmount): number | null {
   const n = text.trim() === '' ? 0 : parseAmount(text)
   return n !== null && Number.isInteger(n) && n >= 0 && n <= amountOf(amountDue) ? n : null
 }
@@ -101,7 +100,7 @@ export function chargeAmountProblem(amount: number): AmountProblem | null {
 }
 
 /** A charge's amount: a typed non-zero number, else the fee item's amount, else 0. */
-export function chargeAmount(typed: string, itemAmount: unknown): number {
+export function chargeAmount(typed: string, itemAmount: StoredAmount): number {
   const n = parseAmount(typed)
   if (n !== null && n !== 0) return n
   return amountOf(itemAmount)
@@ -116,9 +115,11 @@ export function noonLocalIso(day: string): string | null {
 }
 
 /** A charge's own text, else its fee item's name, else the fallback. */
-export function chargeLabel(charge: DataRecord, fallback: string): string {
-  const item = charge.fee_items as { name?: string | null } | null | undefined
-  return (charge.description as string | null | undefined) || item?.name || fallback
+export function chargeLabel(
+  charge: Pick<Row<'student_fees'>, 'description'> & { fee_items?: Pick<Row<'fee_items'>, 'name'> | null },
+  fallback: string,
+): string {
+  return charge.description || charge.fee_items?.name || fallback
 }
 
 export interface OutstandingRow {
@@ -130,11 +131,11 @@ export interface OutstandingRow {
   balance: number
 }
 
-interface StudentEmbed {
-  first_name?: string | null
-  last_name?: string | null
-  grade_level?: string | null
-}
+/** The names (and level) a ledger row embeds of its student. */
+export type StudentEmbed = Partial<Pick<Row<'students'>, 'first_name' | 'last_name' | 'grade_level'>>
+
+export type OutstandingCharge = Charge & Pick<Row<'student_fees'>, 'student_id'> & { students?: StudentEmbed | null }
+export type StudentPayment = Pick<Row<'payments'>, 'student_id'> & { amount?: StoredAmount }
 
 export function studentName(student: StudentEmbed | null | undefined, fallback = 'Student'): string {
   const name = `${student?.first_name ?? ''} ${student?.last_name ?? ''}`.trim()
@@ -145,13 +146,16 @@ export function studentName(student: StudentEmbed | null | undefined, fallback =
  * Per-student balances of a term: a student's first charge opens the row, payments of
  * students without a charge are ignored, largest balance first (ties keep first-seen order).
  */
-export function foldOutstanding(charges: readonly DataRecord[], payments: readonly DataRecord[]): OutstandingRow[] {
+export function foldOutstanding(
+  charges: readonly OutstandingCharge[],
+  payments: readonly StudentPayment[],
+): OutstandingRow[] {
   const rows = new Map<string, OutstandingRow>()
   for (const charge of charges) {
-    const studentId = String(charge.student_id)
+    const studentId = charge.student_id
     let row = rows.get(studentId)
     if (!row) {
-      const student = charge.students as StudentEmbed | null | undefined
+      const student = charge.students
       row = {
         studentId,
         name: studentName(student),
@@ -165,7 +169,7 @@ export function foldOutstanding(charges: readonly DataRecord[], payments: readon
     row.billed += netFee(charge)
   }
   for (const payment of payments) {
-    const row = rows.get(String(payment.student_id))
+    const row = rows.get(payment.student_id)
     if (row) row.paid += amountOf(payment.amount)
   }
   const list = [...rows.values()]
@@ -184,8 +188,8 @@ export const PAYMENT_METHOD_LABELS: Record<PaymentMethod, string> = {
 }
 
 /** The term-ledger label, else the stored text (invoice-ledger methods are shown as stored). */
-export function methodLabel(method: unknown): string {
-  const text = method === null || method === undefined ? '' : String(method)
+export function methodLabel(method: string | null | undefined): string {
+  const text = method ?? ''
   return (PAYMENT_METHOD_LABELS as Record<string, string>)[text] ?? text
 }
 

@@ -1,18 +1,20 @@
 import { useTranslation } from 'react-i18next'
 import { formatMoney } from '../../data/format'
 import { useProfile } from '../../data/profile'
-import type { DataRecord } from '../../data/mirror-query'
 import { HeroBand } from '../../ui/hero-band'
 import { FigureValue, readStatus } from '../../ui/query-state'
 import { StatCard } from '../../ui/stat-card'
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '../../ui/tabs'
 import { FeeItemsTab } from './fee-items-tab'
 import { useAllPayments, useFeeItems, useInvoices } from './finance-queries'
+import type { FeeItemRow, InvoiceRow, PaymentRow } from './finance-rows'
 import { InvoicePaymentsTab } from './invoice-payments-tab'
 import { InvoicesTab } from './invoices-tab'
 import { financeFigures } from './ledger-figures'
 
-const NONE: DataRecord[] = []
+const NO_ITEMS: FeeItemRow[] = []
+const NO_INVOICES: InvoiceRow[] = []
+const NO_PAYMENTS: PaymentRow[] = []
 
 /** The invoice ledger: fee items, invoices and the payments against them. */
 export function FinancePage() {
@@ -22,9 +24,9 @@ export function FinancePage() {
   const feeRead = useFeeItems()
   const invoiceRead = useInvoices()
   const paymentRead = useAllPayments()
-  const feeItems = feeRead.data ?? NONE
-  const invoices = invoiceRead.data ?? NONE
-  const payments = paymentRead.data ?? NONE
+  const feeItems = feeRead.data ?? NO_ITEMS
+  const invoices = invoiceRead.data ?? NO_INVOICES
+  const payments = paymentRead.data ?? NO_PAYMENTS
   const figures = financeFigures(invoices, payments)
   const ledgerRead = readStatus(invoiceRead, paymentRead)
 

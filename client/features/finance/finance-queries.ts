@@ -1,8 +1,8 @@
 // Reads of the two ledgers, on either road through the table hooks.
 import { useMemo } from 'react'
 import { useQuery } from '@tanstack/react-query'
-import type { DataRecord } from '../../data/mirror-query'
 import type { RowOf } from '../../data/queries/define-query'
+import type { Row } from '../../data/schema/database'
 import { readDefined, useDefinedQuery, useTableQuery } from '../../data/table-hooks'
 import { foldOutstanding, sortByPaymentTime, sumPaid, totalNet } from './fee-math'
 import type { OutstandingRow } from './fee-math'
@@ -32,8 +32,8 @@ export function useFeeItems() {
 }
 
 export interface StudentLedger {
-  fees: DataRecord[]
-  payments: DataRecord[]
+  fees: RowOf<typeof chargesWithFeeItem>[]
+  payments: Row<'payments'>[]
   billed: number
   paid: number
   balance: number
@@ -93,7 +93,9 @@ async function readPayment(paymentId: string): Promise<ReceiptPayment | null> {
 }
 
 /** The payments of the receipt's own ledger: the same invoice, or the student's term payments. */
-async function ledgerOf(payment: ReceiptPayment): Promise<{ billed: number; payments: DataRecord[] }> {
+async function ledgerOf(
+  payment: ReceiptPayment,
+): Promise<{ billed: number; payments: RowOf<typeof ledgerPayments>[] }> {
   if (payment.invoice_id) {
     const payments = await readDefined(ledgerPayments, { eq: { invoice_id: payment.invoice_id } })
     return { billed: Number(payment.invoices?.total ?? 0) || 0, payments }

@@ -18,8 +18,8 @@ export function InvoiceForm({ tab }: { tab: InvoicesTabState }) {
         onChange={(value) => setField('studentId', value)}
         placeholder={t('app.finance.invoices.selectStudent')}
         choices={tab.students.map((s) => ({
-          value: String(s.id),
-          label: `${String(s.first_name ?? '')} ${String(s.last_name ?? '')}`,
+          value: s.id,
+          label: `${s.first_name} ${s.last_name}`,
         }))}
       />
       <ChoiceField
@@ -29,8 +29,8 @@ export function InvoiceForm({ tab }: { tab: InvoicesTabState }) {
         onChange={(value) => setField('itemId', value)}
         placeholder={t('app.finance.invoices.selectFee')}
         choices={tab.items.map((item) => ({
-          value: String(item.id),
-          label: `${String(item.name ?? '')} — ${formatMoney(amountOf(item.amount))}`,
+          value: item.id,
+          label: `${item.name} — ${formatMoney(amountOf(item.amount))}`,
         }))}
       />
       <TextField

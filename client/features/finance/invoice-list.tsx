@@ -1,9 +1,9 @@
 import { useTranslation } from 'react-i18next'
 import { formatDay, formatMoney } from '../../data/format'
-import type { DataRecord } from '../../data/mirror-query'
 import { Badge } from '../../ui/badge'
 import { EmptyState } from '../../ui/empty-state'
 import { amountOf, studentName } from './fee-math'
+import type { InvoiceRow as Invoice } from './finance-rows'
 import { DeleteButton } from './form-fields'
 import { invoiceStanding } from './ledger-figures'
 import type { InvoiceStatus } from './ledger-figures'
@@ -27,27 +27,27 @@ export function InvoiceList({ tab }: { tab: InvoicesTabState }) {
   return (
     <ul className="divide-y rounded-lg border" data-testid="invoice-list">
       {tab.shown.map((invoice) => (
-        <InvoiceRow key={String(invoice.id)} invoice={invoice} tab={tab} />
+        <InvoiceRow key={invoice.id} invoice={invoice} tab={tab} />
       ))}
     </ul>
   )
 }
 
-function InvoiceRow({ invoice, tab }: { invoice: DataRecord; tab: InvoicesTabState }) {
+function InvoiceRow({ invoice, tab }: { invoice: Invoice; tab: InvoicesTabState }) {
   const { t, i18n } = useTranslation()
-  const id = String(invoice.id)
+  const id = invoice.id
   const standing = invoiceStanding(invoice, tab.payments)
   return (
-    <li className="flex items-center justify-between gap-4 px-4 py-3" data-invoice={String(invoice.reference ?? '')}>
+    <li className="flex items-center justify-between gap-4 px-4 py-3" data-invoice={invoice.reference ?? ''}>
       <div>
-        <p className="font-medium">{studentName(invoice.students as DataRecord | null, '')}</p>
+        <p className="font-medium">{studentName(invoice.students, '')}</p>
         <p className="text-xs text-muted-foreground">
           {t('app.finance.invoices.issuedLine', {
-            reference: String(invoice.reference ?? '—'),
-            date: formatDay(invoice.issued_at as string | null, i18n.language),
+            reference: invoice.reference ?? '—',
+            date: formatDay(invoice.issued_at, i18n.language),
           })}
           {invoice.due_date
-            ? t('app.finance.invoices.dueSuffix', { date: formatDay(invoice.due_date as string, i18n.language) })
+            ? t('app.finance.invoices.dueSuffix', { date: formatDay(invoice.due_date, i18n.language) })
             : ''}
         </p>
       </div>
@@ -61,7 +61,7 @@ function InvoiceRow({ invoice, tab }: { invoice: DataRecord; tab: InvoicesTabSta
         <DeleteButton
           label={t('common.delete')}
           confirm={{
-            title: t('common.confirm.title', { name: String(invoice.reference ?? '') }),
+            title: t('common.confirm.title', { name: invoice.reference ?? '' }),
             body: t('common.confirm.invoice'),
           }}
           onDelete={() => tab.remove(id)}

@@ -5,7 +5,7 @@ import { Download } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 import { csvFileName, downloadText } from '../../data/csv'
 import { formatMoney } from '../../data/format'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Insert } from '../../data/schema/database'
 import { useTableSave } from '../../data/table-hooks'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
@@ -14,6 +14,7 @@ import { ChoiceField, TextField } from '../../ui/form-field'
 import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'
 import { INVOICE_PAYMENT_METHODS, amountOf, paymentDate, studentName, validPaymentAmount } from './fee-math'
+import type { InvoiceRow, PaymentRow } from './finance-rows'
 import { paymentsCsv } from './ledger-figures'
 
 export function InvoicePaymentsTab({
@@ -22,8 +23,8 @@ export function InvoicePaymentsTab({
   payments,
 }: {
   schoolId: string | null
-  invoices: DataRecord[]
-  payments: DataRecord[]
+  invoices: InvoiceRow[]
+  payments: PaymentRow[]
 }) {
   const { t, i18n } = useTranslation()
   const save = useTableSave('payments')
@@ -36,7 +37,7 @@ export function InvoicePaymentsTab({
 
   const record = (event: FormEvent) => {
     event.preventDefault()
-    const invoice = invoices.find((candidate) => String(candidate.id) === invoiceId)
+    const invoice = invoices.find((candidate) => candidate.id === invoiceId)
     if (!schoolId || !invoice) return
     const value = validPaymentAmount(amount)
     if (value === null) {
@@ -44,10 +45,10 @@ export function InvoicePaymentsTab({
       return
     }
     // The receipt number is issued by the backend; the time is set here so offline receipts date at once.
-    const values = {
+    const values: Insert<'payments'> = {
       school_id: schoolId,
-      invoice_id: String(invoice.id),
-      student_id: String(invoice.student_id),
+      invoice_id: invoice.id,
+      student_id: invoice.student_id,
       amount: value,
       method,
       payer_name: payer.trim() || null,
@@ -83,8 +84,8 @@ export function InvoicePaymentsTab({
               onChange={setInvoiceId}
               placeholder={t('app.finance.payments.selectInvoice')}
               choices={invoices.map((invoice) => ({
-                value: String(invoice.id),
-                label: `${studentName(invoice.students as DataRecord | null, '')} — ${String(invoice.reference ?? '—')}`,
+                value: invoice.id,
+                label: `${studentName(invoice.students, '')} — ${invoice.reference ?? '—'}`,
               }))}
             />
             <TextField
@@ -127,21 +128,19 @@ export function InvoicePaymentsTab({
           ) : (
             <ul className="divide-y rounded-lg border" data-testid="receipt-list">
               {payments.map((payment) => {
-                const id = String(payment.id)
+                const id = payment.id
                 return (
                   <li
                     key={id}
                     className="flex items-center justify-between gap-4 px-4 py-3"
-                    data-receipt={String(payment.receipt_number ?? '')}
+                    data-receipt={payment.receipt_number ?? ''}
                   >
                     <div>
-                      <p className="font-medium">{studentName(payment.students as DataRecord | null, '')}</p>
+                      <p className="font-medium">{studentName(payment.students, '')}</p>
                       <p className="text-xs text-muted-foreground">
-                        {[
-                          String(payment.receipt_number ?? ''),
-                          String(payment.method ?? ''),
-                          paymentDate(payment, i18n.language),
-                        ].join(' · ')}
+                        {[payment.receipt_number ?? '', payment.method, paymentDate(payment, i18n.language)].join(
+                          ' · ',
+                        )}
                       </p>
                     </div>
                     <div className="flex items-center gap-3">

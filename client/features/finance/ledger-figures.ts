@@ -1,9 +1,9 @@
 // Figures, filters and exports of the outstanding-fees page, the finance page and the receipt.
 import { csvText } from '../../data/csv'
-import type { DataRecord } from '../../data/mirror-query'
 import { wholePercent } from '../../data/rounding'
+import type { Row } from '../../data/schema/database'
 import { amountOf, paymentTime, studentName, sumPaid } from './fee-math'
-import type { OutstandingRow, PaymentLike } from './fee-math'
+import type { OutstandingRow, PaymentLike, StoredAmount, StudentEmbed } from './fee-math'
 
 // ---- /fees: the current term's balances per student ----
 
@@ -53,16 +53,23 @@ export interface InvoiceStanding {
   status: InvoiceStatus
 }
 
+/** A payment as the invoice ledger reads it. */
+export type LedgerPayment = PaymentLike & Partial<Pick<Row<'payments'>, 'invoice_id'>>
+
+/** An invoice as its standing, the figures and the filter read it. */
+export type InvoiceLike = Pick<Row<'invoices'>, 'id'> &
+  Partial<Pick<Row<'invoices'>, 'reference'>> & { total?: StoredAmount; students?: StudentEmbed | null }
+
 /** Invoice-ledger payments only: term-ledger payments never count against an invoice. */
-export function isInvoicePayment(payment: DataRecord): boolean {
+export function isInvoicePayment(payment: LedgerPayment): boolean {
   return payment.invoice_id !== null && payment.invoice_id !== undefined && payment.invoice_id !== ''
 }
 
-export function invoicePayments<P extends DataRecord>(payments: readonly P[]): P[] {
+export function invoicePayments<P extends LedgerPayment>(payments: readonly P[]): P[] {
   return payments.filter(isInvoicePayment)
 }
 
-export function invoiceStanding(invoice: DataRecord, payments: readonly DataRecord[]): InvoiceStanding {
+export function invoiceStanding(invoice: InvoiceLike, payments: readonly LedgerPayment[]): InvoiceStanding {
   const paid = sumPaid(payments.filter((payment) => payment.invoice_id === invoice.id))
   const balance = amountOf(invoice.total) - paid
   const status: InvoiceStatus = balance <= 0 ? 'paid' : paid > 0 ? 'part-paid' : 'unpaid'
@@ -70,7 +77,7 @@ export function invoiceStanding(invoice: DataRecord, payments: readonly DataReco
 }
 
 /** Billed, collected and outstanding over invoices and their own payments; the rate may pass 100 only by overpayment. */
-export function financeFigures(invoices: readonly DataRecord[], payments: readonly DataRecord[]) {
+export function financeFigures(invoices: readonly InvoiceLike[], payments: readonly LedgerPayment[]) {
   const ledgerPayments = invoicePayments(payments)
   const billed = invoices.reduce((sum, invoice) => sum + amountOf(invoice.total), 0)
   const collected = sumPaid(ledgerPayments)
@@ -87,19 +94,19 @@ export function financeFigures(invoices: readonly DataRecord[], payments: readon
 
 export type InvoiceFilter = 'all' | 'unpaid' | 'paid'
 
-export function filterInvoices(
-  invoices: readonly DataRecord[],
-  payments: readonly DataRecord[],
+export function filterInvoices<I extends InvoiceLike>(
+  invoices: readonly I[],
+  payments: readonly LedgerPayment[],
   filter: InvoiceFilter,
   search: string,
-): DataRecord[] {
+): I[] {
   const needle = search.trim().toLowerCase()
   return invoices.filter((invoice) => {
     const { balance } = invoiceStanding(invoice, payments)
     if (filter === 'unpaid' && !(balance > 0)) return false
     if (filter === 'paid' && !(balance <= 0)) return false
-    const student = invoice.students as { first_name?: string | null; last_name?: string | null } | null | undefined
-    const text = `${student?.first_name ?? ''} ${student?.last_name ?? ''} ${String(invoice.reference ?? '')}`
+    const student = invoice.students
+    const text = `${student?.first_name ?? ''} ${student?.last_name ?? ''} ${invoice.reference ?? ''}`
     return text.toLowerCase().includes(needle)
   })
 }
@@ -111,12 +118,16 @@ function utcDay(value: unknown): string {
   return Number.isNaN(time) ? '' : new Date(time).toISOString().slice(0, 10)
 }
 
-export function paymentsCsv(header: readonly string[], payments: readonly DataRecord[]): string {
+/** A payment as the export writes it. */
+export type ExportedPayment = PaymentLike &
+  Pick<Row<'payments'>, 'receipt_number' | 'method'> & { students?: StudentEmbed | null }
+
+export function paymentsCsv(header: readonly string[], payments: readonly ExportedPayment[]): string {
   return csvText(
     header,
     payments.map((payment) => [
       payment.receipt_number ?? '',
-      studentName(payment.students as DataRecord | null, ''),
+      studentName(payment.students, ''),
       payment.method ?? '',
       amountOf(payment.amount),
       utcDay(payment.paid_at),

@@ -29,14 +29,14 @@ const CARD_TITLES: Record<BalanceFilter, string> = {
 export function OutstandingFeesPage() {
   const { t } = useTranslation()
   const term = useCurrentTerm()
-  const { rows, read } = useOutstandingByTerm(term ? String(term.id) : null)
+  const { rows, read } = useOutstandingByTerm(term ? term.id : null)
   const [filter, setFilter] = useState<BalanceFilter>('outstanding')
   const [search, setSearch] = useState('')
   const figures = outstandingFigures(rows)
   const shown = filterBalances(rows, filter, search)
 
   const line = [
-    term ? String(term.name ?? '') : t('app.fees.setTermHint'),
+    term ? term.name : t('app.fees.setTermHint'),
     t('app.fees.owingCount', { count: figures.debtors }),
     ...(figures.pct === null ? [] : [t('app.fees.collectedPct', { pct: figures.pct })]),
   ].join(' · ')

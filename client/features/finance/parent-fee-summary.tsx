@@ -10,12 +10,12 @@ import { useStudentLedger } from './finance-queries'
 export function ParentFeeSummary({ studentId }: { studentId: string }) {
   const { t } = useTranslation()
   const term = useCurrentTerm()
-  const ledger = useStudentLedger(studentId, term ? String(term.id) : null)
+  const ledger = useStudentLedger(studentId, term ? term.id : null)
   if (!term) return null
   return (
     <Card data-testid="parent-fee-summary">
       <CardHeader>
-        <CardTitle>{t('app.fees.parentSummary.title', { term: String(term.name ?? '') })}</CardTitle>
+        <CardTitle>{t('app.fees.parentSummary.title', { term: term.name })}</CardTitle>
       </CardHeader>
       <CardContent>
         {ledger.fees.length === 0 ? (
@@ -32,7 +32,7 @@ export function ParentFeeSummary({ studentId }: { studentId: string }) {
             </TableHeader>
             <TableBody>
               {ledger.fees.map((charge) => (
-                <TableRow key={String(charge.id)}>
+                <TableRow key={charge.id}>
                   <TableCell>{chargeLabel(charge, t('app.fees.parentSummary.charge'))}</TableCell>
                   <TableCell className="text-right tabular-nums">{formatMoney(amountOf(charge.amount_due))}</TableCell>
                   <TableCell className="text-right tabular-nums">

@@ -1,7 +1,6 @@
 import type { ReactNode } from 'react'
 import { Link, useParams } from '@tanstack/react-router'
 import { formatMoney } from '../../data/format'
-import type { DataRecord } from '../../data/mirror-query'
 import { useRole } from '../../data/profile'
 import { Button } from '../../ui/button'
 import { PageSkeleton } from '../../ui/skeletons'
@@ -32,8 +31,8 @@ export function ReceiptPage() {
     return <p className="py-12 text-center text-muted-foreground">This receipt is not available for your account.</p>
 
   const payment = summary.payment
-  const invoice = payment.invoices as DataRecord | null | undefined
-  const term = payment.terms as { name?: string } | null | undefined
+  const invoice = payment.invoices
+  const term = payment.terms
   const note = payment.note || payment.reference
   const schoolName = (school?.name as string | undefined) || ''
   const family = role === 'parent' || role === 'student'
@@ -47,7 +46,7 @@ export function ReceiptPage() {
           </Button>
         ) : (
           <Button asChild variant="ghost">
-            <Link to="/students/$studentId" params={{ studentId: String(payment.student_id) }}>
+            <Link to="/students/$studentId" params={{ studentId: payment.student_id }}>
               Back to student
             </Link>
           </Button>
@@ -76,7 +75,7 @@ export function ReceiptPage() {
         <dl className="grid gap-4 sm:grid-cols-2">
           <Fact term="Student">{studentName(payment.students, '')}</Fact>
           {invoice ? (
-            <Fact term="Invoice">{String(invoice.reference ?? '—')}</Fact>
+            <Fact term="Invoice">{invoice.reference ?? '—'}</Fact>
           ) : (
             <Fact term="Term">{term?.name || '—'}</Fact>
           )}

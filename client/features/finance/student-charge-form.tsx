@@ -20,8 +20,8 @@ export function StudentChargeForm({ ledger }: { ledger: StudentCharges }) {
         choices={[
           { value: ONE_OFF, label: t('app.fees.studentCharges.oneOffCharge') },
           ...ledger.items.map((item) => ({
-            value: String(item.id),
-            label: `${String(item.name ?? '')} — ${formatMoney(amountOf(item.amount))}`,
+            value: item.id,
+            label: `${item.name} — ${formatMoney(amountOf(item.amount))}`,
           })),
         ]}
       />

@@ -15,7 +15,7 @@ export function StudentChargesCard({ studentId }: { studentId: string }) {
   return (
     <Card data-testid="student-charges-card">
       <CardHeader>
-        <CardTitle>{t('app.fees.studentCharges.title', { term: String(term.name ?? '') })}</CardTitle>
+        <CardTitle>{t('app.fees.studentCharges.title', { term: term.name })}</CardTitle>
       </CardHeader>
       <CardContent className="space-y-6">
         <FigureRow

@@ -25,8 +25,8 @@ export function StudentChargesTable({ ledger }: { ledger: StudentCharges }) {
       </TableHeader>
       <TableBody>
         {charges.map((charge) => {
-          const id = String(charge.id)
-          const category = (charge.fee_items as { category?: string } | null)?.category
+          const id = charge.id
+          const category = charge.fee_items?.category
           return (
             <TableRow key={id}>
               <TableCell>

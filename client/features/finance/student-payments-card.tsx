@@ -6,6 +6,7 @@ import { useCurrentTerm } from '../../data/core-queries'
 import { formatMoney } from '../../data/format'
 import { todayLocal } from '../../data/local-date'
 import { useProfile } from '../../data/profile'
+import type { Insert } from '../../data/schema/database'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
@@ -33,7 +34,7 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
   const { t, i18n } = useTranslation()
   const term = useCurrentTerm()
   const { data: profile } = useProfile()
-  const termId = term ? String(term.id) : null
+  const termId = term ? term.id : null
   const ledger = useStudentLedger(studentId, termId)
   const save = useTableSave('payments')
   const remove = useTableDelete('payments')
@@ -52,7 +53,7 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
       toast.error(t('app.payments.enterAmount'))
       return
     }
-    const values = {
+    const values: Insert<'payments'> = {
       school_id: profile.school_id,
       student_id: studentId,
       term_id: termId,
@@ -75,7 +76,7 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
   return (
     <Card data-testid="student-payments-card">
       <CardHeader className="flex flex-row items-center justify-between gap-4 space-y-0">
-        <CardTitle>{t('app.payments.title', { term: String(term.name ?? '') })}</CardTitle>
+        <CardTitle>{t('app.payments.title', { term: term.name })}</CardTitle>
         {readOnly ? null : (
           <Button size="sm" variant={open ? 'outline' : 'default'} onClick={() => setOpen(!open)}>
             {open ? t('app.payments.cancel') : t('app.payments.recordPayment')}
@@ -142,17 +143,15 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
             </TableHeader>
             <TableBody>
               {newestFirst.map((payment) => {
-                const id = String(payment.id)
+                const id = payment.id
                 return (
                   <TableRow key={id}>
                     <TableCell>{paymentDate(payment, i18n.language)}</TableCell>
-                    <TableCell>{(payment.receipt_number as string | null) || '—'}</TableCell>
+                    <TableCell>{payment.receipt_number || '—'}</TableCell>
                     <TableCell>
                       <Badge variant="secondary">{methodLabel(payment.method)}</Badge>
                     </TableCell>
-                    <TableCell>
-                      {(payment.note as string | null) || (payment.reference as string | null) || '—'}
-                    </TableCell>
+                    <TableCell>{payment.note || payment.reference || '—'}</TableCell>
                     <TableCell className="text-right tabular-nums">{formatMoney(amountOf(payment.amount))}</TableCell>
                     <TableCell className="space-x-2 text-right">
                       <Button asChild size="sm" variant="outline">
@@ -165,7 +164,7 @@ export function StudentPaymentsCard({ studentId, readOnly = false }: { studentId
                           label={t('app.payments.deleteAria')}
                           confirm={{
                             title: t('common.confirm.title', {
-                              name: (payment.receipt_number as string | null) || formatMoney(amountOf(payment.amount)),
+                              name: payment.receipt_number || formatMoney(amountOf(payment.amount)),
                             }),
                             body: t('common.confirm.payment'),
                           }}

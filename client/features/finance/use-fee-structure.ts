@@ -3,13 +3,13 @@ import { useQueryClient } from '@tanstack/react-query'
 import { useTranslation } from 'react-i18next'
 import { errorText } from '../../core/error-text'
 import { useClasses, useCurrentTerm } from '../../data/core-queries'
-import type { DataRecord } from '../../data/mirror-query'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'
 import { billFeeItem } from './billing'
 import { EMPTY_FEE_ITEM, feeItemValues } from './fee-forms'
 import { feeItemAmountProblem } from './fee-math'
+import type { FeeItemRow } from './finance-rows'
 import { useFeeItems, useTerms } from './finance-queries'
 
 /** The school's fee items, the form that adds one, and billing an item to its students. */
@@ -41,11 +41,11 @@ export function useFeeStructure(schoolId: string | null) {
     })
   }
 
-  const bill = async (item: DataRecord) => {
+  const bill = async (item: FeeItemRow) => {
     if (!schoolId) return
-    setBillingId(String(item.id))
+    setBillingId(item.id)
     try {
-      const outcome = await billFeeItem(item, schoolId, currentTerm ? String(currentTerm.id) : null)
+      const outcome = await billFeeItem(item, schoolId, currentTerm ? currentTerm.id : null)
       if (outcome.kind === 'no-term') toast.error(t('app.fees.structure.noTerm'))
       else if (outcome.kind === 'unbillable-amount') toast.error(t('app.fees.structure.unbillableAmount'))
       else if (outcome.kind === 'no-targets') toast.info(t('app.fees.structure.noStudentsToBill'))

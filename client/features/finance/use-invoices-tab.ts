@@ -1,19 +1,19 @@
 import { useState, type FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
 import { useStudents } from '../../data/core-queries'
-import type { DataRecord } from '../../data/mirror-query'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'
 import { EMPTY_INVOICE, invoiceRows, type InvoiceForm } from './fee-forms'
+import type { FeeItemRow, InvoiceRow, PaymentRow } from './finance-rows'
 import { filterInvoices } from './ledger-figures'
 import type { InvoiceFilter } from './ledger-figures'
 
 export interface InvoiceLists {
   schoolId: string | null
-  items: DataRecord[]
-  invoices: DataRecord[]
-  payments: DataRecord[]
+  items: FeeItemRow[]
+  invoices: InvoiceRow[]
+  payments: PaymentRow[]
 }
 
 /** The invoices tab's filter, search and the form that issues an invoice for one fee item. */
@@ -36,10 +36,8 @@ export function useInvoicesTab({ schoolId, items, invoices, payments }: InvoiceL
       const rows = invoiceRows(form, items, schoolId, new Date().toISOString())
       if (!rows) return
       const invoiceId = await saveInvoice.mutateAsync({ newId: once.newId('invoice'), values: rows.invoice })
-      await saveLine.mutateAsync({
-        newId: once.newId('line'),
-        values: { school_id: rows.line.school_id, invoice_id: invoiceId, ...rows.line },
-      })
+      const { school_id, ...line } = rows.line
+      await saveLine.mutateAsync({ newId: once.newId('line'), values: { school_id, invoice_id: invoiceId, ...line } })
       setForm(EMPTY_INVOICE)
       toast.success(t('app.finance.invoices.issued'))
     })

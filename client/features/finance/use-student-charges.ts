@@ -2,21 +2,22 @@ import { useState, type FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
 import { errorText } from '../../core/error-text'
 import { useCurrentTerm } from '../../data/core-queries'
-import type { DataRecord } from '../../data/mirror-query'
 import { useProfile } from '../../data/profile'
+import type { Update } from '../../data/schema/database'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'
 import { EMPTY_CHARGE, chargeValues, type ChargeForm } from './fee-forms'
 import { chargeAmount, chargeAmountProblem, chargeTotals, validDiscount } from './fee-math'
 import { useFeeItems, useStudentLedger } from './finance-queries'
+import type { StudentLedger } from './finance-queries'
 
 /** One student's charges this term: the list, discounts typed per charge, and a new charge. */
 export function useStudentCharges(studentId: string) {
   const { t } = useTranslation()
   const term = useCurrentTerm()
   const { data: profile } = useProfile()
-  const termId = term ? String(term.id) : null
+  const termId = term ? term.id : null
   const ledger = useStudentLedger(studentId, termId)
   const { data: items = [] } = useFeeItems()
   const save = useTableSave('student_fees')
@@ -26,7 +27,7 @@ export function useStudentCharges(studentId: string) {
   const [edits, setEdits] = useState<Record<string, string>>({})
   const [amountChecked, setAmountChecked] = useState(false)
 
-  const chosen = items.find((item) => String(item.id) === form.itemId)
+  const chosen = items.find((item) => item.id === form.itemId)
   const amountProblem = amountChecked ? chargeAmountProblem(chargeAmount(form.amount, chosen?.amount)) : null
 
   const add = (event: FormEvent) => {
@@ -43,8 +44,8 @@ export function useStudentCharges(studentId: string) {
     })
   }
 
-  const saveDiscount = (charge: DataRecord) => {
-    const id = String(charge.id)
+  const saveDiscount = (charge: StudentLedger['fees'][number]) => {
+    const id = charge.id
     const pending = edits[id]
     if (pending === undefined) return
     const discount = validDiscount(pending, charge.amount_due)
@@ -52,8 +53,9 @@ export function useStudentCharges(studentId: string) {
       toast.error(t('app.fees.studentCharges.invalidDiscount'))
       return
     }
+    const values: Update<'student_fees'> = { discount_amount: discount }
     save.mutate(
-      { id, values: { discount_amount: discount } },
+      { id, values },
       {
         onSuccess: () => {
           setEdits(({ [id]: _done, ...rest }) => rest)

@@ -217,10 +217,10 @@ export function AdminHome() {
         <SummaryCard to="/communication" title={t('dashboard.latestAnnouncement')} testId="latest-announcement">
           <FigureValue read={readStatus(announcements)}>
             <p className={cn('mt-2 line-clamp-2 font-semibold', !latest && 'text-muted-foreground')}>
-              {latest ? String(latest.title ?? '') : t('dashboard.nothingPublished')}
+              {latest ? latest.title : t('dashboard.nothingPublished')}
             </p>
             <p className="mt-1 line-clamp-3 text-sm text-muted-foreground">
-              {latest ? String(latest.body ?? '') : t('dashboard.publishPrompt')}
+              {latest ? latest.body : t('dashboard.publishPrompt')}
             </p>
           </FigureValue>
         </SummaryCard>

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import type { AdminFigureInput } from './home-figures'
 import { adminFigures, selectedChild, submittableCode, normaliseInviteCode, teacherWeek } from './home-figures'
 
 // 10:00 local time, so the local day is 2026-03-10 whatever the zone.
@@ -66,7 +67,12 @@ describe('adminFigures', () => {
       expected: { collected: 0, outstanding: 1000, collectionRate: 0 },
     },
   ])('$name', ({ invoices, charges, payments, expected }) => {
-    expect(adminFigures({ ...base, invoices, charges, payments })).toMatchObject(expected)
+    // Loose rows on purpose: blank and textual amounts must not break the figures.
+    const ledgers = { invoices, charges, payments } as unknown as Pick<
+      AdminFigureInput,
+      'invoices' | 'charges' | 'payments'
+    >
+    expect(adminFigures({ ...base, ...ledgers })).toMatchObject(expected)
   })
 })
 

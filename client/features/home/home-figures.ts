@@ -1,5 +1,5 @@
 // Pure figures of the home pages, kept out of the components so they can be tested alone.
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { todayLocal } from '../../data/local-date'
 import { wholePercent } from '../../data/rounding'
 import { amountOf, sumPaid, totalNet } from '../finance/fee-math'
@@ -9,10 +9,10 @@ import type { StatusCount } from '../assessment/attendance/attendance-model'
 export interface AdminFigureInput {
   /** Today's attendance records counted by status (read for `todayLocal(now)`). */
   todayCounts: readonly StatusCount[]
-  invoices: readonly DataRecord[]
+  invoices: readonly Pick<Row<'invoices'>, 'total'>[]
   /** Term-ledger charges (`student_fees`). */
-  charges: readonly DataRecord[]
-  payments: readonly DataRecord[]
+  charges: readonly Pick<Row<'student_fees'>, 'amount_due' | 'discount_amount'>[]
+  payments: readonly Pick<Row<'payments'>, 'amount' | 'invoice_id' | 'term_id'>[]
   now: Date
 }
 
@@ -25,7 +25,7 @@ export interface AdminFigures {
   collectionRate: number | null
 }
 
-const isTermPayment = (payment: DataRecord) =>
+const isTermPayment = (payment: Pick<Row<'payments'>, 'term_id'>) =>
   payment.term_id !== null && payment.term_id !== undefined && payment.term_id !== ''
 
 /**

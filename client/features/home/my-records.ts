@@ -6,13 +6,9 @@ import { backendClient } from '../../core/backend/backend-client'
 import { isDesktop } from '../../data/desktop'
 import { localQuery } from '../../data/local-store'
 import { useProfile } from '../../data/profile'
+import type { Row } from '../../data/schema/database'
 
-export interface MyStudent {
-  id: string
-  first_name: string
-  last_name: string
-  grade_level: string | null
-}
+export type MyStudent = Pick<Row<'students'>, 'id' | 'first_name' | 'last_name' | 'grade_level'>
 
 export function useMyStudent() {
   const { data: profile } = useProfile()
@@ -22,8 +18,8 @@ export function useMyStudent() {
     enabled: Boolean(profileId),
     queryFn: async (): Promise<MyStudent | null> => {
       if (isDesktop()) {
-        const rows = await localQuery('students', { eq: { profile_id: profileId } })
-        return (rows[0] as unknown as MyStudent | undefined) ?? null
+        const rows = await localQuery<Row<'students'>>('students', { eq: { profile_id: profileId } })
+        return rows[0] ?? null
       }
       const { data, error } = await backendClient
         .from('students')

@@ -23,7 +23,7 @@ export function TeacherHome() {
   const me = teacher.data
   // Only this teacher's classes and periods: inside the desktop shell the mirror holds the whole school.
   const classes = useMemo(
-    () => (allClasses.data ?? []).filter((klass) => classIds.has(String(klass.id))),
+    () => (allClasses.data ?? []).filter((klass) => classIds.has(klass.id)),
     [allClasses.data, classIds],
   )
   const week = useMemo(() => (me ? teacherWeek(slots.data ?? [], me.id, classIds) : []), [slots.data, me, classIds])
@@ -58,18 +58,18 @@ export function TeacherHome() {
           ) : (
             <ul className="divide-y" data-testid="my-classes">
               {classes.map((klass) => {
-                const id = String(klass.id)
+                const id = klass.id
                 const day = typeof klass.day_of_week === 'number' ? klass.day_of_week : null
                 return (
                   <li key={id} className="flex items-center justify-between gap-4 py-3">
                     <div>
                       <Link to="/classes/$classId" params={{ classId: id }} className="font-medium hover:underline">
-                        {String(klass.name)}
+                        {klass.name}
                       </Link>
                       <p className="text-sm text-muted-foreground">
                         {klass.subject || '—'}
                         {day !== null ? ` · ${DAY_NAMES[day]} ${formatTime(klass.start_time)}` : ''}
-                        {klass.room ? ` · ${String(klass.room)}` : ''}
+                        {klass.room ? ` · ${klass.room}` : ''}
                       </p>
                     </div>
                     <Link

@@ -29,7 +29,7 @@ function EnrolledClasses({ studentId }: { studentId: string }) {
   const { enroll, unenroll } = useEnrollment()
   const once = useSubmitOnce()
   const [choice, setChoice] = useState('')
-  const enrolments = (enrolmentData ?? []) as unknown as Enrolment[]
+  const enrolments: readonly Enrolment[] = enrolmentData ?? []
   const options = enrolOptions(classData ?? [], enrolments)
 
   const submit = () => {
@@ -91,8 +91,8 @@ function EnrolledClasses({ studentId }: { studentId: string }) {
             </SelectTrigger>
             <SelectContent>
               {options.map((klass) => (
-                <SelectItem key={String(klass.id)} value={String(klass.id)}>
-                  {String(klass.name)}
+                <SelectItem key={klass.id} value={klass.id}>
+                  {klass.name}
                 </SelectItem>
               ))}
             </SelectContent>
@@ -114,7 +114,7 @@ export function StudentProfilePage() {
   if (isLoading) return <DetailSkeleton />
   if (!student) return <p className="text-sm text-muted-foreground">{t('students.empty')}</p>
 
-  const contact: [string, unknown][] = [
+  const contact: [string, string | null][] = [
     [t('students.grade'), student.grade_level],
     [t('students.status'), student.status],
     [t('students.email'), student.email],
@@ -135,7 +135,7 @@ export function StudentProfilePage() {
       <div className="flex flex-wrap items-start justify-between gap-4">
         <div className="space-y-2">
           <h1 className="text-2xl font-semibold" data-testid="student-name">
-            {String(student.first_name ?? '')} {String(student.last_name ?? '')}
+            {student.first_name} {student.last_name}
           </h1>
           <Badge variant={active ? 'default' : 'secondary'}>
             {active ? t('students.active') : t('students.inactive')}
@@ -168,7 +168,7 @@ export function StudentProfilePage() {
                   {contact.map(([term, value]) => (
                     <div key={term}>
                       <dt className="text-muted-foreground">{term}</dt>
-                      <dd className="font-medium">{value ? String(value) : t('common.none')}</dd>
+                      <dd className="font-medium">{value || t('common.none')}</dd>
                     </div>
                   ))}
                 </dl>

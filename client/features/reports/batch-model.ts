@@ -1,6 +1,5 @@
 // The report batches' figures: a summary per roster student on a fixed scale out of 20, with the
 // class's shared places and attendance as present ÷ days.
-import type { DataRecord } from '../../data/mirror-query'
 import { round2 } from '../../data/rounding'
 import {
   emptyTally,
@@ -11,6 +10,7 @@ import {
 } from '../assessment/attendance/attendance-model'
 import { classStanding } from '../assessment/grading/class-standing'
 import type { MarkEntry } from '../assessment/grading/grades'
+import type { ReportSubjectLink } from './report-card-model'
 
 export interface BatchSubject {
   id: string
@@ -38,7 +38,7 @@ export const toTwenty = (percent: number | null): number | null => (percent === 
  */
 export function batchRows(input: {
   roster: readonly Student[]
-  classSubjects: readonly DataRecord[]
+  classSubjects: readonly ReportSubjectLink[]
   entries: readonly MarkEntry[]
   classId: string
   termId: string
@@ -55,11 +55,10 @@ export function batchRows(input: {
   return input.roster.map((student) => {
     const result = standing.results.get(student.id)
     const subjects = input.classSubjects.map((link, index) => {
-      const subject = link.subjects as DataRecord | null | undefined
       const line = result?.subjects[index]
       return {
-        id: String(link.id),
-        name: subject?.name ? String(subject.name) : null,
+        id: link.id,
+        name: link.subjects?.name || null,
         coefficient: line?.coefficient ?? 1,
         average: toTwenty(line?.average ?? null),
       }

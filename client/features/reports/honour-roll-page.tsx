@@ -13,8 +13,8 @@ export function HonourRollPage() {
   const { t } = useTranslation()
   const { data: terms = [], isLoading: termsLoading } = useTermsByStart()
   const term = honourTerm(terms)
-  const { rolls, isLoading, error, refetch } = useHonourRolls(term ? String(term.id) : '')
-  const subtitle = `${t('app.honourRoll.subtitle')}${term ? ` · ${String(term.name)}` : ''}${t('app.honourRoll.subtitleSuffix')}`
+  const { rolls, isLoading, error, refetch } = useHonourRolls(term ? term.id : '')
+  const subtitle = `${t('app.honourRoll.subtitle')}${term ? ` · ${term.name}` : ''}${t('app.honourRoll.subtitleSuffix')}`
 
   return (
     <div className="space-y-6">

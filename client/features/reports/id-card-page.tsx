@@ -1,6 +1,5 @@
 import { Link, useParams } from '@tanstack/react-router'
 import { useStudent, useStudentClasses } from '../../data/core-queries'
-import type { DataRecord } from '../../data/mirror-query'
 import { Button } from '../../ui/button'
 import { DetailSkeleton } from '../../ui/skeletons'
 import { useLogoUrl, useSchool } from '../setup/school-hooks'
@@ -20,7 +19,7 @@ export function IdCardPage() {
   if (student.isLoading) return <DetailSkeleton />
   const s = student.data
   if (!s) return <p className="py-12 text-center text-muted-foreground">Student not found.</p>
-  const klass = (enrolments[0]?.classes as DataRecord | null | undefined) ?? null
+  const klass = enrolments[0]?.classes ?? null
 
   return (
     <div className="space-y-6">
@@ -48,11 +47,11 @@ export function IdCardPage() {
             {initials(s.first_name, s.last_name)}
           </div>
           <p className="text-lg font-semibold">
-            {String(s.first_name ?? '')} {String(s.last_name ?? '')}
+            {s.first_name} {s.last_name}
           </p>
           <p className="text-sm text-muted-foreground">
-            {String(s.grade_level || '—')}
-            {klass ? ` · ${String(klass.name)}` : ''}
+            {s.grade_level || '—'}
+            {klass ? ` · ${klass.name}` : ''}
           </p>
           {qr ? <img src={qr} alt="Verification QR code" className="size-32" /> : null}
           <p className="text-xs text-muted-foreground">Scan to verify this student's enrollment</p>

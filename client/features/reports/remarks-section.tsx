@@ -34,8 +34,8 @@ export function RemarksSection({
   useEffect(() => setDrafts(null), [studentId, termId])
   const stored = rows[0]
   const shown: Drafts = drafts ?? {
-    teacher: String(stored?.teacher_remark ?? ''),
-    principal: String(stored?.principal_remark ?? ''),
+    teacher: stored?.teacher_remark ?? '',
+    principal: stored?.principal_remark ?? '',
   }
 
   const onSave = async () => {

@@ -34,8 +34,8 @@ export function ReportCardHero({ card }: { card: ReportCard }) {
                 </SelectTrigger>
                 <SelectContent>
                   {card.terms.map((t) => (
-                    <SelectItem key={String(t.id)} value={String(t.id)}>
-                      {String(t.name)}
+                    <SelectItem key={t.id} value={t.id}>
+                      {t.name}
                       {t.is_current ? ' · current' : ''}
                     </SelectItem>
                   ))}

@@ -41,7 +41,13 @@ const entry = (over: Partial<MarkEntry>): MarkEntry => ({
 describe('results', () => {
   const classSubjects = [
     { id: 'l1', subject_id: 'maths', coefficient: 3, subjects: { id: 'maths', name: 'Maths' } },
-    { id: 'l2', subject_id: 'french', coefficient: '0', subjects: { id: 'french', name: 'French' } },
+    // A textual coefficient on purpose: it must still be read as a number.
+    {
+      id: 'l2',
+      subject_id: 'french',
+      coefficient: '0' as unknown as number,
+      subjects: { id: 'french', name: 'French' },
+    },
     { id: 'l3', subject_id: 'art', coefficient: 1, subjects: null },
   ]
 
@@ -73,7 +79,7 @@ describe('term attendance', () => {
   const term = { id: 't1', start_date: '2026-01-05', end_date: '2026-03-27' }
   const records = (statuses: Record<string, number>, extra = {}) =>
     Object.entries(statuses).flatMap(([status, n]) =>
-      Array.from({ length: n }, () => ({ status, term_id: 't1', ...extra })),
+      Array.from({ length: n }, () => ({ status, term_id: 't1', date: '2026-02-02', ...extra })),
     )
 
   it('counts present and late over every record: 18 present, 1 late, 1 excused of 20 gives 95 %', () => {

@@ -1,17 +1,25 @@
 // What the report card shows, from the reads it makes: the term, the results and the term's attendance.
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { attendedRate, tallyRecords, type AttendanceTally } from '../assessment/attendance/attendance-model'
 import { classResult, type ClassSubjectResult } from '../assessment/grading/class-standing'
 import type { MarkEntry } from '../assessment/grading/grades'
 
+/** A term as the choosers read it; a numeric 1 also marks the current one. */
+type TermChoice = Pick<Row<'terms'>, 'id'> & { is_current: boolean | number }
+
 /** The term named in the address when it exists; else the current term; else the first by start date. */
-export function resolveTerm(terms: readonly DataRecord[], wanted: string | undefined): DataRecord | null {
+export function resolveTerm<T extends TermChoice>(terms: readonly T[], wanted: string | undefined): T | null {
   return (
     (wanted ? terms.find((term) => term.id === wanted) : undefined) ??
     terms.find((term) => term.is_current === true || term.is_current === 1) ??
     terms[0] ??
     null
   )
+}
+
+/** A class subject with its subject's name, as the report reads it. */
+export type ReportSubjectLink = Pick<Row<'class_subjects'>, 'id' | 'subject_id' | 'coefficient'> & {
+  subjects: Pick<Row<'subjects'>, 'name'> | null
 }
 
 export interface SubjectResultLine {
@@ -24,14 +32,13 @@ export interface SubjectResultLine {
 /** One line per subject of the class, by the class rule; and the overall. */
 export function cardResults(
   entries: readonly MarkEntry[],
-  classSubjects: readonly DataRecord[],
+  classSubjects: readonly ReportSubjectLink[],
   { studentId, classId, termId }: { studentId: string; classId: string; termId: string },
 ): { lines: SubjectResultLine[]; overall: number | null } {
   const result = classResult(entries, classSubjects, studentId, { classId, termId })
   const lines = classSubjects.map((link, index) => {
-    const subject = link.subjects as { name?: string } | null | undefined
     const { coefficient, average } = result.subjects[index] as ClassSubjectResult
-    return { id: String(link.id), name: subject?.name || '—', coefficient, average }
+    return { id: link.id, name: link.subjects?.name || '—', coefficient, average }
   })
   return { lines, overall: result.overall }
 }
@@ -41,14 +48,14 @@ export function cardResults(
  * dated inside it (the register may save without a term). Rate: (present + late) ÷ days.
  */
 export function termAttendance(
-  records: readonly DataRecord[],
-  term: DataRecord,
+  records: readonly Pick<Row<'attendance'>, 'status' | 'term_id' | 'date'>[],
+  term: Pick<Row<'terms'>, 'id' | 'start_date' | 'end_date'>,
 ): { tally: AttendanceTally; rate: number | null } {
-  const start = term.start_date ? String(term.start_date) : ''
-  const end = term.end_date ? String(term.end_date) : ''
+  const start = term.start_date ?? ''
+  const end = term.end_date ?? ''
   const kept = records.filter((record) => {
     if (record.term_id) return record.term_id === term.id
-    const date = String(record.date ?? '')
+    const date = record.date
     return Boolean(start && end && date >= start && date <= end)
   })
   const tally = tallyRecords(kept)
@@ -71,11 +78,11 @@ export function heroLine(parts: {
 }
 
 /** The first character of each name: "A" for a one-letter first name and no last name. */
-export function initials(first: unknown, last: unknown): string {
-  return `${String(first ?? '').charAt(0)}${String(last ?? '').charAt(0)}`.toUpperCase()
+export function initials(first: string | null | undefined, last: string | null | undefined): string {
+  return `${(first ?? '').charAt(0)}${(last ?? '').charAt(0)}`.toUpperCase()
 }
 
 /** The honour roll's term: the current one, else the latest by start date, else none (every mark counts). */
-export function honourTerm(termsByStart: readonly DataRecord[]): DataRecord | null {
+export function honourTerm<T extends TermChoice>(termsByStart: readonly T[]): T | null {
   return termsByStart.find((term) => term.is_current === true || term.is_current === 1) ?? termsByStart.at(-1) ?? null
 }

@@ -1,14 +1,14 @@
 // The printed report card: letterhead, the student, each subject's line, the overall, the term's
 // attendance, the remarks and the verification footer.
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { RemarksSection } from './remarks-section'
 import type { SubjectRow } from './report-card-figures'
 import { Box } from './report-card-parts'
 import type { ReportCard } from './use-report-card'
 
-export function ReportCardSheet({ card, term }: { card: ReportCard; term: DataRecord }) {
+export function ReportCardSheet({ card, term }: { card: ReportCard; term: Pick<Row<'terms'>, 'name'> }) {
   const { figures, school } = card
-  const termName = String(term.name)
+  const termName = term.name
   return (
     <article
       className="print-sheet mx-auto max-w-3xl space-y-5 rounded-xl border bg-card p-8 text-sm"

@@ -2,7 +2,7 @@ import { useMemo } from 'react'
 import { useQuery } from '@tanstack/react-query'
 import { backendClient } from '../../core/backend/backend-client'
 import { isDesktop } from '../../data/desktop'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { useRole } from '../../data/profile'
 import { useDefinedQuery, useTableQuery } from '../../data/table-hooks'
 import { useStudentMarks } from '../assessment/marks/learner-marks'
@@ -10,6 +10,7 @@ import { classStanding } from '../assessment/grading/class-standing'
 import { normalizeMarks, type GradingData } from '../assessment/grading/grades'
 import { useGradingData } from '../assessment/grading/grading-hooks'
 import { classSubjectsForReports } from './queries'
+import type { ReportSubjectLink } from './report-card-model'
 
 export interface ClassRank {
   rank: number | null
@@ -48,15 +49,15 @@ export interface ClassRankRead {
 
 /** Rank and graded learners from rows the caller holds, by the class rule. */
 export function rankFromRows(input: {
-  marks: readonly DataRecord[]
+  marks: readonly Row<'marks'>[]
   grading: Pick<GradingData, 'assessments' | 'links' | 'types'>
-  classSubjects: readonly DataRecord[]
-  enrolments: readonly DataRecord[]
+  classSubjects: readonly ReportSubjectLink[]
+  enrolments: readonly Pick<Row<'enrollments'>, 'student_id'>[]
   studentId: string
   classId: string
   termId: string
 }): ClassRank {
-  const studentIds = input.enrolments.map((row) => String(row.student_id))
+  const studentIds = input.enrolments.map((row) => row.student_id)
   if (!studentIds.includes(input.studentId)) return { rank: null, graded: 0 }
   const standing = classStanding(normalizeMarks(input.marks, input.grading), input.classSubjects, studentIds, {
     classId: input.classId,
@@ -75,7 +76,7 @@ export function useClassRank(
   studentId: string,
   classId: string,
   termId: string,
-  classSubjects: readonly DataRecord[],
+  classSubjects: readonly ReportSubjectLink[],
 ): ClassRankRead {
   const { role, isLoading: roleLoading } = useRole()
   const fromMirror = isDesktop() && (role === 'admin' || role === 'teacher')

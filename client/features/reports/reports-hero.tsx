@@ -25,8 +25,8 @@ export function ReportsHero({ page }: { page: ReportsPageData }) {
               </SelectTrigger>
               <SelectContent>
                 {page.classes.map((c) => (
-                  <SelectItem key={String(c.id)} value={String(c.id)}>
-                    {String(c.name)}
+                  <SelectItem key={c.id} value={c.id}>
+                    {c.name}
                   </SelectItem>
                 ))}
               </SelectContent>

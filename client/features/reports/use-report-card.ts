@@ -1,7 +1,6 @@
 import { useMemo } from 'react'
 import { useNavigate, useParams, useSearch } from '@tanstack/react-router'
 import { useStudent, useStudentClasses } from '../../data/core-queries'
-import type { DataRecord } from '../../data/mirror-query'
 import { useProfile, useRole } from '../../data/profile'
 import { useTableQuery } from '../../data/table-hooks'
 import { normalizeMarks } from '../assessment/grading/grades'
@@ -26,8 +25,8 @@ export function useReportCard() {
   const { data: logoUrl } = useLogoUrl((school?.logo_url as string | null | undefined) ?? null)
   const student = useStudent(studentId)
   const { data: enrolments = [] } = useStudentClasses(studentId)
-  const klass = (enrolments[0]?.classes as DataRecord | null | undefined) ?? null
-  const classId = klass ? String(klass.id) : ''
+  const klass = enrolments[0]?.classes ?? null
+  const classId = klass ? klass.id : ''
   const { data: terms = [] } = useTermsByStart()
   const { data: bands = [] } = useGradeBands()
   const grading = useGradingData()
@@ -38,7 +37,7 @@ export function useReportCard() {
     enabled: Boolean(studentId),
   })
   const term = resolveTerm(terms, search.term)
-  const termId = term ? String(term.id) : ''
+  const termId = term ? term.id : ''
   const rank = useClassRank(studentId, classId, termId, classSubjects)
   const code = student.data?.verification_code ?? ''
   const { data: qr } = useQrDataUrl(code ? verifyUrl(code) : '')
@@ -47,7 +46,7 @@ export function useReportCard() {
     () => cardResults(normalizeMarks(marks, grading), classSubjects, { studentId, classId, termId }),
     [marks, grading, classSubjects, studentId, classId, termId],
   )
-  const className = klass ? String(klass.name) : null
+  const className = klass ? klass.name : null
   const figures = cardFigures({
     overall,
     bands,
@@ -55,7 +54,7 @@ export function useReportCard() {
     rankFailed: Boolean(rank.error),
     termAttendance: term ? termAttendance(attendance, term) : null,
     className,
-    termName: term ? String(term.name) : null,
+    termName: term ? term.name : null,
   })
 
   return {

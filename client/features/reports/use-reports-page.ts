@@ -26,7 +26,7 @@ export function useReportsPage() {
   const [classId, setClassId] = useState('')
   const [search, setSearch] = useState('')
   useEffect(() => {
-    if (!classId && classes[0]) setClassId(String(classes[0].id))
+    if (!classId && classes[0]) setClassId(classes[0].id)
   }, [classId, classes])
   const klass = classes.find((c) => c.id === classId) ?? null
   const classSubjectRead = useClassSubjectsWithNames(classId)
@@ -42,7 +42,7 @@ export function useReportsPage() {
   const { data: terms = [] } = termsRead
   // The term a card opens on, so each summary matches the card it links to.
   const term = resolveTerm(terms, undefined)
-  const termId = term ? String(term.id) : ''
+  const termId = term ? term.id : ''
   const bandsRead = useGradeBands()
   const { data: bands = [] } = bandsRead
   const attendanceRead = useAggregate(attendanceStudentTally, { eq: { class_id: classId }, enabled: Boolean(classId) })
@@ -61,7 +61,7 @@ export function useReportsPage() {
     [roster, classSubjects, entries, classId, termId, attendance],
   )
   const figures = batchFigures(rows)
-  const className = klass ? String(klass.name) : ''
+  const className = klass ? klass.name : ''
   const classAverage = classAverageText(figures.classAverage)
 
   return {
@@ -80,7 +80,7 @@ export function useReportsPage() {
     bands,
     subtitle: reportsSubtitle({
       classLabel: className || t('app.reports.selectClass'),
-      termName: term ? String(term.name) : null,
+      termName: term ? term.name : null,
       learners: learnersRead.state === 'ready' ? t('app.reports.learnerCount', { count: rows.length }) : null,
       classAverage:
         classAverage && marksFiguresRead.state === 'ready'

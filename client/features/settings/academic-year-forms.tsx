@@ -51,8 +51,8 @@ export function TermForm({ years }: { years: AcademicYears }) {
           </SelectTrigger>
           <SelectContent>
             {years.yearList.map((row) => (
-              <SelectItem key={String(row.id)} value={String(row.id)}>
-                {String(row.name)}
+              <SelectItem key={row.id} value={row.id}>
+                {row.name}
               </SelectItem>
             ))}
           </SelectContent>

@@ -1,15 +1,15 @@
 import { useTranslation } from 'react-i18next'
 import { Trash2, X } from 'lucide-react'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { SetCurrentButton, periodDates } from './period-parts'
 
 export interface AcademicYearItemProps {
-  year: DataRecord
-  terms: readonly DataRecord[]
-  onDeleteYear: (name: unknown, id: string) => void
-  onDeleteTerm: (name: unknown, id: string) => void
+  year: Row<'academic_years'>
+  terms: readonly Row<'terms'>[]
+  onDeleteYear: (name: string, id: string) => void
+  onDeleteTerm: (name: string, id: string) => void
 }
 
 /** One academic year with its terms; each can be made current or deleted. */
@@ -20,7 +20,7 @@ export function AcademicYearItem({ year, terms, onDeleteYear, onDeleteTerm }: Ac
       <div className="flex flex-wrap items-start justify-between gap-2">
         <div>
           <p className="flex items-center gap-2 font-semibold">
-            {String(year.name)}
+            {year.name}
             {year.is_current === true ? <Badge>{t('app.settings.sessions.current')}</Badge> : null}
           </p>
           <p className="text-xs text-muted-foreground">{periodDates(year, i18n.language)}</p>
@@ -33,7 +33,7 @@ export function AcademicYearItem({ year, terms, onDeleteYear, onDeleteTerm }: Ac
             variant="ghost"
             size="icon"
             aria-label={t('app.settings.sessions.deleteYearAria')}
-            onClick={() => onDeleteYear(year.name, String(year.id))}
+            onClick={() => onDeleteYear(year.name, year.id)}
           >
             <Trash2 />
           </Button>
@@ -45,13 +45,13 @@ export function AcademicYearItem({ year, terms, onDeleteYear, onDeleteTerm }: Ac
         <ul className="space-y-2">
           {terms.map((term) => (
             <li
-              key={String(term.id)}
+              key={term.id}
               className="flex flex-wrap items-center justify-between gap-2 rounded-md bg-muted/40 px-3 py-2"
               data-testid="term"
             >
               <div>
                 <p className="flex items-center gap-2 text-sm font-medium">
-                  {String(term.name)}
+                  {term.name}
                   {term.is_current === true ? (
                     <Badge variant="secondary">{t('app.settings.sessions.currentTerm')}</Badge>
                   ) : null}
@@ -66,7 +66,7 @@ export function AcademicYearItem({ year, terms, onDeleteYear, onDeleteTerm }: Ac
                   variant="ghost"
                   size="icon"
                   aria-label={t('app.settings.sessions.deleteTermAria')}
-                  onClick={() => onDeleteTerm(term.name, String(term.id))}
+                  onClick={() => onDeleteTerm(term.name, term.id)}
                 >
                   <X />
                 </Button>

@@ -21,7 +21,7 @@ export function AcademicYearsCard({ schoolId }: { schoolId: string | null }) {
         ) : (
           years.yearList.map((year) => (
             <AcademicYearItem
-              key={String(year.id)}
+              key={year.id}
               year={year}
               terms={termsOfYear(years.terms, year.id)}
               onDeleteYear={years.askDeleteYear}

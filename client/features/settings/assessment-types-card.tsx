@@ -89,8 +89,8 @@ export function AssessmentTypesCard({ schoolId }: { schoolId: string | null }) {
               </TableHeader>
               <TableBody>
                 {rows.map((row) => (
-                  <TableRow key={String(row.id)}>
-                    <TableCell>{String(row.name)}</TableCell>
+                  <TableRow key={row.id}>
+                    <TableCell>{row.name}</TableCell>
                     <TableCell>{numberOrZero(row.weight)}%</TableCell>
                     <TableCell>
                       <div className="flex justify-end gap-1">
@@ -99,9 +99,9 @@ export function AssessmentTypesCard({ schoolId }: { schoolId: string | null }) {
                           size="sm"
                           aria-label={t('app.settings.assessmentTypes.editAria')}
                           onClick={() =>
-                            editor.edit(String(row.id), {
-                              name: String(row.name ?? ''),
-                              weight: String(row.weight ?? ''),
+                            editor.edit(row.id, {
+                              name: row.name,
+                              weight: String(row.weight),
                             })
                           }
                         >
@@ -112,8 +112,8 @@ export function AssessmentTypesCard({ schoolId }: { schoolId: string | null }) {
                           size="sm"
                           aria-label={t('app.settings.assessmentTypes.deleteAria')}
                           onClick={() =>
-                            void editor.destroy(String(row.id), {
-                              title: t('common.confirm.title', { name: String(row.name ?? '') }),
+                            void editor.destroy(row.id, {
+                              title: t('common.confirm.title', { name: row.name }),
                               body: t('common.confirm.cannotUndo'),
                             })
                           }

@@ -75,10 +75,10 @@ export function GradeBandsCard({ schoolId }: { schoolId: string | null }) {
             </TableHeader>
             <TableBody>
               {rows.map((row) => (
-                <TableRow key={String(row.id)}>
-                  <TableCell className="font-medium">{String(row.grade)}</TableCell>
+                <TableRow key={row.id}>
+                  <TableCell className="font-medium">{row.grade}</TableCell>
                   <TableCell>{`${String(row.min_score)} – ${String(row.max_score)}`}</TableCell>
-                  <TableCell>{row.remark ? String(row.remark) : '—'}</TableCell>
+                  <TableCell>{row.remark ? row.remark : '—'}</TableCell>
                   <TableCell>
                     <div className="flex justify-end gap-1">
                       <Button
@@ -86,11 +86,11 @@ export function GradeBandsCard({ schoolId }: { schoolId: string | null }) {
                         size="sm"
                         aria-label={t('app.settings.grading.editAria')}
                         onClick={() =>
-                          editor.edit(String(row.id), {
-                            min: String(row.min_score ?? ''),
-                            max: String(row.max_score ?? ''),
-                            grade: String(row.grade ?? ''),
-                            remark: row.remark ? String(row.remark) : '',
+                          editor.edit(row.id, {
+                            min: String(row.min_score),
+                            max: String(row.max_score),
+                            grade: row.grade,
+                            remark: row.remark ?? '',
                           })
                         }
                       >
@@ -101,8 +101,8 @@ export function GradeBandsCard({ schoolId }: { schoolId: string | null }) {
                         size="sm"
                         aria-label={t('app.settings.grading.deleteAria')}
                         onClick={() =>
-                          void editor.destroy(String(row.id), {
-                            title: t('common.confirm.title', { name: String(row.grade ?? '') }),
+                          void editor.destroy(row.id, {
+                            title: t('common.confirm.title', { name: row.grade }),
                             body: t('common.confirm.cannotUndo'),
                           })
                         }

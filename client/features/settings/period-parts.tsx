@@ -2,7 +2,7 @@
 import { useTranslation } from 'react-i18next'
 import { Check } from 'lucide-react'
 import { formatDay } from '../../data/format'
-import type { DataRecord } from '../../data/mirror-query'
+import type { Row } from '../../data/schema/database'
 import { Button } from '../../ui/button'
 import { Input } from '../../ui/input'
 import { Label } from '../../ui/label'
@@ -11,10 +11,12 @@ import { showError } from './row-editor'
 import { useSetCurrentPeriod, type PeriodKind } from './set-current'
 import type { YearDraft } from './settings-rules'
 
-export const periodDates = (row: DataRecord, language: string) =>
-  `${formatDay(row.start_date as string | null, language)} → ${formatDay(row.end_date as string | null, language)}`
+type Period = Pick<Row<'academic_years' | 'terms'>, 'id' | 'name' | 'start_date' | 'end_date'>
 
-export function SetCurrentButton({ kind, row, toastKey }: { kind: PeriodKind; row: DataRecord; toastKey: string }) {
+export const periodDates = (row: Period, language: string) =>
+  `${formatDay(row.start_date, language)} → ${formatDay(row.end_date, language)}`
+
+export function SetCurrentButton({ kind, row, toastKey }: { kind: PeriodKind; row: Period; toastKey: string }) {
   const { t } = useTranslation()
   const setCurrent = useSetCurrentPeriod(kind)
   return (
@@ -24,8 +26,8 @@ export function SetCurrentButton({ kind, row, toastKey }: { kind: PeriodKind; ro
       disabled={setCurrent.isPending}
       onClick={() =>
         setCurrent
-          .mutateAsync(String(row.id))
-          .then(() => toast.success(t(toastKey, { name: String(row.name) })))
+          .mutateAsync(row.id)
+          .then(() => toast.success(t(toastKey, { name: row.name })))
           .catch(showError)
       }
     >

@@ -1,7 +1,6 @@
 import { useState } from 'react'
 import { errorText } from '../../core/error-text'
-import type { DataRecord } from '../../data/mirror-query'
-import type { TableName } from '../../data/schema/database'
+import type { Insert, TableName, Update } from '../../data/schema/database'
 import { useTableDelete, useTableSave } from '../../data/table-hooks'
 import { useConfirm } from '../../ui/confirm-dialog'
 import type { ConfirmRequest } from '../../ui/confirm-dialog'
@@ -11,7 +10,7 @@ import { useSubmitOnce } from '../../ui/use-submit-once'
 export const showError = (failure: unknown) => toast.error(errorText(failure))
 
 /** Add-or-edit state of a settings list: the form's draft and the row being edited, if any. */
-export function useRowEditor<D>(kind: TableName, empty: D, messages: { added: string; updated: string }) {
+export function useRowEditor<K extends TableName, D>(kind: K, empty: D, messages: { added: string; updated: string }) {
   const save = useTableSave(kind)
   const remove = useTableDelete(kind)
   const once = useSubmitOnce()
@@ -23,7 +22,7 @@ export function useRowEditor<D>(kind: TableName, empty: D, messages: { added: st
     setDraft(empty)
     setEditingId(null)
   }
-  const submit = (values: DataRecord) =>
+  const submit = (values: Insert<K> | Update<K>) =>
     once.submit(async () => {
       await save.mutateAsync({ id: editingId ?? undefined, newId: once.newId(), values })
       toast.success(editingId ? messages.updated : messages.added)

@@ -33,7 +33,9 @@ describe('settings rules', () => {
 
   it('totals the weights, a weight that is not a number counting 0', () => {
     expect(totalWeight([{ weight: 40 }, { weight: 30 }, { weight: 30 }])).toBe(100)
-    expect(totalWeight([{ weight: 40 }, { weight: '30' }, { weight: 'x' }])).toBe(70)
+    // Loose rows on purpose: a textual weight must still count, a wrong one as 0.
+    const loose = [{ weight: 40 }, { weight: '30' }, { weight: 'x' }] as unknown as { weight: number }[]
+    expect(totalWeight(loose)).toBe(70)
     expect(totalWeight([{ weight: 33.33 }, { weight: 33.33 }, { weight: 33.34 }])).toBe(100)
   })
 

@@ -1,5 +1,5 @@
 /** The settings forms' rules, as pure functions. */
-import type { DataRecord } from '../../data/mirror-query'
+import type { Insert, Row } from '../../data/schema/database'
 
 /** The field's number; 0 when empty or not a number. */
 export function numberOrZero(input: unknown): number {
@@ -15,7 +15,7 @@ export function isValidWeight(input: string): boolean {
   return input.trim() !== '' && Number.isFinite(value) && value > 0
 }
 
-export function totalWeight(types: readonly DataRecord[]): number {
+export function totalWeight(types: readonly Pick<Row<'assessment_types'>, 'weight'>[]): number {
   // Summed in hundredths so 33.33 + 33.33 + 33.34 gives exactly 100.
   return Math.round(types.reduce((sum, type) => sum + numberOrZero(type.weight) * 100, 0)) / 100
 }
@@ -29,7 +29,7 @@ export interface YearDraft {
 }
 
 /** A new year is current only when the school has none yet (the list must have loaded). */
-export function yearValues(draft: YearDraft, schoolId: string, existingYears: number): DataRecord {
+export function yearValues(draft: YearDraft, schoolId: string, existingYears: number): Insert<'academic_years'> {
   return {
     school_id: schoolId,
     name: draft.name.trim(),
@@ -40,7 +40,7 @@ export function yearValues(draft: YearDraft, schoolId: string, existingYears: nu
 }
 
 /** A term of the chosen year; null until the school and year are known and the term is named. */
-export function termValues(draft: YearDraft, schoolId: string | null, yearId: string): DataRecord | null {
+export function termValues(draft: YearDraft, schoolId: string | null, yearId: string): Insert<'terms'> | null {
   const name = draft.name.trim()
   if (!schoolId || !name || !yearId) return null
   return {
@@ -59,7 +59,7 @@ export interface BandDraft {
   remark: string
 }
 
-export function bandValues(draft: BandDraft, schoolId: string): DataRecord {
+export function bandValues(draft: BandDraft, schoolId: string): Insert<'grade_bands'> {
   return {
     school_id: schoolId,
     grade: draft.grade.trim(),
@@ -69,6 +69,9 @@ export function bandValues(draft: BandDraft, schoolId: string): DataRecord {
   }
 }
 
-export function termsOfYear(terms: readonly DataRecord[], yearId: unknown): DataRecord[] {
+export function termsOfYear<T extends Pick<Row<'terms'>, 'academic_year_id'>>(
+  terms: readonly T[],
+  yearId: string,
+): T[] {
   return terms.filter((term) => term.academic_year_id === yearId)
 }

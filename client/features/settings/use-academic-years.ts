@@ -23,8 +23,8 @@ export function useAcademicYears(schoolId: string | null) {
   const deleteYear = useCascadingDelete('academic_years', removeYearDependents, ['academic_years', 'terms'])
   const deleteTerm = useTableDelete('terms')
   const { confirm, dialog } = useConfirm()
-  const ask = (name: unknown, body: string, action: () => Promise<unknown>) =>
-    void confirm({ title: t('common.confirm.title', { name: String(name ?? '') }), body }).then((yes) =>
+  const ask = (name: string, body: string, action: () => Promise<unknown>) =>
+    void confirm({ title: t('common.confirm.title', { name }), body }).then((yes) =>
       yes ? action().catch(showError) : undefined,
     )
   const [yearDraft, setYearDraft] = useState<YearDraft>(EMPTY)
@@ -66,8 +66,8 @@ export function useAcademicYears(schoolId: string | null) {
     },
     termForm: { draft: termDraft, setDraft: setTermDraft, year: termYear, setYear: setTermYear, add: addTerm },
     termPending: termOnce.pending,
-    askDeleteYear: (name: unknown, id: string) => ask(name, t('common.confirm.year'), () => deleteYear.mutateAsync(id)),
-    askDeleteTerm: (name: unknown, id: string) => ask(name, t('common.confirm.term'), () => deleteTerm.mutateAsync(id)),
+    askDeleteYear: (name: string, id: string) => ask(name, t('common.confirm.year'), () => deleteYear.mutateAsync(id)),
+    askDeleteTerm: (name: string, id: string) => ask(name, t('common.confirm.term'), () => deleteTerm.mutateAsync(id)),
   }
 }
 

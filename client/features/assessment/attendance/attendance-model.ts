@@ -1,9 +1,9 @@
 // Attendance figures: tallies, the four rate formulas, recent days, the rows a save writes
 // and the register CSV. Pure, so every screen computes them the same way.
 import { csvText } from '../../../data/csv'
-import type { DataRecord } from '../../../data/mirror-query'
 import { parseLocalDate } from '../../../data/local-date'
 import { wholePercent } from '../../../data/rounding'
+import type { Insert, Row } from '../../../data/schema/database'
 
 export const ATTENDANCE_STATUSES = ['present', 'absent', 'late', 'excused'] as const
 export type AttendanceStatus = (typeof ATTENDANCE_STATUSES)[number]
@@ -32,11 +32,13 @@ export function tallyStatuses(statuses: Iterable<unknown>): AttendanceTally {
   return tally
 }
 
-export const tallyRecords = (records: readonly DataRecord[]) => tallyStatuses(records.map((record) => record.status))
+/** A record without a status counts only in `total`, like an unknown one. */
+export const tallyRecords = (records: readonly Partial<Pick<Row<'attendance'>, 'status'>>[]) =>
+  tallyStatuses(records.map((record) => record.status))
 
 /** Records of one status, as a grouped count returns them. */
 export interface StatusCount {
-  status?: unknown
+  status?: Row<'attendance'>['status'] | null
   count: number
 }
 
@@ -73,8 +75,11 @@ export interface RecentDay {
 }
 
 /** The `limit` most recent dates (text order) of a class's counts by date and status, oldest first. */
-export function recentDays(counts: readonly (StatusCount & { date?: unknown })[], limit = 14): RecentDay[] {
-  const byDate = groupCounts(counts, (row) => String(row.date ?? ''))
+export function recentDays(
+  counts: readonly (StatusCount & Partial<Pick<Row<'attendance'>, 'date'>>)[],
+  limit = 14,
+): RecentDay[] {
+  const byDate = groupCounts(counts, (row) => row.date ?? '')
   byDate.delete('')
   return [...byDate.keys()]
     .sort()
@@ -89,6 +94,7 @@ export function recentDays(counts: readonly (StatusCount & { date?: unknown })[]
 export function tallyByStudent(
   counts: readonly (StatusCount & { student_id?: unknown })[],
 ): Map<string, AttendanceTally> {
+  // Kept loose: the report batches hand over counts of their own untyped shape.
   const byStudent = groupCounts(counts, (row) => String(row.student_id))
   return new Map([...byStudent].map(([id, list]) => [id, tallyCounts(list)]))
 }
@@ -103,17 +109,16 @@ function groupCounts<R extends StatusCount>(counts: readonly R[], keyOf: (row: R
 }
 
 /** Student id → stored status of one day's records. */
-export function storedStatuses(records: readonly DataRecord[] | undefined): Record<string, string> {
+export function storedStatuses(
+  records: readonly Pick<Row<'attendance'>, 'student_id' | 'status'>[] | undefined,
+): Record<string, string> {
   const map: Record<string, string> = {}
-  for (const record of records ?? []) map[String(record.student_id)] = String(record.status)
+  for (const record of records ?? []) map[record.student_id] = record.status
   return map
 }
 
-export interface Student extends DataRecord {
-  id: string
-  first_name?: string | null
-  last_name?: string | null
-}
+/** What the register and the marks panels read of a student. */
+export type Student = Pick<Row<'students'>, 'id'> & { first_name?: string | null; last_name?: string | null }
 
 export const fullName = (student: Student) => `${student.first_name ?? ''} ${student.last_name ?? ''}`.trim()
 
@@ -122,12 +127,15 @@ export const fullName = (student: Student) => `${student.first_name ?? ''} ${stu
  * The term a register of `day` belongs to: the one whose start and end dates both hold it.
  * Null when no term does, so a day between terms is never filed under the current one.
  */
-export function termForDay(terms: readonly DataRecord[] | undefined, day: string): DataRecord | null {
+export function termForDay<T extends Pick<Row<'terms'>, 'start_date' | 'end_date'>>(
+  terms: readonly T[] | undefined,
+  day: string,
+): T | null {
   if (!parseLocalDate(day)) return null
   return (
     (terms ?? []).find((term) => {
-      const start = typeof term.start_date === 'string' ? term.start_date.slice(0, 10) : ''
-      const end = typeof term.end_date === 'string' ? term.end_date.slice(0, 10) : ''
+      const start = term.start_date?.slice(0, 10) ?? ''
+      const end = term.end_date?.slice(0, 10) ?? ''
       return start !== '' && end !== '' && start <= day && day <= end
     }) ?? null
   )
@@ -138,17 +146,17 @@ export function isFutureDay(day: string, today: string): boolean {
   return day > today
 }
 
-export function rosterStudents(enrolments: readonly DataRecord[] | undefined): Student[] {
-  const students: Student[] = []
+export function rosterStudents<S extends Student>(enrolments: readonly { students?: S | null }[] | undefined): S[] {
+  const students: S[] = []
   for (const row of enrolments ?? []) {
-    const student = row.students as Student | null | undefined
+    const student = row.students
     if (student && student.id) students.push(student)
   }
   return students
 }
 
 /** By last name and first name, locale-aware. */
-export function sortByName(students: readonly Student[]): Student[] {
+export function sortByName<S extends Student>(students: readonly S[]): S[] {
   const key = (s: Student) => `${s.last_name ?? ''} ${s.first_name ?? ''}`
   return [...students].sort((a, b) => key(a).localeCompare(key(b)))
 }
@@ -165,7 +173,7 @@ export function registerRows(
   roster: readonly Student[],
   statuses: Readonly<Record<string, string>>,
   base: { school_id: string; class_id: string; date: string; term_id: string | null },
-): DataRecord[] {
+): Insert<'attendance'>[] {
   const { term_id, ...rest } = base
   return roster.map((student) => ({
     ...rest,
@@ -180,10 +188,11 @@ export function panelRows(
   roster: readonly Student[],
   statuses: Readonly<Record<string, string>>,
   base: { school_id: string; class_id: string; date: string; term_id: string | null; marked_by: string },
-): DataRecord[] {
-  return roster
-    .filter((student) => statuses[student.id])
-    .map((student) => ({ ...base, student_id: student.id, status: statuses[student.id] }))
+): Insert<'attendance'>[] {
+  return roster.flatMap((student) => {
+    const status = statuses[student.id]
+    return status ? [{ ...base, student_id: student.id, status }] : []
+  })
 }
 
 export const ATTENDANCE_CSV_HEADER = [

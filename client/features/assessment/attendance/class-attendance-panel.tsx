@@ -35,7 +35,7 @@ export function ClassAttendancePanel({ classId }: { classId: string }) {
   const statusLabel = useStatusLabel()
   const { data: profile } = useProfile()
   const term = useCurrentTerm()
-  const termId = term ? String(term.id) : ''
+  const termId = term?.id ?? ''
   const [date, setDate] = useState(() => todayLocal())
   const { data: terms } = useTableQuery('terms')
   const { data: enrolments } = useRoster(classId)
@@ -61,7 +61,7 @@ export function ClassAttendancePanel({ classId }: { classId: string }) {
         school_id: profile.school_id,
         class_id: classId,
         date,
-        term_id: dayTerm ? String(dayTerm.id) : null,
+        term_id: dayTerm ? dayTerm.id : null,
         marked_by: profile.id,
       })
       if (rows.length === 0) {
@@ -79,10 +79,7 @@ export function ClassAttendancePanel({ classId }: { classId: string }) {
       <div className="grid gap-4 sm:grid-cols-3">
         <StatCard label={t('app.attendance.stats.presentRateTerm')} value={rate === null ? '—' : `${rate}%`} />
         <StatCard label={t('app.attendance.stats.recordsTerm')} value={termTally.total} />
-        <StatCard
-          label={t('app.attendance.stats.currentTerm')}
-          value={term ? String(term.name) : t('app.attendance.notSet')}
-        />
+        <StatCard label={t('app.attendance.stats.currentTerm')} value={term ? term.name : t('app.attendance.notSet')} />
       </div>
       <Card>
         <CardHeader className="flex flex-row flex-wrap items-end justify-between gap-3">

@@ -76,8 +76,8 @@ function RegisterChoosers({ page }: { page: AttendancePageData }) {
           </SelectTrigger>
           <SelectContent>
             {page.classes.map((c) => (
-              <SelectItem key={String(c.id)} value={String(c.id)}>
-                {String(c.name)}
+              <SelectItem key={c.id} value={c.id}>
+                {c.name}
               </SelectItem>
             ))}
           </SelectContent>

@@ -23,10 +23,7 @@ export function StudentAttendanceHistory({ studentId }: { studentId: string }) {
       <div className="grid gap-4 sm:grid-cols-3">
         <StatCard label={t('app.attendance.stats.attendanceTerm')} value={termRate === null ? '—' : `${termRate}%`} />
         <StatCard label={t('app.attendance.stats.recordsLogged')} value={records.length} />
-        <StatCard
-          label={t('app.attendance.stats.currentTerm')}
-          value={term ? String(term.name) : t('app.attendance.notSet')}
-        />
+        <StatCard label={t('app.attendance.stats.currentTerm')} value={term ? term.name : t('app.attendance.notSet')} />
       </div>
       <Card>
         <CardHeader>
@@ -37,16 +34,13 @@ export function StudentAttendanceHistory({ studentId }: { studentId: string }) {
             <p className="text-sm text-muted-foreground">{t('app.attendance.noHistoryRecorded')}</p>
           ) : (
             <ul className="divide-y">
-              {records.map((record) => {
-                const klass = record.classes as { name?: string } | null | undefined
-                return (
-                  <li key={String(record.id)} className="flex items-center justify-between gap-3 py-2 text-sm">
-                    <span className="tabular-nums">{formatDay(String(record.date), i18n.language)}</span>
-                    <span className="flex-1 text-muted-foreground">{klass?.name ?? '—'}</span>
-                    <StatusBadge status={String(record.status)} />
-                  </li>
-                )
-              })}
+              {records.map((record) => (
+                <li key={record.id} className="flex items-center justify-between gap-3 py-2 text-sm">
+                  <span className="tabular-nums">{formatDay(record.date, i18n.language)}</span>
+                  <span className="flex-1 text-muted-foreground">{record.classes?.name ?? '—'}</span>
+                  <StatusBadge status={record.status} />
+                </li>
+              ))}
             </ul>
           )}
         </CardContent>

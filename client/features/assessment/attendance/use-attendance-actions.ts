@@ -28,7 +28,7 @@ export function useAttendanceActions(page: AttendancePageData) {
           school_id: profile.school_id,
           class_id: classId,
           date,
-          term_id: term ? String(term.id) : null,
+          term_id: term ? term.id : null,
         }),
       )
       page.clearDrafts()

@@ -17,7 +17,7 @@ export function useAttendancePage() {
   const { data: classes = [] } = classRead
   const { data: terms } = useTableQuery('terms')
   const [chosenClass, setChosenClass] = useState('')
-  const classId = chosenClass || String(classes[0]?.id ?? '')
+  const classId = chosenClass || (classes[0]?.id ?? '')
   const klass = classes.find((c) => c.id === classId)
   const [date, setDate] = useState(() => todayLocal())
   const [search, setSearch] = useState('')
@@ -43,7 +43,7 @@ export function useAttendancePage() {
     terms,
     classes,
     classId,
-    className: klass ? String(klass.name) : null,
+    className: klass ? klass.name : null,
     setChosenClass,
     date,
     setDate,

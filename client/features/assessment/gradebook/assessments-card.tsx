@@ -1,6 +1,6 @@
 import { useTranslation } from 'react-i18next'
 import { Trash2 } from 'lucide-react'
-import type { DataRecord } from '../../../data/mirror-query'
+import type { Row } from '../../../data/schema/database'
 import { Button } from '../../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { cn } from '../../../ui/cn'
@@ -17,7 +17,7 @@ export function AssessmentsCard({
   onDelete,
 }: {
   read: ReadStatus
-  assessments: readonly DataRecord[]
+  assessments: readonly Row<'assessments'>[]
   chosenId: string
   onChoose: (id: string) => void
   onDelete: (id: string) => void
@@ -39,11 +39,11 @@ export function AssessmentsCard({
           <ul className="space-y-2">
             {assessments.map((a) => (
               <AssessmentItem
-                key={String(a.id)}
+                key={a.id}
                 assessment={a}
                 chosen={a.id === chosenId}
-                onChoose={() => onChoose(String(a.id))}
-                onDelete={() => onDelete(String(a.id))}
+                onChoose={() => onChoose(a.id)}
+                onDelete={() => onDelete(a.id)}
               />
             ))}
           </ul>
@@ -59,21 +59,21 @@ function AssessmentItem({
   onChoose,
   onDelete,
 }: {
-  assessment: DataRecord
+  assessment: Row<'assessments'>
   chosen: boolean
   onChoose: () => void
   onDelete: () => void
 }) {
   const { t } = useTranslation()
-  const kind = String(assessment.kind ?? '')
+  const kind = assessment.kind ?? ''
   const kindLabel = KIND_LABEL_KEYS[kind] ? t(KIND_LABEL_KEYS[kind]) : kind
   return (
     <li className="flex items-start justify-between gap-2">
       <button type="button" className="text-left" onClick={onChoose}>
-        <span className={cn('block font-medium', chosen && 'text-primary')}>{String(assessment.name)}</span>
+        <span className={cn('block font-medium', chosen && 'text-primary')}>{assessment.name}</span>
         <span className="text-xs text-muted-foreground">
           {kindLabel} · {t('app.gradebook.outOf', { max: assessment.max_score })} · {t('app.gradebook.weight')}{' '}
-          {String(assessment.weight)}
+          {assessment.weight}
         </span>
       </button>
       <Button variant="ghost" size="icon" aria-label={t('app.gradebook.deleteAssessment')} onClick={onDelete}>

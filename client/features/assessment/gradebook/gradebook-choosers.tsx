@@ -1,7 +1,9 @@
 import { useTranslation } from 'react-i18next'
-import type { DataRecord } from '../../../data/mirror-query'
+import type { RowOf } from '../../../data/queries/define-query'
+import type { Row } from '../../../data/schema/database'
 import { Label } from '../../../ui/label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'
+import { gradebookLinks } from '../queries'
 import { nameOf } from './gradebook-page-model'
 
 /** The choice of class subject and of its assessment to mark. */
@@ -13,10 +15,10 @@ export function GradebookChoosers({
   assessmentId,
   onChooseAssessment,
 }: {
-  links: readonly DataRecord[]
+  links: readonly RowOf<typeof gradebookLinks>[]
   linkId: string
   onChooseLink: (id: string) => void
-  assessments: readonly DataRecord[]
+  assessments: readonly Pick<Row<'assessments'>, 'id' | 'name'>[]
   assessmentId: string
   onChooseAssessment: (id: string) => void
 }) {
@@ -31,7 +33,7 @@ export function GradebookChoosers({
           </SelectTrigger>
           <SelectContent>
             {links.map((l) => (
-              <SelectItem key={String(l.id)} value={String(l.id)}>
+              <SelectItem key={l.id} value={l.id}>
                 {nameOf(l.classes)} · {nameOf(l.subjects)}
               </SelectItem>
             ))}
@@ -46,8 +48,8 @@ export function GradebookChoosers({
           </SelectTrigger>
           <SelectContent>
             {assessments.map((a) => (
-              <SelectItem key={String(a.id)} value={String(a.id)}>
-                {String(a.name)}
+              <SelectItem key={a.id} value={a.id}>
+                {a.name}
               </SelectItem>
             ))}
           </SelectContent>

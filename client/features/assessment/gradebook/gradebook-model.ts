@@ -1,11 +1,15 @@
 // The gradebook's own subject average, ranking and CSV (every assessment of the class subject,
 // whatever its term; per-term marks do not count here).
 import { csvFileName, csvText } from '../../../data/csv'
-import type { DataRecord } from '../../../data/mirror-query'
 import { round2 } from '../../../data/rounding'
+import type { Row } from '../../../data/schema/database'
 import type { Student } from '../attendance/attendance-model'
 import { fullName } from '../attendance/attendance-model'
-import { numberOr, rankOf } from '../grading/grades'
+import { numberOr, rankOf, type GradedMark, type GradingAssessment } from '../grading/grades'
+
+/** What the gradebook reads of a mark and of an assessment. */
+export type GradebookMark = Pick<GradedMark, 'assessment_id' | 'student_id' | 'score'>
+export type GradebookAssessment = Pick<GradingAssessment, 'id' | 'max_score' | 'weight'>
 
 export const ASSESSMENT_KINDS = ['continuous assessment', 'test', 'assignment', 'exam', 'practical'] as const
 
@@ -24,18 +28,18 @@ export interface GradebookRow {
   position: number | null
 }
 
-export function findMark(
-  marks: readonly DataRecord[],
-  assessmentId: unknown,
+export function findMark<M extends GradebookMark>(
+  marks: readonly M[],
+  assessmentId: string,
   studentId: string,
-): DataRecord | undefined {
+): M | undefined {
   return marks.find((mark) => mark.assessment_id === assessmentId && mark.student_id === studentId)
 }
 
 export function gradebookAverage(
   studentId: string,
-  assessments: readonly DataRecord[],
-  marks: readonly DataRecord[],
+  assessments: readonly GradebookAssessment[],
+  marks: readonly GradebookMark[],
 ): { average: number | null; scored: number } {
   let sum = 0
   let weights = 0
@@ -56,8 +60,8 @@ export function gradebookAverage(
 /** Best average first, students without one last; equal averages keep roster order and share a place. */
 export function rankStudents(
   roster: readonly Student[],
-  assessments: readonly DataRecord[],
-  marks: readonly DataRecord[],
+  assessments: readonly GradebookAssessment[],
+  marks: readonly GradebookMark[],
 ): GradebookRow[] {
   const rows = roster.map((student) => ({ student, ...gradebookAverage(student.id, assessments, marks) }))
   const averages = rows.map((row) => row.average)
@@ -78,15 +82,10 @@ export function gradebookFileName(label: string, now = new Date()): string {
 
 export function gradebookCsv(
   rows: readonly GradebookRow[],
-  assessments: readonly DataRecord[],
-  marks: readonly DataRecord[],
+  assessments: readonly (GradebookAssessment & Pick<Row<'assessments'>, 'name'>)[],
+  marks: readonly GradebookMark[],
 ): string {
-  const header = [
-    'Position',
-    'Student',
-    ...assessments.map((a) => `${String(a.name)} /${String(a.max_score)}`),
-    'Average %',
-  ]
+  const header = ['Position', 'Student', ...assessments.map((a) => `${a.name} /${a.max_score}`), 'Average %']
   const body = rows.map((row) => [
     row.position,
     fullName(row.student),

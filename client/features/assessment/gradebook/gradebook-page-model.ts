@@ -1,18 +1,27 @@
 // What the gradebook screen derives from its reads: the order of its class subjects, the stored
 // scores of the chosen assessment and the figures over the ranking.
-import type { DataRecord } from '../../../data/mirror-query'
-import type { GradeBand } from '../grading/grades'
+import type { GradeBand, GradingAssessment } from '../grading/grades'
 import { scaleMax, toScale } from '../grading/grades'
-import type { GradebookRow } from './gradebook-model'
+import type { GradebookMark, GradebookRow } from './gradebook-model'
 import { classAverage } from './gradebook-model'
 
 type Bands = readonly Pick<GradeBand, 'max_score'>[]
 
+interface Named {
+  name?: string | null
+}
+
+/** What the gradebook shows of a class subject: its class's and subject's names. */
+export interface LinkNames {
+  classes?: Named | null
+  subjects?: Named | null
+}
+
 /** The name of an embedded record (a link's class or subject), or '' when it has none. */
-export const nameOf = (value: unknown) => (value as { name?: string } | null | undefined)?.name ?? ''
+export const nameOf = (value: Named | null | undefined) => value?.name ?? ''
 
 /** Class subjects arrive in no fixed order; they are listed by class (Form 2 before Form 10), then subject. */
-export function sortLinks(links: readonly DataRecord[] | undefined): DataRecord[] {
+export function sortLinks<L extends LinkNames>(links: readonly L[] | undefined): L[] {
   return [...(links ?? [])].sort(
     (a, b) =>
       nameOf(a.classes).localeCompare(nameOf(b.classes), undefined, { numeric: true }) ||
@@ -21,25 +30,25 @@ export function sortLinks(links: readonly DataRecord[] | undefined): DataRecord[
 }
 
 /** "Form 1A Mathematics": the class (or `classFallback` when it has no name) and the subject. */
-export function linkLabel(link: DataRecord | undefined, classFallback: string): string {
+export function linkLabel(link: LinkNames | undefined, classFallback: string): string {
   return link ? `${nameOf(link.classes) || classFallback} ${nameOf(link.subjects)}`.trim() : ''
 }
 
 /** The chosen record, else the first one (nothing chosen yet, or the chosen one is gone). */
-export function chosenOrFirst(records: readonly DataRecord[], chosenId: string): DataRecord | undefined {
+export function chosenOrFirst<R extends { id: string }>(records: readonly R[], chosenId: string): R | undefined {
   return records.find((record) => record.id === chosenId) ?? records[0]
 }
 
-/** An assessment's "Out of": its stored maximum, 20 when it has none (or none that is a number). */
-export function assessmentMax(assessment: DataRecord | undefined): number {
+/** An assessment's "Out of": its stored maximum, 20 when it has none (or none that is a number, or text). */
+export function assessmentMax(assessment: Pick<GradingAssessment, 'max_score'> | undefined): number {
   return assessment ? Number(assessment.max_score) || 20 : 20
 }
 
 /** The stored score of each student for one assessment, as the text its field shows ('' for no mark). */
-export function storedAssessmentScores(marks: readonly DataRecord[], assessmentId: string): Record<string, string> {
+export function storedAssessmentScores(marks: readonly GradebookMark[], assessmentId: string): Record<string, string> {
   const map: Record<string, string> = {}
   for (const mark of marks)
-    if (mark.assessment_id === assessmentId) map[String(mark.student_id)] = mark.score == null ? '' : String(mark.score)
+    if (mark.assessment_id === assessmentId) map[mark.student_id] = mark.score == null ? '' : String(mark.score)
   return map
 }
 

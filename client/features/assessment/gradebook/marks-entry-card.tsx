@@ -22,7 +22,7 @@ export function MarksEntryCard({ page, actions }: { page: GradebookPageData; act
     <Card className="lg:col-span-2">
       <CardHeader>
         <CardTitle>
-          {assessment ? t('app.gradebook.marksFor', { name: String(assessment.name) }) : t('app.gradebook.marks')}
+          {assessment ? t('app.gradebook.marksFor', { name: assessment.name }) : t('app.gradebook.marks')}
         </CardTitle>
         {assessment ? (
           <p className="text-sm text-muted-foreground">

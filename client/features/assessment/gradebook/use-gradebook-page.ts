@@ -33,8 +33,8 @@ export function useGradebookPage() {
   const { data: bands = [] } = bandsRead
   const [chosenLink, setChosenLink] = useState('')
   const link = chosenOrFirst(links, chosenLink)
-  const linkId = link ? String(link.id) : ''
-  const rosterRead = useRoster(link ? String(link.class_id) : '')
+  const linkId = link?.id ?? ''
+  const rosterRead = useRoster(link?.class_id ?? '')
   const { data: enrolments } = rosterRead
   const roster = useMemo(() => sortByName(rosterStudents(enrolments)), [enrolments])
   const assessmentsRead = useTableQuery('assessments', {
@@ -46,12 +46,12 @@ export function useGradebookPage() {
   // Only the marks of the assessments shown, never every mark of the school.
   const markReads = useTableQueries(
     'marks',
-    assessments.map((a) => ({ eq: { assessment_id: String(a.id) } })),
+    assessments.map((a) => ({ eq: { assessment_id: a.id } })),
   )
   const marks = useMemo(() => markReads.flatMap((read) => read.data ?? []), [markReads])
   const [chosenAssessment, setChosenAssessment] = useState('')
   const assessment = chosenOrFirst(assessments, chosenAssessment)
-  const assessmentId = assessment ? String(assessment.id) : ''
+  const assessmentId = assessment?.id ?? ''
   const stored = useMemo(() => storedAssessmentScores(marks, assessmentId), [marks, assessmentId])
   const scores = useScoreEntries(assessmentId, stored)
   const [search, setSearch] = useState('')

@@ -3,7 +3,7 @@
 // a student's result in a class and term counts only the marks given in that class, in that term
 // or in no term, per class subject with the class subject's coefficient; equal overalls share a
 // place (competition ranking).
-import type { DataRecord } from '../../../data/mirror-query'
+import type { Row } from '../../../data/schema/database'
 import { inTerm, numberOr, overallAverage, rankOf, weightedPercent, type MarkEntry } from './grades'
 
 export interface ClassSubjectResult {
@@ -35,13 +35,22 @@ export interface ClassTerm {
   termId: string
 }
 
-/** A class subject's subject, whether the row carries it or only its embedded subject does. */
-export function linkSubjectId(link: DataRecord): string {
-  const subject = link.subjects as { id?: unknown } | null | undefined
-  return String(link.subject_id ?? subject?.id ?? '')
+/**
+ * What the rule reads of a class subject: its subject, on the row or only on its embedded subject,
+ * and its coefficient (0, missing or not a number counts as 1, so it may be held as text).
+ */
+export interface StandingLink {
+  subject_id?: Row<'class_subjects'>['subject_id'] | null
+  subjects?: Partial<Pick<Row<'subjects'>, 'id' | 'name'>> | null
+  coefficient?: Row<'class_subjects'>['coefficient'] | string | null
 }
 
-function resultOf(own: readonly MarkEntry[], links: readonly DataRecord[]): ClassResult {
+/** A class subject's subject, whether the row carries it or only its embedded subject does. */
+export function linkSubjectId(link: StandingLink): string {
+  return link.subject_id ?? link.subjects?.id ?? ''
+}
+
+function resultOf(own: readonly MarkEntry[], links: readonly StandingLink[]): ClassResult {
   const subjects = links.map((link) => {
     const subjectId = linkSubjectId(link)
     return {
@@ -61,7 +70,7 @@ function ownEntries(entries: readonly MarkEntry[], studentId: string, { classId,
 /** One student's subject averages (in the order of `links`) and overall in a class and term. */
 export function classResult(
   entries: readonly MarkEntry[],
-  links: readonly DataRecord[],
+  links: readonly StandingLink[],
   studentId: string,
   where: ClassTerm,
 ): ClassResult {
@@ -71,7 +80,7 @@ export function classResult(
 /** Every listed student's result and competition rank in the class and term. */
 export function classStanding(
   entries: readonly MarkEntry[],
-  links: readonly DataRecord[],
+  links: readonly StandingLink[],
   studentIds: readonly string[],
   { classId, termId }: ClassTerm,
 ): ClassStanding {

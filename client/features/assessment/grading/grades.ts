@@ -2,6 +2,7 @@
 // ranks out. Pure functions; the two hooks that load their inputs live in grading-hooks.ts.
 import type { DataRecord } from '../../../data/mirror-query'
 import { round2 } from '../../../data/rounding'
+import type { Row, TableName } from '../../../data/schema/database'
 
 /** One scored mark, whatever shape it was stored in. */
 export interface MarkEntry {
@@ -15,19 +16,37 @@ export interface MarkEntry {
   weight: number
 }
 
+// A mark written on this device keeps only the columns its screen sent until the next pull (the
+// gradebook sends no class, subject, term or maximum), so those may be absent; and the engine reads
+// each stored number through `numberOr`, which also takes one held as text or null.
+type Columns<K extends TableName, Always extends keyof Row<K>, Maybe extends keyof Row<K>> = Pick<Row<K>, Always> &
+  Partial<Pick<Row<K>, Maybe>>
+type StoredNumbers<K extends TableName, N extends keyof Row<K>> = { [P in N]?: Row<K>[P] | string | null }
+
+/** What the engine reads of a stored mark. */
+export type GradedMark = Columns<
+  'marks',
+  'id' | 'student_id',
+  'assessment_id' | 'assessment_type_id' | 'subject_id' | 'class_id' | 'term_id'
+> &
+  StoredNumbers<'marks', 'score' | 'max_score'>
+export type GradingAssessment = Columns<'assessments', 'id', 'class_subject_id' | 'term_id'> &
+  StoredNumbers<'assessments', 'max_score' | 'weight'>
+export type GradingLink = Columns<'class_subjects', 'id', 'class_id' | 'subject_id'> &
+  StoredNumbers<'class_subjects', 'coefficient'>
+export type GradingType = Columns<'assessment_types', 'id', never> & StoredNumbers<'assessment_types', 'weight'>
+
 export interface GradingData {
-  assessments: DataRecord[]
-  links: DataRecord[]
-  types: DataRecord[]
+  assessments: readonly GradingAssessment[]
+  links: readonly GradingLink[]
+  types: readonly GradingType[]
   isLoading: boolean
 }
 
-export interface GradeBand {
-  grade: string
-  min_score: number | string
-  max_score: number | string
-  remark?: string | null
-}
+/** A band as the engine reads it; its bounds may be held as text. */
+export type GradeBand = Pick<Row<'grade_bands'>, 'grade'> & {
+  [P in 'min_score' | 'max_score']: Row<'grade_bands'>[P] | string
+} & Partial<Pick<Row<'grade_bands'>, 'remark'>>
 
 export interface SubjectResult {
   coefficient: number | string | null | undefined
@@ -36,23 +55,34 @@ export interface SubjectResult {
 
 const present = (value: unknown): boolean => value !== null && value !== undefined
 
-/** Reads a stored number; `fallback` when the value is 0 or not a number. */
+/** Reads a stored number (older rows may hold it as text); `fallback` when the value is 0 or not a number. */
 export function numberOr(value: unknown, fallback: number): number {
   const n = Number(value)
   return n === 0 || Number.isNaN(n) ? fallback : n
 }
 
-const textOrNull = (value: unknown): string | null => (present(value) && value !== '' ? String(value) : null)
+const textOrNull = (value: string | null | undefined): string | null => (value ? value : null)
 
-function findById(rows: DataRecord[], id: unknown): DataRecord | undefined {
+function findById<R extends { id: string }>(rows: readonly R[], id: string | null | undefined): R | undefined {
   if (!present(id)) return undefined
   return rows.find((row) => row.id === id)
 }
 
 export function normalizeMarks(
+  marks: readonly GradedMark[],
+  data: Pick<GradingData, 'assessments' | 'links' | 'types'>,
+): MarkEntry[]
+/** For callers elsewhere that still hold untyped rows; the same reading. */
+export function normalizeMarks(
   marks: readonly DataRecord[],
   data: Pick<GradingData, 'assessments' | 'links' | 'types'>,
+): MarkEntry[]
+export function normalizeMarks(
+  rows: readonly GradedMark[] | readonly DataRecord[],
+  data: Pick<GradingData, 'assessments' | 'links' | 'types'>,
 ): MarkEntry[] {
+  // Every column is read defensively below, so an untyped row is read the same way.
+  const marks = rows as readonly GradedMark[]
   const entries: MarkEntry[] = []
   for (const mark of marks) {
     if (!present(mark.score)) continue
@@ -67,8 +97,8 @@ export function normalizeMarks(
         ? mark.max_score
         : 20
     entries.push({
-      id: String(mark.id),
-      studentId: String(mark.student_id),
+      id: mark.id,
+      studentId: mark.student_id,
       subjectId: textOrNull(mark.subject_id) ?? textOrNull(link?.subject_id),
       classId: textOrNull(mark.class_id) ?? textOrNull(link?.class_id),
       termId: textOrNull(mark.term_id) ?? textOrNull(assessment?.term_id),

@@ -2,18 +2,18 @@ import { useMemo } from 'react'
 import { useCurrentTerm } from '../../../data/core-queries'
 import { useDefinedQuery, useTableQuery } from '../../../data/table-hooks'
 import { gradingAssessments, gradingLinks } from '../queries'
-import type { DataRecord } from '../../../data/mirror-query'
-import type { GradeBand, GradingData } from './grades'
+import type { Row } from '../../../data/schema/database'
+import type { GradingData } from './grades'
 import { readStatus, type ReadStatus } from '../../../ui/query-state'
 
 export interface GradingSetup {
-  types: DataRecord[]
+  types: readonly Row<'assessment_types'>[]
   /** Highest `min_score` first, the order `bandFor` expects. */
-  bands: (DataRecord & GradeBand)[]
-  term: DataRecord | null
+  bands: readonly Row<'grade_bands'>[]
+  term: Row<'terms'> | null
 }
 
-const NO_ROWS: DataRecord[] = []
+const NO_ROWS: readonly never[] = []
 
 /** Assessment types, oldest first: the order every select of them uses. */
 export function useAssessmentTypes() {

@@ -39,7 +39,7 @@ export function ClassMarksEntryCard({
               </SelectTrigger>
               <SelectContent>
                 {panel.links.map((link) => (
-                  <SelectItem key={String(link.id)} value={String(link.subject_id)}>
+                  <SelectItem key={link.id} value={link.subject_id}>
                     {subjectName(link)}
                   </SelectItem>
                 ))}
@@ -54,8 +54,8 @@ export function ClassMarksEntryCard({
               </SelectTrigger>
               <SelectContent>
                 {panel.setup.types.map((type) => (
-                  <SelectItem key={String(type.id)} value={String(type.id)}>
-                    {String(type.name)} · {String(type.weight)}%
+                  <SelectItem key={type.id} value={type.id}>
+                    {type.name} · {type.weight}%
                   </SelectItem>
                 ))}
               </SelectContent>

@@ -16,7 +16,7 @@ export function ClassMarksPanel({ classId }: { classId: string }) {
     return <p className="text-sm text-muted-foreground">{t('app.marks.addAssessmentTypes')}</p>
   if (panel.links.length === 0)
     return <p className="text-sm text-muted-foreground">{t('app.marks.assignSubjectsFirst')}</p>
-  const termName = String(setup.term.name)
+  const termName = setup.term.name
 
   return (
     <div className="space-y-6">

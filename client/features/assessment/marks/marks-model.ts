@@ -1,9 +1,9 @@
 // The per-term marks panels: what the class panel seeds and shows, what the student panel shows.
-import type { DataRecord } from '../../../data/mirror-query'
+import type { Row } from '../../../data/schema/database'
 import type { Student } from '../attendance/attendance-model'
-import type { MarkEntry } from '../grading/grades'
+import type { GradedMark, MarkEntry } from '../grading/grades'
 import { inTerm, numberOr, overallAverage, subjectAverage } from '../grading/grades'
-import { classResult, classStanding } from '../grading/class-standing'
+import { classResult, classStanding, type StandingLink } from '../grading/class-standing'
 import type { CheckMessage } from '../marks-checks'
 import { checkScore } from '../marks-checks'
 
@@ -14,33 +14,33 @@ export interface MarkSelection {
 }
 
 /** The stored per-term marks of one selection, whatever the class (the key has no class). */
-export function selectionMarks(
-  marks: readonly DataRecord[],
+export function selectionMarks<M extends GradedMark>(
+  marks: readonly M[],
   { termId, subjectId, typeId }: MarkSelection,
-): DataRecord[] {
+): M[] {
   return marks.filter(
     (mark) => mark.term_id === termId && mark.subject_id === subjectId && mark.assessment_type_id === typeId,
   )
 }
 
-export function storedScores(marks: readonly DataRecord[]): Record<string, string> {
+export function storedScores(marks: readonly GradedMark[]): Record<string, string> {
   const map: Record<string, string> = {}
-  for (const mark of marks) map[String(mark.student_id)] = mark.score == null ? '' : String(mark.score)
+  for (const mark of marks) map[mark.student_id] = mark.score == null ? '' : String(mark.score)
   return map
 }
 
 /** Each stored mark's own maximum, by student. */
-export function storedMaxima(marks: readonly DataRecord[]): Record<string, number> {
+export function storedMaxima(marks: readonly GradedMark[]): Record<string, number> {
   const map: Record<string, number> = {}
   for (const mark of marks) {
     const max = Number(mark.max_score)
-    if (mark.max_score != null && Number.isFinite(max) && max > 0) map[String(mark.student_id)] = max
+    if (mark.max_score != null && Number.isFinite(max) && max > 0) map[mark.student_id] = max
   }
   return map
 }
 
 /** The stored marks of one class in a selection: where its "Out of" starts. */
-export function classMarks(marks: readonly DataRecord[], classId: string): DataRecord[] {
+export function classMarks<M extends GradedMark>(marks: readonly M[], classId: string): M[] {
   return marks.filter((mark) => mark.class_id === classId)
 }
 
@@ -99,7 +99,7 @@ export function rowMax(
  * (the first such on a tie), so re-saving them with one late mark keeps their maximum; 20 when
  * nothing is stored yet.
  */
-export function seededOutOf(marks: readonly DataRecord[]): string {
+export function seededOutOf(marks: readonly GradedMark[]): string {
   const counts = new Map<string, number>()
   for (const mark of marks) {
     if (mark.score == null || mark.max_score == null) continue
@@ -124,7 +124,7 @@ export interface OverallRow {
 /** Each student's overall in the class by the class rule, best first, without one last. */
 export function classOverallRows(
   roster: readonly Student[],
-  links: readonly DataRecord[],
+  links: readonly StandingLink[],
   entries: readonly MarkEntry[],
   classId: string,
   termId: string,
@@ -155,7 +155,7 @@ export function studentSubjectLines(
   entries: readonly MarkEntry[],
   studentId: string,
   termId: string,
-  links: readonly DataRecord[],
+  links: readonly (StandingLink & Partial<Pick<Row<'class_subjects'>, 'class_id'>>)[],
   classId = '',
 ): { lines: SubjectLine[]; overall: number | null } {
   if (classId) {

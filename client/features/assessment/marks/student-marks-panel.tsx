@@ -1,7 +1,6 @@
 import { useMemo } from 'react'
 import { useTranslation } from 'react-i18next'
 import { useStudentClasses } from '../../../data/core-queries'
-import type { DataRecord } from '../../../data/mirror-query'
 import { useDefinedQuery, useTableQuery } from '../../../data/table-hooks'
 import { subjectNames } from '../queries'
 import { Badge } from '../../../ui/badge'
@@ -21,9 +20,8 @@ export function StudentMarksPanel({ studentId }: { studentId: string }) {
   const { data: subjects = [] } = useDefinedQuery(subjectNames)
   // The class the report card shows (the first enrolment), so both give the same overall.
   const { data: enrolments = [] } = useStudentClasses(studentId)
-  const klass = enrolments[0]?.classes as DataRecord | null | undefined
-  const classId = klass?.id ? String(klass.id) : ''
-  const termId = setup.term ? String(setup.term.id) : ''
+  const classId = enrolments[0]?.classes?.id ?? ''
+  const termId = setup.term?.id ?? ''
   const { lines, overall } = useMemo(
     () => studentSubjectLines(normalizeMarks(marks, data), studentId, termId, data.links, classId),
     [marks, data, studentId, termId, classId],
@@ -35,7 +33,7 @@ export function StudentMarksPanel({ studentId }: { studentId: string }) {
     <div className="space-y-4">
       <div className="grid gap-4 sm:grid-cols-3">
         <StatCard
-          label={t('app.marks.overallAverageStat', { term: String(setup.term.name) })}
+          label={t('app.marks.overallAverageStat', { term: setup.term.name })}
           value={formatScaleValue(toScale(overall, setup.bands), scale)}
         />
         <StatCard label={t('app.marks.grade')} value={overallBand?.grade ?? '—'} />
@@ -65,7 +63,7 @@ export function StudentMarksPanel({ studentId }: { studentId: string }) {
                   const subject = subjects.find((s) => s.id === line.subjectId)
                   return (
                     <TableRow key={line.subjectId}>
-                      <TableCell>{subject ? String(subject.name) : '—'}</TableCell>
+                      <TableCell>{subject ? subject.name : '—'}</TableCell>
                       <TableCell>{line.coefficient}</TableCell>
                       <TableCell className="tabular-nums">
                         {formatScaleValue(toScale(line.average, setup.bands), scale)}

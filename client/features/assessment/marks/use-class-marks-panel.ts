@@ -3,7 +3,7 @@
 // the class's overall table.
 import { useMemo, useState } from 'react'
 import { useRoster } from '../../../data/core-queries'
-import type { DataRecord } from '../../../data/mirror-query'
+import type { RowOf } from '../../../data/queries/define-query'
 import { useProfile } from '../../../data/profile'
 import { useDefinedQuery } from '../../../data/table-hooks'
 import { rosterStudents, sortByName } from '../attendance/attendance-model'
@@ -16,13 +16,13 @@ import { useScoreEntries } from '../score-entries'
 import { useClassMarks } from './learner-marks'
 import { classMarks, classOverallRows, seededOutOf, selectionMarks, storedMaxima, storedScores } from './marks-model'
 
-export const subjectName = (link: DataRecord) => (link.subjects as { name?: string } | null | undefined)?.name ?? ''
+export const subjectName = (link: RowOf<typeof classSubjectsWithSubject>) => link.subjects?.name ?? ''
 
 export function useClassMarksPanel(classId: string) {
   const { data: profile } = useProfile()
   const setup = useGradingSetup()
   const data = useGradingData()
-  const termId = setup.term ? String(setup.term.id) : ''
+  const termId = setup.term?.id ?? ''
   const { data: rawLinks = [] } = useDefinedQuery(classSubjectsWithSubject, {
     eq: { class_id: classId },
     enabled: Boolean(classId),
@@ -35,8 +35,8 @@ export function useClassMarksPanel(classId: string) {
 
   const [chosenSubject, setChosenSubject] = useState('')
   const [chosenType, setChosenType] = useState('')
-  const subjectId = chosenSubject || String(links[0]?.subject_id ?? '')
-  const typeId = chosenType || String(setup.types[0]?.id ?? '')
+  const subjectId = chosenSubject || (links[0]?.subject_id ?? '')
+  const typeId = chosenType || (setup.types[0]?.id ?? '')
   const selection = `${termId}|${subjectId}|${typeId}`
 
   const selected = useMemo(

@@ -75,8 +75,8 @@ export function AnnouncementDialog({ open, onOpenChange, form, onChange, onSubmi
             </SelectTrigger>
             <SelectContent>
               {classes.map((klass) => (
-                <SelectItem key={String(klass.id)} value={String(klass.id)}>
-                  {String(klass.name ?? '')}
+                <SelectItem key={klass.id} value={klass.id}>
+                  {klass.name}
                 </SelectItem>
               ))}
             </SelectContent>

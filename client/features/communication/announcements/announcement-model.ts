@@ -1,6 +1,6 @@
 // What the announcement screens compute: labels, the page's filter and counts, the saved values.
 import type { TFunction } from 'i18next'
-import type { DataRecord } from '../../../data/mirror-query'
+import type { Insert } from '../../../data/schema/database'
 import type { RowOf } from '../../../data/queries/define-query'
 import type { announcementsWithClass } from '../queries'
 
@@ -108,7 +108,7 @@ export function canManage(announcement: Pick<Announcement, 'created_by'>, profil
   return !announcement.created_by || announcement.created_by === profileId
 }
 
-export type SaveCheck = { kind: 'ignore' } | { kind: 'pickClass' } | { kind: 'save'; values: DataRecord }
+export type SaveCheck = { kind: 'ignore' } | { kind: 'pickClass' } | { kind: 'save'; values: Insert<'announcements'> }
 
 /**
  * The row a save writes, or why nothing is written. `created_by` and the times go only into new
@@ -124,7 +124,7 @@ export function announcementValues(
   const body = form.body.trim()
   if (!schoolId || !title || !body) return { kind: 'ignore' }
   if (form.scope === 'class' && !form.class_id) return { kind: 'pickClass' }
-  const values: DataRecord = {
+  const values: Insert<'announcements'> = {
     school_id: schoolId,
     title,
     body,

@@ -1,6 +1,8 @@
 import { useTranslation } from 'react-i18next'
 import { Trash2 } from 'lucide-react'
-import type { DataRecord } from '../../../data/mirror-query'
+import type { RowOf } from '../../../data/queries/define-query'
+import type { Row } from '../../../data/schema/database'
+import type { guardianLinks } from '../queries'
 import { Button } from '../../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { EmptyState } from '../../../ui/empty-state'
@@ -12,9 +14,9 @@ import type { GuardianLinkForm } from './guardian-model'
 import type { DirectoryForm } from './use-guardian-directory'
 
 export interface GuardianLinksCardProps {
-  links: readonly DataRecord[]
-  students: readonly DataRecord[]
-  guardians: readonly DataRecord[]
+  links: readonly RowOf<typeof guardianLinks>[]
+  students: readonly Pick<Row<'students'>, 'id' | 'first_name' | 'last_name'>[]
+  guardians: readonly Pick<Row<'guardians'>, 'id' | 'full_name'>[]
   form: DirectoryForm<GuardianLinkForm>
   onDelete: (name: string, id: string) => void
 }
@@ -44,7 +46,7 @@ export function GuardianLinksCard({ links, students, guardians, form, onDelete }
               </SelectTrigger>
               <SelectContent>
                 {students.map((s) => (
-                  <SelectItem key={String(s.id)} value={String(s.id)}>
+                  <SelectItem key={s.id} value={s.id}>
                     {recordName(s, 'first_name', 'last_name')}
                   </SelectItem>
                 ))}
@@ -59,8 +61,8 @@ export function GuardianLinksCard({ links, students, guardians, form, onDelete }
               </SelectTrigger>
               <SelectContent>
                 {guardians.map((g) => (
-                  <SelectItem key={String(g.id)} value={String(g.id)}>
-                    {String(g.full_name ?? '')}
+                  <SelectItem key={g.id} value={g.id}>
+                    {g.full_name}
                   </SelectItem>
                 ))}
               </SelectContent>
@@ -82,17 +84,16 @@ export function GuardianLinksCard({ links, students, guardians, form, onDelete }
         ) : (
           <ul className="divide-y" data-testid="guardian-links">
             {links.map((l) => (
-              <li key={String(l.id)} className="flex items-center gap-3 py-2">
+              <li key={l.id} className="flex items-center gap-3 py-2">
                 <p className="min-w-0 flex-1 text-sm">
-                  <span className="font-semibold">{recordName(l.guardians, 'full_name')}</span> —{' '}
-                  {String(l.relationship ?? '')} {t('app.communication.of')}{' '}
-                  {recordName(l.students, 'first_name', 'last_name')}
+                  <span className="font-semibold">{recordName(l.guardians, 'full_name')}</span> — {l.relationship ?? ''}{' '}
+                  {t('app.communication.of')} {recordName(l.students, 'first_name', 'last_name')}
                 </p>
                 <Button
                   variant="ghost"
                   size="icon"
                   aria-label={t('common.delete')}
-                  onClick={() => onDelete(recordName(l.guardians, 'full_name'), String(l.id))}
+                  onClick={() => onDelete(recordName(l.guardians, 'full_name'), l.id)}
                 >
                   <Trash2 className="h-4 w-4" />
                 </Button>

@@ -1,6 +1,6 @@
 import { useTranslation } from 'react-i18next'
 import { Trash2 } from 'lucide-react'
-import type { DataRecord } from '../../../data/mirror-query'
+import type { Row } from '../../../data/schema/database'
 import { Button } from '../../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { EmptyState } from '../../../ui/empty-state'
@@ -10,7 +10,7 @@ import type { GuardianFormValues } from './guardian-model'
 import type { DirectoryForm } from './use-guardian-directory'
 
 export interface GuardiansCardProps {
-  guardians: readonly DataRecord[]
+  guardians: readonly Row<'guardians'>[]
   form: DirectoryForm<GuardianFormValues>
   onDelete: (name: string, id: string) => void
 }
@@ -61,9 +61,9 @@ export function GuardiansCard({ guardians, form, onDelete }: GuardiansCardProps)
         ) : (
           <ul className="divide-y" data-testid="guardian-list">
             {guardians.map((g) => (
-              <li key={String(g.id)} className="flex items-center gap-3 py-2">
+              <li key={g.id} className="flex items-center gap-3 py-2">
                 <div className="min-w-0 flex-1">
-                  <p className="text-sm font-medium">{String(g.full_name ?? '')}</p>
+                  <p className="text-sm font-medium">{g.full_name}</p>
                   <p className="text-xs text-muted-foreground">
                     {contactLine(g) ?? t('app.communication.noContactDetails')}
                   </p>
@@ -72,7 +72,7 @@ export function GuardiansCard({ guardians, form, onDelete }: GuardiansCardProps)
                   variant="ghost"
                   size="icon"
                   aria-label={t('common.delete')}
-                  onClick={() => onDelete(String(g.full_name ?? ''), String(g.id))}
+                  onClick={() => onDelete(g.full_name, g.id)}
                 >
                   <Trash2 className="h-4 w-4" />
                 </Button>

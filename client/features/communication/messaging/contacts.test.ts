@@ -7,8 +7,11 @@ import {
   parentContacts,
   teacherContacts,
 } from './contacts'
+import type { GuardianLink, ParentLink } from './contacts'
 
-const klass = (name: string, teacher: Record<string, unknown> | null) => ({
+type Teacher = NonNullable<NonNullable<ParentLink['students']>['enrollments'][number]['classes']>['teachers']
+
+const klass = (name: string, teacher: Teacher) => ({
   classes: { name, teacher_id: 't', teachers: teacher },
 })
 
@@ -27,7 +30,10 @@ describe('contact lists by role', () => {
       },
       {
         students: {
-          enrollments: [klass('Form 4', { profile_id: null, full_name: 'No login' }), klass('Form 5', null)],
+          enrollments: [
+            klass('Form 4', { profile_id: null, full_name: 'No login', subject: null }),
+            klass('Form 5', null),
+          ],
         },
       },
       { students: null },
@@ -41,7 +47,7 @@ describe('contact lists by role', () => {
   })
 
   it("gives a teacher the parents of their classes' children, named after the first child met", () => {
-    const student = (first: string, links: unknown[]) => ({
+    const student = (first: string, links: GuardianLink[]) => ({
       students: { first_name: first, last_name: 'Diallo', guardian_links: links },
     })
     const classes = [

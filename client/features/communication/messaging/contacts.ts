@@ -1,5 +1,5 @@
 // Who the signed-in user can message, assembled from the rows each role reads.
-import type { DataRecord } from '../../../data/mirror-query'
+import type { Row } from '../../../data/schema/database'
 
 export interface Contact {
   profileId: string
@@ -15,18 +15,23 @@ export const SCHOOL_OFFICE_CONTACT: Contact = {
   subtitle: 'Message the school office',
 }
 
-type Row = DataRecord | null | undefined
+type Teacher = Pick<Row<'teachers'>, 'profile_id' | 'full_name' | 'subject'>
 
-function one(value: unknown): DataRecord | null {
-  return value && typeof value === 'object' && !Array.isArray(value) ? (value as DataRecord) : null
+/** A parent's link: `students(enrollments(classes(name, teacher_id, teachers(profile_id, full_name, subject))))`. */
+export interface ParentLink {
+  students: { enrollments: { classes: (Pick<Row<'classes'>, 'name'> & { teachers: Teacher | null }) | null }[] } | null
 }
 
-function many(value: unknown): DataRecord[] {
-  return Array.isArray(value) ? (value.filter((item) => item && typeof item === 'object') as DataRecord[]) : []
+/** A student's guardian links with each parent's name. */
+export type GuardianLink = Pick<Row<'guardian_links'>, 'parent_profile_id'> & {
+  profiles: Pick<Row<'profiles'>, 'full_name'> | null
 }
 
-function text(value: unknown): string {
-  return typeof value === 'string' ? value : ''
+/** A homeroom class: `enrollments(students(first_name, last_name, guardian_links(parent_profile_id, profiles(full_name))))`. */
+export interface TeacherClass {
+  enrollments: {
+    students: (Pick<Row<'students'>, 'first_name' | 'last_name'> & { guardian_links: GuardianLink[] }) | null
+  }[]
 }
 
 /**
@@ -34,20 +39,20 @@ function text(value: unknown): string {
  * order met, then the school office. Rows have the shape of
  * `students(enrollments(classes(name, teacher_id, teachers(profile_id, full_name, subject))))`.
  */
-export function parentContacts(links: readonly Row[]): Contact[] {
+export function parentContacts(links: readonly ParentLink[]): Contact[] {
   const contacts: Contact[] = []
   const seen = new Set<string>()
   for (const link of links) {
-    for (const enrollment of many(one(link?.students)?.enrollments)) {
-      const klass = one(enrollment.classes)
-      const teacher = one(klass?.teachers)
-      const profileId = text(teacher?.profile_id)
-      if (!profileId || seen.has(profileId)) continue
+    for (const enrollment of link.students?.enrollments ?? []) {
+      const klass = enrollment.classes
+      const teacher = klass?.teachers
+      const profileId = teacher?.profile_id
+      if (!teacher || !profileId || seen.has(profileId)) continue
       seen.add(profileId)
       contacts.push({
         profileId,
-        name: text(teacher?.full_name),
-        subtitle: [text(teacher?.subject), text(klass?.name)].filter(Boolean).join(' · '),
+        name: teacher.full_name,
+        subtitle: [teacher.subject, klass.name].filter(Boolean).join(' · '),
       })
     }
   }
@@ -60,21 +65,21 @@ export function parentContacts(links: readonly Row[]): Contact[] {
  * named after the first child met. Rows have the shape of
  * `name, enrollments(students(first_name, last_name, guardian_links(parent_profile_id, profiles(full_name))))`.
  */
-export function teacherContacts(classes: readonly Row[]): Contact[] {
+export function teacherContacts(classes: readonly TeacherClass[]): Contact[] {
   const contacts: Contact[] = []
   const seen = new Set<string>()
   for (const klass of classes) {
-    for (const enrollment of many(klass?.enrollments)) {
-      const student = one(enrollment.students)
-      for (const link of many(student?.guardian_links)) {
-        const profileId = text(link.parent_profile_id)
-        const profile = one(link.profiles)
+    for (const enrollment of klass.enrollments) {
+      const student = enrollment.students
+      for (const link of student?.guardian_links ?? []) {
+        const profileId = link.parent_profile_id
+        const profile = link.profiles
         if (!profileId || !profile || seen.has(profileId)) continue
         seen.add(profileId)
         contacts.push({
           profileId,
-          name: text(profile.full_name),
-          subtitle: `Parent of ${text(student?.first_name)} ${text(student?.last_name)}`,
+          name: profile.full_name ?? '',
+          subtitle: `Parent of ${student?.first_name ?? ''} ${student?.last_name ?? ''}`,
         })
       }
     }
@@ -83,31 +88,34 @@ export function teacherContacts(classes: readonly Row[]): Contact[] {
 }
 
 /** The parents of the school's office threads: the recipient of each row, or its sender when it has none. */
-export function officeParentIds(rows: readonly Row[]): string[] {
+export function officeParentIds(rows: readonly Pick<Row<'messages'>, 'sender_id' | 'recipient_id'>[]): string[] {
   const ids = new Set<string>()
   for (const row of rows) {
-    const id = text(row?.recipient_id) || text(row?.sender_id)
+    const id = row.recipient_id || row.sender_id
     if (id) ids.add(id)
   }
   return [...ids]
 }
 
-export function adminContacts(profiles: readonly Row[]): Contact[] {
+export function adminContacts(profiles: readonly Pick<Row<'profiles'>, 'id' | 'full_name'>[]): Contact[] {
   return profiles
-    .filter((profile) => text(profile?.id))
+    .filter((profile) => profile.id)
     .map((profile) => ({
-      profileId: text(profile?.id),
-      name: text(profile?.full_name) || 'Parent',
+      profileId: profile.id,
+      name: profile.full_name || 'Parent',
       subtitle: 'Parent',
     }))
 }
 
 /** Number of rows per sender, for the given contact ids only; contacts without any get no entry. */
-export function countBySender(rows: readonly Row[], contactIds: readonly string[]): Record<string, number> {
+export function countBySender(
+  rows: readonly Pick<Row<'messages'>, 'sender_id'>[],
+  contactIds: readonly string[],
+): Record<string, number> {
   const wanted = new Set(contactIds)
   const counts: Record<string, number> = {}
   for (const row of rows) {
-    const sender = text(row?.sender_id)
+    const sender = row.sender_id
     if (wanted.has(sender)) counts[sender] = (counts[sender] ?? 0) + 1
   }
   return counts

@@ -2,13 +2,12 @@
 // the teacher's contact lists are assembled from the mirror.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
 import type { QueryKey } from '@tanstack/react-query'
-import type { Insert } from '../../../data/schema/database'
+import type { Insert, Row } from '../../../data/schema/database'
 import { backendClient } from '../../../core/backend/backend-client'
 import { isDesktop } from '../../../data/desktop'
 import { embedLocal } from '../../../data/embed-local'
 import type { EmbedSpec } from '../../../data/embed-local'
 import { localQuery } from '../../../data/local-store'
-import type { DataRecord } from '../../../data/mirror-query'
 import { useProfile, useRole } from '../../../data/profile'
 import type { Role } from '../../../data/profile'
 import {
@@ -19,7 +18,7 @@ import {
   parentContacts,
   teacherContacts,
 } from './contacts'
-import type { Contact } from './contacts'
+import type { Contact, GuardianLink, ParentLink, TeacherClass } from './contacts'
 
 export type MessageThreadType = 'admin_parent' | 'talvo_support'
 
@@ -39,7 +38,8 @@ export const SUPPORT_POLL_MS = 20_000
 
 type Reply = PromiseLike<{ data: unknown; error: { message: string } | null }>
 
-async function rows<T = DataRecord>(request: Reply): Promise<T[]> {
+/** The rows of a read whose select string names the shape `T` (the client does not check it). */
+async function rows<T>(request: Reply): Promise<T[]> {
   const { data, error } = await request
   if (error) throw new Error(error.message)
   return (data ?? []) as T[]
@@ -79,6 +79,11 @@ const PARENT_EMBEDS: EmbedSpec[] = [
 
 const TEACHER_CLASS_SELECT = 'name, enrollments(students(id, first_name, last_name))'
 const LINK_SELECT = 'student_id, parent_profile_id, profiles(full_name)'
+
+type ClassRoster = Pick<Row<'classes'>, 'name'> & {
+  enrollments: { students: Pick<Row<'students'>, 'id' | 'first_name' | 'last_name'> | null }[]
+}
+type StudentGuardianLink = GuardianLink & Pick<Row<'guardian_links'>, 'student_id'>
 const TEACHER_EMBEDS: EmbedSpec[] = [
   {
     key: 'enrollments',
@@ -108,43 +113,49 @@ const TEACHER_EMBEDS: EmbedSpec[] = [
 async function loadParentContacts(me: string): Promise<Contact[]> {
   if (isDesktop()) {
     const links = await localQuery('guardian_links', { eq: { parent_profile_id: me } })
-    return parentContacts(await embedLocal(links, PARENT_EMBEDS))
+    // The mirror's embedding fills the same members the backend's select names.
+    return parentContacts((await embedLocal(links, PARENT_EMBEDS)) as unknown as ParentLink[])
   }
   return parentContacts(
-    await rows(backendClient.from('guardian_links').select(PARENT_SELECT).eq('parent_profile_id', me)),
+    await rows<ParentLink>(backendClient.from('guardian_links').select(PARENT_SELECT).eq('parent_profile_id', me)),
   )
 }
 
 async function loadTeacherContacts(me: string): Promise<Contact[]> {
   if (isDesktop()) {
-    const [teacher] = await localQuery('teachers', { eq: { profile_id: me } })
+    const [teacher] = await localQuery<Row<'teachers'>>('teachers', { eq: { profile_id: me } })
     if (!teacher) return []
-    const classes = await localQuery('classes', { eq: { teacher_id: String(teacher.id) } })
-    return teacherContacts(await embedLocal(classes, TEACHER_EMBEDS))
+    const classes = await localQuery<Row<'classes'>>('classes', { eq: { teacher_id: teacher.id } })
+    return teacherContacts((await embedLocal(classes, TEACHER_EMBEDS)) as unknown as TeacherClass[])
   }
-  const teachers = await rows(backendClient.from('teachers').select('id').eq('profile_id', me).limit(1))
+  const teachers = await rows<Pick<Row<'teachers'>, 'id'>>(
+    backendClient.from('teachers').select('id').eq('profile_id', me).limit(1),
+  )
   const teacher = teachers[0]
   if (!teacher) return []
   // Two reads instead of one five-level embed, which the backend's SQL engine cannot parse.
-  const classes = await rows(
-    backendClient.from('classes').select(TEACHER_CLASS_SELECT).eq('teacher_id', String(teacher.id)),
+  const classes = await rows<ClassRoster>(
+    backendClient.from('classes').select(TEACHER_CLASS_SELECT).eq('teacher_id', teacher.id),
   )
-  const studentIds = classes.flatMap((klass) =>
-    ((klass.enrollments ?? []) as DataRecord[]).map((e) => String((e.students as DataRecord | null)?.id ?? '')),
-  )
+  const studentIds = classes.flatMap((klass) => klass.enrollments.map((e) => e.students?.id ?? ''))
   const links = studentIds.length
-    ? await rows(backendClient.from('guardian_links').select(LINK_SELECT).in('student_id', studentIds))
+    ? await rows<StudentGuardianLink>(
+        backendClient.from('guardian_links').select(LINK_SELECT).in('student_id', studentIds),
+      )
     : []
   return teacherContacts(withGuardianLinks(classes, links))
 }
 
 /** Puts each student's guardian links under the student, in the shape of the one-read select. */
-export function withGuardianLinks(classes: DataRecord[], links: DataRecord[]): DataRecord[] {
+export function withGuardianLinks(
+  classes: readonly ClassRoster[],
+  links: readonly StudentGuardianLink[],
+): TeacherClass[] {
   return classes.map((klass) => ({
     ...klass,
-    enrollments: ((klass.enrollments ?? []) as DataRecord[]).map((enrollment) => {
-      const student = enrollment.students as DataRecord | null
-      if (!student) return enrollment
+    enrollments: klass.enrollments.map((enrollment) => {
+      const student = enrollment.students
+      if (!student) return { ...enrollment, students: null }
       return {
         ...enrollment,
         students: { ...student, guardian_links: links.filter((l) => l.student_id === student.id) },
@@ -154,7 +165,7 @@ export function withGuardianLinks(classes: DataRecord[], links: DataRecord[]): D
 }
 
 async function loadAdminContacts(schoolId: string): Promise<Contact[]> {
-  const threads = await rows(
+  const threads = await rows<Pick<Row<'messages'>, 'sender_id' | 'recipient_id'>>(
     backendClient
       .from('messages')
       .select('sender_id, recipient_id')
@@ -163,7 +174,11 @@ async function loadAdminContacts(schoolId: string): Promise<Contact[]> {
   )
   const ids = officeParentIds(threads)
   if (ids.length === 0) return []
-  return adminContacts(await rows(backendClient.from('profiles').select('id, full_name').in('id', ids)))
+  return adminContacts(
+    await rows<Pick<Row<'profiles'>, 'id' | 'full_name'>>(
+      backendClient.from('profiles').select('id, full_name').in('id', ids),
+    ),
+  )
 }
 
 export function contactsQueryKey(
@@ -266,7 +281,7 @@ export function useUnreadByContact(contacts: readonly Contact[]) {
     queryFn: async () => {
       const counts: Record<string, number> = {}
       if (people.length > 0) {
-        const addressed = await rows(
+        const addressed = await rows<Pick<Row<'messages'>, 'sender_id'>>(
           backendClient
             .from('messages')
             .select('sender_id')
@@ -276,7 +291,7 @@ export function useUnreadByContact(contacts: readonly Contact[]) {
         )
         Object.assign(counts, countBySender(addressed, people))
         if (role === 'admin') {
-          const office = await rows(
+          const office = await rows<Pick<Row<'messages'>, 'sender_id'>>(
             backendClient
               .from('messages')
               .select('sender_id')

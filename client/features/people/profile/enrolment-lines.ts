@@ -1,6 +1,6 @@
 // How the student profile lists a student's classes and what it offers to enrol in.
 import { DAY_NAMES, formatTime } from '../../../data/format'
-import type { DataRecord } from '../../../data/mirror-query'
+import type { Row } from '../../../data/schema/database'
 
 export interface EnrolledClass {
   id: string
@@ -19,9 +19,12 @@ export interface Enrolment {
 }
 
 /** Classes the student is not yet in; an enrolment whose class is gone blocks nothing. */
-export function enrolOptions<C extends DataRecord>(classes: readonly C[], enrolments: readonly Enrolment[]): C[] {
+export function enrolOptions<C extends Pick<Row<'classes'>, 'id'>>(
+  classes: readonly C[],
+  enrolments: readonly Enrolment[],
+): C[] {
   const taken = new Set(enrolments.flatMap((row) => (row.classes ? [row.classes.id] : [])))
-  return classes.filter((klass) => !taken.has(String(klass.id)))
+  return classes.filter((klass) => !taken.has(klass.id))
 }
 
 /** "Monday 8:00 AM–9:00 AM · Room 4"; "—" without a day (Sunday is day 0). */
