@@ -1,5 +1,5 @@
 import { useMutation, useQueries, useQuery, useQueryClient } from '@tanstack/react-query'
-import type { QueryKey } from '@tanstack/react-query'
+import type { QueryKey, UseQueryResult } from '@tanstack/react-query'
 import { untypedBackend } from '../core/backend/backend-client'
 import { isDesktop } from './desktop'
 import { embedLocal } from './embed-local'
@@ -149,6 +149,35 @@ export function useDefinedQueries<K extends TableName, R>(query: DefinedQuery<K,
         enabled: options.enabled ?? true,
       }
     }),
+  })
+}
+
+/** Reads taken together: each read's state, and the rows of them all in one list. */
+export interface JoinedReads<R> {
+  reads: UseQueryResult<R[]>[]
+  data: R[]
+}
+
+// One function for every call, so the library keeps the joined list until a read changes.
+function joinReads<R>(reads: UseQueryResult<R[]>[]): JoinedReads<R> {
+  return { reads, data: reads.flatMap((read) => read.data ?? []) }
+}
+
+/**
+ * Several defined reads of one kind (one per filter) as `useDefinedQueries` takes them, their rows
+ * joined: a screen reads the rows of the few records it shows instead of the whole kind.
+ */
+export function useJoinedQueries<K extends TableName, R>(query: DefinedQuery<K, R>, list: ReadOptions[]) {
+  return useQueries({
+    queries: list.map((options) => {
+      const read = readOf(query, options)
+      return {
+        queryKey: tableQueryKey(query.kind, read),
+        queryFn: () => readTable<R>(query.kind, read),
+        enabled: options.enabled ?? true,
+      }
+    }),
+    combine: joinReads<R>,
   })
 }
 

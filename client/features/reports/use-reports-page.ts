@@ -2,11 +2,12 @@ import { useEffect, useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { useClasses, useRoster } from '../../data/core-queries'
 import { useProfile } from '../../data/profile'
-import { useAggregate, useTableQuery } from '../../data/table-hooks'
+import { useAggregate } from '../../data/table-hooks'
 import { combineStatus, readStatus } from '../../ui/query-state'
 import { matchesSearch, rosterStudents } from '../assessment/attendance/attendance-model'
 import { normalizeMarks, scaleMax } from '../assessment/grading/grades'
 import { useGradeBands, useGradingReads } from '../assessment/grading/grading-hooks'
+import { useStudentMarks } from '../assessment/marks/learner-marks'
 import { attendanceStudentTally } from '../assessment/queries'
 import { batchFigures, batchRows } from './batch-model'
 import { resolveTerm } from './report-card-model'
@@ -31,8 +32,12 @@ export function useReportsPage() {
   const classSubjectRead = useClassSubjectsWithNames(classId)
   const { data: classSubjects = [] } = classSubjectRead
   const { grading, read: gradingRead } = useGradingReads()
-  const marksRead = useTableQuery('marks')
-  const { data: marks = [] } = marksRead
+  const rosterRead = useRoster(classId)
+  const { data: enrolments } = rosterRead
+  const roster = useMemo(() => rosterStudents(enrolments), [enrolments])
+  const learnerIds = useMemo(() => roster.map((student) => student.id), [roster])
+  // The class's learners' marks, each learner's read on its own: never every mark of the school.
+  const { data: marks, reads: marksReads } = useStudentMarks(learnerIds)
   const termsRead = useTermsByStart()
   const { data: terms = [] } = termsRead
   // The term a card opens on, so each summary matches the card it links to.
@@ -42,20 +47,18 @@ export function useReportsPage() {
   const { data: bands = [] } = bandsRead
   const attendanceRead = useAggregate(attendanceStudentTally, { eq: { class_id: classId }, enabled: Boolean(classId) })
   const { data: attendance = [] } = attendanceRead
-  const rosterRead = useRoster(classId)
-  const { data: enrolments } = rosterRead
   const learnersRead = readStatus(classRead, rosterRead)
   const marksFiguresRead = combineStatus(
     learnersRead,
     gradingRead,
-    readStatus(classSubjectRead, marksRead, termsRead, bandsRead),
+    readStatus(classSubjectRead, termsRead, bandsRead, ...marksReads),
   )
   const attendanceFigureRead = combineStatus(learnersRead, readStatus(attendanceRead))
 
   const entries = useMemo(() => normalizeMarks(marks, grading), [marks, grading])
   const rows = useMemo(
-    () => batchRows({ roster: rosterStudents(enrolments), classSubjects, entries, classId, termId, attendance }),
-    [enrolments, classSubjects, entries, classId, termId, attendance],
+    () => batchRows({ roster, classSubjects, entries, classId, termId, attendance }),
+    [roster, classSubjects, entries, classId, termId, attendance],
   )
   const figures = batchFigures(rows)
   const className = klass ? klass.name : ''
