@@ -1,8 +1,8 @@
 // The desktop host on the demonstration school: signed in as the administrator (whose navigation
 // holds every page the other roles have), it waits for the first sync, opens every page as its
 // link does and times each to its data, then stays idle. Prints the memory (PSS) of the host's
-// process tree after the tour, a minute later and at the end of the idle time, and the processor
-// share it used over the idle time. Not a test.
+// process tree after the first sync, after each page, after the tour, a minute later and at the
+// end of the idle time, and the processor share each program used over the idle time. Not a test.
 //   node bench/desktop-pages.ts    (TALVO_BENCH_SCHOOL=regular, TALVO_BENCH_IDLE_SECONDS=600)
 import { execFile } from 'node:child_process'
 import { join } from 'node:path'
@@ -13,7 +13,7 @@ import { startDesktopRig, stopDesktopRig, type DesktopRig } from '../e2e/support
 import { atPath, mirrorFile, signInThroughForm } from '../e2e/support/desktop-page.ts'
 import { repoRoot, startWebDeployment } from '../e2e/support/web-deployment.ts'
 import { newSession } from '../e2e/support/webdriver.ts'
-import { cpuSeconds, findProcess, pssByProgram, pssMiB } from './process-tree.ts'
+import { cpuByProgram, cpuSeconds, findProcess, pssByProgram, pssMiB } from './process-tree.ts'
 import { report } from './report.ts'
 
 const large = (process.env.TALVO_BENCH_SCHOOL ?? 'large') === 'large'
@@ -80,9 +80,18 @@ try {
     const paths = ADMIN_NAV.flatMap((entry) =>
       entry.type === 'group' ? entry.items.map((item) => item.to) : [entry.to],
     )
+    const afterSync = await pssMiB(host)
+    report({ measure: 'desktop memory after the first sync (PSS of the process tree)', value: afterSync, unit: 'MiB' })
     for (const path of paths) {
       const ms = await session.executeAsync<number>(VISIT, path)
       report({ measure: `desktop admin ${path}: time to data`, value: Math.max(ms, 0.001), unit: 'ms' })
+      // What the page holds once shown: the tree's memory beside what it was after the first sync.
+      report({
+        measure: `desktop admin ${path}: memory`,
+        value: await pssMiB(host),
+        unit: 'MiB',
+        reference: { label: 'after the first sync', value: afterSync },
+      })
     }
 
     const afterTour = await pssMiB(host)
@@ -90,9 +99,12 @@ try {
     // must not grow and the processor stay nearly still.
     await pause(SETTLE_SECONDS * 1000)
     const idleStart = await pssMiB(host)
+    const programsAtIdleStart = await pssByProgram(host)
     const cpuBefore = await cpuSeconds(host)
+    const programsBefore = await cpuByProgram(host)
     await pause(idleSeconds * 1000)
     const cpuAfter = await cpuSeconds(host)
+    const programsAfter = await cpuByProgram(host)
     const idleEnd = await pssMiB(host)
     report({ measure: 'desktop memory after every page (PSS of the process tree)', value: afterTour, unit: 'MiB' })
     report({
@@ -109,13 +121,26 @@ try {
     })
     // Which program holds it: the host, its web process or its network process.
     for (const [program, mib] of await pssByProgram(host)) {
-      if (mib >= 10) report({ measure: `desktop memory at the end, ${program}`, value: mib, unit: 'MiB' })
+      const before = programsAtIdleStart.get(program)
+      if (mib >= 10)
+        report({
+          measure: `desktop memory at the end, ${program}`,
+          value: mib,
+          unit: 'MiB',
+          ...(before ? { reference: { label: 'at the start of the idle time', value: before } } : {}),
+        })
     }
     report({
       measure: `desktop idle processor share over ${idleSeconds} s`,
       value: ((cpuAfter - cpuBefore) / idleSeconds) * 100,
       unit: '% of a core',
     })
+    // Which program wakes while idle.
+    for (const [program, seconds] of programsAfter) {
+      const share = ((seconds - (programsBefore.get(program) ?? 0)) / idleSeconds) * 100
+      if (share >= 0.05)
+        report({ measure: `desktop idle processor share, ${program}`, value: share, unit: '% of a core' })
+    }
   } finally {
     await session.close()
   }

@@ -35,6 +35,19 @@ export async function cpuSeconds(root: number): Promise<number> {
   return ticks / 100
 }
 
+/** Processor seconds each program in the tree has used so far, by its process name. */
+export async function cpuByProgram(root: number): Promise<Map<string, number>> {
+  const byName = new Map<string, number>()
+  for (const pid of await processTree(root)) {
+    const name = (await readFile(`/proc/${pid}/comm`, 'utf8').catch(() => '')).trim()
+    const stat = await readFile(`/proc/${pid}/stat`, 'utf8').catch(() => '')
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ')
+    const seconds = (Number(fields[11] ?? 0) + Number(fields[12] ?? 0)) / 100
+    if (name) byName.set(name, (byName.get(name) ?? 0) + seconds)
+  }
+  return byName
+}
+
 /** The first process whose command line contains `text`. */
 export async function findProcess(text: string): Promise<number> {
   for (const name of await readdir('/proc')) {

@@ -123,6 +123,17 @@ export async function enqueueWrite(
     values: [crypto.randomUUID(), table, rowId, op, payload ? JSON.stringify(payload) : '{}', baseUpdatedAt, nowIso()],
   })
   await inTransaction(db, statements)
+  for (const listener of enqueueListeners) listener()
+}
+
+const enqueueListeners = new Set<() => void>()
+
+/** Calls `listener` after each change this window queues; returns what stops it. */
+export function onEnqueued(listener: () => void): () => void {
+  enqueueListeners.add(listener)
+  return () => {
+    enqueueListeners.delete(listener)
+  }
 }
 
 /**

@@ -1,16 +1,26 @@
-import { useQuery } from '@tanstack/react-query'
+import { useEffect } from 'react'
+import { useQuery, useQueryClient } from '@tanstack/react-query'
 import { isDesktop } from './desktop'
 import { getLocalDb } from './local-store'
+import { onEnqueued } from './outbox'
 
-// Writes come from every screen and invalidate their own reads only; a short poll of one count
-// keeps the number beside the Sync button true without each of them knowing about it.
-const PENDING_REFRESH_MS = 3_000
+// The count is read again at once when this window queues a change, and after every sync run that
+// sent or settled one (the run reads every screen again); the slow poll only catches what neither
+// saw. A poll every few seconds kept an idle window waking the shell for a count that had not moved.
+const PENDING_REFRESH_MS = 30_000
+const PENDING_KEY = ['outbox-count']
 
 /** How many changes made on this device wait in the outbox to be sent (0 outside the shell). */
 export function usePendingCount(): number {
+  const queryClient = useQueryClient()
+  const desktop = isDesktop()
+  useEffect(() => {
+    if (!desktop) return
+    return onEnqueued(() => void queryClient.invalidateQueries({ queryKey: PENDING_KEY }))
+  }, [desktop, queryClient])
   const { data } = useQuery({
-    queryKey: ['outbox-count'],
-    enabled: isDesktop(),
+    queryKey: PENDING_KEY,
+    enabled: desktop,
     refetchInterval: PENDING_REFRESH_MS,
     queryFn: async () => {
       const [row] = await (await getLocalDb()).select<{ count: number }>('SELECT COUNT(*) AS count FROM outbox')

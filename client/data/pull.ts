@@ -234,12 +234,15 @@ async function pullChanges(walk: Walk, kind: MirroredTable, known: KindState): P
   for (;;) {
     const versions = await next
     if (versions.length === VERSION_PAGE_SIZE) next = read(String(versions.at(-1)?.id))
-    const stale = await walk.db.select<{ id: string }>(
-      `SELECT json_extract(value, '$.id') AS id FROM json_each(?) WHERE NOT EXISTS (SELECT 1 FROM ${kind} ` +
-        `WHERE ${kind}.id = json_extract(value, '$.id') ` +
-        `AND json_extract(${kind}.data, '$.updated_at') IS json_extract(value, '$.updated_at'))`,
-      [versions],
-    )
+    const stale =
+      versions.length === 0
+        ? []
+        : await walk.db.select<{ id: string }>(
+            `SELECT json_extract(value, '$.id') AS id FROM json_each(?) WHERE NOT EXISTS (SELECT 1 FROM ${kind} ` +
+              `WHERE ${kind}.id = json_extract(value, '$.id') ` +
+              `AND json_extract(${kind}.data, '$.updated_at') IS json_extract(value, '$.updated_at'))`,
+            [versions],
+          )
     for (let start = 0; start < stale.length; start += IDS_PER_REQUEST) {
       const ids = stale.slice(start, start + IDS_PER_REQUEST).map((row) => row.id)
       const rows = await fetchPage(walk, kind, null, { ids })
@@ -249,8 +252,11 @@ async function pullChanges(walk: Walk, kind: MirroredTable, known: KindState): P
       walk.onPage()
     }
     if (versions.length < VERSION_PAGE_SIZE) {
+      const moved = known.mark !== mark
       walk.state.kinds[kind] = { mark }
-      await inTransaction(walk.db, [stateStatement(walk.state)])
+      // A mark that has not moved is stored already: writing it again for every kind on every
+      // run was most of what an idle window's minute sync did to the mirror.
+      if (moved) await inTransaction(walk.db, [stateStatement(walk.state)])
       return
     }
   }

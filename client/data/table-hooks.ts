@@ -1,10 +1,10 @@
 import { useMutation, useQueries, useQuery, useQueryClient } from '@tanstack/react-query'
-import type { QueryKey } from '@tanstack/react-query'
+import type { QueryKey, UseQueryResult } from '@tanstack/react-query'
 import { untypedBackend } from '../core/backend/backend-client'
 import { isDesktop } from './desktop'
 import { embedLocal } from './embed-local'
 import type { EmbedSpec } from './embed-local'
-import { localAggregate, localQuery, localQueryIn } from './local-store'
+import { localAggregate, localQuery } from './local-store'
 import type { MirroredTable } from './mirror-schema'
 import { keptFilterEntries } from './mirror-query'
 import type { DataRecord, FilterValue, QueryOrder } from './mirror-query'
@@ -12,7 +12,7 @@ import { readAggregatePages, readKeysetPages, readOrderedPages, selectWithColumn
 import type { DefinedAggregate } from './queries/define-aggregate'
 import { defineQuery } from './queries/define-query'
 import type { DefinedQuery } from './queries/define-query'
-import type { Row, TableName } from './schema/database'
+import type { TableName } from './schema/database'
 import {
   deleteLocal,
   deleteRemote,
@@ -157,6 +157,35 @@ export function useDefinedQueries<K extends TableName, R>(query: DefinedQuery<K,
   })
 }
 
+/** Reads taken together: each read's state, and the rows of them all in one list. */
+export interface JoinedReads<R> {
+  reads: UseQueryResult<R[]>[]
+  data: R[]
+}
+
+// One function for every call, so the library keeps the joined list until a read changes.
+function joinReads<R>(reads: UseQueryResult<R[]>[]): JoinedReads<R> {
+  return { reads, data: reads.flatMap((read) => read.data ?? []) }
+}
+
+/**
+ * Several defined reads of one kind (one per filter) as `useDefinedQueries` takes them, their rows
+ * joined: a screen reads the rows of the few records it shows instead of the whole kind.
+ */
+export function useJoinedQueries<K extends TableName, R>(query: DefinedQuery<K, R>, list: ReadOptions[]) {
+  return useQueries({
+    queries: list.map((options) => {
+      const read = readOf(query, options)
+      return {
+        queryKey: tableQueryKey(query.kind, read),
+        queryFn: () => readTable<R>(query.kind, read),
+        enabled: options.enabled ?? true,
+      }
+    }),
+    combine: joinReads<R>,
+  })
+}
+
 /** Every column of a kind's rows. */
 export function useTableQuery<K extends TableName>(kind: K, options: ReadOptions = {}) {
   return useDefinedQuery(defineQuery(kind), options)
@@ -165,50 +194,6 @@ export function useTableQuery<K extends TableName>(kind: K, options: ReadOptions
 /** Several whole-row reads of one kind at once (one per filter). */
 export function useTableQueries<K extends TableName>(kind: K, list: ReadOptions[]) {
   return useDefinedQueries(defineQuery(kind), list)
-}
-
-// Keeps each request's address short whatever the list's length.
-const IN_LIST_CHUNK = 100
-
-/** Every row of a kind whose `column` holds one of `values` (none for an empty list), in no set order. */
-export async function readTableIn<K extends TableName>(
-  kind: K,
-  column: string,
-  values: readonly string[],
-): Promise<Row<K>[]> {
-  const unique = [...new Set(values)]
-  if (unique.length === 0) return []
-  // The mirror holds the backend's rows as they were pulled: the catalogue's row type describes them.
-  if (tableRoad(kind) === 'local') return localQueryIn<Row<K>>(kind as MirroredTable, column, unique)
-  const chunks: string[][] = []
-  for (let i = 0; i < unique.length; i += IN_LIST_CHUNK) chunks.push(unique.slice(i, i + IN_LIST_CHUNK))
-  const pages = await Promise.all(
-    chunks.map((chunk) =>
-      readKeysetPages<Row<K>>((afterId, size, counted) => {
-        let request = untypedBackend
-          .from(kind)
-          .select('*', counted ? { count: 'exact' } : undefined)
-          .in(column, chunk)
-        if (afterId !== null) request = request.gt('id', afterId)
-        return request.order('id', { ascending: true }).limit(size)
-      }),
-    ),
-  )
-  return pages.flat()
-}
-
-/** The rows of a kind whose `column` holds one of `values`, cached under the kind like the other reads. */
-export function useTableQueryIn<K extends TableName>(
-  kind: K,
-  column: string,
-  values: readonly string[],
-  enabled = true,
-) {
-  return useQuery({
-    queryKey: [kind, 'in', column, [...new Set(values)].sort(), tableRoad(kind)],
-    queryFn: () => readTableIn(kind, column, values),
-    enabled,
-  })
 }
 
 /** A figure outside a hook, on the same road as `useAggregate` takes. */

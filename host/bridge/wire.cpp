@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 
 namespace talvo::bridge {
 
@@ -53,10 +54,17 @@ Request parse_request(std::string_view text, std::string_view run_key) {
 }
 
 std::string format_reply(const Outcome& outcome) {
-    Json reply =
-        outcome.ok ? Json{{"ok", true}, {"value", outcome.value}} : Json{{"ok", false}, {"error", outcome.error}};
     // Text that is not valid UTF-8 is replaced rather than failing the whole reply.
-    return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+    constexpr auto kReplace = Json::error_handler_t::replace;
+    if (!outcome.ok) return Json{{"ok", false}, {"error", outcome.error}}.dump(-1, ' ', false, kReplace);
+    // The value is written where it stands, never copied into a reply object first: a reply of
+    // table rows runs to many megabytes, and a copy of its tree doubled what the host held for it.
+    constexpr std::string_view kHead = R"({"ok":true,"value":)";
+    const std::string value = outcome.value.dump(-1, ' ', false, kReplace);
+    std::string text;
+    text.reserve(kHead.size() + value.size() + 1);
+    text.append(kHead).append(value).push_back('}');
+    return text;
 }
 
 grants::OriginKind classify_origin(std::string_view page_uri, std::string_view private_origin) {

@@ -5,6 +5,7 @@ import { isDesktop } from '../../data/desktop'
 import type { Row } from '../../data/schema/database'
 import { useRole } from '../../data/profile'
 import { useDefinedQuery, useTableQuery } from '../../data/table-hooks'
+import { useStudentMarks } from '../assessment/marks/learner-marks'
 import { classStanding } from '../assessment/grading/class-standing'
 import { normalizeMarks, type GradingData } from '../assessment/grading/grades'
 import { useGradingData } from '../assessment/grading/grading-hooks'
@@ -96,12 +97,15 @@ export function useClassRank(
     },
   })
   const local = wanted && fromMirror
-  const marks = useTableQuery('marks', { enabled: local })
   const enrolments = useTableQuery('enrollments', { eq: { class_id: classId }, enabled: local })
+  const classmates = useMemo(() => (enrolments.data ?? []).map((row) => String(row.student_id)), [enrolments.data])
+  const marks = useStudentMarks(classmates, local)
+  const marksArrived = marks.reads.every((read) => read.data !== undefined)
+  const marksLoading = marks.reads.some((read) => read.isLoading)
   const grading = useGradingData()
   const mirrorRank = useMemo(
     () =>
-      local && marks.data && enrolments.data && !grading.isLoading
+      local && marksArrived && enrolments.data && !grading.isLoading
         ? rankFromRows({
             marks: marks.data,
             grading,
@@ -112,15 +116,15 @@ export function useClassRank(
             termId,
           })
         : undefined,
-    [local, marks.data, enrolments.data, grading, classSubjects, studentId, classId, termId],
+    [local, marksArrived, marks.data, enrolments.data, grading, classSubjects, studentId, classId, termId],
   )
   if (!fromMirror)
     return { data: remote.data, isLoading: remote.isLoading, error: remote.error, refetch: remote.refetch }
   return {
     data: mirrorRank,
-    isLoading: marks.isLoading || enrolments.isLoading || grading.isLoading,
-    error: marks.error ?? enrolments.error ?? null,
-    refetch: () => Promise.all([marks.refetch(), enrolments.refetch()]),
+    isLoading: marksLoading || enrolments.isLoading || grading.isLoading,
+    error: marks.reads.find((read) => read.error)?.error ?? enrolments.error ?? null,
+    refetch: () => Promise.all([...marks.reads.map((read) => read.refetch()), enrolments.refetch()]),
   }
 }
 

@@ -2,11 +2,12 @@ import { useEffect, useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { useClasses, useRoster } from '../../data/core-queries'
 import { useProfile } from '../../data/profile'
-import { useAggregate, useTableQueryIn } from '../../data/table-hooks'
+import { useAggregate } from '../../data/table-hooks'
 import { combineStatus, readStatus } from '../../ui/query-state'
 import { matchesSearch, rosterStudents } from '../assessment/attendance/attendance-model'
 import { normalizeMarks, scaleMax } from '../assessment/grading/grades'
 import { useGradeBands, useGradingReads } from '../assessment/grading/grading-hooks'
+import { useStudentMarks } from '../assessment/marks/learner-marks'
 import { attendanceStudentTally } from '../assessment/queries'
 import { batchFigures, batchRows } from './batch-model'
 import { resolveTerm } from './report-card-model'
@@ -31,6 +32,12 @@ export function useReportsPage() {
   const classSubjectRead = useClassSubjectsWithNames(classId)
   const { data: classSubjects = [] } = classSubjectRead
   const { grading, read: gradingRead } = useGradingReads()
+  const rosterRead = useRoster(classId)
+  const { data: enrolments } = rosterRead
+  const roster = useMemo(() => rosterStudents(enrolments), [enrolments])
+  const learnerIds = useMemo(() => roster.map((student) => student.id), [roster])
+  // The class's learners' marks, each learner's read on its own: never every mark of the school.
+  const { data: marks, reads: marksReads } = useStudentMarks(learnerIds)
   const termsRead = useTermsByStart()
   const { data: terms = [] } = termsRead
   // The term a card opens on, so each summary matches the card it links to.
@@ -40,22 +47,11 @@ export function useReportsPage() {
   const { data: bands = [] } = bandsRead
   const attendanceRead = useAggregate(attendanceStudentTally, { eq: { class_id: classId }, enabled: Boolean(classId) })
   const { data: attendance = [] } = attendanceRead
-  const rosterRead = useRoster(classId)
-  const { data: enrolments } = rosterRead
-  const roster = useMemo(() => rosterStudents(enrolments), [enrolments])
-  // Only the roster's marks can count for the class, so the page reads no one else's.
-  const marksRead = useTableQueryIn(
-    'marks',
-    'student_id',
-    roster.map((student) => student.id),
-    enrolments !== undefined,
-  )
-  const { data: marks = [] } = marksRead
   const learnersRead = readStatus(classRead, rosterRead)
   const marksFiguresRead = combineStatus(
     learnersRead,
     gradingRead,
-    readStatus(classSubjectRead, marksRead, termsRead, bandsRead),
+    readStatus(classSubjectRead, termsRead, bandsRead, ...marksReads),
   )
   const attendanceFigureRead = combineStatus(learnersRead, readStatus(attendanceRead))
 

@@ -5,7 +5,7 @@ import { useMemo, useState } from 'react'
 import { useRoster } from '../../../data/core-queries'
 import type { RowOf } from '../../../data/queries/define-query'
 import { useProfile } from '../../../data/profile'
-import { useDefinedQuery, useTableQuery } from '../../../data/table-hooks'
+import { useDefinedQuery } from '../../../data/table-hooks'
 import { rosterStudents, sortByName } from '../attendance/attendance-model'
 import { useDrafts } from '../drafts'
 import { normalizeMarks, scaleMax } from '../grading/grades'
@@ -13,6 +13,7 @@ import { useGradingData, useGradingSetup } from '../grading/grading-hooks'
 import { checkMax, numberField } from '../marks-checks'
 import { classSubjectsWithSubject } from '../queries'
 import { useScoreEntries } from '../score-entries'
+import { useClassMarks } from './learner-marks'
 import { classMarks, classOverallRows, seededOutOf, selectionMarks, storedMaxima, storedScores } from './marks-model'
 
 export const subjectName = (link: RowOf<typeof classSubjectsWithSubject>) => link.subjects?.name ?? ''
@@ -27,9 +28,10 @@ export function useClassMarksPanel(classId: string) {
     enabled: Boolean(classId),
   })
   const links = useMemo(() => [...rawLinks].sort((a, b) => subjectName(a).localeCompare(subjectName(b))), [rawLinks])
-  const { data: marks = [] } = useTableQuery('marks', { enabled: Boolean(termId) })
   const { data: enrolments } = useRoster(classId)
   const roster = useMemo(() => sortByName(rosterStudents(enrolments)), [enrolments])
+  const learnerIds = useMemo(() => roster.map((student) => student.id), [roster])
+  const marks = useClassMarks(classId, learnerIds, Boolean(termId))
 
   const [chosenSubject, setChosenSubject] = useState('')
   const [chosenType, setChosenType] = useState('')
