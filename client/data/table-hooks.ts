@@ -1,10 +1,11 @@
 import { useMutation, useQueries, useQuery, useQueryClient } from '@tanstack/react-query'
 import type { QueryKey, UseQueryResult } from '@tanstack/react-query'
+import { useMemo } from 'react'
 import { untypedBackend } from '../core/backend/backend-client'
 import { isDesktop } from './desktop'
 import { embedLocal } from './embed-local'
 import type { EmbedSpec } from './embed-local'
-import { localAggregate, localQuery } from './local-store'
+import { localAggregate, localQuery, localQueryIn } from './local-store'
 import type { MirroredTable } from './mirror-schema'
 import { keptFilterEntries } from './mirror-query'
 import type { DataRecord, FilterValue, QueryOrder } from './mirror-query'
@@ -12,7 +13,7 @@ import { readAggregatePages, readKeysetPages, readOrderedPages, selectWithColumn
 import type { DefinedAggregate } from './queries/define-aggregate'
 import { defineQuery } from './queries/define-query'
 import type { DefinedQuery } from './queries/define-query'
-import type { TableName } from './schema/database'
+import type { Row, TableName } from './schema/database'
 import {
   deleteLocal,
   deleteRemote,
@@ -168,20 +169,53 @@ function joinReads<R>(reads: UseQueryResult<R[]>[]): JoinedReads<R> {
   return { reads, data: reads.flatMap((read) => read.data ?? []) }
 }
 
+/** Values per request when a read names its rows by a list (keeps each address short). */
+const IN_LIST_CHUNK = 100
+
+async function readTableIn<K extends TableName, R>(
+  query: DefinedQuery<K, R>,
+  column: string,
+  values: readonly string[],
+): Promise<R[]> {
+  if (tableRoad(query.kind) === 'local' && (!query.select.includes('(') || query.embeds !== undefined)) {
+    const records = await localQueryIn(query.kind as MirroredTable, column, [...values])
+    return (query.embeds ? await embedLocal(records, query.embeds) : records) as R[]
+  }
+  const withId = selectWithId(query.select)
+  const rows = await readKeysetPages<DataRecord>((afterId, size, counted) => {
+    let request = untypedBackend
+      .from(query.kind)
+      .select(withId, counted ? { count: 'exact' } : undefined)
+      .in(column, [...values])
+    if (afterId !== null) request = request.gt('id', afterId)
+    return request.order('id', { ascending: true }).limit(size)
+  })
+  if (withId !== query.select) for (const row of rows) delete row.id
+  return rows as R[]
+}
+
 /**
- * Several defined reads of one kind (one per filter) as `useDefinedQueries` takes them, their rows
- * joined: a screen reads the rows of the few records it shows instead of the whole kind.
+ * A defined read of the rows whose `column` holds one of `values`, one request per hundred values,
+ * joined: a screen reads the rows of the records it shows, in a few requests, never the whole kind.
  */
-export function useJoinedQueries<K extends TableName, R>(query: DefinedQuery<K, R>, list: ReadOptions[]) {
+export function useDefinedQueryIn<K extends TableName, R>(
+  query: DefinedQuery<K, R>,
+  column: keyof Row<K> & string,
+  values: readonly string[],
+  enabled = true,
+) {
+  const chunks = useMemo(() => {
+    const sorted = [...new Set(values)].sort()
+    const list: string[][] = []
+    for (let i = 0; i < sorted.length; i += IN_LIST_CHUNK) list.push(sorted.slice(i, i + IN_LIST_CHUNK))
+    return list
+  }, [values])
   return useQueries({
-    queries: list.map((options) => {
-      const read = readOf(query, options)
-      return {
-        queryKey: tableQueryKey(query.kind, read),
-        queryFn: () => readTable<R>(query.kind, read),
-        enabled: options.enabled ?? true,
-      }
-    }),
+    queries: chunks.map((chunk) => ({
+      queryKey: [query.kind, query.select, 'in', column, chunk, tableRoad(query.kind)],
+      queryFn: () => readTableIn(query, column, chunk),
+      enabled,
+    })),
     combine: joinReads<R>,
   })
 }

@@ -1,20 +1,16 @@
 import { useMemo } from 'react'
 import { defineQuery, type RowOf } from '../../../data/queries/define-query'
-import { useJoinedQueries, useTableQuery } from '../../../data/table-hooks'
+import { useDefinedQueryIn, useTableQuery } from '../../../data/table-hooks'
 
 const everyMark = defineQuery('marks')
 
 /**
- * The marks of the given students, one read each (the very read a student's own card takes): a
- * class's figures need its learners' marks only, never every mark of the school, which on a large
- * school held the page's memory at hundreds of megabytes.
+ * The marks of the given students, a request per hundred of them: a class's figures need its
+ * learners' marks only, never every mark of the school, which on a large school held the page's
+ * memory at hundreds of megabytes.
  */
 export function useStudentMarks(studentIds: readonly string[], enabled = true) {
-  const distinct = useMemo(() => [...new Set(studentIds)], [studentIds])
-  return useJoinedQueries(
-    everyMark,
-    distinct.map((id) => ({ eq: { student_id: id }, enabled })),
-  )
+  return useDefinedQueryIn(everyMark, 'student_id', studentIds, enabled)
 }
 
 type Mark = RowOf<typeof everyMark>
