@@ -19,7 +19,7 @@ export default tseslint.config(
       '.local/',
       'e2e/.artifacts/',
       // Written by the router's generator.
-      'client/core/routeTree.gen.ts',
+      'client/app/routeTree.gen.ts',
       // The host's page scripts and test fixtures are plain scripts the host embeds as they are.
       'host/',
     ],

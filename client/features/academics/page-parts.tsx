@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react'
-import type { DataRecord } from '../../data/mirror-query'
+import type { DataRecord } from '../../data/store/mirror-query'
 import { SelectItem } from '../../ui/select'
 
 /** The academic pages' heading: a small eyebrow, the title, a summary line and the page's buttons. */

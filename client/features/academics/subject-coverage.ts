@@ -1,6 +1,6 @@
 /** Subjects' coverage figures, filters and CSV, as pure functions of the rows read. */
-import { csvText } from '../../data/csv'
-import type { DataRecord } from '../../data/mirror-query'
+import { csvText } from '../../data/values/csv'
+import type { DataRecord } from '../../data/store/mirror-query'
 import type { ClassCount } from './class-insights'
 
 export interface SubjectCoverage {

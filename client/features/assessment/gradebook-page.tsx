@@ -2,10 +2,10 @@ import { useMemo, useState } from 'react'
 import type { FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Download, Plus, Trash2 } from 'lucide-react'
-import { useRoster } from '../../data/core-queries'
-import { downloadText } from '../../data/csv'
-import type { DataRecord } from '../../data/mirror-query'
-import { useProfile } from '../../data/profile'
+import { useRoster } from '../../data/hooks/core-queries'
+import { downloadText } from '../../data/values/csv'
+import type { DataRecord } from '../../data/store/mirror-query'
+import { useProfile } from '../../data/hooks/profile'
 import {
   useDefinedQuery,
   useTableDelete,
@@ -13,7 +13,7 @@ import {
   useTableQuery,
   useTableSave,
   useTableUpsert,
-} from '../../data/table-hooks'
+} from '../../data/hooks/table-hooks'
 import { gradebookLinks } from './queries'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'

@@ -1,6 +1,6 @@
 // The term ledger's arithmetic: charges (net of their discount) against payments.
-import { formatDay } from '../../data/format'
-import type { DataRecord } from '../../data/mirror-query'
+import { formatDay } from '../../data/values/format'
+import type { DataRecord } from '../../data/store/mirror-query'
 
 export interface Charge extends DataRecord {
   amount_due?: number | string | null

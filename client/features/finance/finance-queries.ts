@@ -1,9 +1,9 @@
 // Reads of the two ledgers, on either road through the table hooks.
 import { useMemo } from 'react'
 import { useQuery } from '@tanstack/react-query'
-import type { DataRecord } from '../../data/mirror-query'
+import type { DataRecord } from '../../data/store/mirror-query'
 import type { RowOf } from '../../data/queries/define-query'
-import { readDefined, useDefinedQuery, useTableQuery } from '../../data/table-hooks'
+import { readDefined, useDefinedQuery, useTableQuery } from '../../data/hooks/table-hooks'
 import { foldOutstanding, sortByPaymentTime, sumPaid, totalNet } from './fee-math'
 import type { OutstandingRow } from './fee-math'
 import { isInvoicePayment, receiptFigures } from './ledger-figures'

@@ -1,7 +1,7 @@
 // Figures, filters and exports of the outstanding-fees page, the finance page and the receipt.
-import { csvText } from '../../data/csv'
-import type { DataRecord } from '../../data/mirror-query'
-import { wholePercent } from '../../data/rounding'
+import { csvText } from '../../data/values/csv'
+import type { DataRecord } from '../../data/store/mirror-query'
+import { wholePercent } from '../../data/values/rounding'
 import { amountOf, paymentTime, studentName, sumPaid } from './fee-math'
 import type { OutstandingRow, PaymentLike } from './fee-math'
 

@@ -1,7 +1,7 @@
 // The report batches' figures: a summary per roster student on a fixed scale out of 20, with the
 // class's shared places and attendance as present ÷ days.
-import type { DataRecord } from '../../data/mirror-query'
-import { round2 } from '../../data/rounding'
+import type { DataRecord } from '../../data/store/mirror-query'
+import { round2 } from '../../data/values/rounding'
 import {
   emptyTally,
   presentRate,

@@ -1,6 +1,6 @@
 import { Link, useParams } from '@tanstack/react-router'
-import { useStudent, useStudentClasses } from '../../data/core-queries'
-import type { DataRecord } from '../../data/mirror-query'
+import { useStudent, useStudentClasses } from '../../data/hooks/core-queries'
+import type { DataRecord } from '../../data/store/mirror-query'
 import { Button } from '../../ui/button'
 import { DetailSkeleton } from '../../ui/skeletons'
 import { useLogoUrl, useSchool } from '../setup/school-hooks'

@@ -1,5 +1,5 @@
 // What the report card shows, from the reads it makes: the term, the results and the term's attendance.
-import type { DataRecord } from '../../data/mirror-query'
+import type { DataRecord } from '../../data/store/mirror-query'
 import { attendedRate, tallyRecords, type AttendanceTally } from '../assessment/attendance/attendance-model'
 import { classResult, type ClassSubjectResult } from '../assessment/grading/class-standing'
 import type { MarkEntry } from '../assessment/grading/grades'

@@ -1,5 +1,5 @@
 /** The settings forms' rules, as pure functions. */
-import type { DataRecord } from '../../data/mirror-query'
+import type { DataRecord } from '../../data/store/mirror-query'
 
 /** The field's number; 0 when empty or not a number. */
 export function numberOrZero(input: unknown): number {

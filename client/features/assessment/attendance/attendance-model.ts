@@ -1,9 +1,9 @@
 // Attendance figures: tallies, the four rate formulas, recent days, the rows a save writes
 // and the register CSV. Pure, so every screen computes them the same way.
-import { csvText } from '../../../data/csv'
-import type { DataRecord } from '../../../data/mirror-query'
-import { parseLocalDate } from '../../../data/local-date'
-import { wholePercent } from '../../../data/rounding'
+import { csvText } from '../../../data/values/csv'
+import type { DataRecord } from '../../../data/store/mirror-query'
+import { parseLocalDate } from '../../../data/values/local-date'
+import { wholePercent } from '../../../data/values/rounding'
 
 export const ATTENDANCE_STATUSES = ['present', 'absent', 'late', 'excused'] as const
 export type AttendanceStatus = (typeof ATTENDANCE_STATUSES)[number]

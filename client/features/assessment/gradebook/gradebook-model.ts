@@ -1,8 +1,8 @@
 // The gradebook's own subject average, ranking and CSV (every assessment of the class subject,
 // whatever its term; per-term marks do not count here).
-import { csvFileName, csvText } from '../../../data/csv'
-import type { DataRecord } from '../../../data/mirror-query'
-import { round2 } from '../../../data/rounding'
+import { csvFileName, csvText } from '../../../data/values/csv'
+import type { DataRecord } from '../../../data/store/mirror-query'
+import { round2 } from '../../../data/values/rounding'
 import type { Student } from '../attendance/attendance-model'
 import { fullName } from '../attendance/attendance-model'
 import { numberOr, rankOf } from '../grading/grades'

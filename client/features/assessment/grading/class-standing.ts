@@ -3,7 +3,7 @@
 // a student's result in a class and term counts only the marks given in that class, in that term
 // or in no term, per class subject with the class subject's coefficient; equal overalls share a
 // place (competition ranking).
-import type { DataRecord } from '../../../data/mirror-query'
+import type { DataRecord } from '../../../data/store/mirror-query'
 import { inTerm, numberOr, overallAverage, rankOf, weightedPercent, type MarkEntry } from './grades'
 
 export interface ClassSubjectResult {

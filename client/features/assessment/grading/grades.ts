@@ -1,7 +1,7 @@
 // The grading engine: stored marks of both shapes in, percentages, scaled values, bands and
 // ranks out. Pure functions; the two hooks that load their inputs live in grading-hooks.ts.
-import type { DataRecord } from '../../../data/mirror-query'
-import { round2 } from '../../../data/rounding'
+import type { DataRecord } from '../../../data/store/mirror-query'
+import { round2 } from '../../../data/values/rounding'
 
 /** One scored mark, whatever shape it was stored in. */
 export interface MarkEntry {

@@ -1,8 +1,8 @@
 import { useMemo } from 'react'
-import { useCurrentTerm } from '../../../data/core-queries'
-import { useDefinedQuery, useTableQuery } from '../../../data/table-hooks'
+import { useCurrentTerm } from '../../../data/hooks/core-queries'
+import { useDefinedQuery, useTableQuery } from '../../../data/hooks/table-hooks'
 import { gradingAssessments, gradingLinks } from '../queries'
-import type { DataRecord } from '../../../data/mirror-query'
+import type { DataRecord } from '../../../data/store/mirror-query'
 import type { GradeBand, GradingData } from './grades'
 import { readStatus, type ReadStatus } from '../../../ui/query-state'
 

@@ -1,5 +1,5 @@
 // The per-term marks panels: what the class panel seeds and shows, what the student panel shows.
-import type { DataRecord } from '../../../data/mirror-query'
+import type { DataRecord } from '../../../data/store/mirror-query'
 import type { Student } from '../attendance/attendance-model'
 import type { MarkEntry } from '../grading/grades'
 import { inTerm, numberOr, overallAverage, subjectAverage } from '../grading/grades'

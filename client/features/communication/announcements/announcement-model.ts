@@ -1,6 +1,6 @@
 // What the announcement screens compute: labels, the page's filter and counts, the saved values.
 import type { TFunction } from 'i18next'
-import type { DataRecord } from '../../../data/mirror-query'
+import type { DataRecord } from '../../../data/store/mirror-query'
 import type { RowOf } from '../../../data/queries/define-query'
 import type { announcementsWithClass } from '../queries'
 

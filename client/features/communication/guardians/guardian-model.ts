@@ -1,4 +1,4 @@
-import type { DataRecord } from '../../../data/mirror-query'
+import type { DataRecord } from '../../../data/store/mirror-query'
 
 export interface GuardianFormValues {
   full_name: string

@@ -1,5 +1,5 @@
 // Who the signed-in user can message, assembled from the rows each role reads.
-import type { DataRecord } from '../../../data/mirror-query'
+import type { DataRecord } from '../../../data/store/mirror-query'
 
 export interface Contact {
   profileId: string

@@ -1,6 +1,6 @@
 // How the student profile lists a student's classes and what it offers to enrol in.
-import { DAY_NAMES, formatTime } from '../../../data/format'
-import type { DataRecord } from '../../../data/mirror-query'
+import { DAY_NAMES, formatTime } from '../../../data/values/format'
+import type { DataRecord } from '../../../data/store/mirror-query'
 
 export interface EnrolledClass {
   id: string

@@ -1,5 +1,5 @@
-import type { DataRecord } from '../../../data/mirror-query'
-import { wholePercent } from '../../../data/rounding'
+import type { DataRecord } from '../../../data/store/mirror-query'
+import { wholePercent } from '../../../data/values/rounding'
 import { tallyStatus } from '../../academics/attendance-counts'
 import type { StatusCount } from '../../assessment/attendance/attendance-model'
 

@@ -1,5 +1,5 @@
 import { useMemo } from 'react'
-import { useAggregate, useDefinedQuery } from '../../../data/table-hooks'
+import { useAggregate, useDefinedQuery } from '../../../data/hooks/table-hooks'
 import { readStatus } from '../../../ui/query-state'
 import type { ReadStatus } from '../../../ui/query-state'
 import { studentAttendanceCounts, studentCharges, studentEnrolmentClasses, studentPayments } from '../queries'

@@ -1,7 +1,7 @@
 // The teachers directory's data rules: insights, filters, figures, the form and the export.
-import { csvFileName, csvText, downloadText } from '../../../data/csv'
-import type { DataRecord } from '../../../data/mirror-query'
-import { wholePercent } from '../../../data/rounding'
+import { csvFileName, csvText, downloadText } from '../../../data/values/csv'
+import type { DataRecord } from '../../../data/store/mirror-query'
+import { wholePercent } from '../../../data/values/rounding'
 import { tallyStatus } from '../../academics/attendance-counts'
 import type { AttendanceTally } from '../../academics/attendance-counts'
 import type { ClassCount, ClassStatusCount } from '../../academics/class-insights'
