@@ -73,6 +73,24 @@ export default tseslint.config(
     },
   },
   {
+    // The core (backend client, routing rules, root layout) sits under every page: the pages and the
+    // composition root that wires them into routes (client/app) import it, never the other way round.
+    files: ['client/core/**/*.{ts,tsx}'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              regex: '^(\\.\\./)+(app|features|shell|site|accounts)(/|$)',
+              message: 'client/core must not depend on pages or on client/app; move the code to where it is used.',
+            },
+          ],
+        },
+      ],
+    },
+  },
+  {
     files: ['backend/tests/conformance/**/*.ts'],
     // The suite reads the backend's answers untyped, as any client without generated types does.
     rules: { '@typescript-eslint/no-explicit-any': 'off' },
