@@ -19,7 +19,7 @@ export default tseslint.config(
       '.local/',
       'e2e/.artifacts/',
       // Written by the router's generator.
-      'client/core/routeTree.gen.ts',
+      'client/app/routeTree.gen.ts',
       // The host's page scripts and test fixtures are plain scripts the host embeds as they are.
       'host/',
     ],
@@ -76,6 +76,24 @@ export default tseslint.config(
       '@typescript-eslint/no-unused-vars': [
         'error',
         { argsIgnorePattern: '^_', varsIgnorePattern: '^_', caughtErrorsIgnorePattern: '^_' },
+      ],
+    },
+  },
+  {
+    // The core (backend client, routing rules, root layout) sits under every page: the pages and the
+    // composition root that wires them into routes (client/app) import it, never the other way round.
+    files: ['client/core/**/*.{ts,tsx}'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              regex: '^(\\.\\./)+(app|features|shell|site|accounts)(/|$)',
+              message: 'client/core must not depend on pages or on client/app; move the code to where it is used.',
+            },
+          ],
+        },
       ],
     },
   },

@@ -28,9 +28,9 @@ export default defineConfig(({ mode }) => {
         srcDirectory: 'client',
         start: { entry: 'core/start.ts' },
         router: {
-          entry: 'core/router.tsx',
-          routesDirectory: 'core/routes',
-          generatedRouteTree: 'core/routeTree.gen.ts',
+          entry: 'app/router.tsx',
+          routesDirectory: 'app/routes',
+          generatedRouteTree: 'app/routeTree.gen.ts',
         },
         serverFns: { generateFunctionId: generateServerFunctionId },
         spa: { enabled: true },

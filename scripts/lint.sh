@@ -41,6 +41,19 @@ step database-types check_database_types
 # Includes name their file from backend/ or host/, and backend folders never include each other in a circle.
 step includes npx --no-install node scripts/check-includes.ts
 
+# The root layout imports the router's core for one helper the router does not re-export; a core of
+# another version than the one the router itself pins would be a second copy beside the router's own.
+check_router_core() {
+  node -e '
+    const own = require("./package.json").dependencies["@tanstack/router-core"]
+    const pinned = require("./node_modules/@tanstack/react-router/package.json").dependencies["@tanstack/router-core"]
+    if (own !== pinned) {
+      console.error(`@tanstack/router-core is ${own} in package.json, but @tanstack/react-router depends on ${pinned}`)
+      process.exit(1)
+    }'
+}
+step router-core check_router_core
+
 # clang-tidy remembers the units it found clean (scripts/clang-tidy-cached.ts), so a run after a small
 # change re-checks only the units that change reaches.
 run_tidy() {

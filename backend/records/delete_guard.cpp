@@ -13,7 +13,7 @@ struct Hold {
     const char* where;  // over the held table, ?1 = the deleted row's id
 };
 
-// Kept in step with the desktop mirror's check (client/data/delete-holds.ts).
+// Kept in step with the desktop mirror's check (client/data/store/delete-holds.ts).
 const std::vector<Hold>& holds() {
     static const std::vector<Hold> list = {
         {"academic_years", "marks", "term_id IN (SELECT id FROM terms WHERE academic_year_id = ?1)"},

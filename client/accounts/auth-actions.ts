@@ -5,7 +5,7 @@ import { storedSessionUser } from '../core/backend/stored-session'
 import { linkOrigin } from '../core/links/public-origin'
 import { NEEDS_WEB_APP_MESSAGE } from '../core/server/operation-fetch'
 import { registerSchool } from '../core/server/operations'
-import { isDesktop } from '../data/desktop'
+import { isDesktop } from '../data/store/desktop'
 
 /** Something, an at sign, something, a full stop, something; no white space or second at sign. */
 const RESET_EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/

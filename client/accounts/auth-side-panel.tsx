@@ -2,7 +2,7 @@ import { Link } from '@tanstack/react-router'
 import { useTranslation } from 'react-i18next'
 import { CheckCircle2, ShieldCheck } from 'lucide-react'
 import { BRAND_LOGO_URL } from '../core/brand/brand-images'
-import { isDesktop } from '../data/desktop'
+import { isDesktop } from '../data/store/desktop'
 import { HERO_IMAGE_URL } from '../site/images/hero-image'
 
 /** The picture and promises beside the sign-in card on wide screens. */

@@ -1,6 +1,6 @@
 import { AuthApiError, AuthRetryableFetchError } from '@supabase/supabase-js'
 import { afterEach, describe, expect, it } from 'vitest'
-import { BackendCallError } from '../data/record-calls'
+import { BackendCallError } from '../data/sync/record-calls'
 import { i18n } from '../i18n/i18n'
 import { errorText, isUnreachableError } from './error-text'
 

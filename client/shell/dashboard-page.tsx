@@ -1,4 +1,4 @@
-import { useRole } from '../data/profile'
+import { useRole } from '../data/hooks/profile'
 import { PageSkeleton } from '../ui/skeletons'
 import { AdminHome } from '../features/home/admin-home'
 import { ParentHome } from '../features/home/parent-home'

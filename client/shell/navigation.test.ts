@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { Role } from '../data/profile'
+import type { Role } from '../data/hooks/profile'
 import { ADMIN_NAV, groupForPath, isPathAllowed, navigationFor } from './navigation'
 
 describe('allowed paths per role', () => {

@@ -23,7 +23,7 @@ import {
   Wallet,
   type LucideIcon,
 } from 'lucide-react'
-import type { Role } from '../data/profile'
+import type { Role } from '../data/hooks/profile'
 
 export interface NavItem {
   type: 'item'

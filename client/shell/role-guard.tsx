@@ -1,5 +1,5 @@
 import { Navigate, Outlet, useRouterState } from '@tanstack/react-router'
-import { useRole } from '../data/profile'
+import { useRole } from '../data/hooks/profile'
 import { PageSkeleton } from '../ui/skeletons'
 import { isPathAllowed } from './navigation'
 import { useIsPlatformStaff } from './platform-staff'

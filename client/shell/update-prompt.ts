@@ -2,7 +2,7 @@
 // layout, a toast that stays until dismissed, and the install that ends in a restart.
 import { useEffect, useRef } from 'react'
 import { toast } from '../ui/toaster'
-import { isDesktop } from '../data/desktop'
+import { isDesktop } from '../data/store/desktop'
 
 export interface FoundUpdate {
   version: string

@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test'
 import assert from 'node:assert/strict'
 import type { SupabaseClient } from '@supabase/supabase-js'
-import { readAggregatePages } from '../../../client/data/paged-read.ts'
+import { readAggregatePages } from '../../../client/data/hooks/paged-read.ts'
 import { startBackend, createSchool, insertRow, type Backend, type School } from './support/backend.ts'
 
 let backend: Backend

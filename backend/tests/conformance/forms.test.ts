@@ -6,7 +6,7 @@ import { randomUUID } from 'node:crypto'
 import { readdir } from 'node:fs/promises'
 import { join, resolve } from 'node:path'
 import type { DefinedQuery } from '../../../client/data/queries/define-query.ts'
-import type { EmbedSpec } from '../../../client/data/embed-local.ts'
+import type { EmbedSpec } from '../../../client/data/store/embed-local.ts'
 import type { TableName } from '../../../client/data/schema/database.ts'
 import { startBackend, createSchool, insertRow, type Backend, type School } from './support/backend.ts'
 

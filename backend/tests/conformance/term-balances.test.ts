@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test'
 import assert from 'node:assert/strict'
 import { execFileSync } from 'node:child_process'
 import type { SupabaseClient } from '@supabase/supabase-js'
-import { readKeysetPages } from '../../../client/data/paged-read.ts'
+import { readKeysetPages } from '../../../client/data/hooks/paged-read.ts'
 import { startBackend, createSchool, insertRow, backendBinary, type Backend, type School } from './support/backend.ts'
 
 let backend: Backend

@@ -1,5 +1,5 @@
 import { errorText, isUnreachableError } from '../../core/error-text'
-import { createLatestGate } from '../../data/latest-request'
+import { createLatestGate } from '../../data/hooks/latest-request'
 
 /** Codes are 8 characters; a preview is asked for from 6 on. */
 export const PREVIEW_MIN_LENGTH = 6

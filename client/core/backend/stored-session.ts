@@ -1,5 +1,5 @@
 import type { User } from '@supabase/supabase-js'
-import { isDesktop } from '../../data/desktop'
+import { isDesktop } from '../../data/store/desktop'
 import { backendClient } from './backend-client'
 
 /** Where the backend client keeps the session, and the key it uses there. */

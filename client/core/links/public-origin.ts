@@ -1,4 +1,4 @@
-import { isDesktop } from '../../data/desktop'
+import { isDesktop } from '../../data/store/desktop'
 
 /**
  * The origin of links that other people (or a mail client) open. Inside the desktop shell the

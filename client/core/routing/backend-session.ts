@@ -1,6 +1,6 @@
 import { backendClient } from '../backend/backend-client'
 import { currentSessionUser } from '../backend/stored-session'
-import { isDesktop } from '../../data/desktop'
+import { isDesktop } from '../../data/store/desktop'
 import { navigatorOnline, type SessionSources } from './session-guard'
 
 /** The session guard's view of the backend client's stored session and authentication service. */

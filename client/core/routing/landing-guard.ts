@@ -1,5 +1,5 @@
 import { redirect } from '@tanstack/react-router'
-import { isDesktop } from '../../data/desktop'
+import { isDesktop } from '../../data/store/desktop'
 
 /** Inside the desktop shell there is no marketing page: `/` opens the sign-in form. */
 export function landingGuard(): void {

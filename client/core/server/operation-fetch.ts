@@ -1,4 +1,4 @@
-import { isDesktop } from '../../data/desktop'
+import { isDesktop } from '../../data/store/desktop'
 
 export const FRAMED_PROTOCOL_VERSION = 1
 

@@ -26,7 +26,7 @@ vi.mock('@tanstack/start-fn-stubs', async (importOriginal) => {
 vi.mock('../backend/backend-client', () => ({
   backendClient: { auth: { getSession: async () => ({ data: { session: session.current }, error: null }) } },
 }))
-vi.mock('../../data/desktop', () => ({ isDesktop: () => desktop.inside }))
+vi.mock('../../data/store/desktop', () => ({ isDesktop: () => desktop.inside }))
 
 const fetchMock = vi.fn<(url: RequestInfo | URL, init?: RequestInit) => Promise<Response>>()
 

@@ -1,10 +1,10 @@
 // The data layer's own code for the desktop host's page, injected by the in-host benchmark and the
 // desktop offline test: the mirror opens through the shell's real SQL service.
 import { createClient } from '@supabase/supabase-js'
-import { bindLocalAccount, getLocalDb, localGet, localQuery } from '../local-store'
-import { enqueueWrite, pushOutbox } from '../outbox'
-import { pullAll } from '../pull'
-import { deleteLocal, saveLocal, upsertLocal } from '../record-roads'
+import { bindLocalAccount, getLocalDb, localGet, localQuery } from '../store/local-store'
+import { enqueueWrite, pushOutbox } from '../sync/outbox'
+import { pullAll } from '../sync/pull'
+import { deleteLocal, saveLocal, upsertLocal } from '../hooks/record-roads'
 
 interface BenchRequest {
   url: string

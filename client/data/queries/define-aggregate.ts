@@ -1,7 +1,7 @@
 // A figure read once for both roads: counts and sums of a kind's rows, grouped by some of its
 // columns. The backend answers it in the table dialect's aggregate form (`status, days:count()`), the
 // mirror with SQL over its rows, so a page never downloads a table to count it.
-import type { FilterValue } from '../mirror-query'
+import type { FilterValue } from '../store/mirror-query'
 import type { Row, TableName } from '../schema/database'
 
 type Field<K extends TableName> = keyof Row<K> & string

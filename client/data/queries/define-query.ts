@@ -3,9 +3,9 @@
 // typed from the backend's catalogue, so a misspelt table, column or relation fails the type check.
 // Modules of definitions import this file with its extension and nothing else at run time: the backend's
 // conformance suite loads them in Node to send exactly what the screens send.
-import type { EmbedSpec } from '../embed-local'
-import type { MirroredTable } from '../mirror-schema'
-import type { QueryOrder } from '../mirror-query'
+import type { EmbedSpec } from '../store/embed-local'
+import type { MirroredTable } from '../store/mirror-schema'
+import type { QueryOrder } from '../store/mirror-query'
 import type { Row, TableName } from '../schema/database'
 
 type Field<T extends TableName> = keyof Row<T> & string

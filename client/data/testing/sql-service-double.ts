@@ -4,7 +4,7 @@
 import { DatabaseSync } from 'node:sqlite'
 import type { SQLInputValue, SQLOutputValue } from 'node:sqlite'
 import { isAbsolute, join } from 'node:path'
-import type { SqlDatabase, SqlOpener, SqlValue } from '../sql'
+import type { SqlDatabase, SqlOpener, SqlValue } from '../store/sql'
 
 function bindValue(value: SqlValue | undefined): SQLInputValue {
   if (value === null || value === undefined) return null

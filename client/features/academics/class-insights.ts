@@ -1,8 +1,8 @@
 /** Per-class figures, the list's filters and the classes CSV, as pure functions of the rows read. */
-import { csvText } from '../../data/csv'
-import { DAY_NAMES, formatTime } from '../../data/format'
+import { csvText } from '../../data/values/csv'
+import { DAY_NAMES, formatTime } from '../../data/values/format'
 import type { Row } from '../../data/schema/database'
-import { wholePercent } from '../../data/rounding'
+import { wholePercent } from '../../data/values/rounding'
 import { tallyStatus } from './attendance-counts'
 import type { StatusCount } from '../assessment/attendance/attendance-model'
 

@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next'
-import { DAY_NAMES } from '../../data/core-queries'
+import { DAY_NAMES } from '../../data/hooks/core-queries'
 import type { Row } from '../../data/schema/database'
 import { FilterBar, FilterSelect, type ListView } from '../../ui/list-controls'
 import { SelectItem } from '../../ui/select'

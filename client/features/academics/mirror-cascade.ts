@@ -2,8 +2,8 @@
  * The backend removes a deleted class's, subject's, academic year's or guardian's dependent rows itself; the desktop
  * mirror learns nothing of that from the pull, so the same removals are made locally.
  */
-import { localDelete, localQuery, localUpsert } from '../../data/local-store'
-import type { MirroredTable } from '../../data/mirror-schema'
+import { localDelete, localQuery, localUpsert } from '../../data/store/local-store'
+import type { MirroredTable } from '../../data/store/mirror-schema'
 import type { Row } from '../../data/schema/database'
 
 async function removeWhere(table: MirroredTable, column: string, id: string): Promise<void> {

@@ -1,7 +1,7 @@
 // The add/edit period dialog: day, subject, teacher, room and times, with the clash or save error.
 import { useTranslation } from 'react-i18next'
 import { CalendarDays } from 'lucide-react'
-import { DAY_NAMES } from '../../data/core-queries'
+import { DAY_NAMES } from '../../data/hooks/core-queries'
 import type { Row } from '../../data/schema/database'
 import { FormDialog } from '../../ui/form-dialog'
 import { Field, TextField } from '../../ui/form-field'

@@ -1,5 +1,5 @@
 /** Subjects' coverage figures, filters and CSV, as pure functions of the rows read. */
-import { csvText } from '../../data/csv'
+import { csvText } from '../../data/values/csv'
 import type { Row } from '../../data/schema/database'
 import type { ClassCount } from './class-insights'
 

@@ -1,7 +1,7 @@
 // The chosen class's week: a card per day, Monday first, with its periods and a way to add one.
 import { useTranslation } from 'react-i18next'
 import { Clock, Pencil, Plus, Trash2 } from 'lucide-react'
-import { DAY_NAMES, formatTime } from '../../data/core-queries'
+import { DAY_NAMES, formatTime } from '../../data/hooks/core-queries'
 import { Button } from '../../ui/button'
 import { Card } from '../../ui/card'
 import { slotsOnDay } from './timetable-form'

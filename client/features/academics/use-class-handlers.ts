@@ -1,7 +1,7 @@
 import { useCallback, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { useNavigate } from '@tanstack/react-router'
-import { csvFileName, downloadText } from '../../data/csv'
+import { csvFileName, downloadText } from '../../data/values/csv'
 import { useDeleteClass } from './academic-hooks'
 import { classesCsv, type ClassInsight, type ClassListRow } from './class-insights'
 import type { ClassWithTeacher } from './queries'

@@ -1,7 +1,7 @@
 import { useMemo, useState } from 'react'
-import { useClasses, useTeachers } from '../../data/core-queries'
-import { useRole } from '../../data/profile'
-import { useTableQuery } from '../../data/table-hooks'
+import { useClasses, useTeachers } from '../../data/hooks/core-queries'
+import { useRole } from '../../data/hooks/profile'
+import { useTableQuery } from '../../data/hooks/table-hooks'
 import { classSlotsOf, currentTermOf } from './timetable-form'
 import { useTimetableSlots } from './timetable-hooks'
 

@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next'
-import { useProfile } from '../../data/profile'
+import { useProfile } from '../../data/hooks/profile'
 import { PageHeader } from '../../ui/page-header'
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '../../ui/tabs'
 import { AnnouncementsPage } from './announcements-page'

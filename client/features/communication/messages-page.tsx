@@ -1,6 +1,6 @@
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
-import { useRole } from '../../data/profile'
+import { useRole } from '../../data/hooks/profile'
 import { cn } from '../../ui/cn'
 import { EmptyState } from '../../ui/empty-state'
 import { ReadProblem } from '../../ui/needs-connection'

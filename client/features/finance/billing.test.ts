@@ -3,7 +3,7 @@ import { mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest'
-import { bindLocalAccount, getLocalDb, localQuery, localUpsert, setSqlOpener } from '../../data/local-store'
+import { bindLocalAccount, getLocalDb, localQuery, localUpsert, setSqlOpener } from '../../data/store/local-store'
 import { createSqlServiceDouble } from '../../data/testing/sql-service-double'
 import { billFeeItem } from './billing'
 

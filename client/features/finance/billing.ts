@@ -1,9 +1,9 @@
 // Billing one fee item: a charge of the item's term for every target student, once.
 import { backendClient, type BackendClient } from '../../core/backend/backend-client'
-import { isDesktop } from '../../data/desktop'
-import { localQuery } from '../../data/local-store'
+import { isDesktop } from '../../data/store/desktop'
+import { localQuery } from '../../data/store/local-store'
 import type { Insert, Row } from '../../data/schema/database'
-import { enqueueWrite } from '../../data/outbox'
+import { enqueueWrite } from '../../data/sync/outbox'
 import { amountOf, chargeAmountProblem } from './fee-math'
 import type { StoredAmount } from './fee-math'
 

@@ -2,9 +2,9 @@
 // SQL over the mirror in the desktop shell. The dashboard's collection figures and the students
 // page's balances come from these.
 import { untypedBackend } from '../../core/backend/backend-client'
-import { localSelect } from '../../data/local-store'
-import { fieldExpression as f } from '../../data/mirror-query'
-import { tableRoad } from '../../data/table-hooks'
+import { localSelect } from '../../data/store/local-store'
+import { fieldExpression as f } from '../../data/store/mirror-query'
+import { tableRoad } from '../../data/hooks/table-hooks'
 import type { FeeSums } from '../home/home-figures'
 import type { StudentBalance } from '../people/students/student-insights'
 import { amountOf } from './fee-math'

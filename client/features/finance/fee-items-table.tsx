@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next'
-import { formatMoney } from '../../data/format'
+import { formatMoney } from '../../data/values/format'
 import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'

@@ -1,5 +1,5 @@
 // The term ledger's arithmetic: charges (net of their discount) against payments.
-import { formatDay } from '../../data/format'
+import { formatDay } from '../../data/values/format'
 import type { Row } from '../../data/schema/database'
 
 /** An amount as a record holds it; amountOf also reads numeric text and blanks, so callers holding those need no conversion. */

@@ -1,6 +1,6 @@
 import { useTranslation } from 'react-i18next'
-import { formatMoney } from '../../data/format'
-import { useProfile } from '../../data/profile'
+import { formatMoney } from '../../data/values/format'
+import { useProfile } from '../../data/hooks/profile'
 import { HeroBand } from '../../ui/hero-band'
 import { FigureValue, readStatus } from '../../ui/query-state'
 import { StatCard } from '../../ui/stat-card'

@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next'
-import { formatMoney } from '../../data/format'
+import { formatMoney } from '../../data/values/format'
 import { Button } from '../../ui/button'
 import { ChoiceField, TextField } from '../../ui/form-field'
 import { amountOf } from './fee-math'

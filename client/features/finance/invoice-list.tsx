@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next'
-import { formatDay, formatMoney } from '../../data/format'
+import { formatDay, formatMoney } from '../../data/values/format'
 import { Badge } from '../../ui/badge'
 import { EmptyState } from '../../ui/empty-state'
 import { amountOf, studentName } from './fee-math'

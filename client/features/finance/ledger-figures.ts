@@ -1,6 +1,6 @@
 // Figures, filters and exports of the outstanding-fees page, the finance page and the receipt.
-import { csvText } from '../../data/csv'
-import { wholePercent } from '../../data/rounding'
+import { csvText } from '../../data/values/csv'
+import { wholePercent } from '../../data/values/rounding'
 import type { Row } from '../../data/schema/database'
 import { amountOf, paymentTime, studentName, sumPaid } from './fee-math'
 import type { OutstandingRow, PaymentLike, StoredAmount, StudentEmbed } from './fee-math'

@@ -1,6 +1,6 @@
 import { useTranslation } from 'react-i18next'
-import { useCurrentTerm } from '../../data/core-queries'
-import { formatMoney } from '../../data/format'
+import { useCurrentTerm } from '../../data/hooks/core-queries'
+import { formatMoney } from '../../data/values/format'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
 import { amountOf, chargeLabel, netFee } from './fee-math'

@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next'
-import { formatMoney } from '../../data/format'
+import { formatMoney } from '../../data/values/format'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { FigureRow } from './form-fields'
 import { StudentChargeForm } from './student-charge-form'

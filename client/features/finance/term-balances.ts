@@ -1,9 +1,9 @@
 // Each student's billed and paid amounts in a term, summed where the rows are: the backend's
 // procedure on the browser road, the same SQL over the mirror in the desktop shell.
 import { untypedBackend } from '../../core/backend/backend-client'
-import { localSelect } from '../../data/local-store'
-import { fieldExpression as f } from '../../data/mirror-query'
-import { tableRoad } from '../../data/table-hooks'
+import { localSelect } from '../../data/store/local-store'
+import { fieldExpression as f } from '../../data/store/mirror-query'
+import { tableRoad } from '../../data/hooks/table-hooks'
 import { amountOf, studentName } from './fee-math'
 import type { OutstandingRow } from './fee-math'
 

@@ -1,7 +1,7 @@
 // Pure figures of the home pages, kept out of the components so they can be tested alone.
 import type { Row } from '../../data/schema/database'
-import { todayLocal } from '../../data/local-date'
-import { wholePercent } from '../../data/rounding'
+import { todayLocal } from '../../data/values/local-date'
+import { wholePercent } from '../../data/values/rounding'
 import { amountOf, sumPaid, totalNet } from '../finance/fee-math'
 import { invoicePayments, isInvoicePayment } from '../finance/ledger-figures'
 import type { StatusCount } from '../assessment/attendance/attendance-model'

@@ -3,9 +3,9 @@
 // never mistaken for "no record linked".
 import { useQuery } from '@tanstack/react-query'
 import { backendClient } from '../../core/backend/backend-client'
-import { isDesktop } from '../../data/desktop'
-import { localQuery } from '../../data/local-store'
-import { useProfile } from '../../data/profile'
+import { isDesktop } from '../../data/store/desktop'
+import { localQuery } from '../../data/store/local-store'
+import { useProfile } from '../../data/hooks/profile'
 import type { Row } from '../../data/schema/database'
 
 export type MyStudent = Pick<Row<'students'>, 'id' | 'first_name' | 'last_name' | 'grade_level'>

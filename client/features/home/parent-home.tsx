@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react'
-import { useProfile } from '../../data/profile'
+import { useProfile } from '../../data/hooks/profile'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { PageSkeleton } from '../../ui/skeletons'

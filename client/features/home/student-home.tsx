@@ -1,6 +1,6 @@
 import { Link } from '@tanstack/react-router'
 import { FileText } from 'lucide-react'
-import { useProfile } from '../../data/profile'
+import { useProfile } from '../../data/hooks/profile'
 import { buttonVariants } from '../../ui/button'
 import { PageSkeleton } from '../../ui/skeletons'
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '../../ui/tabs'

@@ -1,6 +1,6 @@
 // The report batches' figures: a summary per roster student on a fixed scale out of 20, with the
 // class's shared places and attendance as present ÷ days.
-import { round2 } from '../../data/rounding'
+import { round2 } from '../../data/values/rounding'
 import {
   emptyTally,
   presentRate,

@@ -1,5 +1,5 @@
 import { Link, useParams } from '@tanstack/react-router'
-import { useStudent, useStudentClasses } from '../../data/core-queries'
+import { useStudent, useStudentClasses } from '../../data/hooks/core-queries'
 import { Button } from '../../ui/button'
 import { DetailSkeleton } from '../../ui/skeletons'
 import { useLogoUrl, useSchool } from '../setup/school-hooks'

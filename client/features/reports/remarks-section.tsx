@@ -1,6 +1,6 @@
 import { errorText } from '../../core/error-text'
 import { useEffect, useState } from 'react'
-import { useTableQuery, useTableUpsert } from '../../data/table-hooks'
+import { useTableQuery, useTableUpsert } from '../../data/hooks/table-hooks'
 import { Button } from '../../ui/button'
 import { Textarea } from '../../ui/textarea'
 import { toast } from '../../ui/toaster'

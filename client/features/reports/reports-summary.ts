@@ -1,6 +1,6 @@
 // The reports page's derivations beyond each card's figures: the hero line and each subject's grade.
-import { bandForScore } from '../../data/format'
-import { round2 } from '../../data/rounding'
+import { bandForScore } from '../../data/values/format'
+import { round2 } from '../../data/values/rounding'
 import type { GradeBand } from '../assessment/grading/grades'
 
 /** The class average with 2 decimals, or null while no learner has an overall. */

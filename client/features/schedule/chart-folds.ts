@@ -1,5 +1,5 @@
 /** The data of the home's three charts and upcoming list, folded from students and periods. */
-import { DAY_NAMES } from '../../data/format'
+import { DAY_NAMES } from '../../data/values/format'
 import type { TimetableSlot } from '../academics/timetable-rules'
 import type { ScheduleRange } from './schedule-range'
 

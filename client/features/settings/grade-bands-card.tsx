@@ -1,7 +1,7 @@
 import type { FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Pencil, Trash2 } from 'lucide-react'
-import { useTableQuery } from '../../data/table-hooks'
+import { useTableQuery } from '../../data/hooks/table-hooks'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../ui/card'
 import { TextField } from '../../ui/form-field'

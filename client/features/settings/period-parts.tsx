@@ -1,7 +1,7 @@
 // Pieces the academic year and term rows and forms share.
 import { useTranslation } from 'react-i18next'
 import { Check } from 'lucide-react'
-import { formatDay } from '../../data/format'
+import { formatDay } from '../../data/values/format'
 import type { Row } from '../../data/schema/database'
 import { Button } from '../../ui/button'
 import { Input } from '../../ui/input'

@@ -1,7 +1,7 @@
 import { useState } from 'react'
 import { errorText } from '../../core/error-text'
 import type { Insert, TableName, Update } from '../../data/schema/database'
-import { useTableDelete, useTableSave } from '../../data/table-hooks'
+import { useTableDelete, useTableSave } from '../../data/hooks/table-hooks'
 import { useConfirm } from '../../ui/confirm-dialog'
 import type { ConfirmRequest } from '../../ui/confirm-dialog'
 import { toast } from '../../ui/toaster'

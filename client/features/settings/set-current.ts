@@ -1,7 +1,7 @@
 import { useMutation, useQueryClient } from '@tanstack/react-query'
 import { backendClient } from '../../core/backend/backend-client'
-import { isDesktop } from '../../data/desktop'
-import { localGet, localUpsert } from '../../data/local-store'
+import { isDesktop } from '../../data/store/desktop'
+import { localGet, localUpsert } from '../../data/store/local-store'
 
 export type PeriodKind = 'academic_years' | 'terms'
 

@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next'
-import { useProfile } from '../../data/profile'
+import { useProfile } from '../../data/hooks/profile'
 import { FeeStructureCard } from '../finance'
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../ui/card'
 import { PageHeader } from '../../ui/page-header'

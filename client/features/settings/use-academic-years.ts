@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
-import { useTableDelete, useTableQuery, useTableSave } from '../../data/table-hooks'
+import { useTableDelete, useTableQuery, useTableSave } from '../../data/hooks/table-hooks'
 import { useConfirm } from '../../ui/confirm-dialog'
 import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'

@@ -1,5 +1,5 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
-import { useProfile } from '../../data/profile'
+import { useProfile } from '../../data/hooks/profile'
 import {
   DOCUMENT_BUCKET,
   LOGO_BUCKET,

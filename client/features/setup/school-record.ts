@@ -2,9 +2,9 @@
 // authorisation document, and how the stored logo becomes an address the page can show.
 import type { QueryClient } from '@tanstack/react-query'
 import { backendClient } from '../../core/backend/backend-client'
-import { isDesktop } from '../../data/desktop'
-import { localGet } from '../../data/local-store'
-import { enqueueWrite } from '../../data/outbox'
+import { isDesktop } from '../../data/store/desktop'
+import { localGet } from '../../data/store/local-store'
+import { enqueueWrite } from '../../data/sync/outbox'
 import type { Update } from '../../data/schema/database'
 
 export const SCHOOL_COLUMNS = [

@@ -2,11 +2,11 @@
 // layer's own functions, signed in as a school's administrator, with the mirror in the shell's
 // SQL service. Each action takes and returns plain values, as WebDriver carries them.
 import { createClient, type SupabaseClient } from '@supabase/supabase-js'
-import { bindLocalAccount, getLocalDb, localGet, localQuery } from '../../../client/data/local-store.ts'
-import type { MirroredTable } from '../../../client/data/mirror-schema.ts'
-import { pushOutbox } from '../../../client/data/outbox.ts'
-import { pullAll } from '../../../client/data/pull.ts'
-import { saveLocal } from '../../../client/data/record-roads.ts'
+import { bindLocalAccount, getLocalDb, localGet, localQuery } from '../../../client/data/store/local-store.ts'
+import type { MirroredTable } from '../../../client/data/store/mirror-schema.ts'
+import { pushOutbox } from '../../../client/data/sync/outbox.ts'
+import { pullAll } from '../../../client/data/sync/pull.ts'
+import { saveLocal } from '../../../client/data/hooks/record-roads.ts'
 
 let signedIn: SupabaseClient | null = null
 

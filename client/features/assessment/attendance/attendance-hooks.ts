@@ -1,4 +1,4 @@
-import { useAggregate, useTableQuery, useTableUpsert } from '../../../data/table-hooks'
+import { useAggregate, useTableQuery, useTableUpsert } from '../../../data/hooks/table-hooks'
 import { attendanceDayTally, attendanceStatusTally, attendanceStudentTally } from '../queries'
 
 /** Both entry screens upsert on the one key a record has: student, class and day. */

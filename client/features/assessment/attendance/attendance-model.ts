@@ -1,8 +1,8 @@
 // Attendance figures: tallies, the four rate formulas, recent days, the rows a save writes
 // and the register CSV. Pure, so every screen computes them the same way.
-import { csvText } from '../../../data/csv'
-import { parseLocalDate } from '../../../data/local-date'
-import { wholePercent } from '../../../data/rounding'
+import { csvText } from '../../../data/values/csv'
+import { parseLocalDate } from '../../../data/values/local-date'
+import { wholePercent } from '../../../data/values/rounding'
 import type { Insert, Row } from '../../../data/schema/database'
 
 export const ATTENDANCE_STATUSES = ['present', 'absent', 'late', 'excused'] as const

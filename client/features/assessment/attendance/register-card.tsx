@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next'
-import { todayLocal } from '../../../data/local-date'
+import { todayLocal } from '../../../data/values/local-date'
 import { Button } from '../../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { EmptyState } from '../../../ui/empty-state'

@@ -1,12 +1,12 @@
 import { useTranslation } from 'react-i18next'
-import { useDefinedQuery } from '../../../data/table-hooks'
+import { useDefinedQuery } from '../../../data/hooks/table-hooks'
 import { attendanceWithClass } from '../queries'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
-import { useCurrentTerm } from '../../../data/core-queries'
+import { useCurrentTerm } from '../../../data/hooks/core-queries'
 import { StatCard } from '../../../ui/stat-card'
 import { tallyRecords, termPresentRate } from './attendance-model'
 import { StatusBadge } from './status-ui'
-import { formatDay } from '../../../data/format'
+import { formatDay } from '../../../data/values/format'
 
 /** One student's attendance, newest first, with the current term's rate. */
 export function StudentAttendanceHistory({ studentId }: { studentId: string }) {

@@ -1,8 +1,8 @@
 // What the register's buttons do: save the day's register under the term that holds the day,
 // export it, and mark every learner present.
 import { useTranslation } from 'react-i18next'
-import { downloadText } from '../../../data/csv'
-import { todayLocal } from '../../../data/local-date'
+import { downloadText } from '../../../data/values/csv'
+import { todayLocal } from '../../../data/values/local-date'
 import { toast } from '../../../ui/toaster'
 import { withErrorToast } from '../save-feedback'
 import { attendanceCsv, isFutureDay, registerRows, termForDay } from './attendance-model'

@@ -1,10 +1,10 @@
 // The register screen's reads and what it derives from them: the chosen class and day, the
 // roster with the day's statuses (drafts over the stored ones) and the class's figures.
 import { useMemo, useState } from 'react'
-import { useClasses, useRoster } from '../../../data/core-queries'
-import { todayLocal } from '../../../data/local-date'
-import { useProfile } from '../../../data/profile'
-import { useTableQuery } from '../../../data/table-hooks'
+import { useClasses, useRoster } from '../../../data/hooks/core-queries'
+import { todayLocal } from '../../../data/values/local-date'
+import { useProfile } from '../../../data/hooks/profile'
+import { useTableQuery } from '../../../data/hooks/table-hooks'
 import { readStatus } from '../../../ui/query-state'
 import { changedKeys, mergeDrafts, useDrafts } from '../drafts'
 import { recentDays, rosterStudents, sortByName, storedStatuses, tallyByStudent, tallyCounts } from './attendance-model'

@@ -1,7 +1,7 @@
 // The gradebook's own subject average, ranking and CSV (every assessment of the class subject,
 // whatever its term; per-term marks do not count here).
-import { csvFileName, csvText } from '../../../data/csv'
-import { round2 } from '../../../data/rounding'
+import { csvFileName, csvText } from '../../../data/values/csv'
+import { round2 } from '../../../data/values/rounding'
 import type { Row } from '../../../data/schema/database'
 import type { Student } from '../attendance/attendance-model'
 import { fullName } from '../attendance/attendance-model'

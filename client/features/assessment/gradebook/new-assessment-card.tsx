@@ -1,7 +1,7 @@
 import { useState } from 'react'
 import type { FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
-import { useTableSave } from '../../../data/table-hooks'
+import { useTableSave } from '../../../data/hooks/table-hooks'
 import { Button } from '../../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { Input } from '../../../ui/input'

@@ -1,7 +1,7 @@
 // What the gradebook's buttons do: save the typed marks, export the ranking, delete an assessment.
 import { useTranslation } from 'react-i18next'
-import { downloadText } from '../../../data/csv'
-import { useTableDelete, useTableUpsert } from '../../../data/table-hooks'
+import { downloadText } from '../../../data/values/csv'
+import { useTableDelete, useTableUpsert } from '../../../data/hooks/table-hooks'
 import { useConfirm } from '../../../ui/confirm-dialog'
 import { toast } from '../../../ui/toaster'
 import { withErrorToast } from '../save-feedback'

@@ -3,9 +3,9 @@
 // the ranking with its figures.
 import { useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
-import { useRoster } from '../../../data/core-queries'
-import { useProfile } from '../../../data/profile'
-import { useDefinedQuery, useTableQueries, useTableQuery } from '../../../data/table-hooks'
+import { useRoster } from '../../../data/hooks/core-queries'
+import { useProfile } from '../../../data/hooks/profile'
+import { useDefinedQuery, useTableQueries, useTableQuery } from '../../../data/hooks/table-hooks'
 import { readStatus } from '../../../ui/query-state'
 import { matchesSearch, rosterStudents, sortByName } from '../attendance/attendance-model'
 import { useGradeBands } from '../grading/grading-hooks'

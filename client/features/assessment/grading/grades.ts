@@ -1,6 +1,6 @@
 // The grading engine: stored marks of both shapes in, percentages, scaled values, bands and
 // ranks out. Pure functions; the two hooks that load their inputs live in grading-hooks.ts.
-import { round2 } from '../../../data/rounding'
+import { round2 } from '../../../data/values/rounding'
 import type { Row, TableName } from '../../../data/schema/database'
 
 /** One scored mark, whatever shape it was stored in. */

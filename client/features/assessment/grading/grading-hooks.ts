@@ -1,6 +1,6 @@
 import { useMemo } from 'react'
-import { useCurrentTerm } from '../../../data/core-queries'
-import { useDefinedQuery, useTableQuery } from '../../../data/table-hooks'
+import { useCurrentTerm } from '../../../data/hooks/core-queries'
+import { useDefinedQuery, useTableQuery } from '../../../data/hooks/table-hooks'
 import { gradingAssessments, gradingLinks } from '../queries'
 import type { Row } from '../../../data/schema/database'
 import type { GradingData } from './grades'

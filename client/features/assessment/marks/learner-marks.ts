@@ -1,6 +1,6 @@
 import { useMemo } from 'react'
 import { defineQuery, type RowOf } from '../../../data/queries/define-query'
-import { useDefinedQueryIn, useTableQuery } from '../../../data/table-hooks'
+import { useDefinedQueryIn, useTableQuery } from '../../../data/hooks/table-hooks'
 
 const everyMark = defineQuery('marks')
 

@@ -2,10 +2,10 @@
 // stored ones, the "Out of" (a draft only once the user changes it, so stored maxima stay) and
 // the class's overall table.
 import { useMemo, useState } from 'react'
-import { useRoster } from '../../../data/core-queries'
+import { useRoster } from '../../../data/hooks/core-queries'
 import type { RowOf } from '../../../data/queries/define-query'
-import { useProfile } from '../../../data/profile'
-import { useDefinedQuery } from '../../../data/table-hooks'
+import { useProfile } from '../../../data/hooks/profile'
+import { useDefinedQuery } from '../../../data/hooks/table-hooks'
 import { rosterStudents, sortByName } from '../attendance/attendance-model'
 import { useDrafts } from '../drafts'
 import { normalizeMarks, scaleMax } from '../grading/grades'

@@ -1,6 +1,6 @@
 // Saving a class's per-term marks: only the rows that changed, each with its own maximum.
 import { useTranslation } from 'react-i18next'
-import { useTableUpsert } from '../../../data/table-hooks'
+import { useTableUpsert } from '../../../data/hooks/table-hooks'
 import { toast } from '../../../ui/toaster'
 import { withErrorToast } from '../save-feedback'
 import { marksToWrite } from './marks-model'

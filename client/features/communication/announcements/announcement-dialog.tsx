@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next'
-import { useClasses } from '../../../data/core-queries'
+import { useClasses } from '../../../data/hooks/core-queries'
 import { FormDialog } from '../../../ui/form-dialog'
 import { Field, TextField } from '../../../ui/form-field'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../ui/select'

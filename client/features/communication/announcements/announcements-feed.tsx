@@ -6,7 +6,7 @@ import { EmptyState } from '../../../ui/empty-state'
 import { ListSkeleton } from '../../../ui/skeletons'
 import { audienceLabel, publishedAt } from './announcement-model'
 import { useAnnouncements } from './use-announcements'
-import { formatDateTime } from '../../../data/format'
+import { formatDateTime } from '../../../data/values/format'
 
 export interface AnnouncementsFeedProps {
   title?: string

@@ -1,4 +1,4 @@
-import { useDefinedQuery } from '../../../data/table-hooks'
+import { useDefinedQuery } from '../../../data/hooks/table-hooks'
 import { announcementsWithClass } from '../queries'
 
 /**

@@ -1,7 +1,7 @@
 // The library always talks to the backend: records in `library_resources`, files in `library-files`.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
 import { backendClient } from '../../../core/backend/backend-client'
-import { useProfile } from '../../../data/profile'
+import { useProfile } from '../../../data/hooks/profile'
 import { fileTypeOf, libraryObjectPath } from './library-model'
 import type { ResourceForm } from './library-model'
 

@@ -1,7 +1,7 @@
 import type { ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import { cn } from '../../../ui/cn'
-import { formatDateTime } from '../../../data/format'
+import { formatDateTime } from '../../../data/values/format'
 
 /** One message: the reader's own on the right in the primary colours, others on the left. */
 export function MessageBubble({

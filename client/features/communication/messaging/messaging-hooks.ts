@@ -4,12 +4,12 @@ import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
 import type { QueryKey } from '@tanstack/react-query'
 import type { Insert, Row } from '../../../data/schema/database'
 import { backendClient } from '../../../core/backend/backend-client'
-import { isDesktop } from '../../../data/desktop'
-import { embedLocal } from '../../../data/embed-local'
-import type { EmbedSpec } from '../../../data/embed-local'
-import { localQuery } from '../../../data/local-store'
-import { useProfile, useRole } from '../../../data/profile'
-import type { Role } from '../../../data/profile'
+import { isDesktop } from '../../../data/store/desktop'
+import { embedLocal } from '../../../data/store/embed-local'
+import type { EmbedSpec } from '../../../data/store/embed-local'
+import { localQuery } from '../../../data/store/local-store'
+import { useProfile, useRole } from '../../../data/hooks/profile'
+import type { Role } from '../../../data/hooks/profile'
 import {
   SCHOOL_OFFICE_ID,
   adminContacts,

@@ -1,6 +1,6 @@
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
-import { useProfile } from '../../../data/profile'
+import { useProfile } from '../../../data/hooks/profile'
 import { Button } from '../../../ui/button'
 import { Input } from '../../../ui/input'
 import { ReadProblem } from '../../../ui/needs-connection'

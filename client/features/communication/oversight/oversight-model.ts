@@ -1,5 +1,5 @@
 // Labels of the audit trail and the leads export.
-import { csvCell } from '../../../data/csv'
+import { csvCell } from '../../../data/values/csv'
 
 export const AUDIT_TABLE_LABEL_KEYS: Record<string, string> = {
   students: 'app.auditLog.table.studentRecord',

@@ -1,9 +1,9 @@
 import { useMemo } from 'react'
 import { useMutation, useQueryClient } from '@tanstack/react-query'
 import { backendClient } from '../../../core/backend/backend-client'
-import { useStudents } from '../../../data/core-queries'
-import { isDesktop } from '../../../data/desktop'
-import { localDelete } from '../../../data/local-store'
+import { useStudents } from '../../../data/hooks/core-queries'
+import { isDesktop } from '../../../data/store/desktop'
+import { localDelete } from '../../../data/store/local-store'
 import type { Student } from '../students/student-model'
 import { groupDuplicates } from './duplicate-groups'
 

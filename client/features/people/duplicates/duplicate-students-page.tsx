@@ -1,7 +1,7 @@
 import { useState } from 'react'
 import { Navigate } from '@tanstack/react-router'
 import { errorText } from '../../../core/error-text'
-import { useRole } from '../../../data/profile'
+import { useRole } from '../../../data/hooks/profile'
 import { Badge } from '../../../ui/badge'
 import { Button } from '../../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'

@@ -1,4 +1,4 @@
-import { createLatestGate } from '../../../data/latest-request'
+import { createLatestGate } from '../../../data/hooks/latest-request'
 import { readFileText, readImportRows } from './student-csv'
 import type { ImportRow } from './student-csv'
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { DataRecord } from '../../../data/mirror-query'
+import type { DataRecord } from '../../../data/store/mirror-query'
 import { importStudentRows } from './import-students'
 import { readImportRows } from './student-csv'
 

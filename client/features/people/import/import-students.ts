@@ -1,9 +1,9 @@
 import { errorText } from '../../../core/error-text'
 import { useMutation, useQueryClient } from '@tanstack/react-query'
 import { backendClient } from '../../../core/backend/backend-client'
-import { isDesktop } from '../../../data/desktop'
+import { isDesktop } from '../../../data/store/desktop'
 import type { Insert } from '../../../data/schema/database'
-import { enqueueWrite } from '../../../data/outbox'
+import { enqueueWrite } from '../../../data/sync/outbox'
 import { importable } from './student-csv'
 import type { ImportRow } from './student-csv'
 

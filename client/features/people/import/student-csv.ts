@@ -1,4 +1,4 @@
-import { csvUnguard } from '../../../data/csv'
+import { csvUnguard } from '../../../data/values/csv'
 import type { StudentStatus } from '../students/student-model'
 
 /** Reads CSV text into records of cells; quoted sections may hold commas, quotes and line breaks. */

@@ -1,6 +1,6 @@
 import { useTranslation } from 'react-i18next'
 import { CircleAlert, FileDown, Upload } from 'lucide-react'
-import { downloadText } from '../../../data/csv'
+import { downloadText } from '../../../data/values/csv'
 import { cn } from '../../../ui/cn'
 import { Button } from '../../../ui/button'
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from '../../../ui/dialog'

@@ -1,9 +1,9 @@
 import { useQuery } from '@tanstack/react-query'
 import { backendClient } from '../../../core/backend/backend-client'
-import { isDesktop } from '../../../data/desktop'
-import { embedLocal } from '../../../data/embed-local'
-import { localQuery } from '../../../data/local-store'
-import { useProfile } from '../../../data/profile'
+import { isDesktop } from '../../../data/store/desktop'
+import { embedLocal } from '../../../data/store/embed-local'
+import { localQuery } from '../../../data/store/local-store'
+import { useProfile } from '../../../data/hooks/profile'
 
 export interface ChildLink {
   id: string

@@ -1,6 +1,6 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
 import { backendClient, untypedBackend } from '../../../core/backend/backend-client'
-import { useProfile } from '../../../data/profile'
+import { useProfile } from '../../../data/hooks/profile'
 import { generateInviteCode, inviteExpiry } from './invite-code'
 import type { InviteEntry, InviteKind } from './invite-code'
 

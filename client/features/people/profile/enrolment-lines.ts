@@ -1,5 +1,5 @@
 // How the student profile lists a student's classes and what it offers to enrol in.
-import { DAY_NAMES, formatTime } from '../../../data/format'
+import { DAY_NAMES, formatTime } from '../../../data/values/format'
 import type { Row } from '../../../data/schema/database'
 
 export interface EnrolledClass {

@@ -1,7 +1,7 @@
 import { Link } from '@tanstack/react-router'
 import { useTranslation } from 'react-i18next'
 import { ArrowUpRight, Pencil, Trash2 } from 'lucide-react'
-import { formatMoney } from '../../../data/format'
+import { formatMoney } from '../../../data/values/format'
 import { attendanceTone } from '../../../ui/attendance-meter'
 import { Badge } from '../../../ui/badge'
 import { Button } from '../../../ui/button'

@@ -1,4 +1,4 @@
-import { csvFileName, csvText, downloadText } from '../../../data/csv'
+import { csvFileName, csvText, downloadText } from '../../../data/values/csv'
 import type { InsightMap } from './student-insights'
 import type { Student } from './student-model'
 

@@ -1,4 +1,4 @@
-import { wholePercent } from '../../../data/rounding'
+import { wholePercent } from '../../../data/values/rounding'
 import type { Row } from '../../../data/schema/database'
 import { tallyStatus } from '../../academics/attendance-counts'
 import type { StatusCount } from '../../assessment/attendance/attendance-model'

@@ -1,7 +1,7 @@
 // The top of the students page: the band with its actions, then the figures.
 import { useTranslation } from 'react-i18next'
 import { Download, GraduationCap, Plus, Upload, UserCheck, Users, Wallet } from 'lucide-react'
-import { formatMoney } from '../../../data/format'
+import { formatMoney } from '../../../data/values/format'
 import { Button } from '../../../ui/button'
 import { combineStatus } from '../../../ui/query-state'
 import { SummaryCard } from '../../../ui/summary-card'

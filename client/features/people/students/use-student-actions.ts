@@ -1,7 +1,7 @@
 // What the students page does: add, edit and delete a student, and import students from a file.
 import { useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
-import { useProfile } from '../../../data/profile'
+import { useProfile } from '../../../data/hooks/profile'
 import { toast } from '../../../ui/toaster'
 import { useSubmitOnce } from '../../../ui/use-submit-once'
 import { useRecordEditor } from '../directory/use-record-editor'

@@ -1,6 +1,6 @@
 import { useMemo } from 'react'
 import { useQuery } from '@tanstack/react-query'
-import { tableRoad, useAggregate, useDefinedQuery } from '../../../data/table-hooks'
+import { tableRoad, useAggregate, useDefinedQuery } from '../../../data/hooks/table-hooks'
 import { readStudentBalances } from '../../finance/fee-collection'
 import { readStatus } from '../../../ui/query-state'
 import type { ReadStatus } from '../../../ui/query-state'

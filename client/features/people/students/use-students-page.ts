@@ -1,6 +1,6 @@
 // The students page's data: the list and its insights, the filters, and what is derived from them.
 import { useMemo, useState } from 'react'
-import { useStudents } from '../../../data/core-queries'
+import { useStudents } from '../../../data/hooks/core-queries'
 import { readStatus } from '../../../ui/query-state'
 import { useDirectoryList } from '../directory/use-directory-list'
 import { filterStudents, gradeOptions, studentFigures } from './student-filters'

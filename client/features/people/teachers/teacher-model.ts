@@ -1,6 +1,6 @@
 // The teachers directory's data rules: insights, filters, figures, the form and the export.
-import { csvFileName, csvText, downloadText } from '../../../data/csv'
-import { wholePercent } from '../../../data/rounding'
+import { csvFileName, csvText, downloadText } from '../../../data/values/csv'
+import { wholePercent } from '../../../data/values/rounding'
 import type { Row } from '../../../data/schema/database'
 import { tallyStatus } from '../../academics/attendance-counts'
 import type { AttendanceTally } from '../../academics/attendance-counts'

@@ -1,6 +1,6 @@
 import { useMemo } from 'react'
-import { useClasses, useCurrentTerm } from '../../../data/core-queries'
-import { useAggregate, useDefinedQuery } from '../../../data/table-hooks'
+import { useClasses, useCurrentTerm } from '../../../data/hooks/core-queries'
+import { useAggregate, useDefinedQuery } from '../../../data/hooks/table-hooks'
 import { readStatus } from '../../../ui/query-state'
 import type { ReadStatus } from '../../../ui/query-state'
 import { classAttendanceCounts, classEnrolmentCounts, classSubjectTeachers } from '../../academics/queries'

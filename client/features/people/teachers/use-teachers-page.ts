@@ -1,7 +1,7 @@
 // The teachers page's data: the list and its insights, the filters, and what is derived from them.
 import { useMemo, useState } from 'react'
-import { useTeachers } from '../../../data/core-queries'
-import { useRole } from '../../../data/profile'
+import { useTeachers } from '../../../data/hooks/core-queries'
+import { useRole } from '../../../data/hooks/profile'
 import { combineStatus, readStatus } from '../../../ui/query-state'
 import { useDirectoryList } from '../directory/use-directory-list'
 import { filterTeachers, subjectOptions, teacherFigures } from './teacher-model'

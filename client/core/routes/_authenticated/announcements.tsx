@@ -1,8 +1,0 @@
-import { createFileRoute } from '@tanstack/react-router'
-import { routeHead } from '../../routing/route-meta'
-import { component } from '../../../features/communication/announcements-page'
-
-export const Route = createFileRoute('/_authenticated/announcements')({
-  head: routeHead('/announcements'),
-  component,
-})

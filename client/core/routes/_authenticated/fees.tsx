@@ -1,8 +1,0 @@
-import { createFileRoute } from '@tanstack/react-router'
-import { routeHead } from '../../routing/route-meta'
-import { component } from '../../../features/finance/outstanding-fees-page'
-
-export const Route = createFileRoute('/_authenticated/fees')({
-  head: routeHead('/fees'),
-  component,
-})

@@ -1,8 +1,0 @@
-import { createFileRoute } from '@tanstack/react-router'
-import { routeHead } from '../../../routing/route-meta'
-import { component } from '../../../../features/reports/id-card-page'
-
-export const Route = createFileRoute('/_authenticated/id-cards/$studentId')({
-  head: routeHead('/id-cards/$studentId'),
-  component,
-})

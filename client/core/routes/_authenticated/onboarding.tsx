@@ -1,8 +1,0 @@
-import { createFileRoute } from '@tanstack/react-router'
-import { routeHead } from '../../routing/route-meta'
-import { component } from '../../../accounts/onboarding-page'
-
-export const Route = createFileRoute('/_authenticated/onboarding')({
-  head: routeHead('/onboarding'),
-  component,
-})

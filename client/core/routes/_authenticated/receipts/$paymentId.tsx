@@ -1,8 +1,0 @@
-import { createFileRoute } from '@tanstack/react-router'
-import { routeHead } from '../../../routing/route-meta'
-import { component } from '../../../../features/finance/receipt-page'
-
-export const Route = createFileRoute('/_authenticated/receipts/$paymentId')({
-  head: routeHead('/receipts/$paymentId'),
-  component,
-})

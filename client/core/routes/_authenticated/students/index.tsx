@@ -1,8 +1,0 @@
-import { createFileRoute } from '@tanstack/react-router'
-import { routeHead } from '../../../routing/route-meta'
-import { StudentsPage } from '../../../../features/people/students/students-page'
-
-export const Route = createFileRoute('/_authenticated/students/')({
-  head: routeHead('/students/'),
-  component: StudentsPage,
-})

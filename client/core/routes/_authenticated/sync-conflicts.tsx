@@ -1,8 +1,0 @@
-import { createFileRoute } from '@tanstack/react-router'
-import { routeHead } from '../../routing/route-meta'
-import { SyncConflictsPage } from '../../../data/sync-conflicts-page'
-
-export const Route = createFileRoute('/_authenticated/sync-conflicts')({
-  head: routeHead('/sync-conflicts'),
-  component: SyncConflictsPage,
-})

@@ -1,8 +1,0 @@
-import { createFileRoute } from '@tanstack/react-router'
-import { routeHead } from '../../../routing/route-meta'
-import { TeacherProfilePage } from '../../../../features/people/teachers/teacher-profile-page'
-
-export const Route = createFileRoute('/_authenticated/teachers/$teacherId')({
-  head: routeHead('/teachers/$teacherId'),
-  component: TeacherProfilePage,
-})

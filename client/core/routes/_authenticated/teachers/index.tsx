@@ -1,8 +1,0 @@
-import { createFileRoute } from '@tanstack/react-router'
-import { routeHead } from '../../../routing/route-meta'
-import { TeachersPage } from '../../../../features/people/teachers/teachers-page'
-
-export const Route = createFileRoute('/_authenticated/teachers/')({
-  head: routeHead('/teachers/'),
-  component: TeachersPage,
-})

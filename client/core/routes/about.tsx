@@ -1,8 +1,0 @@
-import { createFileRoute } from '@tanstack/react-router'
-import { routeHead } from '../routing/route-meta'
-import { component } from '../../site/about-page'
-
-export const Route = createFileRoute('/about')({
-  head: routeHead('/about'),
-  component,
-})

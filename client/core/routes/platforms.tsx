@@ -1,8 +1,0 @@
-import { createFileRoute } from '@tanstack/react-router'
-import { routeHead } from '../routing/route-meta'
-import { component } from '../../site/platforms-page'
-
-export const Route = createFileRoute('/platforms')({
-  head: routeHead('/platforms'),
-  component,
-})

@@ -1,8 +1,0 @@
-import { createFileRoute } from '@tanstack/react-router'
-import { routeHead } from '../routing/route-meta'
-import { component } from '../../accounts/reset-password-page'
-
-export const Route = createFileRoute('/reset-password')({
-  head: routeHead('/reset-password'),
-  component,
-})
