@@ -5,7 +5,7 @@ import { useRole } from '../../data/hooks/profile'
 import type { ListView } from '../../ui/list-controls'
 import { readStatus } from '../../ui/query-state'
 import { useClassInsights } from './academic-hooks'
-import { useSteadyRead } from './steady-read'
+import { useSteadyRead } from '../../ui/steady-read'
 import { filterClasses, visibleClasses, type ClassFilters, type ClassInsight } from './class-insights'
 
 export interface ClassFigures {

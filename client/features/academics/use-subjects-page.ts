@@ -5,7 +5,7 @@ import { useTableQuery } from '../../data/hooks/table-hooks'
 import type { ListView } from '../../ui/list-controls'
 import { combineStatus, readStatus, type ReadStatus } from '../../ui/query-state'
 import { useSubjectCoverage } from './academic-hooks'
-import { useSteadyRead } from './steady-read'
+import { useSteadyRead } from '../../ui/steady-read'
 import { coverageOf, filterSubjects, type CoverageFilter, type SubjectCoverage } from './subject-coverage'
 
 export interface SubjectFigures {

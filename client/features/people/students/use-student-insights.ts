@@ -4,6 +4,7 @@ import { tableRoad, useAggregate, useDefinedQuery } from '../../../data/hooks/ta
 import { readStudentBalances } from '../../finance/fee-collection'
 import { readStatus } from '../../../ui/query-state'
 import type { ReadStatus } from '../../../ui/query-state'
+import { useSteadyRead } from '../../../ui/steady-read'
 import { studentAttendanceCounts, studentEnrolmentClasses } from '../queries'
 import { buildStudentInsights } from './student-insights'
 import type { InsightMap } from './student-insights'
@@ -29,5 +30,6 @@ export function useStudentInsights(): { insights: InsightMap; read: ReadStatus }
       }),
     [attendance.data, balances.data, enrollments.data],
   )
-  return { insights, read: readStatus(attendance, balances, enrollments) }
+  // One status object while the reads' state holds, so the rows memoised on it survive a keystroke.
+  return { insights, read: useSteadyRead(readStatus(attendance, balances, enrollments)) }
 }

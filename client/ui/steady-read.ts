@@ -1,5 +1,5 @@
 import { useMemo, useRef } from 'react'
-import type { ReadStatus } from '../../ui/query-state'
+import type { ReadStatus } from './query-state'
 
 /**
  * The read's status as one object for as long as its state and error stay the same, so what is memoised
