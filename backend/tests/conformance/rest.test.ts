@@ -3,6 +3,7 @@ import { test, before, after, describe } from 'node:test'
 import assert from 'node:assert/strict'
 import { randomUUID } from 'node:crypto'
 import { startBackend, createSchool, insertRow, type Backend, type School } from './support/backend.ts'
+import { MIRRORED_TABLES } from '../../../client/data/store/mirror-schema.ts'
 
 let backend: Backend
 let s: School
@@ -626,34 +627,8 @@ describe('writes', () => {
 })
 
 describe('desktop sync', () => {
-  const mirrored = [
-    'schools',
-    'profiles',
-    'students',
-    'teachers',
-    'classes',
-    'subjects',
-    'class_subjects',
-    'academic_years',
-    'terms',
-    'enrollments',
-    'attendance',
-    'assessment_types',
-    'assessments',
-    'marks',
-    'grade_bands',
-    'announcements',
-    'fee_items',
-    'student_fees',
-    'invoices',
-    'invoice_items',
-    'payments',
-    'guardians',
-    'student_guardians',
-    'guardian_links',
-    'timetable_slots',
-    'report_remarks',
-  ]
+  // Exactly the kinds the desktop app mirrors, so a kind added there is checked here.
+  const mirrored = MIRRORED_TABLES
 
   test('every mirrored kind pulls by school in pages and carries a version', async () => {
     for (const kind of mirrored) {

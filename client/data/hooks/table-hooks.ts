@@ -88,6 +88,27 @@ export function tableQueryKey(kind: TableName, options: TableQueryOptions): Quer
   ]
 }
 
+type RemoteRead = ReturnType<ReturnType<typeof untypedBackend.from>['select']>
+
+/**
+ * Every row of a backend read in id order, each page after the last id seen; `narrow` adds the read's
+ * filters. A select list that leaves the id out gets it added, then dropped again.
+ */
+async function readRemoteById<T>(
+  kind: TableName,
+  select: string,
+  narrow: (request: RemoteRead) => RemoteRead,
+): Promise<T[]> {
+  const withId = selectWithId(select)
+  const rows = await readKeysetPages<DataRecord>((afterId, size, counted) => {
+    let request = narrow(untypedBackend.from(kind).select(withId, counted ? { count: 'exact' } : undefined))
+    if (afterId !== null) request = request.gt('id', afterId)
+    return request.order('id', { ascending: true }).limit(size)
+  })
+  if (withId !== select) for (const row of rows) delete row.id
+  return rows as T[]
+}
+
 async function readTable<T>(kind: TableName, options: TableQueryOptions): Promise<T[]> {
   const select = options.select ?? '*'
   if (tableQueryRoad(kind, select, options.embeds) === 'local') {
@@ -95,18 +116,12 @@ async function readTable<T>(kind: TableName, options: TableQueryOptions): Promis
     // The mirror holds the backend's rows as they were pulled: the catalogue's row type describes them.
     return (options.embeds ? await embedLocal(records, options.embeds) : records) as T[]
   }
-  // Without an order of the caller's, pages follow the id (a select list that leaves the id out
-  // gets it added, then dropped again).
+  // Without an order of the caller's, pages follow the id.
   if (!options.order) {
-    const withId = selectWithId(select)
-    const rows = await readKeysetPages<DataRecord>((afterId, size, counted) => {
-      let request = untypedBackend.from(kind).select(withId, counted ? { count: 'exact' } : undefined)
+    return readRemoteById<T>(kind, select, (request) => {
       for (const [column, value] of keptFilterEntries(options.eq)) request = request.eq(column, value)
-      if (afterId !== null) request = request.gt('id', afterId)
-      return request.order('id', { ascending: true }).limit(size)
+      return request
     })
-    if (withId !== select) for (const row of rows) delete row.id
-    return rows as T[]
   }
   // Pages follow the caller's order, then the id, so they never overlap or skip a row.
   const order = [options.order]
@@ -177,21 +192,11 @@ async function readTableIn<K extends TableName, R>(
   column: string,
   values: readonly string[],
 ): Promise<R[]> {
-  if (tableRoad(query.kind) === 'local' && (!query.select.includes('(') || query.embeds !== undefined)) {
+  if (tableQueryRoad(query.kind, query.select, query.embeds) === 'local') {
     const records = await localQueryIn(query.kind as MirroredTable, column, [...values])
     return (query.embeds ? await embedLocal(records, query.embeds) : records) as R[]
   }
-  const withId = selectWithId(query.select)
-  const rows = await readKeysetPages<DataRecord>((afterId, size, counted) => {
-    let request = untypedBackend
-      .from(query.kind)
-      .select(withId, counted ? { count: 'exact' } : undefined)
-      .in(column, [...values])
-    if (afterId !== null) request = request.gt('id', afterId)
-    return request.order('id', { ascending: true }).limit(size)
-  })
-  if (withId !== query.select) for (const row of rows) delete row.id
-  return rows as R[]
+  return readRemoteById<R>(query.kind, query.select, (request) => request.in(column, [...values]))
 }
 
 /**
