@@ -14,7 +14,37 @@ export default defineConfig(({ mode }) => {
     publicDir: 'client/public',
     build: { outDir: '.output' },
     environments: {
-      client: { build: { outDir: 'client/dist', emptyOutDir: true } },
+      client: {
+        build: {
+          outDir: 'client/dist',
+          emptyOutDir: true,
+          // Code that more than one page uses goes into two shared files (libraries, our own) instead
+          // of one small file per module: a first visit asked for about 75 files before its data.
+          rolldownOptions: {
+            output: {
+              strictExecutionOrder: true,
+              codeSplitting: {
+                groups: [
+                  {
+                    name: 'libraries',
+                    test: /node_modules/,
+                    minShareCount: 2,
+                    entriesAware: true,
+                    entriesAwareMergeThreshold: 200_000,
+                  },
+                  {
+                    name: 'shared',
+                    test: /[\\/]client[\\/]/,
+                    minShareCount: 2,
+                    entriesAware: true,
+                    entriesAwareMergeThreshold: 200_000,
+                  },
+                ],
+              },
+            },
+          },
+        },
+      },
     },
     // The backend settings fall back to their names without the VITE_ prefix; only
     // these two are compiled in, never any other variable of the build environment.

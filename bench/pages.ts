@@ -5,6 +5,7 @@
 //   node bench/pages.ts            (TALVO_BENCH_SCHOOL=regular for the small school)
 //   TALVO_BENCH_ONLY=keystroke node bench/pages.ts
 //   TALVO_BENCH_PAGES=admin:/fees,admin:/reports node bench/pages.ts   (those pages alone)
+//   TALVO_BENCH_TRACE=1 node bench/pages.ts   (also lists each page's requests with their sizes)
 import type { Page } from 'playwright-core'
 import { launchChromium } from '../e2e/support/chromium.ts'
 import { startWebDeployment } from '../e2e/support/web-deployment.ts'
@@ -15,6 +16,7 @@ const large = (process.env.TALVO_BENCH_SCHOOL ?? 'large') === 'large'
 const PASSWORD = 'benchmark password 1'
 // A page has its data once nothing has loaded and no skeleton has shown for this long.
 const QUIET_MS = 400
+const TRACE = process.env.TALVO_BENCH_TRACE === '1'
 
 const paths = (nav: readonly NavEntry[]) =>
   nav.flatMap((entry) => (entry.type === 'group' ? entry.items.map((item) => item.to) : [entry.to]))
@@ -134,7 +136,10 @@ async function settled(page: Page, start: number, counts: { requests: number; by
     last = performance.now()
     void request
       .sizes()
-      .then((sizes) => (counts.bytes += sizes.responseBodySize))
+      .then((sizes) => {
+        counts.bytes += sizes.responseBodySize
+        if (TRACE) console.log(`  ${request.method()} ${decodeURIComponent(request.url())} ${sizes.responseBodySize} B`)
+      })
       .catch(() => undefined)
   }
   const failed = () => {

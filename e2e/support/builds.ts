@@ -173,7 +173,13 @@ export default async (env) => {
     root: ${JSON.stringify(repoRoot)},
     logLevel: 'error',
     build: { ...config.build, outDir: ${JSON.stringify(join(workDir, 'output'))} },
-    environments: { ...config.environments, client: { build: { outDir: ${JSON.stringify(outDir)}, emptyOutDir: true } } },
+    environments: {
+      ...config.environments,
+      client: {
+        ...config.environments.client,
+        build: { ...config.environments.client.build, outDir: ${JSON.stringify(outDir)}, emptyOutDir: true },
+      },
+    },
   }
 }
 `,
