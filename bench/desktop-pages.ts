@@ -1,24 +1,31 @@
-// The desktop host on the demonstration school: signed in as the administrator (whose navigation
-// holds every page the other roles have), it waits for the first sync, opens every page as its
-// link does and times each to its data, then stays idle. Prints the memory (PSS) of the host's
-// process tree after the first sync, after each page, after the tour, a minute later and at the
-// end of the idle time, and the processor share each program used over the idle time. Not a test.
-//   node bench/desktop-pages.ts    (TALVO_BENCH_SCHOOL=regular, TALVO_BENCH_IDLE_SECONDS=600)
+// The desktop host on the demonstration school: in one host, as a school's shared computer is
+// used, each demonstration account in turn (administrator, teacher, parent, student) signs in,
+// waits for its own first sync, opens every page of its navigation and its main detail pages as
+// their links do, timing each to its data, and signs out. Then the host stays idle. Prints the
+// memory (PSS) of the host's process tree after each first sync, after each page, after the tour,
+// a minute later and at the end of the idle time, and the processor share each program used over
+// the idle time. Not a test.
+//   node bench/desktop-pages.ts    (TALVO_BENCH_SCHOOL=regular, TALVO_BENCH_IDLE_SECONDS=600,
+//   TALVO_BENCH_ROLES=admin,teacher to tour only those accounts)
 import { execFile } from 'node:child_process'
+import { readdirSync } from 'node:fs'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { promisify } from 'node:util'
-import { ADMIN_NAV } from '../client/shell/navigation.ts'
-import { startDesktopRig, stopDesktopRig, type DesktopRig } from '../e2e/support/desktop-app.ts'
-import { atPath, mirrorFile, signInThroughForm } from '../e2e/support/desktop-page.ts'
+import { navigationFor } from '../client/shell/navigation.ts'
+import type { Role } from '../client/data/hooks/profile.ts'
+import { startDesktopRig, stopDesktopRig, type DesktopHome, type DesktopRig } from '../e2e/support/desktop-app.ts'
+import { atPath, clickButton, signInThroughForm } from '../e2e/support/desktop-page.ts'
 import { repoRoot, startWebDeployment } from '../e2e/support/web-deployment.ts'
-import { newSession } from '../e2e/support/webdriver.ts'
+import { newSession, type Session } from '../e2e/support/webdriver.ts'
 import { cpuByProgram, cpuSeconds, findProcess, pssByProgram, pssMiB } from './process-tree.ts'
 import { report } from './report.ts'
 
 const large = (process.env.TALVO_BENCH_SCHOOL ?? 'large') === 'large'
 const SETTLE_SECONDS = 60
 const idleSeconds = Number(process.env.TALVO_BENCH_IDLE_SECONDS ?? (large ? 600 : 20))
+const ROLES: readonly Role[] = ['admin', 'teacher', 'parent', 'student']
+const roles = (process.env.TALVO_BENCH_ROLES?.split(',') ?? ROLES) as Role[]
 const PASSWORD = 'benchmark password 1'
 const BUILD_DIR = join(repoRoot, 'build/bench-desktop-pages')
 const run = promisify(execFile)
@@ -39,6 +46,103 @@ const VISIT = `const [path, done] = [arguments[0], arguments[arguments.length - 
   };
   requestAnimationFrame(check);`
 
+// The dashboard is where the app opens: timed from a reload of the page, as the app opens it.
+const REOPEN = `const done = arguments[arguments.length - 1];
+  let ready = 0;
+  const check = () => {
+    const now = performance.now();
+    const shown = document.querySelector('aside nav') && !document.querySelector('[aria-busy="true"], .animate-pulse');
+    if (!shown || ready === 0) ready = now;
+    if (now - ready >= 400) done(ready);
+    else requestAnimationFrame(check);
+  };
+  requestAnimationFrame(check);`
+
+const mirrorFolder = (home: DesktopHome) => join(home.folder, 'config', 'org.talvo.lumenfold')
+const mirrorFiles = (home: DesktopHome): string[] => {
+  try {
+    return readdirSync(mirrorFolder(home)).filter((name) => /^talvo-local-.*\.db$/.test(name))
+  } catch {
+    return []
+  }
+}
+
+// Reads the account's mirror read-only; null while it cannot be opened or lacks the table yet.
+function readMirror<T>(file: string, read: (db: DatabaseSync) => T): T | null {
+  try {
+    const db = new DatabaseSync(file, { readOnly: true })
+    try {
+      return read(db)
+    } finally {
+      db.close()
+    }
+  } catch {
+    return null
+  }
+}
+
+const firstId = (db: DatabaseSync, sql: string, ...values: string[]): string | null =>
+  (db.prepare(sql).get(...values) as { id: string } | undefined)?.id ?? null
+
+// The detail pages a role opens from its lists or its dashboard, by ids read from its mirror: the
+// teacher's own class, a parent's child, the student's own record.
+function detailPaths(role: Role, db: DatabaseSync, profileId: string): string[] {
+  const field = (name: string) => `json_extract(data, '$.${name}')`
+  if (role === 'admin') {
+    const classId = firstId(db, `SELECT id FROM classes ORDER BY ${field('name')} LIMIT 1`)
+    const studentId = firstId(db, `SELECT id FROM students ORDER BY ${field('last_name')} LIMIT 1`)
+    const teacherId = firstId(db, `SELECT id FROM teachers ORDER BY ${field('last_name')} LIMIT 1`)
+    return [
+      ...(classId ? [`/classes/${classId}`] : []),
+      ...(studentId ? [`/students/${studentId}`, `/report-cards/${studentId}`] : []),
+      ...(teacherId ? [`/teachers/${teacherId}`] : []),
+    ]
+  }
+  if (role === 'teacher') {
+    // The class the teacher leads, or else one where the teacher takes a subject.
+    const classId = firstId(
+      db,
+      `SELECT json_extract(x.data, '$.class_id') AS id FROM (
+          SELECT json_object('class_id', id, 'teacher_id', json_extract(data, '$.teacher_id')) AS data, 0 AS rank FROM classes
+          UNION ALL SELECT data, 1 FROM class_subjects) x
+        JOIN teachers t ON json_extract(x.data, '$.teacher_id') = t.id
+        WHERE json_extract(t.data, '$.profile_id') = ? ORDER BY x.rank LIMIT 1`,
+      profileId,
+    )
+    return classId ? [`/classes/${classId}`] : []
+  }
+  const studentId =
+    role === 'parent'
+      ? firstId(db, `SELECT ${field('student_id')} AS id FROM guardian_links WHERE ${field('parent_profile_id')} = ?`, profileId)
+      : firstId(db, `SELECT id FROM students WHERE ${field('profile_id')} = ?`, profileId)
+  return studentId ? [`/report-cards/${studentId}`] : []
+}
+
+// Signs the account in, waits for its first sync (recorded in its own mirror) and answers the
+// mirror file and the account's id.
+async function signInAndSync(session: Session, home: DesktopHome, email: string) {
+  const before = new Set(mirrorFiles(home))
+  const started = Date.now()
+  await signInThroughForm(session, email, PASSWORD)
+  await atPath(session, '/dashboard', 120_000)
+  const deadline = Date.now() + 30 * 60_000
+  while (Date.now() < deadline) {
+    const name = mirrorFiles(home).find((file) => !before.has(file))
+    const file = name ? join(mirrorFolder(home), name) : null
+    const synced =
+      file &&
+      readMirror(file, (db) =>
+        Boolean(db.prepare("SELECT value FROM sync_meta WHERE key = 'last_full_sync'").get()),
+      )
+    if (file && name && synced) {
+      const profileId = name.replace(/^talvo-local-/, '').replace(/\.db$/, '')
+      return { file, profileId, seconds: (Date.now() - started) / 1000 }
+    }
+    await pause(1000)
+  }
+  throw new Error(`no first sync for ${email}`)
+}
+
 const web = await startWebDeployment({ clientOrigins: ['talvo://localhost'] })
 let rig: Partial<DesktopRig> = {}
 try {
@@ -46,8 +150,6 @@ try {
   const demo = JSON.parse(await web.run(['demo', ...(large ? ['--large'] : [])])) as {
     accounts: { role: string; email: string }[]
   }
-  const admin = demo.accounts.find((account) => account.role === 'admin')
-  if (!admin) throw new Error('the demonstration school has no administrator')
   // A host of its own that embeds the client built for this backend.
   await run('cmake', ['-S', repoRoot, '-B', BUILD_DIR, '-G', 'Ninja', `-DTALVO_CLIENT_DIR=${web.webRoot}`])
   await run('cmake', ['--build', BUILD_DIR, '--target', 'talvo-lumenfold'], { maxBuffer: 64 * 1024 * 1024 })
@@ -56,42 +158,42 @@ try {
   const session = await newSession(driver, home.launcher)
   try {
     const host = await findProcess(home.launcher)
-    await signInThroughForm(session, admin.email, PASSWORD)
-    await atPath(session, '/dashboard', 120_000)
-    // The first sync is done once the mirror records it.
-    const deadline = Date.now() + 30 * 60_000
-    while (Date.now() < deadline) {
-      const synced = (() => {
-        try {
-          const db = new DatabaseSync(mirrorFile(home), { readOnly: true })
-          try {
-            return Boolean(db.prepare("SELECT value FROM sync_meta WHERE key = 'last_full_sync'").get())
-          } finally {
-            db.close()
-          }
-        } catch {
-          return false
-        }
-      })()
-      if (synced) break
-      await pause(1000)
-    }
-
-    const paths = ADMIN_NAV.flatMap((entry) =>
-      entry.type === 'group' ? entry.items.map((item) => item.to) : [entry.to],
-    )
-    const afterSync = await pssMiB(host)
-    report({ measure: 'desktop memory after the first sync (PSS of the process tree)', value: afterSync, unit: 'MiB' })
-    for (const path of paths) {
-      const ms = await session.executeAsync<number>(VISIT, path)
-      report({ measure: `desktop admin ${path}: time to data`, value: Math.max(ms, 0.001), unit: 'ms' })
-      // What the page holds once shown: the tree's memory beside what it was after the first sync.
+    let afterFirstSync = 0
+    for (const [index, role] of roles.entries()) {
+      const account = demo.accounts.find((candidate) => candidate.role === role)
+      if (!account) throw new Error(`the demonstration school has no ${role} account`)
+      if (index > 0) await clickButton(session, 'Sign out')
+      const { file, profileId, seconds } = await signInAndSync(session, home, account.email)
+      report({ measure: `desktop ${role}: sign-in to the end of the first sync`, value: seconds, unit: 's' })
+      const synced = await pssMiB(host)
+      if (index === 0) afterFirstSync = synced
       report({
-        measure: `desktop admin ${path}: memory`,
-        value: await pssMiB(host),
+        measure: `desktop memory after the ${role}'s first sync (PSS of the process tree)`,
+        value: synced,
         unit: 'MiB',
-        reference: { label: 'after the first sync', value: afterSync },
       })
+      await session.navigate(await session.url())
+      const opened = await session.executeAsync<number>(REOPEN)
+      report({ measure: `desktop ${role} /dashboard (the app reopened): time to data`, value: opened, unit: 'ms' })
+      const nav = navigationFor(role, { platformStaff: false, desktop: true })
+      const paths = [
+        ...nav
+          .flatMap((entry) => (entry.type === 'group' ? entry.items.map((item) => item.to) : [entry.to]))
+          .filter((path) => path !== '/dashboard'),
+        ...(readMirror(file, (db) => detailPaths(role, db, profileId)) ?? []),
+      ]
+      for (const path of paths) {
+        const ms = await session.executeAsync<number>(VISIT, path)
+        const page = path.replace(/\/[0-9a-f-]{36}$/, '/:id')
+        report({ measure: `desktop ${role} ${page}: time to data`, value: Math.max(ms, 0.001), unit: 'ms' })
+        // What the page holds once shown: the tree's memory beside what it was after the first sync.
+        report({
+          measure: `desktop ${role} ${page}: memory`,
+          value: await pssMiB(host),
+          unit: 'MiB',
+          reference: { label: 'after the first sync', value: afterFirstSync },
+        })
+      }
     }
 
     const afterTour = await pssMiB(host)

@@ -211,6 +211,21 @@ describe('localAggregate', () => {
     expect(await store.localAggregate('payments', [], { total: { sum: 'amount' } })).toEqual([{ total: 4000 }])
   })
 
+  // The lists count every attendance record of the school by status: the count must walk an index
+  // in group order, never every stored row (a large school holds hundreds of thousands).
+  it.each([
+    [['student_id', 'status'], 'attendance_by_student_id_status'],
+    [['class_id', 'status'], 'attendance_by_class_id_status'],
+  ])('counts the whole school by %j through its index, without a sort', async (groupBy, index) => {
+    const db = await store.getLocalDb()
+    const { sql, values } = store.aggregateStatement('attendance', groupBy, { count: { count: true } })
+    const plan = (await db.select<{ detail: string }>(`EXPLAIN QUERY PLAN ${sql}`, values)).map((step) => step.detail)
+    expect(plan.join(' ')).toContain(`USING INDEX ${index}`)
+    expect(plan.join(' ')).not.toContain('TEMP B-TREE')
+    const counts = await store.localAggregate('attendance', groupBy, { count: { count: true } })
+    expect(counts).toHaveLength(groupBy[0] === 'student_id' ? 3 : 2)
+  })
+
   it('refuses a field or measure name that is not a plain identifier', async () => {
     await expect(store.localAggregate('payments', ['amount) --'], { n: { count: true } })).rejects.toThrow()
     await expect(store.localAggregate('payments', [], { 'x"': { count: true } })).rejects.toThrow()

@@ -179,17 +179,19 @@ export async function localSelect<T = DataRecord>(
   return db.select<T>(statement, values)
 }
 
+/** What a figure counts and sums: per measure, its rows or the total of a number field. */
+export type AggregateMeasures = Readonly<Record<string, { count: true } | { sum: string }>>
+
 /**
- * Counts and sums of a kind's rows, grouped by some of their fields, computed by the mirror's SQL
- * (its expression indexes serve the filters). A group's field holds the stored value (a boolean as 1
- * or 0); a sum over no number is null.
+ * The statement of a figure over the mirror: grouped by the given fields, filtered as every read
+ * is. Grouping columns go first, so an index on the same fields serves the grouping.
  */
-export async function localAggregate(
+export function aggregateStatement(
   table: MirroredTable,
   groupBy: readonly string[],
-  measures: Readonly<Record<string, { count: true } | { sum: string }>>,
+  measures: AggregateMeasures,
   eq?: Record<string, FilterValue>,
-): Promise<DataRecord[]> {
+): Statement {
   assertMirroredTable(table)
   const { clause, values } = buildFilterClause(eq)
   const columns: string[] = []
@@ -203,8 +205,23 @@ export async function localAggregate(
     columns.push(`${'sum' in measure ? `sum(${fieldExpression(measure.sum)})` : 'count(*)'} AS "${name}"`)
   }
   const group = groupBy.length ? ` GROUP BY ${groupBy.map((_, index) => index + 1).join(', ')}` : ''
+  return { sql: `SELECT ${columns.join(', ')} FROM ${table} ${clause}`.trimEnd() + group, values }
+}
+
+/**
+ * Counts and sums of a kind's rows, grouped by some of their fields, computed by the mirror's SQL
+ * (its expression indexes serve the filters). A group's field holds the stored value (a boolean as 1
+ * or 0); a sum over no number is null.
+ */
+export async function localAggregate(
+  table: MirroredTable,
+  groupBy: readonly string[],
+  measures: AggregateMeasures,
+  eq?: Record<string, FilterValue>,
+): Promise<DataRecord[]> {
+  const { sql, values } = aggregateStatement(table, groupBy, measures, eq)
   // Before the first pull an empty mirror would count as a school with no records.
   await firstPull.arrived(table)
   const db = await getLocalDb()
-  return db.select<DataRecord>(`SELECT ${columns.join(', ')} FROM ${table} ${clause}`.trimEnd() + group, values)
+  return db.select<DataRecord>(sql, values)
 }
