@@ -113,7 +113,11 @@ function detailPaths(role: Role, db: DatabaseSync, profileId: string): string[] 
   }
   const studentId =
     role === 'parent'
-      ? firstId(db, `SELECT ${field('student_id')} AS id FROM guardian_links WHERE ${field('parent_profile_id')} = ?`, profileId)
+      ? firstId(
+          db,
+          `SELECT ${field('student_id')} AS id FROM guardian_links WHERE ${field('parent_profile_id')} = ?`,
+          profileId,
+        )
       : firstId(db, `SELECT id FROM students WHERE ${field('profile_id')} = ?`, profileId)
   return studentId ? [`/report-cards/${studentId}`] : []
 }
@@ -131,9 +135,7 @@ async function signInAndSync(session: Session, home: DesktopHome, email: string)
     const file = name ? join(mirrorFolder(home), name) : null
     const synced =
       file &&
-      readMirror(file, (db) =>
-        Boolean(db.prepare("SELECT value FROM sync_meta WHERE key = 'last_full_sync'").get()),
-      )
+      readMirror(file, (db) => Boolean(db.prepare("SELECT value FROM sync_meta WHERE key = 'last_full_sync'").get()))
     if (file && name && synced) {
       const profileId = name.replace(/^talvo-local-/, '').replace(/\.db$/, '')
       return { file, profileId, seconds: (Date.now() - started) / 1000 }

@@ -1,10 +1,12 @@
 // Labelled form fields: the label over the control, and the rule's message under it when the value breaks one.
+import { useState } from 'react'
 import type { ComponentProps, ReactNode } from 'react'
 import { cn } from './cn'
 import { FieldError } from './field-error'
 import { Input } from './input'
 import { Label } from './label'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from './select'
+import { WINDOW_FROM } from './windowed-list'
 
 /** The id of the message under field `id`, for the control's aria-describedby. */
 export const errorIdOf = (id: string) => `${id}-error`
@@ -75,16 +77,27 @@ export interface ChoiceFieldProps {
   disabled?: boolean
 }
 
+/**
+ * The choices a select renders: every one while open; while closed, a long list only the chosen one
+ * (its label is what the closed select shows). A closed select still builds every item it holds,
+ * which for a school's two thousand students costs most of a second on each page that offers them.
+ */
+export function renderedChoices(choices: readonly Choice[], value: string, open: boolean): readonly Choice[] {
+  if (open || choices.length <= WINDOW_FROM) return choices
+  return choices.filter((choice) => choice.value === value)
+}
+
 /** A labelled select; radix forbids empty item values, so callers use sentinel values for "none". */
 export function ChoiceField({ id, label, value, onChange, choices, placeholder, disabled }: ChoiceFieldProps) {
+  const [open, setOpen] = useState(false)
   return (
     <Field htmlFor={id} label={label}>
-      <Select value={value} onValueChange={onChange} disabled={disabled}>
+      <Select value={value} onValueChange={onChange} disabled={disabled} onOpenChange={setOpen}>
         <SelectTrigger id={id}>
           <SelectValue placeholder={placeholder} />
         </SelectTrigger>
         <SelectContent>
-          {choices.map((choice) => (
+          {renderedChoices(choices, value, open).map((choice) => (
             <SelectItem key={choice.value} value={choice.value}>
               {choice.label}
             </SelectItem>

@@ -63,8 +63,8 @@ describe('localQuery filters', () => {
   })
 
   it.each([
-    ['attendance', { class_id: 'c1', date: '2026-03-02' }, 'attendance_by_class_id_date'],
-    ['attendance', { date: '2026-03-02' }, 'attendance_by_date'],
+    ['attendance', { class_id: 'c1', date: '2026-03-02' }, 'attendance_by_class_id_date_status'],
+    ['attendance', { date: '2026-03-02' }, 'attendance_by_date_status'],
     ['marks', { student_id: 's1', term_id: 't1' }, 'marks_by_student_id_term_id'],
     ['class_subjects', { class_id: 'c1' }, 'class_subjects_by_class_id'],
   ] as const)('reads %s through its index', async (table, eq, index) => {
@@ -213,17 +213,41 @@ describe('localAggregate', () => {
 
   // The lists count every attendance record of the school by status: the count must walk an index
   // in group order, never every stored row (a large school holds hundreds of thousands).
+  // The pages count attendance records by status, for the school or one class or day: each count
+  // must walk an index in group order, never the stored rows (a large school holds hundreds of
+  // thousands, read from all over the file).
   it.each([
-    [['student_id', 'status'], 'attendance_by_student_id_status'],
-    [['class_id', 'status'], 'attendance_by_class_id_status'],
-  ])('counts the whole school by %j through its index, without a sort', async (groupBy, index) => {
+    ['per student', ['student_id', 'status'], {}, 'attendance_by_student_id_status', 3],
+    ['per class', ['class_id', 'status'], {}, 'attendance_by_class_id_status', 2],
+    [
+      "a class's per student",
+      ['student_id', 'status'],
+      { class_id: 'c1' },
+      'attendance_by_class_id_student_id_status',
+      3,
+    ],
+    ["a class's per day", ['date', 'status'], { class_id: 'c1' }, 'attendance_by_class_id_date_status', 2],
+    ["a class's in all", ['status'], { class_id: 'c1' }, 'attendance_by_class_id_status', 2],
+    ["a day's in all", ['status'], { date: '2026-01-05' }, 'attendance_by_date_status', 1],
+  ])('counts %s through its index, without a sort', async (_label, groupBy, eq, index, groups) => {
     const db = await store.getLocalDb()
-    const { sql, values } = store.aggregateStatement('attendance', groupBy, { count: { count: true } })
+    const { sql, values } = store.aggregateStatement('attendance', groupBy, { count: { count: true } }, eq)
     const plan = (await db.select<{ detail: string }>(`EXPLAIN QUERY PLAN ${sql}`, values)).map((step) => step.detail)
     expect(plan.join(' ')).toContain(`USING INDEX ${index}`)
     expect(plan.join(' ')).not.toContain('TEMP B-TREE')
-    const counts = await store.localAggregate('attendance', groupBy, { count: { count: true } })
-    expect(counts).toHaveLength(groupBy[0] === 'student_id' ? 3 : 2)
+    expect(await store.localAggregate('attendance', groupBy, { count: { count: true } }, eq)).toHaveLength(groups)
+  })
+
+  it('drops the indexes an older mirror kept that others now stand in for', async () => {
+    const db = await store.getLocalDb()
+    await db.execute("CREATE INDEX attendance_by_date ON attendance (json_extract(data, '$.date'))")
+    service.close()
+    store = await freshStore()
+    const names = await (
+      await store.getLocalDb()
+    ).select<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'attendance'")
+    expect(names.map((row) => row.name)).not.toContain('attendance_by_date')
+    expect(names.map((row) => row.name)).toContain('attendance_by_date_status')
   })
 
   it('refuses a field or measure name that is not a plain identifier', async () => {

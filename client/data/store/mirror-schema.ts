@@ -70,14 +70,16 @@ export const MIRROR_INDEXES: Partial<Record<MirroredTable, readonly (readonly st
   terms: [['academic_year_id']],
   enrollments: [['class_id'], ['student_id']],
   attendance: [
-    ['class_id', 'date'],
+    // A class's register of one day; with the status, a class's figures per day come from the index.
+    ['class_id', 'date', 'status'],
     ['student_id', 'date'],
-    // The dashboard counts one day of the whole school.
-    ['date'],
-    // The students' and teachers' lists count every record by status per student and per class:
-    // these indexes hold both fields, so the count walks the index in its order and never the rows.
+    // The dashboard counts one day of the whole school by status.
+    ['date', 'status'],
+    // The lists and a class's page count records by status per student and per class: an index
+    // holding every field a count reads serves it in group order and never reads the rows.
     ['student_id', 'status'],
     ['class_id', 'status'],
+    ['class_id', 'student_id', 'status'],
   ],
   assessments: [['class_subject_id'], ['term_id']],
   marks: [['assessment_id'], ['student_id', 'term_id'], ['class_id', 'term_id']],
@@ -105,9 +107,15 @@ export function tableIndexes(table: MirroredTable): { name: string; create: stri
   })
 }
 
+/** Indexes an older mirror has that others now stand in for: dropped, or every write keeps them up. */
+export const RETIRED_INDEXES = ['attendance_by_class_id_date', 'attendance_by_date'] as const
+
 export function mirrorIndexStatements(): string[] {
   // The pull asks, for every page, which rows a pending change holds.
-  const statements = ['CREATE INDEX IF NOT EXISTS outbox_by_row ON outbox (table_name, row_id)']
+  const statements = [
+    ...RETIRED_INDEXES.map((name) => `DROP INDEX IF EXISTS ${name}`),
+    'CREATE INDEX IF NOT EXISTS outbox_by_row ON outbox (table_name, row_id)',
+  ]
   for (const table of MIRRORED_TABLES) statements.push(...tableIndexes(table).map((index) => index.create))
   return statements
 }
