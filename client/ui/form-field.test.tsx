@@ -48,7 +48,9 @@ describe('ChoiceField with a long list', () => {
     const trigger = host.querySelector<HTMLButtonElement>('#student')!
     expect(trigger.textContent).toContain('Student 120')
 
-    act(() => trigger.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })))
+    act(() => {
+      trigger.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }))
+    })
     const options = [...document.querySelectorAll<HTMLElement>('[role="option"]')]
     expect(options).toHaveLength(students.length)
 
