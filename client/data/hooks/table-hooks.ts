@@ -213,9 +213,7 @@ async function readTableIn<K extends TableName, R>(
   }
   return readRemoteById<R>(query.kind, query.select, (request) => {
     const listed = request.in(column, [...values])
-    return outside
-      ? listed.or(`${outside.column}.is.null,${outside.column}.neq.${filterValue(outside.value)}`)
-      : listed
+    return outside ? listed.or(`${outside.column}.is.null,${outside.column}.neq.${filterValue(outside.value)}`) : listed
   })
 }
 
