@@ -22,7 +22,7 @@ describe('detail pages count their own figures, in Chromium', { timeout: 600_000
   let expected: DetailFigures
   let stored: <T>(sql: string, ...values: string[]) => T[]
 
-  const shown = () => page.evaluate(`(() => { ${SHOWN_FIGURES} })()`) as Promise<Record<string, string>>
+  const shown = () => page.evaluate<Record<string, string>>(`(() => { ${SHOWN_FIGURES} })()`)
   /** Waits until the page's cards hold `figures`; fails with what they held instead. */
   async function cardsShow(figures: Record<string, string>) {
     const holds = (cards: Record<string, string>) =>

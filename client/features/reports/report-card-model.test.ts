@@ -101,3 +101,34 @@ describe('term attendance', () => {
     expect(termAttendance([], term).rate).toBeNull()
   })
 })
+
+describe('texts', () => {
+  it.each([
+    [
+      { className: 'Form 2B', termName: 'Term 1', overall: '13.40/20', rank: '3rd', graded: 20 },
+      'Form 2B · Term 1 · Overall 13.40/20 · 3rd of 20',
+    ],
+    [{ className: null, termName: 'Term 1', overall: null, rank: null, graded: 0 }, 'Not enrolled · Term 1'],
+  ])('hero line %#', (parts, expected) => expect(heroLine(parts)).toBe(expected))
+
+  it.each([
+    ['Ada', 'Lovelace', 'AL'],
+    ['a', '', 'A'],
+    [null, undefined, ''],
+  ])('initials of %s %s', (first, last, expected) => expect(initials(first, last)).toBe(expected))
+})
+
+describe('verification', () => {
+  it('builds links on the public origin when the build has one, whatever the page origin', () => {
+    expect(verifyUrl('AB12', 'tauri://localhost', 'https://school.example/')).toBe('https://school.example/verify/AB12')
+    expect(verifyUrl('AB12', 'http://127.0.0.1:5173', undefined)).toBe('http://127.0.0.1:5173/verify/AB12')
+    expect(verifyUrl('a/b?c', 'https://x.example', undefined)).toBe('https://x.example/verify/a%2Fb%3Fc')
+  })
+
+  it.each([
+    ['a row', { first_name: 'Ada' }, { first_name: 'Ada' }],
+    ['a list', [{ first_name: 'Ben' }, { first_name: 'Cy' }], { first_name: 'Ben' }],
+    ['an empty list', [], null],
+    ['nothing', null, null],
+  ])('reads %s as the first row or null', (_, data, expected) => expect(firstVerifiedRow(data)).toEqual(expected))
+})
