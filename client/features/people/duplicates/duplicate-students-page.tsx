@@ -17,7 +17,7 @@ import { useDuplicateStudentGroups, useMergeStudents } from './duplicate-hooks'
 import { useConfirm } from '../../../ui/confirm-dialog'
 import { useTranslation } from 'react-i18next'
 
-// Fixed English in both languages, but for the failure, said in the interface language as everywhere.
+// Fixed English in both languages; a failure is said in the interface language.
 
 export function DuplicateStudentSummary({ student }: { student: Student }) {
   return (

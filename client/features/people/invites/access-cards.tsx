@@ -15,8 +15,7 @@ import { inviteLink, inviteStatus, relationshipValue } from './invite-code'
 import type { InviteEntry, SignupPath } from './invite-code'
 import { useCreateStudentInvite, useCreateTeacherInvite, useStudentInvites, useTeacherInvites } from './invite-hooks'
 
-// The invite cards' texts are fixed English in both languages; their failures are said in the
-// interface language, as everywhere.
+// The invite cards' texts are fixed English in both languages; a failure is said in the interface language.
 
 async function copyText(text: string) {
   try {
