@@ -95,7 +95,9 @@ export function ClassRosterCard({
                       yes
                         ? unenroll
                             .mutateAsync(row.id)
-                            .catch((failure) => toast.error(errorText(failure, 'Could not remove student')))
+                            .catch((failure) =>
+                              toast.error(errorText(failure, t('app.classDetail.toastRemoveStudentError'))),
+                            )
                         : undefined,
                     )
                   }
