@@ -160,7 +160,6 @@ try {
   const session = await newSession(driver, home.launcher)
   try {
     const host = await findProcess(home.launcher)
-    let afterFirstSync = 0
     for (const [index, role] of roles.entries()) {
       const account = demo.accounts.find((candidate) => candidate.role === role)
       if (!account) throw new Error(`the demonstration school has no ${role} account`)
@@ -168,7 +167,6 @@ try {
       const { file, profileId, seconds } = await signInAndSync(session, home, account.email)
       report({ measure: `desktop ${role}: sign-in to the end of the first sync`, value: seconds, unit: 's' })
       const synced = await pssMiB(host)
-      if (index === 0) afterFirstSync = synced
       report({
         measure: `desktop memory after the ${role}'s first sync (PSS of the process tree)`,
         value: synced,
@@ -193,7 +191,7 @@ try {
           measure: `desktop ${role} ${page}: memory`,
           value: await pssMiB(host),
           unit: 'MiB',
-          reference: { label: 'after the first sync', value: afterFirstSync },
+          reference: { label: `after the ${role}'s first sync`, value: synced },
         })
       }
     }

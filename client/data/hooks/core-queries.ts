@@ -9,7 +9,7 @@ import type { Row } from '../schema/database'
 import { useProfile } from './profile'
 import { classSubjectTeachers, classesWithTeacher, rosterEntries, studentClassEntries } from '../queries/core'
 import { defineQuery } from '../queries/define-query'
-import { readDefined, useTableQuery } from './table-hooks'
+import { readDefined, useDefinedQuery, useTableQuery } from './table-hooks'
 import { deleteLocal, deleteRemote, saveLocal, saveRemote } from './record-roads'
 import type { SaveInput } from './record-roads'
 
@@ -117,8 +117,9 @@ export function useTeacherClasses(teacherId: string) {
   })
 }
 
+// Under the defined read's own key, so the pages that read the same links share one read.
 function useClassSubjectTeachers() {
-  return useQuery({ queryKey: ['class_subjects', 'all'], queryFn: () => readDefined(classSubjectTeachers) })
+  return useDefinedQuery(classSubjectTeachers)
 }
 
 export function myTeacherId(
