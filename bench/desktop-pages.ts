@@ -32,16 +32,22 @@ const run = promisify(execFile)
 const pause = (ms: number) => new Promise((done) => setTimeout(done, ms))
 
 // Opens the page as its link does and answers, once no skeleton has shown for 400 ms, the time
-// from the navigation to the first painted frame without one.
+// from the navigation to the first painted frame without one, and the longest time between two
+// frames till then: a page that shows its data and then freezes while it builds the rest is
+// timed as shown, but its freeze is seen.
 const VISIT = `const [path, done] = [arguments[0], arguments[arguments.length - 1]];
   const since = performance.now();
   history.pushState({}, '', path);
   dispatchEvent(new PopStateEvent('popstate'));
   let ready = 0;
+  let last = since;
+  let frozen = 0;
   const check = () => {
     const now = performance.now();
+    frozen = Math.max(frozen, now - last);
+    last = now;
     if (document.querySelector('[aria-busy="true"], .animate-pulse') || ready === 0) ready = now;
-    if (now - ready >= 400) done(ready - since);
+    if (now - ready >= 400) done({ ms: ready - since, frozen });
     else requestAnimationFrame(check);
   };
   requestAnimationFrame(check);`
@@ -183,9 +189,11 @@ try {
         ...(readMirror(file, (db) => detailPaths(role, db, profileId)) ?? []),
       ]
       for (const path of paths) {
-        const ms = await session.executeAsync<number>(VISIT, path)
+        const { ms, frozen } = await session.executeAsync<{ ms: number; frozen: number }>(VISIT, path)
         const page = path.replace(/\/[0-9a-f-]{36}$/, '/:id')
         report({ measure: `desktop ${role} ${page}: time to data`, value: Math.max(ms, 0.001), unit: 'ms' })
+        if (frozen >= 100)
+          report({ measure: `desktop ${role} ${page}: longest time between two frames`, value: frozen, unit: 'ms' })
         // What the page holds once shown: the tree's memory beside what it was after the first sync.
         report({
           measure: `desktop ${role} ${page}: memory`,
