@@ -4,13 +4,13 @@ import { Link } from '@tanstack/react-router'
 import { ArrowUpRight, Clock } from 'lucide-react'
 import { formatTime } from '../../data/values/format'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
-import { useTimetableSlots } from '../academics/timetable-hooks'
 import { upcomingEntries } from './chart-folds'
 import { buildScheduleRange, scheduleRangeLabel, type ScheduleMode } from './schedule-range'
+import { useSchedulePeriods } from './schedule-hooks'
 
 export function UpcomingSchedule({ anchor, mode }: { anchor: Date; mode: ScheduleMode }) {
   const { t } = useTranslation()
-  const { data: slots } = useTimetableSlots()
+  const { data: slots } = useSchedulePeriods()
   const range = useMemo(() => buildScheduleRange(anchor, mode), [anchor, mode])
   const entries = useMemo(() => upcomingEntries(slots ?? [], range), [slots, range])
 
