@@ -72,6 +72,8 @@ export const MIRROR_INDEXES: Partial<Record<MirroredTable, readonly (readonly st
   attendance: [
     ['class_id', 'date'],
     ['student_id', 'date'],
+    // The students list counts each student's records by status: the index alone answers it, not the rows.
+    ['student_id', 'status'],
     // The dashboard counts one day of the whole school.
     ['date'],
   ],

@@ -13,7 +13,7 @@ import { recentDays, tallyByStudent, tallyCounts } from '../assessment/attendanc
 import { attendanceDayTally, attendanceStatusTally, attendanceStudentTally } from '../assessment/queries'
 import { adminFigures, NO_FEES } from '../home/home-figures'
 import { attendanceStatusCounts } from '../home/queries'
-import { mirrorStudentAttendance, mirrorStudentClasses } from '../people/students/student-figures'
+import { MIRROR_ATTENDANCE, mirrorStudentAttendance, mirrorStudentClasses } from '../people/students/student-figures'
 import { buildClassInsights } from './class-insights'
 import { classAttendanceCounts, classEnrolmentCounts } from './queries'
 
@@ -93,6 +93,10 @@ describe('figures counted by the mirror', () => {
       { student_id: 's4', classes: ['Choir'] },
       { student_id: 's6', classes: ['Choir', 'Form 1'] },
     ])
+    // A large school's registers hold hundreds of thousands of records: the index answers, not the rows.
+    const db = await store.getLocalDb()
+    const plan = await db.select<{ detail: string }>(`EXPLAIN QUERY PLAN ${MIRROR_ATTENDANCE}`, [])
+    expect(plan.map((step) => step.detail).join(' ')).toContain('USING INDEX attendance_by_student_id_status')
   })
 
   it("give the register one class's tallies and the dashboard one day's", async () => {

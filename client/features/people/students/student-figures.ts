@@ -19,7 +19,8 @@ export interface StudentClasses {
   classes: string[]
 }
 
-const MIRROR_ATTENDANCE = `SELECT ${f('student_id')} AS student_id, COUNT(*) AS records,
+/** Counted from the mirror's index on student and status alone, without reading the records. */
+export const MIRROR_ATTENDANCE = `SELECT ${f('student_id')} AS student_id, COUNT(*) AS records,
   SUM(CASE WHEN ${f('status')} IN ('present', 'late') THEN 1 ELSE 0 END) AS attended
 FROM attendance GROUP BY 1 ORDER BY 1`
 
