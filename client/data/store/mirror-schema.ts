@@ -72,10 +72,12 @@ export const MIRROR_INDEXES: Partial<Record<MirroredTable, readonly (readonly st
   attendance: [
     ['class_id', 'date'],
     ['student_id', 'date'],
-    // The students list counts each student's records by status: the index alone answers it, not the rows.
-    ['student_id', 'status'],
     // The dashboard counts one day of the whole school.
     ['date'],
+    // The students' and teachers' lists count every record by status per student and per class:
+    // these indexes hold both fields, so the count walks the index in its order and never the rows.
+    ['student_id', 'status'],
+    ['class_id', 'status'],
   ],
   assessments: [['class_subject_id'], ['term_id']],
   marks: [['assessment_id'], ['student_id', 'term_id'], ['class_id', 'term_id']],
