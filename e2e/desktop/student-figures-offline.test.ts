@@ -4,35 +4,16 @@
 import assert from 'node:assert/strict'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
-import { after, before, test } from 'node:test'
-import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
-import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
+import { test } from 'node:test'
 import { signInThroughForm, waitFor } from '../support/desktop-page.ts'
-import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
-import { newSession, type Driver } from '../support/webdriver.ts'
-import type { Display } from '../support/xvfb.ts'
+import { newSession } from '../support/webdriver.ts'
+import { demoSchoolDesktop } from '../support/demo-desktop.ts'
 
-let web: WebDeployment
-let host: HostBuild
-let display: Display
-let home: DesktopHome
-let driver: Driver
-
-before(async () => {
-  web = await startWebDeployment({ demoPassword: 'demo-pass-5531', clientOrigins: ['talvo://localhost'] })
-  host = await buildDesktopHost({ clientDir: web.webRoot })
-  ;({ display, home, driver } = await startDesktopRig(host.binary))
-})
-
-after(async () => {
-  await stopDesktopRig({ driver, display, home })
-  await web?.stop()
-  await host?.remove()
-})
+const app = demoSchoolDesktop('demo-pass-5531')
 
 /** Student id → [classes, attendance share] as the list shows them, from the backend's rows. */
 function backendFigures(): Record<string, [string, string]> {
-  const db = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })
+  const db = new DatabaseSync(join(app.web.dataDir, 'talvo.db'), { readOnly: true })
   try {
     const students = db
       .prepare(
@@ -64,10 +45,10 @@ test(
   "each student's classes and attendance share come from the mirror as the records give them",
   { timeout: 300_000 },
   async () => {
-    const admin = web.demoAccounts.find((account) => account.role === 'admin')!
+    const admin = app.web.demoAccounts.find((account) => account.role === 'admin')!
     const expected = backendFigures()
     assert.ok(Object.values(expected).some(([classes, share]) => classes !== '—' && share !== 'No records'))
-    const session = await newSession(driver, home.launcher)
+    const session = await newSession(app.driver, app.home.launcher)
     try {
       await signInThroughForm(session, admin.email, admin.password)
       await waitFor(session, "return location.pathname === '/dashboard'", 'the dashboard', 60_000)
@@ -77,7 +58,7 @@ test(
         'the first sync',
         60_000,
       )
-      await web.pause()
+      await app.web.pause()
       await session.navigate('talvo://localhost/students')
       // The rows on screen (a long list renders only those), by the student each one links to.
       const shown = `return Object.fromEntries([...document.querySelectorAll('tbody tr')].flatMap((row) => {
