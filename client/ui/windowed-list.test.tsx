@@ -139,7 +139,7 @@ describe('windowed lists', () => {
       expect(Number.parseFloat(list.style.paddingBottom)).toBe((2000 - 16) * 50)
 
       scrolled = 2000
-      act(() => host.querySelector('div')!.dispatchEvent(new Event('scroll')))
+      act(() => void host.querySelector('div')!.dispatchEvent(new Event('scroll')))
       expect(shown()).toEqual(rows.slice(34, 56))
       expect(Number.parseFloat(list.style.paddingTop)).toBe(34 * 50)
     } finally {
