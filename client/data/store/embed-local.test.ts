@@ -1,10 +1,11 @@
 import { mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { afterAll, beforeAll, describe, expect, it, onTestFinished } from 'vitest'
 import { embedLocal } from './embed-local'
 import { bindLocalAccount, localUpsert, setSqlOpener } from './local-store'
 import { createSqlServiceDouble } from '../testing/sql-service-double'
+import type { SqlDatabase } from './sql'
 
 const folder = mkdtempSync(join(tmpdir(), 'talvo-embed-'))
 const service = createSqlServiceDouble(folder)
@@ -112,5 +113,50 @@ describe('embedLocal', () => {
       [],
     ])
     expect(embedded.map((row) => row.teachers)).toEqual([{ full_name: 'Ada' }, { full_name: 'Ada' }, null])
+  })
+})
+
+describe('embedLocal round trips', () => {
+  it("sends every spec's read before any has answered", async () => {
+    // Each answer waits until the test lets it go, so reads sent one after another would show as one
+    // in flight at a time.
+    let inFlight = 0
+    let most = 0
+    const release: Array<() => void> = []
+    setSqlOpener(async (url) => {
+      const db = await service.open(url)
+      const select: SqlDatabase['select'] = async (query, values) => {
+        inFlight += 1
+        most = Math.max(most, inFlight)
+        if (query.includes('json_each')) await new Promise<void>((done) => release.push(done))
+        inFlight -= 1
+        return db.select(query, values)
+      }
+      return { execute: db.execute.bind(db), select }
+    })
+    bindLocalAccount('embed-round-trips')
+    onTestFinished(() => {
+      setSqlOpener(service.open)
+      bindLocalAccount('embed-account')
+    })
+    await localUpsert('teachers', { id: 't1', full_name: 'Ada' })
+    await localUpsert('classes', { id: 'c1', name: 'Form 1' })
+    const embedding = embedLocal(
+      [{ id: 'p1', class_id: 'c1', teacher_id: 't1' }],
+      [
+        { key: 'classes', table: 'classes', cardinality: 'one', localKey: 'class_id', select: ['name'] },
+        { key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id', select: ['full_name'] },
+      ],
+    )
+    let settled = false
+    void embedding.finally(() => (settled = true))
+    while (!settled) {
+      await new Promise((done) => setTimeout(done, 5))
+      for (const done of release.splice(0)) done()
+    }
+    expect(await embedding).toEqual([
+      { id: 'p1', class_id: 'c1', teacher_id: 't1', classes: { name: 'Form 1' }, teachers: { full_name: 'Ada' } },
+    ])
+    expect(most).toBe(2)
   })
 })

@@ -55,12 +55,14 @@ function groupBy(records: DataRecord[], field: string): Map<string, DataRecord[]
 
 /**
  * Attaches related mirror records to copies of the given records: one read per spec (and per
- * nested spec) whatever the number of records.
+ * nested spec) whatever the number of records. The specs' reads go out together: each is a round
+ * trip to the shell, and one after another they add up on every page that embeds.
  */
 export async function embedLocal<T extends DataRecord>(records: T[], specs: EmbedSpec[]): Promise<(T & DataRecord)[]> {
   const copies: DataRecord[] = records.map((record) => ({ ...record }))
-  for (const spec of specs) {
-    const related = await relatedOf(records, spec)
+  const relatedBySpec = await Promise.all(specs.map((spec) => relatedOf(records, spec)))
+  for (const [index, spec] of specs.entries()) {
+    const related = relatedBySpec[index] ?? []
     if (spec.cardinality === 'one') {
       const byId = new Map(related.map((item) => [String(item.id), project(item, spec.select)]))
       records.forEach((record, index) => {
