@@ -71,3 +71,9 @@ export const classEnrolmentCounts = defineAggregate('enrollments', {
   groupBy: ['class_id'],
   measures: { count: { count: true } },
 })
+
+/** Each teacher's periods per class and term, counted where the rows are. */
+export const teacherPeriodCounts = defineAggregate('timetable_slots', {
+  groupBy: ['teacher_id', 'class_id', 'term_id'],
+  measures: { count: { count: true } },
+})

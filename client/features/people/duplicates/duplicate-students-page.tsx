@@ -1,4 +1,4 @@
-import { useState } from 'react'
+import { useCallback, useState } from 'react'
 import { Navigate } from '@tanstack/react-router'
 import { errorText } from '../../../core/error-text'
 import { useRole } from '../../../data/hooks/profile'
@@ -8,6 +8,7 @@ import { Card, CardContent, CardHeader, CardTitle } from '../../../ui/card'
 import { cn } from '../../../ui/cn'
 import { EmptyState } from '../../../ui/empty-state'
 import { PageHeader } from '../../../ui/page-header'
+import { useWindowedRows } from '../../../ui/windowed-list'
 import { toast } from '../../../ui/toaster'
 import { fullName } from '../students/student-model'
 import type { Student } from '../students/student-model'
@@ -32,10 +33,22 @@ export function DuplicateStudentSummary({ student }: { student: Student }) {
   )
 }
 
-export function DuplicateGroupCard({ group }: { group: DuplicateGroup }) {
-  const [chosen, setChosen] = useState(group.students[0]?.id ?? '')
+export function DuplicateGroupCard({
+  group,
+  chosen,
+  onChoose,
+}: {
+  group: DuplicateGroup
+  /** The record picked to keep, held by the list so the pick outlives the card scrolling out of view. */
+  chosen: string | undefined
+  onChoose: (groupKey: string, studentId: string) => void
+}) {
+  const setChosen = (studentId: string) => onChoose(group.key, studentId)
   // A keeper merged away elsewhere falls back to the first record still in the group.
-  const keeperId = group.students.some((student) => student.id === chosen) ? chosen : (group.students[0]?.id ?? '')
+  const keeperId =
+    chosen !== undefined && group.students.some((student) => student.id === chosen)
+      ? chosen
+      : (group.students[0]?.id ?? '')
   const merge = useMergeStudents()
   const [running, setRunning] = useState(false)
   const keeper = group.students.find((student) => student.id === keeperId)
@@ -96,6 +109,33 @@ export function DuplicateGroupCard({ group }: { group: DuplicateGroup }) {
   )
 }
 
+/** A card of two records as first guessed, before one is laid out; cards sit 16 px apart. */
+const GROUP_HEIGHT = 300
+const GROUP_GAP = 16
+
+/** A large school has hundreds of groups: only the cards near the screen are drawn. */
+function DuplicateGroupList({ groups }: { groups: readonly DuplicateGroup[] }) {
+  const [chosen, setChosen] = useState<ReadonlyMap<string, string>>(() => new Map())
+  const choose = useCallback(
+    (groupKey: string, studentId: string) => setChosen((picks) => new Map(picks).set(groupKey, studentId)),
+    [],
+  )
+  const { listRef, start, end, before, after } = useWindowedRows<HTMLDivElement>(
+    groups.length,
+    GROUP_HEIGHT + GROUP_GAP,
+    3,
+  )
+  return (
+    <div ref={listRef} style={{ paddingTop: before, paddingBottom: after }}>
+      <div className="flex flex-col" style={{ gap: GROUP_GAP }}>
+        {groups.slice(start, end).map((group) => (
+          <DuplicateGroupCard key={group.key} group={group} chosen={chosen.get(group.key)} onChoose={choose} />
+        ))}
+      </div>
+    </div>
+  )
+}
+
 export function DuplicateStudentsPage() {
   const { role, isLoading: roleLoading } = useRole()
   const { data: groups, isLoading } = useDuplicateStudentGroups()
@@ -110,11 +150,7 @@ export function DuplicateStudentsPage() {
       {isLoading ? null : groups.length === 0 ? (
         <EmptyState title="No likely duplicates found" hint="Every student's name is unique." />
       ) : (
-        <div className="space-y-4">
-          {groups.map((group) => (
-            <DuplicateGroupCard key={group.key} group={group} />
-          ))}
-        </div>
+        <DuplicateGroupList groups={groups} />
       )}
     </div>
   )

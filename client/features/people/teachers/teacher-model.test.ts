@@ -1,5 +1,12 @@
 import { describe, expect, it } from 'vitest'
-import { buildTeacherInsights, filterTeachers, initials, teacherFigures, teachersCsv } from './teacher-model'
+import {
+  buildTeacherInsights,
+  filterTeachers,
+  initials,
+  teacherFigures,
+  teachersCsv,
+  thisTermsPeriods,
+} from './teacher-model'
 import type { Teacher } from './teacher-model'
 
 const teacher = (id: string, fields: Partial<Teacher> = {}): Teacher => ({
@@ -43,11 +50,13 @@ describe('buildTeacherInsights', () => {
   })
 
   it('counts the periods a teacher teaches and the classes of those periods and of their class subjects', () => {
+    // Periods as counted per teacher and class; the same pair may come in more than one group (two terms).
     const periods = [
-      { class_id: 'c3', teacher_id: 'cy' },
-      { class_id: 'c3', teacher_id: 'cy' },
-      { class_id: 'c1', teacher_id: 'cy' },
-      { class_id: 'c1', teacher_id: 'ada' },
+      { class_id: 'c3', teacher_id: 'cy', count: 1 },
+      { class_id: 'c3', teacher_id: 'cy', count: 1 },
+      { class_id: 'c1', teacher_id: 'cy', count: 1 },
+      { class_id: 'c1', teacher_id: 'ada', count: 1 },
+      { class_id: 'c2', teacher_id: null, count: 9 },
     ]
     const links = [
       { class_id: 'c2', teacher_id: 'cy' },
@@ -59,9 +68,37 @@ describe('buildTeacherInsights', () => {
     expect(taught.get('ada')).toMatchObject({ classes: 2, scheduled: 1 })
   })
 
+  it('adds up the counted periods of each teacher and learns their classes from groups of several', () => {
+    const taught = buildTeacherInsights(
+      [],
+      enrolments,
+      [],
+      [
+        { class_id: 'c1', teacher_id: 'di', count: 4 },
+        { class_id: 'c3', teacher_id: 'di', count: 3 },
+      ],
+    )
+    expect(taught.get('di')).toMatchObject({ classes: 2, scheduled: 7, students: 5 })
+  })
+
   it('leaves out classes without a homeroom teacher and gives no rate without records', () => {
     expect([...map.keys()]).toEqual(['ada'])
     expect(buildTeacherInsights([{ id: 'c9', teacher_id: 'bo' }], [], []).get('bo')?.attendanceRate).toBeNull()
+  })
+})
+
+describe('thisTermsPeriods', () => {
+  const periods = [
+    { term_id: 't1', count: 2 },
+    { term_id: 't2', count: 3 },
+    { term_id: null, count: 5 },
+  ]
+  it.each([
+    ['keeps the current term and periods filed under no term', 't1', [2, 5]],
+    ['keeps every period when no term is current', null, [2, 3, 5]],
+    ['keeps only unfiled periods when no period is in the current term', 't9', [5]],
+  ])('%s', (_, termId, counts) => {
+    expect(thisTermsPeriods(periods, termId).map((period) => period.count)).toEqual(counts)
   })
 })
 

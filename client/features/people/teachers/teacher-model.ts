@@ -26,6 +26,17 @@ export interface TeacherInsight {
 
 export type TeacherInsightMap = Map<string, TeacherInsight>
 
+/** A teacher's periods in one class in one term, counted where the rows are. */
+export type PeriodCount = Pick<Row<'timetable_slots'>, 'class_id' | 'teacher_id'> & { count: number }
+
+/** A period filed under another term is not taught this week; one filed under no term always is. */
+export function thisTermsPeriods<P extends Pick<Row<'timetable_slots'>, 'term_id'>>(
+  periods: readonly P[],
+  termId: string | null,
+): P[] {
+  return periods.filter((period) => !termId || !period.term_id || String(period.term_id) === termId)
+}
+
 /**
  * Per teacher: the classes they teach (their homeroom classes, the classes of their timetable
  * periods and of the class subjects they are given), the periods they teach on the timetable,
@@ -35,7 +46,7 @@ export function buildTeacherInsights(
   classes: readonly Pick<Row<'classes'>, 'id' | 'teacher_id'>[],
   enrolmentCounts: readonly ClassCount[],
   attendanceCounts: readonly ClassStatusCount[],
-  periods: readonly Pick<Row<'timetable_slots'>, 'class_id' | 'teacher_id'>[] = [],
+  periods: readonly PeriodCount[] = [],
   classSubjects: readonly Pick<Row<'class_subjects'>, 'class_id' | 'teacher_id'>[] = [],
 ): TeacherInsightMap {
   const taught = new Map<string, Set<string>>()
@@ -51,7 +62,7 @@ export function buildTeacherInsights(
   for (const period of periods) {
     if (!period.teacher_id) continue
     teach(period.teacher_id, period.class_id)
-    scheduled.set(period.teacher_id, (scheduled.get(period.teacher_id) ?? 0) + 1)
+    scheduled.set(period.teacher_id, (scheduled.get(period.teacher_id) ?? 0) + (Number(period.count) || 0))
   }
   const learners = new Map<string, number>()
   for (const row of enrolmentCounts) learners.set(String(row.class_id), Number(row.count) || 0)
