@@ -1,9 +1,11 @@
+import { useMemo } from 'react'
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
 import { backendClient } from '../../core/backend/backend-client'
 import { isDesktop } from '../../data/store/desktop'
 import { embedLocal } from '../../data/store/embed-local'
 import { localQuery } from '../../data/store/local-store'
 import { readOrderedPages, type OrderKey } from '../../data/hooks/paged-read'
+import { useDefinedQuery, useDefinedQueryIn } from '../../data/hooks/table-hooks'
 import { noSchoolError, useProfile } from '../../data/hooks/profile'
 import { deleteLocal, deleteRemote, saveLocal, saveRemote } from '../../data/hooks/record-roads'
 import type { Insert } from '../../data/schema/database'
@@ -31,6 +33,30 @@ async function readSlots(): Promise<TimetablePeriod[]> {
 
 export function useTimetableSlots() {
   return useQuery({ queryKey: ['timetable_slots'], queryFn: readSlots })
+}
+
+/**
+ * One teacher's week, never the whole school's: the periods they teach, and the periods of their
+ * classes that someone else or no one teaches (the week keeps the untaught ones), in week order.
+ */
+export function useTeacherSlots(teacherId: string | null, classIds: ReadonlySet<string>) {
+  const enabled = Boolean(teacherId)
+  const own = useDefinedQuery(timetablePeriods, { eq: { teacher_id: teacherId ?? '' }, enabled })
+  // Callers build the set afresh on each render: the list follows its members, not its identity.
+  const classKey = [...classIds].sort().join(',')
+  const classList = useMemo(() => (classKey ? classKey.split(',') : []), [classKey])
+  const others = useDefinedQueryIn(
+    timetablePeriods,
+    'class_id',
+    classList,
+    enabled,
+    teacherId ? { column: 'teacher_id', value: teacherId } : undefined,
+  )
+  const data = useMemo(
+    () => (own.data ? sortSlots([...own.data, ...others.data]) : undefined),
+    [own.data, others.data],
+  )
+  return { data }
 }
 
 function useInvalidateSlots() {

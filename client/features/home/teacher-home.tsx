@@ -7,7 +7,7 @@ import { useProfile } from '../../data/hooks/profile'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
 import { PageSkeleton } from '../../ui/skeletons'
-import { useTimetableSlots } from '../academics/timetable-hooks'
+import { useTeacherSlots } from '../academics/timetable-hooks'
 import { AnnouncementsFeed } from '../communication/announcements/announcements-feed'
 import { useMyTeacher } from '../people'
 import { teacherWeek } from './home-figures'
@@ -18,9 +18,8 @@ export function TeacherHome() {
   const teacher = useMyTeacher()
   const classIds = useMyClassIds()
   const allClasses = useClasses()
-  const slots = useTimetableSlots()
-
   const me = teacher.data
+  const slots = useTeacherSlots(me?.id ?? null, classIds)
   // Only this teacher's classes and periods: inside the desktop shell the mirror holds the whole school.
   const classes = useMemo(
     () => (allClasses.data ?? []).filter((klass) => classIds.has(klass.id)),
