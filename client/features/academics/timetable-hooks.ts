@@ -52,10 +52,7 @@ export function useTeacherSlots(teacherId: string | null, classIds: ReadonlySet<
     enabled,
     teacherId ? { column: 'teacher_id', value: teacherId } : undefined,
   )
-  const data = useMemo(
-    () => (own.data ? sortSlots([...own.data, ...others.data]) : undefined),
-    [own.data, others.data],
-  )
+  const data = useMemo(() => (own.data ? sortSlots([...own.data, ...others.data]) : undefined), [own.data, others.data])
   return { data }
 }
 
