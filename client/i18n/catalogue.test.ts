@@ -110,8 +110,8 @@ describe('translation catalogues', () => {
       'app',
     ])
     expect(Object.keys(tree.app ?? {})).toHaveLength(23)
-    expect(expected).toHaveLength(1199)
-    expect(texts(tree)).toHaveLength(1401)
+    expect(expected).toHaveLength(1200)
+    expect(texts(tree)).toHaveLength(1402)
   })
 
   it('lists have the same length, members and paragraph counts in both languages', () => {

@@ -1,4 +1,4 @@
-import { useState } from 'react'
+import { useMemo, useState } from 'react'
 import type { FormEvent } from 'react'
 import { Link } from '@tanstack/react-router'
 import { Download } from 'lucide-react'
@@ -7,26 +7,34 @@ import { csvFileName, downloadText } from '../../data/values/csv'
 import { formatMoney } from '../../data/values/format'
 import type { Insert } from '../../data/schema/database'
 import { useTableSave } from '../../data/hooks/table-hooks'
+import { errorText } from '../../core/error-text'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { EmptyState } from '../../ui/empty-state'
+import { QueryState, readStatus } from '../../ui/query-state'
+import { ListSkeleton } from '../../ui/skeletons'
 import { ChoiceField, TextField } from '../../ui/form-field'
 import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'
 import { INVOICE_PAYMENT_METHODS, amountOf, paymentDate, studentName, validPaymentAmount } from './fee-math'
-import type { InvoiceRow, PaymentRow } from './finance-rows'
+import { readAllPayments, usePaymentPages } from './finance-queries'
+import type { InvoiceRow } from './finance-rows'
 import { paymentsCsv } from './ledger-figures'
 
 export function InvoicePaymentsTab({
   schoolId,
   invoices,
-  payments,
+  opened,
 }: {
   schoolId: string | null
   invoices: InvoiceRow[]
-  payments: PaymentRow[]
+  /** Whether the tab has been shown: the receipts are read only then. */
+  opened: boolean
 }) {
   const { t, i18n } = useTranslation()
+  const pages = usePaymentPages(opened)
+  const payments = useMemo(() => pages.data?.pages.flat() ?? [], [pages.data])
+  const [exporting, setExporting] = useState(false)
   const save = useTableSave('payments')
   const [invoiceId, setInvoiceId] = useState('')
   const [amount, setAmount] = useState('')
@@ -64,9 +72,18 @@ export function InvoicePaymentsTab({
     })
   }
 
-  const exportCsv = () => {
-    const header = ['receipt', 'student', 'method', 'amount', 'paidAt'].map((k) => t(`app.finance.payments.csv.${k}`))
-    downloadText(paymentsCsv(header, payments), csvFileName('payments'), 'text/csv;charset=utf-8;')
+  // The list shows a page at a time; the export holds every payment, read when asked for.
+  const exportCsv = async () => {
+    setExporting(true)
+    try {
+      const header = ['receipt', 'student', 'method', 'amount', 'paidAt'].map((k) => t(`app.finance.payments.csv.${k}`))
+      const all = await readAllPayments()
+      downloadText(paymentsCsv(header, all), csvFileName('payments'), 'text/csv;charset=utf-8;')
+    } catch (error) {
+      toast.error(errorText(error))
+    } finally {
+      setExporting(false)
+    }
   }
 
   return (
@@ -117,21 +134,25 @@ export function InvoicePaymentsTab({
       <Card>
         <CardHeader className="flex flex-row items-center justify-between gap-4 space-y-0">
           <CardTitle>{t('app.finance.payments.receiptsTitle')}</CardTitle>
-          <Button variant="outline" size="sm" disabled={payments.length === 0} onClick={exportCsv}>
+          <Button
+            variant="outline"
+            size="sm"
+            disabled={payments.length === 0 || exporting}
+            onClick={() => void exportCsv()}
+          >
             <Download />
             {t('app.finance.payments.exportCsv')}
           </Button>
         </CardHeader>
-        <CardContent>
-          {payments.length === 0 ? (
-            <EmptyState title={t('app.finance.payments.emptyTitle')} />
-          ) : (
-            <ul className="divide-y rounded-lg border" data-testid="receipt-list">
-              {payments.map((payment) => {
-                const id = payment.id
-                return (
+        <CardContent className="space-y-3">
+          <QueryState read={readStatus(pages)} loading={<ListSkeleton />}>
+            {payments.length === 0 ? (
+              <EmptyState title={t('app.finance.payments.emptyTitle')} />
+            ) : (
+              <ul className="divide-y rounded-lg border" data-testid="receipt-list">
+                {payments.map((payment) => (
                   <li
-                    key={id}
+                    key={payment.id}
                     className="flex items-center justify-between gap-4 px-4 py-3"
                     data-receipt={payment.receipt_number ?? ''}
                   >
@@ -146,16 +167,26 @@ export function InvoicePaymentsTab({
                     <div className="flex items-center gap-3">
                       <span className="tabular-nums">{formatMoney(amountOf(payment.amount))}</span>
                       <Button asChild size="sm" variant="outline">
-                        <Link to="/receipts/$paymentId" params={{ paymentId: id }}>
+                        <Link to="/receipts/$paymentId" params={{ paymentId: payment.id }}>
                           {t('app.finance.payments.receipt')}
                         </Link>
                       </Button>
                     </div>
                   </li>
-                )
-              })}
-            </ul>
-          )}
+                ))}
+              </ul>
+            )}
+            {pages.hasNextPage ? (
+              <Button
+                variant="outline"
+                className="w-full"
+                disabled={pages.isFetchingNextPage}
+                onClick={() => void pages.fetchNextPage()}
+              >
+                {t('app.finance.payments.showMore')}
+              </Button>
+            ) : null}
+          </QueryState>
         </CardContent>
       </Card>
     </div>
