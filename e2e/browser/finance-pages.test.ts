@@ -135,7 +135,7 @@ describe('the finance page reads a page at a time', { timeout: 600_000 }, () => 
       page.waitForEvent('download'),
       page.getByRole('button', { name: 'Export CSV' }).click(),
     ])
-    const lines = (await readFile((await file.path())!, 'utf8')).split('\n')
+    const lines = (await readFile(await file.path(), 'utf8')).split('\n')
     assert.equal(lines.length - 1, all.length)
   })
 
