@@ -7,7 +7,13 @@ import type { MirroredTable } from '../store/mirror-schema'
 import { readOrderedPages } from './paged-read'
 import type { Row } from '../schema/database'
 import { useProfile } from './profile'
-import { classSubjectTeachers, classesWithTeacher, rosterEntries, studentClassEntries } from '../queries/core'
+import {
+  classSubjectTeachers,
+  classesWithTeacher,
+  rosterEntries,
+  rosterNames,
+  studentClassEntries,
+} from '../queries/core'
 import { defineQuery } from '../queries/define-query'
 import { readDefined, useTableQuery } from './table-hooks'
 import { deleteLocal, deleteRemote, saveLocal, saveRemote } from './record-roads'
@@ -98,6 +104,15 @@ export function useRoster(classId: string) {
     queryKey: ['roster', classId],
     enabled: Boolean(classId),
     queryFn: () => readDefined(rosterEntries, { eq: { class_id: classId } }),
+  })
+}
+
+/** A class's roster with the students' names only, under the roster's key so an enrolment refreshes it. */
+export function useRosterNames(classId: string) {
+  return useQuery({
+    queryKey: ['roster', classId, 'names'],
+    enabled: Boolean(classId),
+    queryFn: () => readDefined(rosterNames, { eq: { class_id: classId } }),
   })
 }
 

@@ -1,7 +1,7 @@
 // The register screen's reads and what it derives from them: the chosen class and day, the
 // roster with the day's statuses (drafts over the stored ones) and the class's figures.
 import { useMemo, useState } from 'react'
-import { useClasses, useRoster } from '../../../data/hooks/core-queries'
+import { useClasses, useRosterNames } from '../../../data/hooks/core-queries'
 import { todayLocal } from '../../../data/values/local-date'
 import { useProfile } from '../../../data/hooks/profile'
 import { useTableQuery } from '../../../data/hooks/table-hooks'
@@ -23,7 +23,7 @@ export function useAttendancePage() {
   const [search, setSearch] = useState('')
   const [filter, setFilter] = useState<RegisterFilter>('all')
 
-  const rosterRead = useRoster(classId)
+  const rosterRead = useRosterNames(classId)
   const { data: enrolments } = rosterRead
   const roster = useMemo(() => sortByName(rosterStudents(enrolments)), [enrolments])
   const dayRead = useDayRegister(classId, date)
