@@ -13,11 +13,13 @@ export function useDayRegister(classId: string, date: string) {
   return useTableQuery('attendance', { eq: { class_id: classId, date }, enabled: Boolean(classId && date) })
 }
 
-/** A class's register figures, counted where the records are: overall, per student and per day. */
+/**
+ * A class's register figures, counted where the records are: per student and per day. The class's
+ * whole tally is the per-student counts added up, so it costs no read of its own.
+ */
 export function useClassAttendanceCounts(classId: string) {
   const options = { eq: { class_id: classId }, enabled: Boolean(classId) }
   return {
-    byStatus: useAggregate(attendanceStatusTally, options),
     byStudent: useAggregate(attendanceStudentTally, options),
     byDay: useAggregate(attendanceDayTally, options),
   }
