@@ -23,11 +23,13 @@ void add_attendance(db::Database& db) {
     db.exec("PRAGMA foreign_keys=OFF;");  // the learners and classes themselves play no part
     db.exec(std::string("INSERT INTO schools (id, name, created_at, updated_at) VALUES ('") + kSchool +
             "', 's', 'x', 'x');");
-    db.exec(std::string(R"sql(
+    db.exec(
+        std::string(R"sql(
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39999)
 INSERT INTO attendance (id, school_id, student_id, class_id, date, status, created_at, updated_at)
 SELECT printf('a0000000-0000-4000-8000-%012d', i), ')sql") +
-            kSchool + R"sql(', printf('b0000000-0000-4000-8000-%012d', i % 800), printf('c0000000-0000-4000-8000-%012d', i / 1000),
+        kSchool +
+        R"sql(', printf('b0000000-0000-4000-8000-%012d', i % 800), printf('c0000000-0000-4000-8000-%012d', i / 1000),
        printf('2026-01-%02d', 1 + (i / 20) % 50), 'present', 'x', 'x' FROM n;)sql");
 }
 
@@ -38,10 +40,12 @@ std::string register_plan(db::Database& db) {
     admin.role = "admin";
     admin.school_id = kSchool;
     rest::SqlBuilder builder(admin, schema::catalogue());
-    rest::Sql sql = builder.select_rows(
-        *schema::catalogue().table("attendance"),
-        rest::parse_query({{"select", "*"}, {"class_id", "eq.c0000000-0000-4000-8000-000000000007"}, {"date", "eq.2026-01-09"}, {"order", "id.asc"},
-                           {"limit", "1000"}}));
+    rest::Sql sql = builder.select_rows(*schema::catalogue().table("attendance"),
+                                        rest::parse_query({{"select", "*"},
+                                                           {"class_id", "eq.c0000000-0000-4000-8000-000000000007"},
+                                                           {"date", "eq.2026-01-09"},
+                                                           {"order", "id.asc"},
+                                                           {"limit", "1000"}}));
     std::string plan;
     for (const auto& row : db.query("EXPLAIN QUERY PLAN " + sql.text, sql.binds)) plan += db::as_text(row[3]) + "\n";
     EXPECT_EQ(db.query(sql.text, sql.binds).size(), 20U);
