@@ -7,6 +7,8 @@ import reactHooks from 'eslint-plugin-react-hooks'
 import globals from 'globals'
 import tseslint from 'typescript-eslint'
 
+const FIXED_FAILURE_TEXT = 'Take the failure text from the catalogue (t or i18n.t), in English and French.'
+
 export default tseslint.config(
   {
     ignores: [
@@ -69,6 +71,26 @@ export default tseslint.config(
     files: ['client/**/*.tsx', 'client/**/*.ts'],
     ignores: ['client/**/*.test.{ts,tsx}'],
     rules: { 'max-lines-per-function': ['error', { max: 150, skipBlankLines: true, skipComments: true }] },
+  },
+  {
+    // A failure is shown in the interface language: its text, or the fallback given for a failure whose own
+    // text cannot be shown, comes from the catalogue, never from an English literal.
+    files: ['client/**/*.tsx', 'client/**/*.ts'],
+    ignores: ['client/**/*.test.{ts,tsx}', 'client/data/testing/**'],
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        ...[
+          "CallExpression[callee.name='errorText'] > .arguments:nth-child(2)",
+          "CallExpression[callee.property.name='submit'] > .arguments:nth-child(2)",
+          "CallExpression[callee.object.name='toast'][callee.property.name='error'] > .arguments:first-child",
+          "CallExpression[callee.name='setError'] > .arguments:first-child",
+        ].map((argument) => ({
+          selector: `${argument}:matches(Literal[value=/\\w/], TemplateLiteral)`,
+          message: FIXED_FAILURE_TEXT,
+        })),
+      ],
+    },
   },
   {
     rules: {

@@ -18,8 +18,10 @@ export default defineConfig(({ mode }) => {
         build: {
           outDir: 'client/dist',
           emptyOutDir: true,
-          // Code that more than one page uses goes into two shared files (libraries, our own) instead
-          // of one small file per module: a first visit asked for about 75 files before its data.
+          // Code that more than one page uses goes into shared files, libraries apart from our own,
+          // grouped by the pages that use it and merged up to about 200 KB, instead of one small file
+          // per module: a first visit asked for about 75 files before its data. The shared files run
+          // their modules in source order, as the separate files did.
           rolldownOptions: {
             output: {
               strictExecutionOrder: true,

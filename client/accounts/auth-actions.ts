@@ -3,7 +3,7 @@ import { isAuthRetryableFetchError } from '@supabase/supabase-js'
 import { backendClient } from '../core/backend/backend-client'
 import { storedSessionUser } from '../core/backend/stored-session'
 import { linkOrigin } from '../core/links/public-origin'
-import { NEEDS_WEB_APP_MESSAGE } from '../core/server/operation-fetch'
+import { needsWebAppMessage } from '../core/server/operation-fetch'
 import { registerSchool } from '../core/server/operations'
 import { isDesktop } from '../data/store/desktop'
 
@@ -42,7 +42,7 @@ export type RegistrationOutcome = 'confirm' | 'registered'
 export async function registerNewSchool(form: Registration): Promise<RegistrationOutcome> {
   // The registration operation lives on the web deployment; inside the shell it cannot run, and
   // signing up first would leave an account without a school.
-  if (isDesktop()) throw new Error(NEEDS_WEB_APP_MESSAGE)
+  if (isDesktop()) throw new Error(needsWebAppMessage())
   const { data, error } = await backendClient.auth.signUp({
     email: form.email,
     password: form.password,

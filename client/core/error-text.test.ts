@@ -53,10 +53,13 @@ describe('errorText', () => {
     expect(errorText(new TypeError('Failed to fetch'), 'Could not save the payment')).toBe(UNREACHABLE)
   })
 
-  it('speaks the interface language', async () => {
+  it('speaks the interface language, the backend’s guess limit included', async () => {
     await i18n.changeLanguage('fr')
     expect(errorText(new TypeError('Failed to fetch'))).toBe(
       'Impossible de joindre le serveur. Vérifiez la connexion et réessayez.',
+    )
+    expect(errorText(new Error('Too many attempts, try again in a minute'), 'repli')).toBe(
+      'Trop de tentatives, réessayez dans une minute',
     )
   })
 })

@@ -6,6 +6,8 @@ import { i18n } from '../i18n/i18n'
 // message ("TypeError: Load failed") once it has wrapped it.
 const NO_REPLY =
   /failed to fetch|networkerror|network request failed|load failed|fetch failed|econnrefused|err_connection|err_internet_disconnected/i
+// The backend's guess limit on codes (invites, verification, lead forms), said again in the interface language.
+const RATE_LIMITED = /^too many attempts\b/i
 const DUPLICATE = /duplicate key value|unique constraint/i
 const IN_USE = /update or delete on table .* violates foreign key/i
 const MISSING_REFERENCE = /foreign key constraint|is not present in table/i
@@ -25,6 +27,7 @@ function messageOf(error: unknown): string {
 export function errorTextKey(error: unknown): string | null {
   const message = messageOf(error)
   if (isUnreachableError(error) || NO_REPLY.test(message)) return 'common.errors.unreachable'
+  if (RATE_LIMITED.test(message)) return 'common.errors.tooManyAttempts'
   if (DUPLICATE.test(message)) return 'common.errors.duplicate'
   if (IN_USE.test(message)) return 'common.errors.inUse'
   if (MISSING_REFERENCE.test(message)) return 'common.errors.missingReference'
@@ -35,7 +38,7 @@ export function errorTextKey(error: unknown): string | null {
 
 /**
  * The text a failure shows, in the interface language: "Cannot reach the server" for a request
- * that got no reply, a plain sentence for a duplicate, a missing record or a refusal, the
+ * that got no reply, a plain sentence for a guess limit, a duplicate, a missing record or a refusal, the
  * fallback (else a generic sentence) for any other database or program text, and otherwise the
  * message itself (the system's own refusals are written for users).
  */

@@ -4,11 +4,9 @@
 import assert from 'node:assert/strict'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
-import { after, before, test } from 'node:test'
+import { test } from 'node:test'
 import { createClient } from '@supabase/supabase-js'
-import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
 import { waitForValue, waitUntil } from '../support/wait.ts'
-import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import {
   atPath,
   clickButton,
@@ -18,20 +16,13 @@ import {
   typeInto,
   waitFor,
 } from '../support/desktop-page.ts'
-import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
-import { newSession, type Driver, type Session } from '../support/webdriver.ts'
-import type { Display } from '../support/xvfb.ts'
+import { newSession, type Session } from '../support/webdriver.ts'
+import { demoSchoolDesktop } from '../support/demo-desktop.ts'
 
 const DEMO_PASSWORD = 'demo-pass-6142'
 
-let web: WebDeployment
-let host: HostBuild
-let display: Display
-let home: DesktopHome
-let driver: Driver
-
 function backendRows<T>(sql: string, ...values: string[]): T[] {
-  const db = new DatabaseSync(join(web.dataDir, 'talvo.db'))
+  const db = new DatabaseSync(join(app.web.dataDir, 'talvo.db'))
   try {
     db.exec('PRAGMA busy_timeout = 5000')
     return db.prepare(sql).all(...values) as T[]
@@ -40,17 +31,7 @@ function backendRows<T>(sql: string, ...values: string[]): T[] {
   }
 }
 
-before(async () => {
-  web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
-  host = await buildDesktopHost({ clientDir: web.webRoot })
-  ;({ display, home, driver } = await startDesktopRig(host.binary))
-})
-
-after(async () => {
-  await stopDesktopRig({ driver, display, home })
-  await web?.stop()
-  await host?.remove()
-})
+const app = demoSchoolDesktop(DEMO_PASSWORD)
 
 // The register's rows: the student's name and the status chip that is pressed.
 const registerRows = (session: Session) =>
@@ -80,13 +61,13 @@ test(
   'a typed register survives a sync run, and one saved offline reaches the backend at the next sync',
   { timeout: 300_000 },
   async () => {
-    const admin = web.demoAccounts.find((account) => account.role === 'admin')!
-    const session = await newSession(driver, home.launcher)
+    const admin = app.web.demoAccounts.find((account) => account.role === 'admin')!
+    const session = await newSession(app.driver, app.home.launcher)
     try {
       await signInThroughForm(session, admin.email, admin.password)
       await atPath(session, '/dashboard', 60_000)
       await syncIdle(session)
-      assert.ok(mirrorCount(home, 'attendance') > 0, 'the first pull filled the attendance mirror')
+      assert.ok(mirrorCount(app.home, 'attendance') > 0, 'the first pull filled the attendance mirror')
 
       await session.navigate('talvo://localhost/attendance')
       await waitFor(
@@ -111,7 +92,7 @@ test(
         second!.name,
       )[0]!.id
       const schoolId = backendRows<{ id: string }>('SELECT id FROM schools')[0]!.id
-      const otherDevice = createClient(web.url, web.anonKey, {
+      const otherDevice = createClient(app.web.url, app.web.anonKey, {
         auth: { persistSession: false, autoRefreshToken: false },
       })
       await otherDevice.auth.signInWithPassword({ email: admin.email, password: admin.password })
@@ -122,19 +103,19 @@ test(
 
       await startSync(session)
       await waitUntil(
-        () => mirrorCount(home, 'attendance', "json_extract(data, '$.date') = '2026-02-02'") > 0,
+        () => mirrorCount(app.home, 'attendance', "json_extract(data, '$.date') = '2026-02-02'") > 0,
         "the sync to bring the other device's row",
       )
       await syncIdle(session)
       await hasText(session, 'Unsaved changes')
       assert.deepEqual(await registerRows(session), typed, 'the sync run kept every typed choice')
 
-      await web.pause()
+      await app.web.pause()
       await clickButton(session, 'Save register')
       await hasText(session, 'Attendance saved')
-      assert.ok(mirrorCount(home, 'outbox', "table_name = 'attendance'") > 0, 'the register waits in the outbox')
+      assert.ok(mirrorCount(app.home, 'outbox', "table_name = 'attendance'") > 0, 'the register waits in the outbox')
 
-      await web.restart()
+      await app.web.restart()
       await startSync(session)
       // Filed under the term whose dates hold the register's day (none between terms).
       const term =
@@ -150,7 +131,7 @@ test(
         (rows) => rows.length === 10,
         "the register's ten rows on the backend",
       )
-      const conflicts = mirrorCount(home, 'conflict_log')
+      const conflicts = mirrorCount(app.home, 'conflict_log')
       assert.equal(conflicts, 0, 'no conflict logged')
       assert.equal(saved.length, 10, "one row per student, the other device's row updated in place")
       assert.equal(saved.find((r) => r.name === first!.name)?.status, 'absent')

@@ -6,35 +6,18 @@ import { chmod, mkdir, readFile, readdir, writeFile } from 'node:fs/promises'
 import { readdirSync } from 'node:fs'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
-import { after, before, test } from 'node:test'
-import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
+import { test } from 'node:test'
 import { waitUntil } from '../support/wait.ts'
-import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import { hasText, typeInto } from '../support/desktop-page.ts'
-import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
-import { newSession, type Driver, type Session } from '../support/webdriver.ts'
-import type { Display } from '../support/xvfb.ts'
+import { newSession, type Session } from '../support/webdriver.ts'
+import { demoSchoolDesktop } from '../support/demo-desktop.ts'
 
 const DEMO_PASSWORD = 'demo-pass-7740'
 
-let web: WebDeployment
-let host: HostBuild
-let display: Display
-let home: DesktopHome
-let driver: Driver
-
-before(async () => {
-  web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
-  // A host of its own embedding the client built for this backend; its update check goes nowhere.
-  host = await buildDesktopHost({ clientDir: web.webRoot, updateEndpoint: 'https://127.0.0.1:9/latest.json' })
-  ;({ display, home, driver } = await startDesktopRig(host.binary))
-  await prepareDesktop(home.folder)
-})
-
-after(async () => {
-  await stopDesktopRig({ driver, display, home })
-  await web?.stop()
-  await host?.remove()
+// Its update check goes nowhere.
+const app = demoSchoolDesktop(DEMO_PASSWORD, {
+  host: { updateEndpoint: 'https://127.0.0.1:9/latest.json' },
+  prepare: ({ home }) => prepareDesktop(home.folder),
 })
 
 // The user's download folder, and a stand-in default browser that notes each address it is given.
@@ -62,7 +45,7 @@ const until = <T>(probe: () => T | Promise<T>, what: string, timeoutMs = 30_000)
 
 // A real click through the driver, which the page sees as the user's gesture.
 async function clickByXPath(session: Session, xpath: string) {
-  const base = `${driver.url}/session/${session.id}`
+  const base = `${app.driver.url}/session/${session.id}`
   const post = async (path: string, body: unknown) => {
     const reply = await fetch(`${base}${path}`, {
       method: 'POST',
@@ -78,7 +61,7 @@ async function clickByXPath(session: Session, xpath: string) {
 }
 
 function mirrorTitles(): string[] {
-  const folder = join(home.folder, 'config', 'org.talvo.lumenfold')
+  const folder = join(app.home.folder, 'config', 'org.talvo.lumenfold')
   let file: string | undefined
   try {
     file = readdirSync(folder).find((name) => /^talvo-local-.*\.db$/.test(name))
@@ -102,8 +85,8 @@ test(
   'announcements show from the mirror offline, downloads are saved apart, library links open in the browser',
   { timeout: 300_000 },
   async () => {
-    const admin = web.demoAccounts.find((account) => account.role === 'admin')!
-    const session = await newSession(driver, home.launcher)
+    const admin = app.web.demoAccounts.find((account) => account.role === 'admin')!
+    const session = await newSession(app.driver, app.home.launcher)
     try {
       await until(() => session.execute<boolean>("return !!document.querySelector('#auth-email')"), 'the sign-in form')
       await typeInto(session, '#auth-email', admin.email)
@@ -111,7 +94,7 @@ test(
       await clickByXPath(session, "//button[normalize-space()='Sign In']")
       await until(async () => mirrorTitles().includes('Science fair'), 'the first pull of the announcements', 60_000)
 
-      await web.pause()
+      await app.web.pause()
       await session.navigate('talvo://localhost/announcements')
       for (const title of ['Science fair', 'Staff meeting', 'Water cut on Monday', 'Term fees'])
         await hasText(session, title)
@@ -127,7 +110,7 @@ test(
         )
       // Each download's name is reserved as an empty file before its bytes arrive, so the check
       // waits for the contents, not for the names.
-      const downloads = join(home.folder, 'Downloads')
+      const downloads = join(app.home.folder, 'Downloads')
       const saved = () =>
         Promise.all(
           ['report (1).csv', 'report (2).csv'].map((name) => readFile(join(downloads, name), 'utf8').catch(() => '')),
@@ -137,7 +120,7 @@ test(
       assert.equal(await readFile(join(downloads, 'report.csv'), 'utf8'), 'kept\n')
       assert.deepEqual(new Set(await saved()), new Set(['first', 'second']))
 
-      await web.restart()
+      await app.web.restart()
       await session.navigate('talvo://localhost/library')
       await hasText(session, 'Fractions worksheet')
       await clickByXPath(
@@ -145,12 +128,12 @@ test(
         "//*[@data-testid='library-card'][.//*[normalize-space()='Fractions worksheet']]//button[normalize-space()='Open']",
       )
       const opened = await until(
-        async () => readFile(join(home.folder, 'opened.txt'), 'utf8').catch(() => ''),
+        async () => readFile(join(app.home.folder, 'opened.txt'), 'utf8').catch(() => ''),
         'the browser to be handed the link',
       )
       assert.match(
         opened,
-        new RegExp(`^${web.url}/storage/v1/object/sign/library-files/.+Fractions_worksheet\\.txt\\?token=`),
+        new RegExp(`^${app.web.url}/storage/v1/object/sign/library-files/.+Fractions_worksheet\\.txt\\?token=`),
       )
       assert.equal(await session.url(), 'talvo://localhost/library', 'the window stays on the library')
     } finally {

@@ -3,35 +3,16 @@
 import assert from 'node:assert/strict'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
-import { after, before, test } from 'node:test'
-import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
-import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
+import { test } from 'node:test'
 import { atPath, signInThroughForm, waitFor } from '../support/desktop-page.ts'
-import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
-import { newSession, type Driver } from '../support/webdriver.ts'
-import type { Display } from '../support/xvfb.ts'
+import { newSession } from '../support/webdriver.ts'
+import { demoSchoolDesktop } from '../support/demo-desktop.ts'
 
-let web: WebDeployment
-let display: Display
-let home: DesktopHome
-let driver: Driver
-let host: HostBuild
-
-before(async () => {
-  web = await startWebDeployment({ demoPassword: 'demo-pass-7719', clientOrigins: ['talvo://localhost'] })
-  host = await buildDesktopHost({ clientDir: web.webRoot })
-  ;({ display, home, driver } = await startDesktopRig(host.binary))
-})
-
-after(async () => {
-  await stopDesktopRig({ driver, display, home })
-  await web?.stop()
-  await host?.remove()
-})
+const app = demoSchoolDesktop('demo-pass-7719')
 
 /** Class name → [learners, attended share as the list shows it], tallied from the backend's rows. */
 function backendFigures(): Record<string, [string, string]> {
-  const db = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })
+  const db = new DatabaseSync(join(app.web.dataDir, 'talvo.db'), { readOnly: true })
   try {
     const rows = db
       .prepare(
@@ -57,10 +38,10 @@ test(
   "each class's learners and attended share come from the mirror as the records give them",
   { timeout: 300_000 },
   async () => {
-    const admin = web.demoAccounts.find((account) => account.role === 'admin')!
+    const admin = app.web.demoAccounts.find((account) => account.role === 'admin')!
     const expected = backendFigures()
     assert.ok(Object.values(expected).some(([, rate]) => rate !== '—'))
-    const session = await newSession(driver, home.launcher)
+    const session = await newSession(app.driver, app.home.launcher)
     try {
       await signInThroughForm(session, admin.email, admin.password)
       await atPath(session, '/dashboard', 60_000)

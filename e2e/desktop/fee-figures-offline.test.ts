@@ -3,40 +3,21 @@
 import assert from 'node:assert/strict'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
-import { after, before, test } from 'node:test'
-import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
-import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
-import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { test } from 'node:test'
 import { signInThroughForm, waitFor } from '../support/desktop-page.ts'
-import { newSession, type Driver } from '../support/webdriver.ts'
-import type { Display } from '../support/xvfb.ts'
+import { newSession } from '../support/webdriver.ts'
+import { demoSchoolDesktop } from '../support/demo-desktop.ts'
 
 const DEMO_PASSWORD = 'demo-pass-5817'
 const money = (n: number) => `XAF ${new Intl.NumberFormat('en-US', { maximumFractionDigits: 0 }).format(n)}`
 
-let web: WebDeployment
-let host: HostBuild
-let display: Display
-let home: DesktopHome
-let driver: Driver
-
-before(async () => {
-  web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
-  host = await buildDesktopHost({ clientDir: web.webRoot })
-  ;({ display, home, driver } = await startDesktopRig(host.binary))
-})
-
-after(async () => {
-  await stopDesktopRig({ driver, display, home })
-  await web?.stop()
-  await host?.remove()
-})
+const app = demoSchoolDesktop(DEMO_PASSWORD)
 
 type Row = Record<string, unknown>
 
 /** The demonstration school's ledgers as the backend stores them, folded record by record. */
 function expectedFigures() {
-  const db = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })
+  const db = new DatabaseSync(join(app.web.dataDir, 'talvo.db'), { readOnly: true })
   try {
     const all = (sql: string) => db.prepare(sql).all() as Row[]
     const amount = (value: unknown) => Number(value ?? 0) || 0
@@ -79,8 +60,8 @@ test(
   async () => {
     const expected = expectedFigures()
     assert.ok(expected.fees.billed > 0 && expected.home.collected > 0, 'the demonstration school bills and collects')
-    const admin = web.demoAccounts.find((account) => account.role === 'admin')!
-    const session = await newSession(driver, home.launcher)
+    const admin = app.web.demoAccounts.find((account) => account.role === 'admin')!
+    const session = await newSession(app.driver, app.home.launcher)
     try {
       await signInThroughForm(session, admin.email, admin.password)
       await waitFor(session, "return location.pathname === '/dashboard'", 'the dashboard', 60_000)
@@ -90,7 +71,7 @@ test(
         'the first sync',
         60_000,
       )
-      await web.pause()
+      await app.web.pause()
 
       await session.navigate('talvo://localhost/dashboard')
       for (const figure of [money(expected.home.collected), money(expected.home.outstanding)])

@@ -5,38 +5,19 @@ import assert from 'node:assert/strict'
 import { existsSync, readdirSync } from 'node:fs'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
-import { after, before, test } from 'node:test'
-import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
+import { test } from 'node:test'
 import { waitUntil } from '../support/wait.ts'
-import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
-import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 import { clickButton, hasText, signInThroughForm, typeInto, waitFor } from '../support/desktop-page.ts'
-import { newSession, type Driver, type Session } from '../support/webdriver.ts'
-import type { Display } from '../support/xvfb.ts'
+import { newSession, type Session } from '../support/webdriver.ts'
+import { demoSchoolDesktop } from '../support/demo-desktop.ts'
 
 const DEMO_PASSWORD = 'demo-pass-6113'
 
-let web: WebDeployment
-let host: HostBuild
-let display: Display
-let home: DesktopHome
-let driver: Driver
-
-before(async () => {
-  web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
-  host = await buildDesktopHost({ clientDir: web.webRoot })
-  ;({ display, home, driver } = await startDesktopRig(host.binary))
-})
-
-after(async () => {
-  await stopDesktopRig({ driver, display, home })
-  await web?.stop()
-  await host?.remove()
-})
+const app = demoSchoolDesktop(DEMO_PASSWORD)
 
 // A real pointer click through the driver: the kit's tabs and selects answer pointer events.
 async function click(session: Session, xpath: string) {
-  const base = `${driver.url}/session/${session.id}`
+  const base = `${app.driver.url}/session/${session.id}`
   const post = async (path: string, body: unknown) => {
     const reply = await fetch(`${base}${path}`, {
       method: 'POST',
@@ -63,7 +44,7 @@ async function click(session: Session, xpath: string) {
 const byText = (tag: string, text: string) => `//${tag}[normalize-space()=${JSON.stringify(text)}]`
 
 function backendRow(sql: string, ...values: string[]) {
-  const db = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })
+  const db = new DatabaseSync(join(app.web.dataDir, 'talvo.db'), { readOnly: true })
   try {
     return db.prepare(sql).get(...values) as Record<string, unknown> | undefined
   } finally {
@@ -72,7 +53,7 @@ function backendRow(sql: string, ...values: string[]) {
 }
 
 function lastFullSync(): string | undefined {
-  const folder = join(home.folder, 'config', 'org.talvo.lumenfold')
+  const folder = join(app.home.folder, 'config', 'org.talvo.lumenfold')
   const file = existsSync(folder) ? readdirSync(folder).find((name) => /^talvo-local-.*\.db$/.test(name)) : undefined
   if (!file) return undefined
   const db = new DatabaseSync(join(folder, file), { readOnly: true })
@@ -91,11 +72,11 @@ test(
   'an invoice payment recorded offline shows its date and receipt at once and reaches the backend at the next sync',
   { timeout: 300_000 },
   async () => {
-    const admin = web.demoAccounts.find((account) => account.role === 'admin')!
+    const admin = app.web.demoAccounts.find((account) => account.role === 'admin')!
     const invoice = backendRow(
       "SELECT i.id, i.reference, i.total, s.first_name || ' ' || s.last_name AS name FROM invoices i JOIN students s ON s.id = i.student_id WHERE NOT EXISTS (SELECT 1 FROM payments p WHERE p.invoice_id = i.id)",
     )!
-    const session = await newSession(driver, home.launcher)
+    const session = await newSession(app.driver, app.home.launcher)
     try {
       await signInThroughForm(session, admin.email, admin.password)
       await waitFor(session, "return location.pathname === '/dashboard'", 'the dashboard', 60_000)
@@ -106,7 +87,7 @@ test(
       await waitUntil(() => lastFullSync(), 'the first sync to finish', { timeoutMs: 60_000, intervalMs: 250 })
       await waitFor(session, syncIdle, 'the first sync', 60_000)
 
-      await web.pause()
+      await app.web.pause()
       await session.navigate('talvo://localhost/finance')
       await hasText(session, 'Collection rate')
       await click(session, byText('button', 'Payments'))
@@ -148,7 +129,7 @@ test(
         '—',
       )
 
-      await web.restart()
+      await app.web.restart()
       await waitFor(
         session,
         "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)",

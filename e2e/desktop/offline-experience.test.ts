@@ -5,39 +5,20 @@
 import assert from 'node:assert/strict'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
-import { after, before, test } from 'node:test'
-import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
-import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
-import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { test } from 'node:test'
 import { atPath, hasText, mirrorCount, signInThroughForm, typeInto, waitFor } from '../support/desktop-page.ts'
-import { newSession, type Driver, type Session } from '../support/webdriver.ts'
-import type { Display } from '../support/xvfb.ts'
+import { newSession, type Session } from '../support/webdriver.ts'
+import { demoSchoolDesktop } from '../support/demo-desktop.ts'
 
 const DEMO_PASSWORD = 'demo-pass-5126'
 const SYNC_STATUS = "document.querySelector('[data-sync-status]')?.getAttribute('data-sync-status')"
 
-let web: WebDeployment
-let host: HostBuild
-let display: Display
-let home: DesktopHome
-let driver: Driver
 let session: Session | undefined
 
-before(async () => {
-  web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
-  host = await buildDesktopHost({ clientDir: web.webRoot })
-  ;({ display, home, driver } = await startDesktopRig(host.binary))
-})
-
-after(async () => {
-  await session?.close()
-  await stopDesktopRig({ driver, display, home })
-  await web?.stop()
-  await host?.remove()
-})
+const app = demoSchoolDesktop(DEMO_PASSWORD, { cleanUp: async () => session?.close() })
 
 function backendRow<T>(sql: string): T {
-  const db = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })
+  const db = new DatabaseSync(join(app.web.dataDir, 'talvo.db'), { readOnly: true })
   try {
     return db.prepare(sql).get() as T
   } finally {
@@ -55,18 +36,18 @@ const syncStatusIs = (status: string, what: string, timeoutMs = 60_000) =>
   waitFor(session!, `return ${SYNC_STATUS} === ${JSON.stringify(status)}`, what, timeoutMs)
 
 async function openApp(): Promise<Session> {
-  session = await newSession(driver, home.launcher)
+  session = await newSession(app.driver, app.home.launcher)
   return session
 }
 
 async function closeApp(): Promise<void> {
   await session?.close()
   session = undefined
-  assert.equal(await home.exitStatus(), 0)
+  assert.equal(await app.home.exitStatus(), 0)
 }
 
 test('signed in and synced, a visit of the settings page writes nothing', { timeout: 600_000 }, async () => {
-  const admin = web.demoAccounts.find((account) => account.role === 'admin')!
+  const admin = app.web.demoAccounts.find((account) => account.role === 'admin')!
   const page = await openApp()
   await signInThroughForm(page, admin.email, admin.password)
   await atPath(page, '/dashboard', 60_000)
@@ -84,7 +65,7 @@ test('signed in and synced, a visit of the settings page writes nothing', { time
   await waitFor(page, `return document.querySelector('#sp-name')?.value === ${JSON.stringify(before.name)}`, 'the form')
   // Well past the autosave's delay: an unchanged form must not have queued or sent anything.
   await new Promise((resolve) => setTimeout(resolve, 4000))
-  assert.equal(mirrorCount(home, 'outbox'), 0)
+  assert.equal(mirrorCount(app.home, 'outbox'), 0)
   assert.equal(school().updated_at, before.updated_at)
 })
 
@@ -93,7 +74,7 @@ test(
   { timeout: 600_000 },
   async () => {
     await closeApp()
-    await web.pause()
+    await app.web.pause()
     const page = await openApp()
     // The host opens at its start page, which sends a stored session to the dashboard.
     await atPath(page, '/dashboard', 60_000)
@@ -106,9 +87,9 @@ test(
     await waitFor(page, "return !!document.querySelector('#sp-name')?.value", 'the form')
     await typeInto(page, '#sp-name', renamed)
     await waitFor(page, "return document.querySelector('[data-pending-count]')?.innerText.includes('1')", '1 waiting')
-    assert.equal(mirrorCount(home, 'outbox'), 1)
+    assert.equal(mirrorCount(app.home, 'outbox'), 1)
 
-    await web.restart()
+    await app.web.restart()
     // No new sign-in: the engine notices the backend on its own and sends the change.
     await waitFor(page, "return !document.querySelector('[data-pending-count]')", 'the change sent', 90_000)
     assert.equal(school().name, renamed)
@@ -119,7 +100,7 @@ test(
 
 test('offline, every page that reads from the server says it needs a connection', { timeout: 600_000 }, async () => {
   const page = session!
-  await web.pause()
+  await app.web.pause()
   const pages: Array<[string, RegExp]> = [
     ['/messages', /No conversations|No contacts/],
     ['/library', /No resources yet/],
@@ -140,7 +121,7 @@ test(
   'a session the backend no longer accepts signs out when the backend returns, and its waiting change goes after the next sign-in',
   { timeout: 600_000 },
   async () => {
-    const admin = web.demoAccounts.find((account) => account.role === 'admin')!
+    const admin = app.web.demoAccounts.find((account) => account.role === 'admin')!
     const page = session!
     const renamed = `${school().name} (second offline edit)`
     await page.navigate('talvo://localhost/settings')
@@ -149,15 +130,15 @@ test(
     await waitFor(page, "return document.querySelector('[data-pending-count]')?.innerText.includes('1')", '1 waiting')
 
     // Meanwhile the session is ended on the server (signed out everywhere, say).
-    const db = new DatabaseSync(join(web.dataDir, 'talvo.db'))
+    const db = new DatabaseSync(join(app.web.dataDir, 'talvo.db'))
     try {
       db.exec('DELETE FROM auth_refresh_tokens; DELETE FROM auth_sessions')
     } finally {
       db.close()
     }
-    await web.restart()
+    await app.web.restart()
     await atPath(page, '/auth', 90_000)
-    assert.equal(mirrorCount(home, 'outbox'), 1, 'the change still waits for its account')
+    assert.equal(mirrorCount(app.home, 'outbox'), 1, 'the change still waits for its account')
     assert.notEqual(school().name, renamed)
 
     await signInThroughForm(page, admin.email, admin.password)

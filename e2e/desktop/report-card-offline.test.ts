@@ -3,38 +3,19 @@
 import assert from 'node:assert/strict'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
-import { after, before, test } from 'node:test'
+import { test } from 'node:test'
 import { createClient } from '@supabase/supabase-js'
-import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
-import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
-import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 import { signInThroughForm, waitFor } from '../support/desktop-page.ts'
-import { newSession, type Driver } from '../support/webdriver.ts'
-import type { Display } from '../support/xvfb.ts'
+import { newSession } from '../support/webdriver.ts'
+import { demoSchoolDesktop } from '../support/demo-desktop.ts'
 
 const DEMO_PASSWORD = 'demo-pass-5186'
 
-let web: WebDeployment
-let display: Display
-let home: DesktopHome
-let driver: Driver
-let host: HostBuild
-
-before(async () => {
-  web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
-  host = await buildDesktopHost({ clientDir: web.webRoot })
-  ;({ display, home, driver } = await startDesktopRig(host.binary))
-})
-
-after(async () => {
-  await stopDesktopRig({ driver, display, home })
-  await web?.stop()
-  await host?.remove()
-})
+const app = demoSchoolDesktop(DEMO_PASSWORD)
 
 test('an administrator sees the class rank offline, the same as the backend gives', { timeout: 300_000 }, async () => {
-  const admin = web.demoAccounts.find((account) => account.role === 'admin')!
-  const db = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })
+  const admin = app.web.demoAccounts.find((account) => account.role === 'admin')!
+  const db = new DatabaseSync(join(app.web.dataDir, 'talvo.db'), { readOnly: true })
   const [row] = db
     .prepare(
       `SELECT s.id AS student, e.class_id AS klass, (SELECT id FROM terms WHERE is_current = 1) AS term
@@ -42,7 +23,9 @@ test('an administrator sees the class rank offline, the same as the backend give
     )
     .all() as { student: string; klass: string; term: string }[]
   db.close()
-  const backend = createClient(web.url, web.anonKey, { auth: { persistSession: false, autoRefreshToken: false } })
+  const backend = createClient(app.web.url, app.web.anonKey, {
+    auth: { persistSession: false, autoRefreshToken: false },
+  })
   await backend.auth.signInWithPassword({ email: admin.email, password: admin.password })
   const { data, error } = await backend.rpc('student_class_rank', {
     _student_id: row!.student,
@@ -53,7 +36,7 @@ test('an administrator sees the class rank offline, the same as the backend give
   const { rank, graded } = data as { rank: number; graded: number }
   assert.ok(rank >= 1)
 
-  const session = await newSession(driver, home.launcher)
+  const session = await newSession(app.driver, app.home.launcher)
   try {
     await signInThroughForm(session, admin.email, admin.password)
     await waitFor(session, "return location.pathname === '/dashboard'", 'the dashboard', 60_000)
@@ -63,7 +46,7 @@ test('an administrator sees the class rank offline, the same as the backend give
       'the first sync',
       60_000,
     )
-    await web.pause()
+    await app.web.pause()
     await session.navigate(`talvo://localhost/report-cards/${row!.student}`)
     const suffix = ['th', 'st', 'nd', 'rd'][rank % 100 >= 11 && rank % 100 <= 13 ? 0 : rank % 10] ?? 'th'
     await waitFor(

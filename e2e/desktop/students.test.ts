@@ -4,36 +4,16 @@
 import assert from 'node:assert/strict'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
-import { after, before, test } from 'node:test'
-import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
+import { test } from 'node:test'
 import { waitForValue } from '../support/wait.ts'
-import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import { atPath, clickButton, hasText, signInThroughForm, typeInto, waitFor } from '../support/desktop-page.ts'
-import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
-import { newSession, type Driver } from '../support/webdriver.ts'
-import type { Display } from '../support/xvfb.ts'
+import { newSession } from '../support/webdriver.ts'
+import { demoSchoolDesktop } from '../support/demo-desktop.ts'
 
-let web: WebDeployment
-let host: HostBuild
-let display: Display
-let home: DesktopHome
-let driver: Driver
-
-before(async () => {
-  web = await startWebDeployment({ demoPassword: 'demo-pass-6142', clientOrigins: ['talvo://localhost'] })
-  // A host of its own that embeds the client built for this backend.
-  host = await buildDesktopHost({ clientDir: web.webRoot })
-  ;({ display, home, driver } = await startDesktopRig(host.binary))
-})
-
-after(async () => {
-  await stopDesktopRig({ driver, display, home })
-  await web?.stop()
-  await host?.remove()
-})
+const app = demoSchoolDesktop('demo-pass-6142')
 
 function backendStudents(): string[] {
-  const db = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })
+  const db = new DatabaseSync(join(app.web.dataDir, 'talvo.db'), { readOnly: true })
   try {
     return (db.prepare("SELECT first_name || ' ' || last_name AS name FROM students").all() as { name: string }[]).map(
       (r) => r.name,
@@ -47,8 +27,8 @@ test(
   'a student added and one imported while the backend is stopped reach it at the next sync',
   { timeout: 300_000 },
   async () => {
-    const admin = web.demoAccounts.find((account) => account.role === 'admin')!
-    const session = await newSession(driver, home.launcher)
+    const admin = app.web.demoAccounts.find((account) => account.role === 'admin')!
+    const session = await newSession(app.driver, app.home.launcher)
     try {
       await signInThroughForm(session, admin.email, admin.password)
       await atPath(session, '/dashboard', 60_000)
@@ -56,7 +36,7 @@ test(
       await session.execute("history.pushState({}, '', '/students'); dispatchEvent(new PopStateEvent('popstate'))")
       await hasText(session, '41 enrolled', 60_000)
 
-      await web.pause()
+      await app.web.pause()
       await clickButton(session, 'Add student')
       await waitFor(session, "return !!document.querySelector('#student-first_name')", 'the add dialog')
       await typeInto(session, '#student-first_name', 'Offline')
@@ -86,7 +66,7 @@ test(
         [],
       )
 
-      await web.restart()
+      await app.web.restart()
       await waitFor(
         session,
         "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)",

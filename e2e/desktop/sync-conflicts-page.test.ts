@@ -5,41 +5,22 @@
 import assert from 'node:assert/strict'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
-import { after, before, test } from 'node:test'
+import { test } from 'node:test'
 import { createClient } from '@supabase/supabase-js'
-import { buildDesktopHost, type HostBuild } from '../support/builds.ts'
-import { startDesktopRig, stopDesktopRig, type DesktopHome } from '../support/desktop-app.ts'
 import { atPath, hasText, signInThroughForm, waitFor } from '../support/desktop-page.ts'
 import { inPage, startDataLayer } from '../support/host-data-layer.ts'
-import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
-import { newSession, type Driver } from '../support/webdriver.ts'
-import type { Display } from '../support/xvfb.ts'
+import { newSession } from '../support/webdriver.ts'
 import type { LocalBackend, SchoolAdmin } from '../../client/data/testing/local-backend.ts'
+import { demoSchoolDesktop } from '../support/demo-desktop.ts'
 
 const DEMO_PASSWORD = 'demo-pass-2707'
 const DAY = '2025-01-06'
 const REGISTER_KEY = 'student_id,class_id,date'
 
-let web: WebDeployment
-let display: Display
-let home: DesktopHome
-let driver: Driver
-let host: HostBuild
-
-before(async () => {
-  web = await startWebDeployment({ demoPassword: DEMO_PASSWORD, clientOrigins: ['talvo://localhost'] })
-  host = await buildDesktopHost({ clientDir: web.webRoot })
-  ;({ display, home, driver } = await startDesktopRig(host.binary))
-})
-
-after(async () => {
-  await stopDesktopRig({ driver, display, home })
-  await web?.stop()
-  await host?.remove()
-})
+const app = demoSchoolDesktop(DEMO_PASSWORD)
 
 function backendRows(sql: string, ...values: string[]) {
-  const db = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })
+  const db = new DatabaseSync(join(app.web.dataDir, 'talvo.db'), { readOnly: true })
   try {
     return db.prepare(sql).all(...values) as Record<string, string>[]
   } finally {
@@ -48,7 +29,7 @@ function backendRows(sql: string, ...values: string[]) {
 }
 
 test('each conflict card names the student, the class and the day', { timeout: 300_000 }, async () => {
-  const admin = web.demoAccounts.find((account) => account.role === 'admin')!
+  const admin = app.web.demoAccounts.find((account) => account.role === 'admin')!
   // Two students of one class, and a day on which nobody took its register.
   const [first, second] = backendRows(
     `SELECT c.id AS class_id, c.name AS class_name, c.school_id, s.id AS student_id,
@@ -68,7 +49,7 @@ test('each conflict card names the student, the class and the day', { timeout: 3
       status,
     }))
 
-  const session = await newSession(driver, home.launcher)
+  const session = await newSession(app.driver, app.home.launcher)
   try {
     await signInThroughForm(session, admin.email, admin.password)
     await atPath(session, '/dashboard', 60_000)
@@ -77,19 +58,21 @@ test('each conflict card names the student, the class and the day', { timeout: 3
     await waitFor(session, syncIdle, 'the first sync', 60_000)
 
     // The other device saves the register online; this one, offline, takes the same register.
-    const backend = { url: web.url, anonKey: web.anonKey } as LocalBackend
+    const backend = { url: app.web.url, anonKey: app.web.anonKey } as LocalBackend
     await startDataLayer(session, backend, { email: admin.email, password: admin.password } as SchoolAdmin)
-    const other = createClient(web.url, web.anonKey, { auth: { persistSession: false, autoRefreshToken: false } })
+    const other = createClient(app.web.url, app.web.anonKey, {
+      auth: { persistSession: false, autoRefreshToken: false },
+    })
     const { error: signInError } = await other.auth.signInWithPassword({ email: admin.email, password: admin.password })
     assert.equal(signInError, null)
     const { error } = await other.from('attendance').upsert(register('absent'), { onConflict: REGISTER_KEY })
     assert.equal(error, null)
-    await web.pause()
+    await app.web.pause()
     await inPage(session, `await d.upsertLocal("attendance", input.rows, input.key);`, {
       rows: register('present'),
       key: REGISTER_KEY,
     })
-    await web.restart()
+    await app.web.restart()
 
     // The app's own sync on opening the page pushes the register and logs what the other device kept.
     await session.navigate('talvo://localhost/sync-conflicts')

@@ -1,22 +1,23 @@
 import { errorText, isUnreachableError } from '../../core/error-text'
 import { createLatestGate } from '../../data/hooks/latest-request'
+import { i18n } from '../../i18n/i18n'
 
 /** Codes are 8 characters; a preview is asked for from 6 on. */
 export const PREVIEW_MIN_LENGTH = 6
-export const INVALID_CODE_TEXT = 'This invite code is not valid.'
 
 /** A preview always names the code it was given for; `unreachable` when the server gave no reply. */
 export type InvitePreview =
   { code: string; name: string; error: null } | { code: string; name: null; error: string; unreachable?: true }
 
-export const TOO_MANY_ATTEMPTS_TEXT = 'Too many attempts, try again in a minute'
+/** A guess limit reached without a message of its own, in the interface language. */
+export const tooManyAttemptsText = (): string => i18n.t('common.errors.tooManyAttempts')
 
 /** The refusal's own message; a guess limit without one still says to wait, not that the code is wrong. */
 export function previewErrorText(error: unknown): string {
   const text = errorText(error, '')
   if (text) return text
   const status = typeof error === 'object' && error && 'status' in error ? error.status : undefined
-  return status === 429 ? TOO_MANY_ATTEMPTS_TEXT : INVALID_CODE_TEXT
+  return status === 429 ? tooManyAttemptsText() : i18n.t('auth.inviteCodeInvalid')
 }
 
 /**

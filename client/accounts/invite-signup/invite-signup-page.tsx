@@ -1,8 +1,8 @@
 import { useEffect, useMemo, useState, type FormEvent } from 'react'
+import { useTranslation } from 'react-i18next'
 import { Link, useNavigate } from '@tanstack/react-router'
 import { errorText } from '../../core/error-text'
 import { BRAND_LOGO_URL } from '../../core/brand/brand-images'
-import { NEEDS_WEB_APP_MESSAGE } from '../../core/server/operation-fetch'
 import { isDesktop } from '../../data/store/desktop'
 import { Button } from '../../ui/button'
 import { Input } from '../../ui/input'
@@ -20,7 +20,7 @@ export interface SignupForm {
   fullName: string
 }
 
-/** What sets the three sign-up pages apart. Fixed English in both languages. */
+/** What sets the three sign-up pages apart. Fixed English in both languages; a failure is said in the interface language. */
 export interface InviteSignupVariant {
   heading: string
   introduction: string
@@ -33,6 +33,7 @@ export interface InviteSignupVariant {
 }
 
 export function InviteSignupPage({ variant, invite }: { variant: InviteSignupVariant; invite?: string }) {
+  const { t } = useTranslation()
   const navigate = useNavigate()
   const desktop = isDesktop()
   const [code, setCode] = useState((invite ?? '').toUpperCase())
@@ -61,7 +62,7 @@ export function InviteSignupPage({ variant, invite }: { variant: InviteSignupVar
       toast.success(variant.welcome)
       await navigate({ to: '/dashboard', replace: true })
     } catch (error) {
-      toast.error(errorText(error, 'Could not complete sign-up'))
+      toast.error(errorText(error, t('auth.inviteSignupError')))
     } finally {
       setBusy(false)
     }
@@ -81,7 +82,7 @@ export function InviteSignupPage({ variant, invite }: { variant: InviteSignupVar
           </div>
           {desktop ? (
             <p role="status" className="rounded-lg border border-gold/40 bg-gold/10 p-3 text-sm">
-              {NEEDS_WEB_APP_MESSAGE}
+              {t('common.errors.needsWebApp')}
             </p>
           ) : null}
           <form onSubmit={onSubmit} className="space-y-4">

@@ -1,9 +1,10 @@
 import { isDesktop } from '../../data/store/desktop'
+import { i18n } from '../../i18n/i18n'
 
 export const FRAMED_PROTOCOL_VERSION = 1
 
-export const NEEDS_WEB_APP_MESSAGE =
-  'This action needs the Talvo Lumenfold web app. Open it in your browser to continue.'
+/** What an operation of the web deployment says inside the desktop shell, in the interface language. */
+export const needsWebAppMessage = (): string => i18n.t('common.errors.needsWebApp')
 
 function hasEncodedResult(reply: Response): boolean {
   return (
@@ -29,7 +30,7 @@ export function checkServerOperationReply(reply: Response, insideDesktopShell: b
       )
     }
   }
-  if (insideDesktopShell && !hasEncodedResult(reply)) throw new Error(NEEDS_WEB_APP_MESSAGE)
+  if (insideDesktopShell && !hasEncodedResult(reply)) throw new Error(needsWebAppMessage())
   return reply
 }
 

@@ -6,7 +6,7 @@ import { createClientRpc } from '@tanstack/start-client-core/client-rpc'
 import { fromJSON, toCrossJSONAsync } from 'seroval'
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { serverOperationId } from '../../tooling/server-operation-ids'
-import { NEEDS_WEB_APP_MESSAGE } from './operation-fetch'
+import { needsWebAppMessage } from './operation-fetch'
 
 const session = vi.hoisted(() => ({ current: null as { access_token: string } | null }))
 const desktop = vi.hoisted(() => ({ inside: false }))
@@ -126,7 +126,7 @@ describe('server operation reply', () => {
   it('inside the desktop shell the served document is a failure that points to the web app', async () => {
     desktop.inside = true
     fetchMock.mockImplementation(async () => html())
-    await expect(previewTeacherInvite({ data: { code: 'ABCD2345' } })).rejects.toThrow(NEEDS_WEB_APP_MESSAGE)
+    await expect(previewTeacherInvite({ data: { code: 'ABCD2345' } })).rejects.toThrow(needsWebAppMessage())
     fetchMock.mockImplementation(() => serialized({ result: { teacherName: 'Ada Obi' } }))
     await expect(previewTeacherInvite({ data: { code: 'ABCD2345' } })).resolves.toEqual({ teacherName: 'Ada Obi' })
   })

@@ -1,5 +1,6 @@
 import { useQuery } from '@tanstack/react-query'
 import { backendClient } from '../../core/backend/backend-client'
+import { i18n } from '../../i18n/i18n'
 import { sessionUserId } from '../store/session-user'
 import { isDesktop } from '../store/desktop'
 import { bindLocalAccount, localGet, localUpsert } from '../store/local-store'
@@ -61,6 +62,11 @@ export async function fetchProfile(): Promise<CurrentProfile | null> {
 
 export function useProfile() {
   return useQuery({ queryKey: ['profile'], queryFn: fetchProfile })
+}
+
+/** The failure of a write by a profile without a school, raised before anything is sent. */
+export function noSchoolError(): Error {
+  return new Error(i18n.t('common.errors.noSchool'))
 }
 
 export function roleOf(profile: Pick<CurrentProfile, 'role'> | null | undefined): Role | null {

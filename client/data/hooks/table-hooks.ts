@@ -9,7 +9,14 @@ import { localAggregate, localQuery, localQueryIn } from '../store/local-store'
 import type { MirroredTable } from '../store/mirror-schema'
 import { keptFilterEntries } from '../store/mirror-query'
 import type { DataRecord, FilterValue, QueryOrder } from '../store/mirror-query'
-import { readAggregatePages, readKeysetPages, readOrderedPages, selectWithColumns, selectWithId } from './paged-read'
+import {
+  filterValue,
+  readAggregatePages,
+  readKeysetPages,
+  readOrderedPages,
+  selectWithColumns,
+  selectWithId,
+} from './paged-read'
 import type { DefinedAggregate } from '../queries/define-aggregate'
 import { defineQuery } from '../queries/define-query'
 import type { DefinedQuery } from '../queries/define-query'
@@ -187,27 +194,40 @@ function joinReads<R>(reads: UseQueryResult<R[]>[]): JoinedReads<R> {
 /** Values per request when a read names its rows by a list (keeps each address short). */
 const IN_LIST_CHUNK = 100
 
+/** Rows whose `column` holds anything but `value`, or nothing. */
+interface OutsideFilter {
+  column: string
+  value: string
+}
+
 async function readTableIn<K extends TableName, R>(
   query: DefinedQuery<K, R>,
   column: string,
   values: readonly string[],
+  outside?: OutsideFilter,
 ): Promise<R[]> {
   if (tableQueryRoad(query.kind, query.select, query.embeds) === 'local') {
-    const records = await localQueryIn(query.kind as MirroredTable, column, [...values])
+    let records = await localQueryIn(query.kind as MirroredTable, column, [...values])
+    if (outside) records = records.filter((record) => record[outside.column] !== outside.value)
     return (query.embeds ? await embedLocal(records, query.embeds) : records) as R[]
   }
-  return readRemoteById<R>(query.kind, query.select, (request) => request.in(column, [...values]))
+  return readRemoteById<R>(query.kind, query.select, (request) => {
+    const listed = request.in(column, [...values])
+    return outside ? listed.or(`${outside.column}.is.null,${outside.column}.neq.${filterValue(outside.value)}`) : listed
+  })
 }
 
 /**
  * A defined read of the rows whose `column` holds one of `values`, one request per hundred values,
  * joined: a screen reads the rows of the records it shows, in a few requests, never the whole kind.
+ * `outside` leaves out the rows another read of the screen already brings.
  */
 export function useDefinedQueryIn<K extends TableName, R>(
   query: DefinedQuery<K, R>,
   column: keyof Row<K> & string,
   values: readonly string[],
   enabled = true,
+  outside?: { column: keyof Row<K> & string; value: string },
 ) {
   const chunks = useMemo(() => {
     const sorted = [...new Set(values)].sort()
@@ -217,8 +237,8 @@ export function useDefinedQueryIn<K extends TableName, R>(
   }, [values])
   return useQueries({
     queries: chunks.map((chunk) => ({
-      queryKey: [query.kind, query.select, 'in', column, chunk, tableRoad(query.kind)],
-      queryFn: () => readTableIn(query, column, chunk),
+      queryKey: [query.kind, query.select, 'in', column, chunk, outside ?? null, tableRoad(query.kind)],
+      queryFn: () => readTableIn(query, column, chunk, outside),
       enabled,
     })),
     combine: joinReads<R>,

@@ -1,9 +1,22 @@
 import { useMemo } from 'react'
-import { useMutation, useQueryClient } from '@tanstack/react-query'
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
+import { backendClient } from '../../core/backend/backend-client'
+import { myClassIds } from '../../data/hooks/core-queries'
+import { readOrderedPages } from '../../data/hooks/paged-read'
+import type { Row } from '../../data/schema/database'
 import { isDesktop } from '../../data/store/desktop'
+import { localQuery } from '../../data/store/local-store'
+import type { DataRecord } from '../../data/store/mirror-query'
+import { useMyTeacher } from '../people'
 import { deleteLocal, deleteRemote } from '../../data/hooks/record-roads'
 import { useAggregate, useDefinedQuery } from '../../data/hooks/table-hooks'
-import { classAttendanceCounts, classEnrolmentCounts, classSubjectNames, subjectPlacements } from './queries'
+import {
+  classAttendanceCounts,
+  classEnrolmentCounts,
+  classSubjectNames,
+  classSubjectTeachers,
+  subjectPlacements,
+} from './queries'
 import { buildClassInsights } from './class-insights'
 import { removeClassDependents, removeSubjectDependents } from './mirror-cascade'
 import { buildSubjectCoverage } from './subject-coverage'
@@ -29,6 +42,55 @@ export function useClassInsights() {
     [enrollments.data, attendance.data, classSubjects.data],
   )
   return { insights, read: readStatus(enrollments, attendance, classSubjects) }
+}
+
+/** One class's figures: the same grouped counts as the list's, asked for that class alone. */
+export function useClassInsight(classId: string) {
+  const eq = { class_id: classId }
+  const enrollments = useAggregate(classEnrolmentCounts, { eq })
+  const attendance = useAggregate(classAttendanceCounts, { eq })
+  const classSubjects = useDefinedQuery(classSubjectNames, { eq })
+  const insight = useMemo(
+    () =>
+      buildClassInsights(enrollments.data ?? [], attendance.data ?? [], classSubjects.data ?? []).get(classId) ?? null,
+    [enrollments.data, attendance.data, classSubjects.data, classId],
+  )
+  return { insight, read: readStatus(enrollments, attendance, classSubjects) }
+}
+
+/** Whether the signed-in teacher teaches the class: its homeroom teacher or a teacher of one of its subjects. */
+export function useTeachesClass(klass: Pick<Row<'classes'>, 'id' | 'teacher_id'> | null, enabled: boolean): boolean {
+  const { data: teacher } = useMyTeacher()
+  const classId = klass?.id ?? ''
+  const { data: links } = useDefinedQuery(classSubjectTeachers, {
+    eq: { class_id: classId },
+    enabled: enabled && Boolean(classId),
+  })
+  return klass !== null && myClassIds(teacher?.id ?? null, [klass], links).has(klass.id)
+}
+
+/** A student as the roster's enrol picker lists them. */
+export type EnrolCandidate = Pick<Row<'students'>, 'id' | 'first_name' | 'last_name'>
+
+/**
+ * Every student's name for the roster's enrol picker, read when the picker opens (the school's
+ * whole list is no part of the page itself), a page at a time by last name.
+ */
+export function useEnrolCandidates(enabled: boolean) {
+  return useQuery({
+    queryKey: ['students', 'enrol-candidates'],
+    enabled,
+    queryFn: () =>
+      isDesktop()
+        ? localQuery<EnrolCandidate & DataRecord>('students', { order: { column: 'last_name' } })
+        : readOrderedPages<EnrolCandidate>([{ column: 'last_name' }], (after, size, counted) => {
+            let request = backendClient
+              .from('students')
+              .select('id, first_name, last_name', counted ? { count: 'exact' } : undefined)
+            if (after !== null) request = request.or(after)
+            return request.order('last_name', { ascending: true }).order('id', { ascending: true }).limit(size)
+          }),
+  })
 }
 
 const CLASS_DEPENDENT_KEYS = [

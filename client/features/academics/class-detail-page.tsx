@@ -2,7 +2,7 @@ import { useTranslation } from 'react-i18next'
 import { Link, useParams } from '@tanstack/react-router'
 import { ArrowLeft } from 'lucide-react'
 import type { ReactNode } from 'react'
-import { formatTime, useClass, useMyClassIds, useRoster } from '../../data/hooks/core-queries'
+import { formatTime, useClass, useRoster } from '../../data/hooks/core-queries'
 import { useProfile, useRole } from '../../data/hooks/profile'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { DetailSkeleton } from '../../ui/skeletons'
@@ -10,7 +10,7 @@ import { StatCard } from '../../ui/stat-card'
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '../../ui/tabs'
 import { ClassAttendancePanel } from '../assessment/attendance/class-attendance-panel'
 import { ClassMarksPanel } from '../assessment/marks/class-marks-panel'
-import { useClassInsights } from './academic-hooks'
+import { useClassInsight, useTeachesClass } from './academic-hooks'
 import { ClassRosterCard } from './class-roster-card'
 import { ClassSubjectsCard } from './class-subjects-card'
 import { dayName, teacherName } from './class-insights'
@@ -34,20 +34,19 @@ export function ClassDetailPage() {
   const { role } = useRole()
   const { data: klass, isLoading } = useClass(classId)
   const { data: roster } = useRoster(classId)
-  const { insights, read: insightsRead } = useClassInsights()
-  const myClassIds = useMyClassIds()
+  const { insight, read: insightsRead } = useClassInsight(classId)
+  const teaches = useTeachesClass(klass ?? null, role === 'teacher')
 
   if (isLoading) return <DetailSkeleton />
   if (!klass) return <p className="text-sm text-muted-foreground">{t('app.classDetail.notFound')}</p>
 
   const isAdmin = role === 'admin'
-  const insight = insights.get(classId)
   const schoolId = profile?.school_id ?? null
   const day = dayName(klass.day_of_week)
   const schedule = day
     ? `${day} · ${timeOrDash(klass.start_time)} – ${timeOrDash(klass.end_time)}`
     : t('app.classDetail.noFixedSchedule')
-  const ownClass = role !== 'teacher' || myClassIds.has(classId)
+  const ownClass = role !== 'teacher' || teaches
   const notYours = <p className="text-sm text-muted-foreground">{t('app.classDetail.notYourClass')}</p>
 
   return (

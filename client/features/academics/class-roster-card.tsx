@@ -3,7 +3,8 @@ import { useTranslation } from 'react-i18next'
 import { Link } from '@tanstack/react-router'
 import { X } from 'lucide-react'
 import { errorText } from '../../core/error-text'
-import { useEnrollment, useRoster, useStudents } from '../../data/hooks/core-queries'
+import { useEnrollment, useRoster } from '../../data/hooks/core-queries'
+import { useEnrolCandidates } from './academic-hooks'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
@@ -26,7 +27,8 @@ export function ClassRosterCard({
 }) {
   const { t } = useTranslation()
   const { data: roster } = useRoster(classId)
-  const { data: students } = useStudents()
+  const [picking, setPicking] = useState(false)
+  const { data: students } = useEnrolCandidates(isAdmin && picking)
   const { enroll, unenroll } = useEnrollment()
   const once = useSubmitOnce()
   const { confirm, dialog } = useConfirm()
@@ -93,7 +95,9 @@ export function ClassRosterCard({
                       yes
                         ? unenroll
                             .mutateAsync(row.id)
-                            .catch((failure) => toast.error(errorText(failure, 'Could not remove student')))
+                            .catch((failure) =>
+                              toast.error(errorText(failure, t('app.classDetail.toastRemoveStudentError'))),
+                            )
                         : undefined,
                     )
                   }
@@ -106,7 +110,7 @@ export function ClassRosterCard({
         })}
         {isAdmin ? (
           <div className="flex gap-2 border-t pt-3">
-            <Select value={studentId} onValueChange={setStudentId}>
+            <Select value={studentId} onValueChange={setStudentId} onOpenChange={(open) => open && setPicking(true)}>
               <SelectTrigger aria-label={t('app.classDetail.addStudentPlaceholder')}>
                 <SelectValue placeholder={t('app.classDetail.addStudentPlaceholder')} />
               </SelectTrigger>

@@ -43,7 +43,7 @@ export function ClassSubjectsCard({
   const taken = new Set(assigned.map((row) => row.subject_id))
   const available = (subjects ?? []).filter((subject) => !taken.has(subject.id))
 
-  const failed = (failure: unknown) => toast.error(errorText(failure, 'Could not save'))
+  const failed = (failure: unknown) => toast.error(errorText(failure, t('common.errors.saveFailed')))
   const assign = async () => {
     const subject = available.find((row) => row.id === subjectId)
     if (!schoolId || !subject) return
@@ -59,7 +59,7 @@ export function ClassSubjectsCard({
       setSubjectId('')
       setTeacherId(NONE)
       toast.success(t('app.classDetail.toastSubjectAssigned'))
-    }, 'Could not save')
+    }, t('common.errors.saveFailed'))
   }
   const changeTeacher = async (id: string, value: string) => {
     try {

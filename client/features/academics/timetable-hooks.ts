@@ -4,7 +4,7 @@ import { isDesktop } from '../../data/store/desktop'
 import { embedLocal } from '../../data/store/embed-local'
 import { localQuery } from '../../data/store/local-store'
 import { readOrderedPages, type OrderKey } from '../../data/hooks/paged-read'
-import { useProfile } from '../../data/hooks/profile'
+import { noSchoolError, useProfile } from '../../data/hooks/profile'
 import { deleteLocal, deleteRemote, saveLocal, saveRemote } from '../../data/hooks/record-roads'
 import type { Insert } from '../../data/schema/database'
 import { timetablePeriods, type TimetablePeriod } from './queries'
@@ -44,7 +44,7 @@ export function useSaveSlot() {
   return useMutation({
     mutationFn: async ({ form, newId }: { form: SlotForm; newId?: string }): Promise<string> => {
       const schoolId = profile?.school_id
-      if (!schoolId) throw new Error('Missing school')
+      if (!schoolId) throw noSchoolError()
       const values: Insert<'timetable_slots'> = {
         school_id: schoolId,
         class_id: form.class_id,

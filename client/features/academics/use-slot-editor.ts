@@ -52,7 +52,7 @@ export function useSlotEditor({
         toast.success(form.id ? t('app.timetable.toast.updated') : t('app.timetable.toast.added'))
         setForm(null)
       },
-      (failure) => setError(errorText(failure, 'Could not save the period')),
+      (failure) => setError(errorText(failure, t('app.timetable.toast.saveError'))),
     )
   }
 
@@ -67,7 +67,7 @@ export function useSlotEditor({
       await deleteSlot.mutateAsync(slot.id)
       toast.success(t('app.timetable.toast.removed'))
     } catch (failure) {
-      toast.error(errorText(failure, 'Could not remove the period'))
+      toast.error(errorText(failure, t('app.timetable.toast.removeError')))
     }
   }
 

@@ -26,7 +26,7 @@ export function useSubjectHandlers() {
       body: t('common.confirm.subject'),
     }),
     deleted: t('app.subjects.toastDeleted'),
-    failureText: (failure) => errorText(failure, 'Could not delete subject'),
+    failureText: (failure) => errorText(failure, t('app.subjects.toastDeleteError')),
   })
   // The form's fields; null while the form is closed.
   const [draft, setDraft] = useState<SubjectDraft | null>(null)
@@ -38,7 +38,7 @@ export function useSubjectHandlers() {
       await save.mutateAsync({ newId: once.newId(), id: draft.id, values })
       toast.success(draft.id ? t('app.subjects.toastUpdated') : t('app.subjects.toastAdded'))
       setDraft(null)
-    }, 'Could not save subject')
+    }, t('app.subjects.toastSaveError'))
   }
 
   // Stable, so the rows that take them are not drawn again on every keystroke in the search.

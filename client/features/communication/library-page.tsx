@@ -35,12 +35,14 @@ export function LibraryPage() {
       return
     remove.mutate(resource, {
       onSuccess: () => toast.success(t('app.library.toast.deleted')),
-      onError: (error) => toast.error(error.message || t('app.library.toast.deleteFailed')),
+      onError: (error) => toast.error(errorText(error, t('app.library.toast.deleteFailed'))),
     })
   }
 
   const openFile = (resource: LibraryResource) => {
-    openResource(resource.file_url).catch((error: unknown) => toast.error(errorText(error)))
+    openResource(resource.file_url).catch((error: unknown) =>
+      toast.error(errorText(error, t('app.library.toast.openFailed'))),
+    )
   }
 
   const list = resources ?? []

@@ -1,5 +1,6 @@
 import { errorText } from '../../core/error-text'
 import { useState } from 'react'
+import { useTranslation } from 'react-i18next'
 import { useQueryClient } from '@tanstack/react-query'
 import { Plus } from 'lucide-react'
 import { redeemParentInvite } from '../../core/server/operations'
@@ -11,6 +12,7 @@ import { normaliseInviteCode, submittableCode } from './home-figures'
 
 /** Links a further child to the signed-in parent with the invite code the school gave. */
 export function LinkChildForm() {
+  const { t } = useTranslation()
   const queryClient = useQueryClient()
   const [typed, setTyped] = useState('')
   const [busy, setBusy] = useState(false)
@@ -26,7 +28,7 @@ export function LinkChildForm() {
       await queryClient.invalidateQueries({ queryKey: ['my-children'] })
       toast.success('Child linked to your account')
     } catch (error) {
-      toast.error(errorText(error, 'Could not use that code'))
+      toast.error(errorText(error, t('dashboard.linkChildError')))
     } finally {
       setBusy(false)
     }

@@ -1,5 +1,6 @@
 import { errorText } from '../../core/error-text'
 import type { ReactNode } from 'react'
+import { useTranslation } from 'react-i18next'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 
 /** A single card on a home: "no record linked", or a read that could not be made. */
@@ -16,7 +17,8 @@ export function HomeNotice({ title, children }: { title: string; children: React
 
 /** Shown when the linked record could not be read, so an offline or failed read never looks like an unlinked account. */
 export function ReadFailedNotice({ error }: { error: unknown }) {
-  return <HomeNotice title="Could not load your record">{errorText(error)}</HomeNotice>
+  const { t } = useTranslation()
+  return <HomeNotice title={t('dashboard.recordReadError')}>{errorText(error)}</HomeNotice>
 }
 
 export const schoolLabel = (name: string | null | undefined) => name || 'Your school'

@@ -77,23 +77,27 @@ describe('results', () => {
 
 describe('term attendance', () => {
   const term = { id: 't1', start_date: '2026-01-05', end_date: '2026-03-27' }
-  const records = (statuses: Record<string, number>, extra = {}) =>
-    Object.entries(statuses).flatMap(([status, n]) =>
-      Array.from({ length: n }, () => ({ status, term_id: 't1', date: '2026-02-02', ...extra })),
-    )
+  const day = (status: string, count: number, term_id: string | null = 't1', date = '2026-02-02') => ({
+    status,
+    count,
+    term_id,
+    date,
+  })
 
   it('counts present and late over every record: 18 present, 1 late, 1 excused of 20 gives 95 %', () => {
-    const { tally, rate } = termAttendance(records({ present: 18, late: 1, excused: 1 }), term)
+    const counts = [day('present', 10), day('present', 8, 't1', '2026-02-03'), day('late', 1), day('excused', 1)]
+    const { tally, rate } = termAttendance(counts, term)
     expect([tally.total, tally.present, tally.late, rate]).toEqual([20, 18, 1, 95])
   })
 
   it('takes unstamped register days inside the term, not other terms or days outside it', () => {
-    const kept = [
-      { status: 'absent', term_id: null, date: '2026-02-02' },
-      { status: 'present', term_id: null, date: '2026-04-02' },
-      { status: 'present', term_id: 't2', date: '2026-02-03' },
+    const counts = [
+      day('absent', 2, null, '2026-02-02'),
+      day('present', 3, null, '2026-04-02'),
+      day('present', 4, 't2', '2026-02-03'),
+      day('present', 1, null, '2026-03-27'), // the term's last day is inside it
     ]
-    expect(termAttendance(kept, term)).toMatchObject({ tally: { total: 1, absent: 1 }, rate: 0 })
+    expect(termAttendance(counts, term)).toMatchObject({ tally: { total: 3, absent: 2, present: 1 }, rate: 33 })
     expect(termAttendance([], term).rate).toBeNull()
   })
 })

@@ -1,6 +1,11 @@
 // What the report card shows, from the reads it makes: the term, the results and the term's attendance.
 import type { Row } from '../../data/schema/database'
-import { attendedRate, tallyRecords, type AttendanceTally } from '../assessment/attendance/attendance-model'
+import {
+  attendedRate,
+  tallyCounts,
+  type AttendanceTally,
+  type StatusCount,
+} from '../assessment/attendance/attendance-model'
 import { classResult, type ClassSubjectResult } from '../assessment/grading/class-standing'
 import type { MarkEntry } from '../assessment/grading/grades'
 
@@ -44,21 +49,22 @@ export function cardResults(
 }
 
 /**
- * The student's attendance in the term: records stamped with the term, and unstamped records
- * dated inside it (the register may save without a term). Rate: (present + late) ÷ days.
+ * The student's attendance in the term, from their records counted by day, term and status:
+ * records stamped with the term, and unstamped records dated inside it (the register may save
+ * without a term). Rate: (present + late) ÷ days.
  */
 export function termAttendance(
-  records: readonly Pick<Row<'attendance'>, 'status' | 'term_id' | 'date'>[],
+  counts: readonly (Pick<Row<'attendance'>, 'term_id' | 'date'> & StatusCount)[],
   term: Pick<Row<'terms'>, 'id' | 'start_date' | 'end_date'>,
 ): { tally: AttendanceTally; rate: number | null } {
   const start = term.start_date ?? ''
   const end = term.end_date ?? ''
-  const kept = records.filter((record) => {
-    if (record.term_id) return record.term_id === term.id
-    const date = record.date
+  const kept = counts.filter((row) => {
+    if (row.term_id) return row.term_id === term.id
+    const date = row.date
     return Boolean(start && end && date >= start && date <= end)
   })
-  const tally = tallyRecords(kept)
+  const tally = tallyCounts(kept)
   return { tally, rate: attendedRate(tally) }
 }
 

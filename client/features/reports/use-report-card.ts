@@ -2,12 +2,13 @@ import { useMemo } from 'react'
 import { useNavigate, useParams, useSearch } from '@tanstack/react-router'
 import { useStudent, useStudentClasses } from '../../data/hooks/core-queries'
 import { useProfile, useRole } from '../../data/hooks/profile'
-import { useTableQuery } from '../../data/hooks/table-hooks'
+import { useAggregate, useTableQuery } from '../../data/hooks/table-hooks'
 import { normalizeMarks } from '../assessment/grading/grades'
 import { useGradeBands, useGradingData } from '../assessment/grading/grading-hooks'
 import { useLogoUrl, useSchool } from '../setup/school-hooks'
 import { cardFigures, subjectRows } from './report-card-figures'
 import { cardResults, resolveTerm, termAttendance } from './report-card-model'
+import { attendanceByDay } from './queries'
 import { useClassRank, useClassSubjectsWithNames, useTermsByStart } from './report-hooks'
 import { useQrDataUrl, verifyUrl } from './verification'
 
@@ -32,7 +33,7 @@ export function useReportCard() {
   const grading = useGradingData()
   const { data: classSubjects = [] } = useClassSubjectsWithNames(classId)
   const { data: marks = [] } = useTableQuery('marks', { eq: { student_id: studentId }, enabled: Boolean(studentId) })
-  const { data: attendance = [] } = useTableQuery('attendance', {
+  const { data: attendance = [] } = useAggregate(attendanceByDay, {
     eq: { student_id: studentId },
     enabled: Boolean(studentId),
   })

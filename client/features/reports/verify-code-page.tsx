@@ -1,12 +1,14 @@
 import { Link, useParams } from '@tanstack/react-router'
 import { CircleCheck, CircleX } from 'lucide-react'
-import { TOO_MANY_ATTEMPTS_TEXT } from '../../accounts/invite-signup/invite-preview'
+import { tooManyAttemptsText } from '../../accounts/invite-signup/invite-preview'
 import { BRAND_LOGO_URL } from '../../core/brand/brand-images'
+import { errorText } from '../../core/error-text'
 import { Card, CardContent } from '../../ui/card'
 import { ReadProblem } from '../../ui/needs-connection'
 import { RateLimitedError, useVerifyStudentCode } from './verification'
 
-// Public and fixed English: it shows only what the verification procedure answers.
+// Public and fixed English: it shows only what the verification procedure answers (a failure is said
+// in the interface language).
 export function VerifyCodePage() {
   const { code = '' } = useParams({ strict: false })
   const verification = useVerifyStudentCode(code)
@@ -24,7 +26,7 @@ export function VerifyCodePage() {
           {verification.isLoading ? (
             <p className="text-muted-foreground">Checking…</p>
           ) : limited ? (
-            <p role="alert">{verification.error?.message || TOO_MANY_ATTEMPTS_TEXT}</p>
+            <p role="alert">{errorText(verification.error, tooManyAttemptsText())}</p>
           ) : verification.error ? (
             // A check that could not run is no verdict: never "Not verified".
             <ReadProblem error={verification.error} onRetry={() => void verification.refetch()} />

@@ -1,4 +1,5 @@
 import { errorText } from '../../core/error-text'
+import { noSchoolError } from '../../data/hooks/profile'
 import { useRef, type ChangeEvent } from 'react'
 import { Check, FileText } from 'lucide-react'
 import { Button } from '../../ui/button'
@@ -160,7 +161,7 @@ export function SchoolProfileForm({ mode, onCompleted }: SchoolProfileFormProps)
     school,
     save: (values) => {
       const id = schoolRef.current?.id
-      if (!id) return Promise.reject(new Error('Could not save'))
+      if (!id) return Promise.reject(noSchoolError())
       return update.mutateAsync({ id, values })
     },
     onCompleted,

@@ -1,5 +1,6 @@
 import { errorText } from '../../core/error-text'
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
+import { useTranslation } from 'react-i18next'
 import { toast } from '../../ui/toaster'
 import {
   FORM_COLUMNS,
@@ -47,11 +48,8 @@ function differsFromSaved(
   return valuesKey(values) !== saved.values || (mode === 'onboarding' && step !== saved.step)
 }
 
-function messageOf(error: unknown, fallback: string): string {
-  return errorText(error, fallback)
-}
-
 export function useProfileWizard({ mode, school, save, onCompleted }: ProfileWizardOptions) {
+  const { t } = useTranslation()
   const [form, setForm] = useState<ProfileForm>(emptyForm)
   const [step, setStep] = useState(0)
   const [loaded, setLoaded] = useState(false)
@@ -110,17 +108,17 @@ export function useProfileWizard({ mode, school, save, onCompleted }: ProfileWiz
   const next = useCallback(async () => {
     setAttempted(true)
     if (missingRequired(form, step).length > 0) {
-      toast.error('Please fill in the required fields on this step')
+      toast.error(t('app.settings.profileBranding.requiredFields'))
       return
     }
     if (!valid) {
-      toast.error('Please correct the highlighted fields')
+      toast.error(t('app.settings.profileBranding.fixFields'))
       return
     }
     try {
       await runSave(continuePayload(form, step, mode, new Date()))
     } catch (error) {
-      toast.error(messageOf(error, 'Could not save'))
+      toast.error(errorText(error, t('common.errors.saveFailed')))
       return
     }
     if (step < LAST_STEP) {
@@ -129,7 +127,7 @@ export function useProfileWizard({ mode, school, save, onCompleted }: ProfileWiz
     }
     toast.success(mode === 'onboarding' ? 'School profile completed' : 'School profile saved')
     onCompleted?.()
-  }, [form, step, mode, valid, runSave, onCompleted])
+  }, [form, step, mode, valid, runSave, onCompleted, t])
 
   const back = useCallback(() => {
     const previous = Math.max(step - 1, 0)

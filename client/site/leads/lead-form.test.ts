@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { contactSubmission } from '../contact/contact-message'
+import { i18n } from '../../i18n/i18n'
 import {
   demoSubmission,
   failureText,
@@ -134,6 +135,19 @@ describe('reply and failure', () => {
     expect(failureText(new TypeError('Failed to fetch'), 'fallback')).toBe('fallback')
     expect(failureText('nope', 'fallback')).toBe('fallback')
     expect(failureText(new Error('  '), 'fallback')).toBe('fallback')
+    expect(failureText(new Error('TypeError: Load failed'), 'fallback')).toBe('fallback')
+    expect(failureText(new Error('SQLITE_BUSY: database is locked'), 'fallback')).toBe('fallback')
+  })
+
+  it('says the backend’s guess limit in the interface language', async () => {
+    await i18n.changeLanguage('fr')
+    try {
+      expect(failureText(new Error('Too many attempts, try again in a minute'), 'repli')).toBe(
+        'Trop de tentatives, réessayez dans une minute',
+      )
+    } finally {
+      await i18n.changeLanguage('en')
+    }
   })
 })
 

@@ -1,4 +1,5 @@
 // What the two lead forms send and how their state moves; no rendering here.
+import { errorText, isUnreachableError } from '../../core/error-text'
 import type { LeadSubmission } from '../../core/server/operations'
 
 /** Something, an at sign, something, a full stop, something: the whole trimmed text, no blanks. */
@@ -70,12 +71,13 @@ export function isAccepted(reply: unknown): boolean {
 
 /**
  * The text of a failed call: a message the backend or the shell gave for the visitor (too many
- * attempts, needs the web app) is shown as it is; a lost connection or anything else gets the
- * form's own text.
+ * attempts, needs the web app) is shown in the interface language; a lost connection, a database
+ * text or anything else gets the form's own text.
  */
 export function failureText(error: unknown, fallback: string): string {
-  if (error instanceof Error && !(error instanceof TypeError) && error.message.trim() !== '') return error.message
-  return fallback
+  if (!(error instanceof Error) || error instanceof TypeError || isUnreachableError(error)) return fallback
+  if (error.message.trim() === '') return fallback
+  return errorText(error, fallback)
 }
 
 export type LeadFormState =

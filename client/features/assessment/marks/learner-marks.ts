@@ -1,6 +1,6 @@
 import { useMemo } from 'react'
 import { defineQuery, type RowOf } from '../../../data/queries/define-query'
-import { useDefinedQueryIn, useTableQuery } from '../../../data/hooks/table-hooks'
+import { useDefinedQuery, useDefinedQueryIn } from '../../../data/hooks/table-hooks'
 
 const everyMark = defineQuery('marks')
 
@@ -13,18 +13,36 @@ export function useStudentMarks(studentIds: readonly string[], enabled = true) {
   return useDefinedQueryIn(everyMark, 'student_id', studentIds, enabled)
 }
 
-type Mark = RowOf<typeof everyMark>
+/** What the marks panel reads of a mark: the grading engine's columns and the key a save matches. */
+const panelMark = defineQuery('marks', {
+  columns: [
+    'id',
+    'student_id',
+    'class_id',
+    'subject_id',
+    'term_id',
+    'assessment_type_id',
+    'assessment_id',
+    'score',
+    'max_score',
+  ],
+})
+
+type Mark = RowOf<typeof panelMark>
 
 /**
- * A class's marks as its marks panel uses them: its learners' marks wherever they were recorded,
- * and the marks recorded in the class for anyone (a learner who has since left it), each once.
+ * A class's marks as its marks panel uses them: the marks recorded in the class for anyone (a
+ * learner who has since left it) and its learners' marks recorded elsewhere, each read once.
  */
 export function useClassMarks(classId: string, studentIds: readonly string[], enabled = true): Mark[] {
-  const learners = useStudentMarks(studentIds, enabled)
-  const recorded = useTableQuery('marks', { eq: { class_id: classId }, enabled: enabled && Boolean(classId) })
+  const recorded = useDefinedQuery(panelMark, { eq: { class_id: classId }, enabled: enabled && Boolean(classId) })
+  const elsewhere = useDefinedQueryIn(panelMark, 'student_id', studentIds, enabled && Boolean(classId), {
+    column: 'class_id',
+    value: classId,
+  })
   return useMemo(() => {
     const byId = new Map<string, Mark>()
-    for (const mark of [...learners.data, ...(recorded.data ?? [])]) byId.set(mark.id, mark)
+    for (const mark of [...elsewhere.data, ...(recorded.data ?? [])]) byId.set(mark.id, mark)
     return [...byId.values()]
-  }, [learners.data, recorded.data])
+  }, [elsewhere.data, recorded.data])
 }

@@ -1,7 +1,8 @@
 // The library always talks to the backend: records in `library_resources`, files in `library-files`.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
 import { backendClient } from '../../../core/backend/backend-client'
-import { useProfile } from '../../../data/hooks/profile'
+import { noSchoolError, useProfile } from '../../../data/hooks/profile'
+import { i18n } from '../../../i18n/i18n'
 import { fileTypeOf, libraryObjectPath } from './library-model'
 import type { ResourceForm } from './library-model'
 
@@ -55,7 +56,7 @@ export function useUploadResource() {
   return useMutation({
     mutationFn: async ({ title, description, subject, gradeLevel, file, newId }: UploadInput & { newId: string }) => {
       const schoolId = profile?.school_id
-      if (!schoolId) throw new Error('Missing school')
+      if (!schoolId) throw noSchoolError()
       const path = libraryObjectPath(schoolId, file.name)
       const storage = backendClient.storage.from(LIBRARY_BUCKET)
       const upload = await storage.upload(path, file, { contentType: file.type || undefined })
@@ -95,7 +96,7 @@ export function useDeleteResource() {
     mutationFn: async (resource: Pick<LibraryResource, 'id' | 'file_url'>) => {
       const { data, error } = await backendClient.from('library_resources').delete().eq('id', resource.id).select('id')
       if (error) throw new Error(error.message)
-      if (!data || data.length === 0) throw new Error('Failed to delete resource')
+      if (!data || data.length === 0) throw new Error(i18n.t('app.library.toast.deleteFailed'))
       const removal = await backendClient.storage.from(LIBRARY_BUCKET).remove([resource.file_url])
       if (removal.error) throw new Error(removal.error.message)
     },
@@ -106,6 +107,7 @@ export function useDeleteResource() {
 /** A fresh link valid 600 seconds, opened apart from this page (no opener, no referrer). */
 export async function openResource(fileUrl: string): Promise<void> {
   const { data, error } = await backendClient.storage.from(LIBRARY_BUCKET).createSignedUrl(fileUrl, SIGNED_LINK_SECONDS)
-  if (error || !data?.signedUrl) throw new Error(error?.message ?? 'No link')
+  if (error) throw new Error(error.message)
+  if (!data?.signedUrl) throw new Error(i18n.t('app.library.toast.openFailed'))
   window.open(data.signedUrl, '_blank', 'noopener,noreferrer')
 }

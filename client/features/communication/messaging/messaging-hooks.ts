@@ -8,7 +8,7 @@ import { isDesktop } from '../../../data/store/desktop'
 import { embedLocal } from '../../../data/store/embed-local'
 import type { EmbedSpec } from '../../../data/store/embed-local'
 import { localQuery } from '../../../data/store/local-store'
-import { useProfile, useRole } from '../../../data/hooks/profile'
+import { noSchoolError, useProfile, useRole } from '../../../data/hooks/profile'
 import type { Role } from '../../../data/hooks/profile'
 import {
   SCHOOL_OFFICE_ID,
@@ -330,7 +330,7 @@ type Sender = { id: string; school_id: string | null } | null | undefined
 
 /** One message from the signed-in profile of its school; `thread_type` only when given. */
 function insertMessage(sender: Sender, recipientId: string | null, body: string, threadType?: MessageThreadType) {
-  if (!sender?.school_id) throw new Error('Missing school')
+  if (!sender?.school_id) throw noSchoolError()
   const row: Insert<'messages'> = { school_id: sender.school_id, sender_id: sender.id, recipient_id: recipientId, body }
   if (threadType) row.thread_type = threadType
   return done(backendClient.from('messages').insert(row))

@@ -17,7 +17,7 @@ import { useDuplicateStudentGroups, useMergeStudents } from './duplicate-hooks'
 import { useConfirm } from '../../../ui/confirm-dialog'
 import { useTranslation } from 'react-i18next'
 
-// Fixed English in both languages.
+// Fixed English in both languages; a failure is said in the interface language.
 
 export function DuplicateStudentSummary({ student }: { student: Student }) {
   return (
@@ -49,7 +49,7 @@ export function DuplicateGroupCard({ group }: { group: DuplicateGroup }) {
     setRunning(true)
     const outcome = await mergeGroup(group, keeperId, (pair) => merge.mutateAsync(pair))
     setRunning(false)
-    if (outcome.error) toast.error(errorText(outcome.error, 'Failed to merge students.'))
+    if (outcome.error) toast.error(errorText(outcome.error, t('students.mergeError')))
     else toast.success(outcome.merged > 1 ? 'Students merged.' : 'Student merged.')
   }
 

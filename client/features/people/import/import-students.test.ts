@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest'
 import type { DataRecord } from '../../../data/store/mirror-query'
 import { importStudentRows } from './import-students'
 import { readImportRows } from './student-csv'
+import { i18n } from '../../../i18n/i18n'
 
 const csv = (count: number) =>
   ['First name,Last name', 'Only,', ...Array.from({ length: count }, (_, i) => `Pupil${i},Test`)].join('\n')
@@ -42,5 +43,35 @@ describe('importStudentRows', () => {
     })
     await expect(run).rejects.toThrow('Import stopped after 2 student(s): disk full')
     expect(enqueued.map((r) => r.first_name)).toEqual(['Pupil0', 'Pupil1'])
+  })
+
+  it('says where it stopped in the interface language, the cause in its own words', async () => {
+    await i18n.changeLanguage('fr')
+    try {
+      const failing = (error: Error) =>
+        importStudentRows('s', readImportRows(csv(3)), {
+          insertSlice: async () => Promise.reject(error),
+        })
+      await expect(failing(new Error('row cap reached'))).rejects.toThrow(
+        'Importation interrompue après 0 élève(s) : row cap reached',
+      )
+      // A database text is not shown: the generic sentence takes its place.
+      await expect(failing(new Error('SQLITE_FULL: database or disk is full'))).rejects.toThrow(
+        'Importation interrompue après 0 élève(s) : Une erreur est survenue. Veuillez réessayer.',
+      )
+      let calls = 0
+      const second = importStudentRows('s', readImportRows(csv(600)), {
+        insertSlice: async () => {
+          calls += 1
+          if (calls === 2) throw new TypeError('Failed to fetch')
+        },
+      })
+      await expect(second).rejects.toThrow(
+        'Importation interrompue après 500 élève(s) : Impossible de joindre le serveur. Vérifiez la connexion et ' +
+          'réessayez. (lignes 3 à 502 du fichier enregistrées)',
+      )
+    } finally {
+      await i18n.changeLanguage('en')
+    }
   })
 })

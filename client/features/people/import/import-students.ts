@@ -1,4 +1,5 @@
 import { errorText } from '../../../core/error-text'
+import { i18n } from '../../../i18n/i18n'
 import { useMutation, useQueryClient } from '@tanstack/react-query'
 import { backendClient } from '../../../core/backend/backend-client'
 import { isDesktop } from '../../../data/store/desktop'
@@ -35,11 +36,14 @@ function studentRecord(row: ImportRow, schoolId: string): StudentInsert {
 
 /** Names the rows already written, so a second run can leave them out instead of doubling them. */
 function stoppedError(written: ImportRow[], cause: unknown): Error {
-  const message = errorText(cause)
+  const values = { written: written.length, reason: errorText(cause) }
   const first = written.at(0)
   const last = written.at(-1)
-  const lines = first && last ? ` (file lines ${first.line}–${last.line} were written)` : ''
-  return new Error(`Import stopped after ${written.length} student(s): ${message}${lines}`)
+  return new Error(
+    first && last
+      ? i18n.t('students.import.stoppedAtLines', { ...values, first: first.line, last: last.line })
+      : i18n.t('students.import.stopped', values),
+  )
 }
 
 /** Writes the rows with both names in order, 500 per slice; returns how many were written. */

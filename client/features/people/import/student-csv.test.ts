@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { IMPORT_TEMPLATE_TEXT, parseCsv, readFileText, readImportRows } from './student-csv'
 import { studentsCsv } from '../students/student-export'
+import { i18n } from '../../../i18n/i18n'
 
 describe('parseCsv', () => {
   it.each([
@@ -94,6 +95,21 @@ describe('readImportRows', () => {
       ],
       [3, ['Missing last name'], null],
     ])
+  })
+
+  it('writes its notes in the language the interface has when the file is read', async () => {
+    await i18n.changeLanguage('fr')
+    try {
+      const [row] = readImportRows('first name,last name,status,email\n,,Diplômé,ada@school')
+      expect(row?.errors).toEqual([
+        'Prénom manquant',
+        'Nom de famille manquant',
+        'Statut inconnu « Diplômé » — active par défaut',
+        'E-mail non valide',
+      ])
+    } finally {
+      await i18n.changeLanguage('en')
+    }
   })
 
   it('gives nothing for an empty file and no rows for a header alone', () => {

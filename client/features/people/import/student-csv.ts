@@ -1,4 +1,5 @@
 import { csvUnguard } from '../../../data/values/csv'
+import { i18n } from '../../../i18n/i18n'
 import type { StudentStatus } from '../students/student-model'
 
 /** Reads CSV text into records of cells; quoted sections may hold commas, quotes and line breaks. */
@@ -87,14 +88,14 @@ export function readImportRows(text: string): ImportRow[] {
     const errors: string[] = []
     const first = value('first_name')
     const last = value('last_name')
-    if (!first) errors.push('Missing first name')
-    if (!last) errors.push('Missing last name')
+    if (!first) errors.push(i18n.t('students.import.missingFirstName'))
+    if (!last) errors.push(i18n.t('students.import.missingLastName'))
     const statusText = value('status')
     const status: StudentStatus = statusText.toLowerCase() === 'inactive' ? 'inactive' : 'active'
     if (statusText && status === 'active' && statusText.toLowerCase() !== 'active')
-      errors.push(`Unknown status "${statusText}" — defaulted to active`)
+      errors.push(i18n.t('students.import.unknownStatus', { value: statusText }))
     const email = orNull('email')
-    if (email && !EMAIL.test(email)) errors.push('Invalid email')
+    if (email && !EMAIL.test(email)) errors.push(i18n.t('students.import.invalidEmail'))
     return {
       line: index + 2,
       first_name: first,

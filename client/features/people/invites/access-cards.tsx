@@ -1,8 +1,10 @@
 import { useState } from 'react'
+import { useTranslation } from 'react-i18next'
 import type { ReactNode } from 'react'
 import type { UseMutationResult } from '@tanstack/react-query'
 import { Copy, Link2, Send } from 'lucide-react'
 import { errorText } from '../../../core/error-text'
+import { i18n } from '../../../i18n/i18n'
 import { Badge } from '../../../ui/badge'
 import { Button } from '../../../ui/button'
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../../../ui/card'
@@ -13,14 +15,14 @@ import { inviteLink, inviteStatus, relationshipValue } from './invite-code'
 import type { InviteEntry, SignupPath } from './invite-code'
 import { useCreateStudentInvite, useCreateTeacherInvite, useStudentInvites, useTeacherInvites } from './invite-hooks'
 
-// The invite cards' texts are fixed English in both languages.
+// The invite cards' texts are fixed English in both languages; a failure is said in the interface language.
 
 async function copyText(text: string) {
   try {
     await navigator.clipboard.writeText(text)
     toast.success('Copied to clipboard')
   } catch {
-    toast.error('Copy failed — select the link manually')
+    toast.error(i18n.t('common.invites.copyError'))
   }
 }
 
@@ -99,10 +101,11 @@ function AccessCard<A>({
   accountNote,
   field,
 }: AccessCardShape<A>) {
+  const { t } = useTranslation()
   const generate = () =>
     create.mutate(argument(), {
       onSuccess: () => toast.success(created),
-      onError: (error) => toast.error(errorText(error, 'Could not create the invite')),
+      onError: (error) => toast.error(errorText(error, t('common.invites.createError'))),
     })
   return (
     <Card>

@@ -1,6 +1,6 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
 import { backendClient, untypedBackend } from '../../../core/backend/backend-client'
-import { useProfile } from '../../../data/hooks/profile'
+import { noSchoolError, useProfile } from '../../../data/hooks/profile'
 import { generateInviteCode, inviteExpiry } from './invite-code'
 import type { InviteEntry, InviteKind } from './invite-code'
 
@@ -61,7 +61,7 @@ export function useCreateStudentInvite(studentId: string, kind: InviteKind = 'pa
   const queryClient = useQueryClient()
   return useMutation({
     mutationFn: (relationship: string | null) => {
-      if (!profile?.school_id) throw new Error('Missing school')
+      if (!profile?.school_id) throw noSchoolError()
       return insertInvite('student_invites', {
         school_id: profile.school_id,
         student_id: studentId,
@@ -79,7 +79,7 @@ export function useCreateTeacherInvite(teacherId: string) {
   const queryClient = useQueryClient()
   return useMutation({
     mutationFn: () => {
-      if (!profile?.school_id) throw new Error('Missing school')
+      if (!profile?.school_id) throw noSchoolError()
       return insertInvite('teacher_invites', {
         school_id: profile.school_id,
         teacher_id: teacherId,

@@ -12,15 +12,14 @@ import { SummaryCard } from '../../../ui/summary-card'
 import { TeacherAccessCard } from '../invites/access-cards'
 import { initials } from './teacher-model'
 import type { Teacher } from './teacher-model'
-import { useTeacherInsights } from './use-teacher-insights'
+import { useTeacherInsight } from './use-teacher-insights'
 
 export function TeacherProfilePage() {
   const { t } = useTranslation()
   const { teacherId } = AuthenticatedTeachersTeacherIdRoute.useParams()
   const teacherQuery = useTeacher(teacherId)
   const { data: classData } = useTeacherClasses(teacherId)
-  const { insights, read: insightsRead } = useTeacherInsights()
-  const insight = insights.get(teacherId)
+  const { insight, read: insightsRead } = useTeacherInsight(teacherId)
 
   if (teacherQuery.isLoading) return <DetailSkeleton />
   const teacher = teacherQuery.data as unknown as Teacher | null | undefined
