@@ -58,6 +58,33 @@ export function useStudents() {
   })
 }
 
+/** A student as a picker lists them. */
+export type StudentName = Pick<Row<'students'>, 'id' | 'first_name' | 'last_name'>
+
+/**
+ * Every student's id and names by last name, for a picker: read only once the picker is shown (the
+ * school's whole list is no part of a page), a page at a time by last name.
+ */
+export function useStudentNames(enabled: boolean) {
+  return useQuery({
+    queryKey: ['students', 'names'],
+    enabled,
+    queryFn: async (): Promise<StudentName[]> => {
+      if (isDesktop()) {
+        const rows = await localQuery<Row<'students'>>('students', { order: { column: 'last_name' } })
+        return rows.map(({ id, first_name, last_name }) => ({ id, first_name, last_name }))
+      }
+      return readOrderedPages<StudentName>([{ column: 'last_name' }], (after, size, counted) => {
+        let request = backendClient
+          .from('students')
+          .select('id, first_name, last_name', counted ? { count: 'exact' } : undefined)
+        if (after !== null) request = request.or(after)
+        return request.order('last_name', { ascending: true }).order('id', { ascending: true }).limit(size)
+      })
+    },
+  })
+}
+
 export function useStudent(id: string) {
   return useQuery({
     queryKey: ['students', id],

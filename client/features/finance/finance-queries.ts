@@ -5,8 +5,6 @@ import type { RowOf } from '../../data/queries/define-query'
 import type { Row } from '../../data/schema/database'
 import { readDefined, tableRoad, useAggregate, useDefinedQuery, useTableQuery } from '../../data/hooks/table-hooks'
 import { useDefinedPages } from '../../data/hooks/list-pages'
-import { isDesktop } from '../../data/store/desktop'
-import { localQuery } from '../../data/store/local-store'
 import { sortByPaymentTime, sumPaid, totalNet } from './fee-math'
 import type { OutstandingRow } from './fee-math'
 import { invoicePaid, isInvoicePayment, receiptFigures } from './ledger-figures'
@@ -24,7 +22,6 @@ import {
   paidByInvoice,
   paymentsWithStudent,
   receiptPayment,
-  studentChoices,
 } from './queries'
 
 /** Every term of the school, oldest first by creation. */
@@ -155,21 +152,4 @@ export function useInvoicePaid() {
   const groups = useAggregate(paidByInvoice)
   const data = useMemo(() => (groups.data ? invoicePaid(groups.data) : undefined), [groups.data])
   return { ...groups, data }
-}
-
-type StudentChoice = RowOf<typeof studentChoices>
-
-/** The students a picker offers (id and names, by last name), read only once the picker is shown. */
-export function useStudentChoices(enabled: boolean) {
-  return useQuery({
-    // Under the students' kind, so a student added or renamed refreshes it.
-    queryKey: ['students', 'choices', isDesktop()],
-    queryFn: async (): Promise<StudentChoice[]> => {
-      if (!isDesktop()) return readDefined(studentChoices)
-      // Students are read from the mirror through their own hooks in the desktop shell.
-      const rows = await localQuery<Row<'students'>>('students', { order: { column: 'last_name' } })
-      return rows.map(({ id, first_name, last_name }) => ({ id, first_name, last_name }))
-    },
-    enabled,
-  })
 }

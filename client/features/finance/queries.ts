@@ -43,9 +43,3 @@ export const paidByInvoice = defineAggregate('payments', {
   groupBy: ['invoice_id'],
   measures: { paid: { sum: 'amount' }, count: { count: true } },
 })
-
-/** The students as a picker names them. */
-export const studentChoices = defineQuery('students', {
-  columns: ['id', ...STUDENT_NAMES],
-  order: { column: 'last_name' },
-})

@@ -4,7 +4,7 @@ import { useTableDelete, useTableSave } from '../../data/hooks/table-hooks'
 import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'
 import { EMPTY_INVOICE, invoiceRows, type InvoiceForm } from './fee-forms'
-import { useStudentChoices } from './finance-queries'
+import { useStudentNames } from '../../data/hooks/core-queries'
 import type { FeeItemRow, InvoiceRow } from './finance-rows'
 import { filterInvoices } from './ledger-figures'
 import type { InvoiceFilter, InvoicePaid } from './ledger-figures'
@@ -21,7 +21,7 @@ export interface InvoiceLists {
 /** The invoices tab's filter, search and the form that issues an invoice for one fee item. */
 export function useInvoicesTab({ schoolId, items, invoices, paid, opened }: InvoiceLists) {
   const { t } = useTranslation()
-  const { data: students } = useStudentChoices(opened)
+  const { data: students } = useStudentNames(opened)
   // Built once per read: a keystroke in the search must not rebuild a picker of every student.
   const studentChoices = useMemo(
     () => (students ?? []).map((s) => ({ value: s.id, label: `${s.first_name} ${s.last_name}` })),
