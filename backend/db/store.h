@@ -39,6 +39,17 @@ public:
     // Call only inside write().
     std::string now();
 
+    // Where a reader of changes may stop reading again. `settled`: every version written after
+    // this call is later, and every version up to it is committed already. `since`: every version
+    // this process writes is later; a new value after a restart, whose clock may have gone back.
+    // Both hold while the system clock does not step back during the run: the versions the
+    // database's own triggers stamp come from it.
+    struct Horizon {
+        std::string settled;
+        std::string since;
+    };
+    Horizon horizon();
+
 private:
     struct Lease {
         explicit Lease(Store& store);
@@ -53,7 +64,8 @@ private:
     std::condition_variable readerFree_;
     std::vector<std::unique_ptr<Database>> readers_;
     std::vector<Database*> idle_;
-    long long lastMicros_ = 0;
+    long long startMicros_;
+    long long lastMicros_;
 };
 
 }  // namespace talvo::db

@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "policy/policies.h"
 #include "rest/api_error.h"
 #include "rpc/arguments.h"
-#include "schema/schema.h"
+#include "rpc/caller_rows.h"
 
 namespace talvo::rpc {
 
@@ -14,19 +13,6 @@ using json = nlohmann::json;
 using rest::ApiError;
 
 namespace {
-
-json value_json(const db::Value& v) {
-    if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
-    if (const auto* d = std::get_if<double>(&v)) return *d;
-    if (const auto* s = std::get_if<std::string>(&v)) return *s;
-    return nullptr;
-}
-
-// The rows of `table` the caller may read, under `alias` (binds ?1 and ?2 as every statement does).
-std::string readable(const policy::Caller& caller, const std::string& table, const std::string& alias) {
-    const schema::Table* t = schema::catalogue().table(table);
-    return t == nullptr ? "0" : "(" + policy::read_predicate(caller, *t, alias) + ")";
-}
 
 json term_balances(db::Store& store, const policy::Caller& caller, const std::string& term) {
     if (!caller.signed_in) throw ApiError(401, "42501", "permission denied for function term_balances");
@@ -43,8 +29,8 @@ json term_balances(db::Store& store, const policy::Caller& caller, const std::st
         "SELECT c.student_id, s.first_name, s.last_name, s.grade_level, c.billed, COALESCE(paid.paid, 0) "
         "FROM charges c LEFT JOIN students s ON s.id = c.student_id AND " +
         readable(caller, "students", "s") + " LEFT JOIN paid ON paid.student_id = c.student_id ORDER BY c.first_id";
-    std::vector<db::Value> binds{caller.user_id.empty() ? db::Value{} : db::Value{caller.user_id},
-                                 caller.school_id.empty() ? db::Value{} : db::Value{caller.school_id}, term};
+    std::vector<db::Value> binds = caller_binds(caller);
+    binds.emplace_back(term);
     return store.read([&](db::Database& db) {
         json rows = json::array();
         for (const auto& r : db.query(sql, binds))
@@ -74,8 +60,7 @@ json fee_collection(db::Store& store, const policy::Caller& caller) {
         ") AND p.term_id IS NOT NULL AND p.term_id <> '') "
         // Names both caller parameters even when no rule of this caller reads them.
         "FROM (SELECT ?1, ?2)";
-    std::vector<db::Value> binds{caller.user_id.empty() ? db::Value{} : db::Value{caller.user_id},
-                                 caller.school_id.empty() ? db::Value{} : db::Value{caller.school_id}};
+    const std::vector<db::Value> binds = caller_binds(caller);
     return store.read([&](db::Database& db) {
         const auto rows = db.query(sql, binds);
         const auto& r = rows.at(0);
@@ -100,8 +85,7 @@ json student_balances(db::Store& store, const policy::Caller& caller) {
         " AND (p.invoice_id IS NULL OR p.invoice_id = '')) AS l, "
         // Names both caller parameters even when no rule of this caller reads them.
         "(SELECT ?1, ?2) GROUP BY l.student_id ORDER BY l.student_id";
-    std::vector<db::Value> binds{caller.user_id.empty() ? db::Value{} : db::Value{caller.user_id},
-                                 caller.school_id.empty() ? db::Value{} : db::Value{caller.school_id}};
+    const std::vector<db::Value> binds = caller_binds(caller);
     return store.read([&](db::Database& db) {
         json rows = json::array();
         for (const auto& r : db.query(sql, binds))

@@ -10,6 +10,7 @@
 #include "rpc/academic_procedures.h"
 #include "rpc/arguments.h"
 #include "rpc/finance_procedures.h"
+#include "rpc/people_procedures.h"
 #include "rpc/report_procedures.h"
 
 namespace talvo::rpc {
@@ -43,9 +44,15 @@ json Procedures::call(const policy::Caller& caller, const std::string& name, con
         if (!caller.signed_in) throw ApiError(401, "42501", "permission denied for function sync_scope");
         return sync_scope(caller);
     }
+    if (name == "sync_horizon") {
+        if (!caller.signed_in) throw ApiError(401, "42501", "permission denied for function sync_horizon");
+        auto horizon = store_.horizon();
+        return json{{"settled", horizon.settled}, {"since", horizon.since}};
+    }
     if (auto result = call_academic_procedure(store_, caller, name, args)) return *result;
     if (auto result = call_report_procedure(store_, caller, name, args)) return *result;
     if (auto result = call_finance_procedure(store_, caller, name, args)) return *result;
+    if (auto result = call_people_procedure(store_, caller, name)) return *result;
     throw ApiError(404, "PGRST202", "Could not find the function public." + name + " in the schema cache");
 }
 

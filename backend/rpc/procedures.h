@@ -1,6 +1,8 @@
 #pragma once
 // The remote procedures (`/rest/v1/rpc/<name>`): has_role, merge_duplicate_students,
-// verify_student_code and sync_scope. Refusals are rest::ApiError, rendered as PostgREST error bodies.
+// verify_student_code, sync_scope and sync_horizon (the bounds of db::Store::horizon, by which a
+// mirror reads only versions written since its last run). Refusals are rest::ApiError, rendered as PostgREST error
+// bodies.
 #include <nlohmann/json.hpp>
 #include <string>
 

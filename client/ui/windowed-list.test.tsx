@@ -4,7 +4,14 @@ import { createRoot } from 'react-dom/client'
 import { afterEach, describe, expect, it } from 'vitest'
 import { SwitchableList } from './list-controls'
 import { Table } from './table'
-import { gridColumns, visibleRange, WINDOW_FROM, WindowedGrid, WindowedTableBody } from './windowed-list'
+import {
+  gridColumns,
+  visibleRange,
+  WINDOW_FROM,
+  WindowedGrid,
+  WindowedScrollList,
+  WindowedTableBody,
+} from './windowed-list'
 
 Object.assign(globalThis, { IS_REACT_ACT_ENVIRONMENT: true })
 
@@ -104,6 +111,41 @@ describe('windowed lists', () => {
     expect(cards).toBeGreaterThan(0)
     expect(cards).toBeLessThan(40)
     expect(cards % gridColumns(window.innerWidth)).toBe(0)
+  })
+
+  it('a list in its own scroll box draws what the box shows and follows the box as it scrolls', () => {
+    // The box is 500 px tall; its list starts at the box's top until scrolled 2,000 px down.
+    let scrolled = 0
+    const height = Object.getOwnPropertyDescriptor(HTMLElement.prototype, 'clientHeight')
+    Object.defineProperty(HTMLElement.prototype, 'clientHeight', { configurable: true, get: () => 500 })
+    const rect = HTMLElement.prototype.getBoundingClientRect
+    HTMLElement.prototype.getBoundingClientRect = function (this: HTMLElement) {
+      return new DOMRect(0, this.tagName === 'UL' ? -scrolled : 0, 100, 0)
+    }
+    try {
+      const host = render(
+        <WindowedScrollList
+          items={rows}
+          itemHeight={42}
+          gap={8}
+          maxHeight="500px"
+          renderItem={(row) => <li key={row}>{row}</li>}
+        />,
+      )
+      const shown = () => [...host.querySelectorAll('li')].map((item) => item.textContent)
+      // 10 rows of 50 px fill the box, 6 more below it.
+      expect(shown()).toEqual(rows.slice(0, 16))
+      const list = host.querySelector('ul')!
+      expect(Number.parseFloat(list.style.paddingBottom)).toBe((2000 - 16) * 50)
+
+      scrolled = 2000
+      act(() => void host.querySelector('div')!.dispatchEvent(new Event('scroll')))
+      expect(shown()).toEqual(rows.slice(34, 56))
+      expect(Number.parseFloat(list.style.paddingTop)).toBe(34 * 50)
+    } finally {
+      HTMLElement.prototype.getBoundingClientRect = rect
+      if (height) Object.defineProperty(HTMLElement.prototype, 'clientHeight', height)
+    }
   })
 
   it('the list shows one view at a time, never a hidden second one', () => {

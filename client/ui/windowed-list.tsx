@@ -1,7 +1,7 @@
 // Long lists render only the rows near the screen: the rows above and below are stood in for by empty
 // space of the same height, so a school of thousands costs what one screenful costs.
 import { memo, useCallback, useLayoutEffect, useRef, useState, useSyncExternalStore } from 'react'
-import type { ReactNode } from 'react'
+import type { ReactNode, RefObject } from 'react'
 import { cn } from './cn'
 import { TableBody } from './table'
 
@@ -39,14 +39,16 @@ export const WINDOW_FROM = 60
 const viewportHeight = () => (typeof window === 'undefined' ? 800 : window.innerHeight || 800)
 
 /**
- * Tracks which of `count` rows to render as the page scrolls. The row height starts at `estimate` and
- * follows the rows as laid out, so the space left for unrendered rows stays true to them.
+ * Tracks which of `count` rows to render as the page scrolls, or as `scrollerRef`'s box scrolls when
+ * the list lives in a box of its own. The row height starts at `estimate` and follows the rows as
+ * laid out, so the space left for unrendered rows stays true to them.
  */
 export function useWindowedRows<E extends HTMLElement>(
   count: number,
   estimate: number,
   overscan = 6,
   windowFrom = WINDOW_FROM,
+  scrollerRef?: RefObject<HTMLElement | null>,
 ) {
   const listRef = useRef<E | null>(null)
   const [rowHeight, setRowHeight] = useState(estimate)
@@ -61,14 +63,17 @@ export function useWindowedRows<E extends HTMLElement>(
   const update = useCallback(() => {
     const list = listRef.current
     const { count: rows, rowHeight: height, range: shown } = state.current
-    const listTop = list ? list.getBoundingClientRect().top : 0
+    const scroller = scrollerRef?.current
+    const top = scroller ? scroller.getBoundingClientRect().top : 0
+    const listTop = list ? list.getBoundingClientRect().top - top : 0
+    const shownHeight = scroller ? scroller.clientHeight : viewportHeight()
     const next =
       rows <= windowFrom
         ? { start: 0, end: rows }
-        : visibleRange({ count: rows, rowHeight: height, listTop, viewportHeight: viewportHeight(), overscan })
+        : visibleRange({ count: rows, rowHeight: height, listTop, viewportHeight: shownHeight, overscan })
     // Scrolling within the rendered rows changes nothing, so it renders nothing.
     if (next.start !== shown.start || next.end !== shown.end) setRange(next)
-  }, [overscan, windowFrom])
+  }, [overscan, windowFrom, scrollerRef])
 
   // After a layout of new rows: learn their true height, and follow a list that grew or shrank.
   useLayoutEffect(() => {
@@ -83,13 +88,16 @@ export function useWindowedRows<E extends HTMLElement>(
   }, [range.start, range.end, count, rowHeight, update])
 
   useLayoutEffect(() => {
+    const scroller = scrollerRef?.current
     window.addEventListener('scroll', update, { passive: true })
     window.addEventListener('resize', update)
+    scroller?.addEventListener('scroll', update, { passive: true })
     return () => {
       window.removeEventListener('scroll', update)
       window.removeEventListener('resize', update)
+      scroller?.removeEventListener('scroll', update)
     }
-  }, [update])
+  }, [update, scrollerRef])
 
   const start = Math.min(range.start, count)
   const end = Math.min(range.end, count)
@@ -182,3 +190,44 @@ export const WindowedGrid = memo(function WindowedGrid<T>({
   renderItem: (item: T) => ReactNode
   className?: string
 }) => ReactNode
+
+/**
+ * A list in a scroll box of its own (at most `maxHeight` tall) that renders only the items the box
+ * shows; items sit `gap` px apart.
+ */
+export function WindowedScrollList<T>({
+  items,
+  itemHeight,
+  renderItem,
+  className,
+  maxHeight,
+  gap = 0,
+}: {
+  items: readonly T[]
+  /** An item's height as first guessed, before one is laid out. */
+  itemHeight: number
+  renderItem: (item: T) => ReactNode
+  className?: string
+  maxHeight: string
+  gap?: number
+}) {
+  const scrollerRef = useRef<HTMLDivElement | null>(null)
+  const { listRef, start, end, before, after } = useWindowedRows<HTMLUListElement>(
+    items.length,
+    itemHeight + gap,
+    6,
+    WINDOW_FROM,
+    scrollerRef,
+  )
+  return (
+    <div ref={scrollerRef} className="overflow-y-auto" style={{ maxHeight }}>
+      <ul
+        ref={listRef}
+        className={cn('flex flex-col', className)}
+        style={{ gap, paddingTop: before, paddingBottom: after }}
+      >
+        {items.slice(start, end).map(renderItem)}
+      </ul>
+    </div>
+  )
+}

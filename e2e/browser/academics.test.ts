@@ -163,8 +163,12 @@ describe('academic structure in Chromium', { timeout: 600_000 }, () => {
     await charts.locator('.recharts-pie-sector').first().waitFor()
     const upcoming = page.getByTestId('upcoming-schedule')
     await upcoming.getByRole('link', { name: 'Form 1A' }).first().waitFor()
-    // Calendar week of the demonstration school: five school days of periods.
-    assert.ok((await upcoming.locator('li').count()) >= 25)
+    // Calendar week of the demonstration school: five school days of periods. The box draws only the
+    // entries in view and stands in for the others with their height.
+    const entries = await upcoming.locator('li').count()
+    assert.ok(entries > 0)
+    const listHeight = await upcoming.locator('ul').evaluate((list) => list.getBoundingClientRect().height)
+    assert.ok(listHeight >= 25 * 50, `${listHeight} px`)
     await page.getByRole('combobox', { name: 'Range' }).click()
     await page.getByRole('option', { name: 'Selected day' }).click()
     await page.getByRole('button', { name: 'Next period' }).click()

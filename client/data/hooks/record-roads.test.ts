@@ -80,7 +80,7 @@ describe('table query keys and roads', () => {
       { select: '*, classes(name)', embeds: [] },
       ['marks', '*, classes(name)', null, [], 'local'],
     ],
-    ['unrouted kind', true, 'students', {}, ['students', '*', null, [], 'remote']],
+    ['unrouted kind', true, 'guardian_links', {}, ['guardian_links', '*', null, [], 'remote']],
   ])('%s', (_label, desktop, kind, options, key) => {
     if (desktop) vi.stubGlobal('window', { __TALVO_BRIDGE__: {} })
     expect(tableQueryKey(kind, options)).toEqual(key)

@@ -55,6 +55,9 @@ export const LOCAL_ROUTED_TABLES = [
   'enrollments',
   'classes',
   'profiles',
+  'students',
+  'teachers',
+  'timetable_slots',
 ] as const satisfies readonly MirroredTable[]
 
 const ROUTED = new Set<string>(LOCAL_ROUTED_TABLES)

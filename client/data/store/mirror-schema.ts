@@ -74,6 +74,10 @@ export const MIRROR_INDEXES: Partial<Record<MirroredTable, readonly (readonly st
     ['student_id', 'date'],
     // The dashboard counts one day of the whole school.
     ['date'],
+    // The students' and teachers' lists count every record by status per student and per class:
+    // these indexes hold both fields, so the count walks the index in its order and never the rows.
+    ['student_id', 'status'],
+    ['class_id', 'status'],
   ],
   assessments: [['class_subject_id'], ['term_id']],
   marks: [['assessment_id'], ['student_id', 'term_id'], ['class_id', 'term_id']],

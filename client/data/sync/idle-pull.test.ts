@@ -29,7 +29,6 @@ beforeAll(async () => {
       },
     }
   })
-  bindLocalAccount('idle-account')
   backend = await startTableServer()
   await backend.start()
 })
@@ -39,17 +38,26 @@ afterAll(async () => {
   rmSync(folder, { recursive: true, force: true })
 })
 
-it('an unchanged run writes no kind of the mirror, and the next change still arrives', async () => {
-  const client = createClient(backend.url, 'test-key', { auth: { persistSession: false, autoRefreshToken: false } })
-  backend.seed('classes', [{ id: 'c1', name: 'A', room: '1', school_id: SCHOOL }])
-  backend.seed('students', [{ id: 's1', first_name: 'Ana', school_id: SCHOOL }])
-  // The first run walks every kind; later ones ask only for what changed since.
-  await pullAll(SCHOOL, undefined, client)
-  executed.length = 0
-  expect(await pullAll(SCHOOL, undefined, client)).toBe(false)
-  expect(executed.length).toBeLessThan(MIRRORED_TABLES.length / 4)
+// A backend that reports its horizon (the local one) and one that does not.
+it.each([
+  ['a horizon', '2026-01-01T00:00:00.000Z', 'idle-horizon'],
+  ['no horizon', null, 'idle-margin'],
+])(
+  'an unchanged run writes no kind of the mirror, and the next change still arrives (%s)',
+  async (_, since, account) => {
+    backend.horizonSince = since
+    bindLocalAccount(account)
+    const client = createClient(backend.url, 'test-key', { auth: { persistSession: false, autoRefreshToken: false } })
+    backend.seed('classes', [{ id: 'c1', name: 'A', room: '1', school_id: SCHOOL }])
+    backend.seed('students', [{ id: 's1', first_name: 'Ana', school_id: SCHOOL }])
+    // The first run walks every kind; later ones ask only for what changed since.
+    await pullAll(SCHOOL, undefined, client)
+    executed.length = 0
+    expect(await pullAll(SCHOOL, undefined, client)).toBe(false)
+    expect(executed.length).toBeLessThan(MIRRORED_TABLES.length / 4)
 
-  backend.seed('classes', [{ id: 'c1', name: 'A', room: '2', school_id: SCHOOL }])
-  expect(await pullAll(SCHOOL, undefined, client)).toBe(true)
-  expect((await localGet('classes', 'c1'))?.room).toBe('2')
-})
+    backend.seed('classes', [{ id: 'c1', name: 'A', room: '2', school_id: SCHOOL }])
+    expect(await pullAll(SCHOOL, undefined, client)).toBe(true)
+    expect((await localGet('classes', 'c1'))?.room).toBe('2')
+  },
+)

@@ -12,12 +12,10 @@ import type { SqlDatabase } from '../store/sql'
 export const PULL_PAGE_SIZE = 1000
 
 /**
- * How far before a kind's mark the next run asks again. The mark is the backend's own newest
- * version of the kind, read before the kind's rows (never this device's clock), so the margin only
- * covers writes that commit after a later version is visible. The local backend stamps every
- * version inside its serialised write transaction from a clock that only moves forward, so no such
- * write exists there; the second covers the millisecond versions its own SQL stamps and a clock
- * stepped back across a restart of the backend.
+ * How far before a kind's mark the next run asks again, where the backend reports no horizon (see
+ * `Horizon`). The mark is then the backend's own newest version of the kind, read before the
+ * kind's rows (never this device's clock), so the margin only covers writes that commit after a
+ * later version is visible.
  */
 export const CHANGE_MARGIN_MS = 1000
 
@@ -31,9 +29,25 @@ export const DELETION_FEED = 'deleted_records'
 export type PullObserver = (kind: MirroredTable, done: number, total: number, rows?: number) => void
 
 interface KindState {
-  /** The backend's newest `updated_at` of the kind before its last read: the mirror holds every
-   * change up to it. Null when the kind had no rows then. */
+  /** The mirror holds every change of the kind up to this version. With `since`, the backend's
+   * settled bound before the kind's last read; without, the newest `updated_at` of the kind then
+   * (null when it had no rows). */
   mark: string | null
+  /** The horizon's `since` when the mark is a settled bound: the next run asks only for later versions. */
+  since?: string
+}
+
+/**
+ * The backend's `sync_horizon`: every version it writes after the answer is later than `settled`
+ * and every version up to it is readable already, so a run that takes it before its reads asks
+ * next time only for later versions (a margin would read again every row changed in the last
+ * second before the mark, the whole of a school created in one go). Every version the backend's
+ * clock stamps is later than `since`, which changes when the backend restarts with a clock that
+ * may have gone back.
+ */
+interface Horizon {
+  settled: string
+  since: string
 }
 
 /** Where the first full pull of a kind stopped, so an interrupted one resumes there. */
@@ -42,6 +56,7 @@ interface PullCursor {
   afterId: string
   /** The kind's mark, read before the walk's first page. */
   mark: string | null
+  since?: string
 }
 
 /** What the mirror knows of its last runs, kept in sync_meta under `pull_state`. */
@@ -51,6 +66,7 @@ interface PullState {
   cursor: PullCursor | null
   /** The deletion feed's mark, as a kind's. */
   feedMark: string | null
+  feedSince?: string
   /** Client time at which the last complete run started (the first run, until one completes). */
   lastRunAt: number | null
   /** The backend's digest of what decides the account's readable rows, as of the last run. */
@@ -61,10 +77,31 @@ function scopeOf(kind: string, schoolId: string) {
   return { column: kind === 'schools' ? 'id' : 'school_id', value: schoolId }
 }
 
-function sinceOf(mark: string | null): string | null {
-  if (mark === null) return null
+/** Which versions of a kind the next read asks for: later than an exact mark, or from its margin. */
+function changesOf(known: KindState, horizon: Horizon | null): { changedSince?: string | null; changedAfter?: string } {
+  const { mark, since } = known
+  if (mark !== null && since !== undefined && horizon !== null) {
+    // A backend started again since the mark may stamp below it: from its start on, then.
+    return { changedAfter: since === horizon.since || mark < horizon.since ? mark : horizon.since }
+  }
+  if (mark === null) return { changedSince: null }
   const time = Date.parse(mark)
-  return Number.isNaN(time) ? null : new Date(time - CHANGE_MARGIN_MS).toISOString()
+  return { changedSince: Number.isNaN(time) ? null : new Date(time - CHANGE_MARGIN_MS).toISOString() }
+}
+
+/**
+ * The mark after a read of changes that found some or none. An exact mark stays while nothing of
+ * the kind changed and the backend has not started again: the same read finds every later change.
+ */
+function nextMark(known: KindState, taken: KindState, found: boolean): KindState {
+  if (taken.since !== undefined) return found || taken.since !== known.since ? taken : known
+  return taken.mark === null || taken.mark === known.mark ? known : taken
+}
+
+/** A mark taken now: the horizon's bound, or else the kind's newest version read before its rows. */
+async function markNow(walk: Walk, kind: string): Promise<KindState> {
+  if (walk.horizon) return { mark: walk.horizon.settled, since: walk.horizon.since }
+  return { mark: await readMark(walk, kind) }
 }
 
 async function readState(db: SqlDatabase, schoolId: string): Promise<PullState> {
@@ -135,6 +172,8 @@ interface Walk {
   state: PullState
   /** Whether the backend shows the school its own record: only then may rows be removed. */
   mayRemove: boolean
+  /** Taken before any read of the run; null where the backend offers none. */
+  horizon: Horizon | null
   rows: number
   onPage: () => void
 }
@@ -183,7 +222,7 @@ function early<T>(reading: Promise<T>): Promise<T> {
 async function walkKind(walk: Walk, kind: MirroredTable, idsOnly: boolean): Promise<void> {
   const { state } = walk
   const resumed = !idsOnly && state.cursor?.kind === kind ? state.cursor : null
-  const cursor: PullCursor = resumed ?? { kind, afterId: '', mark: idsOnly ? null : await readMark(walk, kind) }
+  const cursor: PullCursor = resumed ?? { kind, afterId: '', ...(idsOnly ? { mark: null } : await markNow(walk, kind)) }
   const read = (afterId: string | null) => early(fetchPage(walk, kind, afterId, idsOnly ? { columns: 'id' } : {}))
   let next = read(cursor.afterId || null)
   for (;;) {
@@ -201,7 +240,8 @@ async function walkKind(walk: Walk, kind: MirroredTable, idsOnly: boolean): Prom
     if (!idsOnly) {
       if (last === null) {
         statements.push(...tableIndexes(kind).map((index) => ({ sql: index.create, values: [] })))
-        state.kinds[kind] = { mark: cursor.mark }
+        state.kinds[kind] =
+          cursor.since === undefined ? { mark: cursor.mark } : { mark: cursor.mark, since: cursor.since }
         state.cursor = null
       } else state.cursor = { ...cursor, afterId: last }
       statements.push(stateStatement(state))
@@ -226,13 +266,15 @@ const VERSION_PAGE_SIZE = 10_000
  * seen again inside the margin are not written again.
  */
 async function pullChanges(walk: Walk, kind: MirroredTable, known: KindState): Promise<void> {
-  const mark = (await readMark(walk, kind)) ?? known.mark
-  const since = sinceOf(known.mark)
+  const taken = await markNow(walk, kind)
+  const changes = changesOf(known, walk.horizon)
+  let found = false
   const read = (afterId: string | null) =>
-    early(fetchPage(walk, kind, afterId, { changedSince: since, columns: 'id,updated_at', size: VERSION_PAGE_SIZE }))
+    early(fetchPage(walk, kind, afterId, { ...changes, columns: 'id,updated_at', size: VERSION_PAGE_SIZE }))
   let next = read(null)
   for (;;) {
     const versions = await next
+    found ||= versions.length > 0
     if (versions.length === VERSION_PAGE_SIZE) next = read(String(versions.at(-1)?.id))
     const stale =
       versions.length === 0
@@ -252,11 +294,12 @@ async function pullChanges(walk: Walk, kind: MirroredTable, known: KindState): P
       walk.onPage()
     }
     if (versions.length < VERSION_PAGE_SIZE) {
-      const moved = known.mark !== mark
-      walk.state.kinds[kind] = { mark }
+      const marked = nextMark(known, taken, found)
       // A mark that has not moved is stored already: writing it again for every kind on every
       // run was most of what an idle window's minute sync did to the mirror.
-      if (moved) await inTransaction(walk.db, [stateStatement(walk.state)])
+      if (marked === known) return
+      walk.state.kinds[kind] = marked
+      await inTransaction(walk.db, [stateStatement(walk.state)])
       return
     }
   }
@@ -268,11 +311,14 @@ async function pullChanges(walk: Walk, kind: MirroredTable, known: KindState): P
  * pending change holds it.
  */
 async function applyDeletionFeed(walk: Walk): Promise<number> {
-  const mark = (await readMark(walk, DELETION_FEED)) ?? walk.state.feedMark
-  const since = sinceOf(walk.state.feedMark)
+  const { state } = walk
+  const known: KindState =
+    state.feedSince === undefined ? { mark: state.feedMark } : { mark: state.feedMark, since: state.feedSince }
+  const taken = await markNow(walk, DELETION_FEED)
+  const changes = changesOf(known, walk.horizon)
   let tombstones = 0
   for (let afterId: string | null = null; ;) {
-    const page = await fetchPage(walk, DELETION_FEED, afterId, { changedSince: since })
+    const page = await fetchPage(walk, DELETION_FEED, afterId, changes)
     const byKind = new Map<MirroredTable, DataRecord[]>()
     for (const tombstone of page) {
       const kind = String(tombstone.table_name)
@@ -290,10 +336,13 @@ async function applyDeletionFeed(walk: Walk): Promise<number> {
     tombstones += page.length
     const done = page.length < PULL_PAGE_SIZE
     if (done) {
-      walk.state.feedMark = mark
-      statements.push(stateStatement(walk.state))
+      const marked = nextMark(known, taken, tombstones > 0)
+      state.feedMark = marked.mark
+      if (marked.since === undefined) delete state.feedSince
+      else state.feedSince = marked.since
+      if (marked !== known) statements.push(stateStatement(state))
     }
-    await inTransaction(walk.db, statements)
+    if (statements.length > 0) await inTransaction(walk.db, statements)
     if (done) return tombstones
     afterId = String(page.at(-1)?.id)
   }
@@ -325,6 +374,17 @@ async function fetchReadScope(client: SupabaseClient): Promise<string | null> {
   return error || typeof data !== 'string' ? null : data
 }
 
+function isHorizon(data: unknown): data is Horizon {
+  const horizon = data as Partial<Horizon> | null
+  return typeof horizon?.settled === 'string' && typeof horizon.since === 'string'
+}
+
+/** The backend's `sync_horizon`; null where the backend offers none (each kind is then marked by its newest version). */
+async function fetchHorizon(client: SupabaseClient): Promise<Horizon | null> {
+  const { data, error } = await client.rpc('sync_horizon')
+  return error || !isHorizon(data) ? null : data
+}
+
 /**
  * Brings the mirror in step with what the backend gives the account for the school. The first
  * run walks every kind in full (resuming where an interrupted one stopped); later runs ask each
@@ -340,7 +400,7 @@ export async function pullAll(
   const db = await getLocalDb()
   const state = await readState(db, schoolId)
   const runStartedAt = Date.now()
-  const walk: Walk = { db, client, schoolId, state, mayRemove: true, rows: 0, onPage: () => {} }
+  const walk: Walk = { db, client, schoolId, state, mayRemove: true, horizon: null, rows: 0, onPage: () => {} }
   // A backend that does not show the school its own record (no session, say) answers every kind
   // with nothing; that emptiness must not clear the mirror.
   const [school] = await fetchPage(walk, 'schools', null, { columns: 'id' })
@@ -354,6 +414,8 @@ export async function pullAll(
     state.cursor = null
   }
   if (readScope !== null) state.readScope = readScope
+  // Before any kind's rows: every version up to its bound is readable by then.
+  walk.horizon = await fetchHorizon(client)
   // From the first run on, the deletion feed must reach back to the start of the last complete run.
   state.lastRunAt ??= runStartedAt
   const incremental = MIRRORED_TABLES.some((kind) => state.kinds[kind])

@@ -112,7 +112,8 @@ export async function deleteRecord(client: SupabaseClient, table: string, id: st
 /**
  * One page of a kind's rows in the scope, ordered by `id` and starting after `afterId` (keyset
  * paging: a row deleted between two pages never shifts another out of the result). `changedSince`
- * limits the page to rows updated at or after that time; `columns` narrows what comes back.
+ * limits the page to rows updated at or after that time, `changedAfter` to rows of a later
+ * version; `columns` narrows what comes back.
  */
 export async function readPage(
   client: SupabaseClient,
@@ -120,7 +121,7 @@ export async function readPage(
   scope: { column: string; value: string },
   afterId: string | null,
   size: number,
-  options: { changedSince?: string | null; columns?: string; ids?: string[] } = {},
+  options: { changedSince?: string | null; changedAfter?: string; columns?: string; ids?: string[] } = {},
 ): Promise<DataRecord[]> {
   let request = client
     .from(table)
@@ -128,6 +129,7 @@ export async function readPage(
     .eq(scope.column, scope.value)
   if (afterId !== null) request = request.gt('id', afterId)
   if (options.changedSince) request = request.gte('updated_at', options.changedSince)
+  if (options.changedAfter !== undefined) request = request.gt('updated_at', options.changedAfter)
   if (options.ids) request = request.in('id', options.ids)
   const result = await request.order('id', { ascending: true }).limit(size)
   return unwrap<DataRecord[]>(result as unknown as CallResult<DataRecord[]>) ?? []

@@ -27,6 +27,12 @@ export interface TableServer {
   touch(table: string, id: string, changes: Record<string, unknown>): Row
   /** What `rpc/sync_scope` answers; null answers as a backend without the procedure does. */
   readScope: string | null
+  /** The `since` that `rpc/sync_horizon` answers, with the newest version given so far as its
+   * `settled`; null answers as a backend without the procedure does. */
+  horizonSince: string | null
+  /** Sets the clock that versions come from back by `ms`, as a restart on a machine whose
+   * clock went back would; answers an instant every version it gives from now on is later than. */
+  rewind(ms: number): string
   stop(): Promise<void>
   start(): Promise<void>
 }
@@ -95,6 +101,11 @@ export async function startTableServer(): Promise<TableServer> {
     requests: [],
     refuse: null,
     readScope: null,
+    horizonSince: null,
+    rewind(ms) {
+      clock -= ms
+      return new Date(clock).toISOString()
+    },
     seed(name, rows) {
       for (const row of rows) table(name).set(row.id, { updated_at: nextVersion(), ...row })
     },
@@ -141,6 +152,10 @@ export async function startTableServer(): Promise<TableServer> {
     if (name === 'rpc/sync_scope') {
       if (state.readScope === null) return send(response, 404, { code: 'PGRST202', message: 'no such function' })
       return send(response, 200, state.readScope)
+    }
+    if (name === 'rpc/sync_horizon') {
+      if (state.horizonSince === null) return send(response, 404, { code: 'PGRST202', message: 'no such function' })
+      return send(response, 200, { settled: new Date(clock).toISOString(), since: state.horizonSince })
     }
     const described: TableRequest = { method, table: name, query: url.searchParams }
     state.requests.push(described)

@@ -13,8 +13,7 @@ import { recentDays, tallyByStudent, tallyCounts } from '../assessment/attendanc
 import { attendanceDayTally, attendanceStatusTally, attendanceStudentTally } from '../assessment/queries'
 import { adminFigures, NO_FEES } from '../home/home-figures'
 import { attendanceStatusCounts } from '../home/queries'
-import { studentAttendanceCounts } from '../people/queries'
-import { buildStudentInsights } from '../people/students/student-insights'
+import { MIRROR_ATTENDANCE, mirrorStudentAttendance, mirrorStudentClasses } from '../people/students/student-figures'
 import { buildClassInsights } from './class-insights'
 import { classAttendanceCounts, classEnrolmentCounts } from './queries'
 
@@ -29,11 +28,21 @@ const attendance = Array.from({ length: 12 }, (_, day) =>
     status: STATUSES[(day * 3 + i) % STATUSES.length],
   })),
 ).flat()
-const enrollments = [...attendance.slice(0, 7), { student_id: 's6', class_id: 'c1' }].map((row, i) => ({
-  id: `e${i}`,
+// s6 is enrolled twice (its second class first by id), s2 and s5 in a class of no name, s4 also in a class not kept.
+const enrollments = [
+  ...attendance.slice(0, 7),
+  { student_id: 's6', class_id: 'c1' },
+  { student_id: 's4', class_id: 'gone' },
+].map((row, i) => ({
+  id: `e${i === 7 ? 0 : i + 1}`,
   student_id: row.student_id,
   class_id: row.class_id,
 }))
+const classes = [
+  { id: 'c0', name: 'Form 1' },
+  { id: 'c1', name: 'Choir' },
+  { id: 'c2', name: '' },
+]
 // Each record as a group of one: what tallying the downloaded rows gave.
 const ones = <R extends object>(rows: readonly R[]) => rows.map((row) => ({ ...row, count: 1 }))
 
@@ -50,6 +59,7 @@ beforeAll(async () => {
   store.bindLocalAccount('figures')
   for (const row of attendance) await store.localUpsert('attendance', row)
   for (const row of enrollments) await store.localUpsert('enrollments', row)
+  for (const row of classes) await store.localUpsert('classes', row)
 })
 
 afterAll(() => {
@@ -58,15 +68,35 @@ afterAll(() => {
 })
 
 describe('figures counted by the mirror', () => {
-  it('give the classes and students pages the figures of the records themselves', async () => {
+  it('give the classes page the figures of the records themselves', async () => {
     const classSubjects: never[] = []
     expect(
       buildClassInsights(await counted(classEnrolmentCounts), await counted(classAttendanceCounts), classSubjects),
     ).toEqual(buildClassInsights(ones(enrollments), ones(attendance), classSubjects))
-    const sources = { balances: [], enrollments: [] }
-    expect(buildStudentInsights({ ...sources, attendance: await counted(studentAttendanceCounts) })).toEqual(
-      buildStudentInsights({ ...sources, attendance: ones(attendance) }),
+  })
+
+  it("give the students list each student's records, those present or late, and class names", async () => {
+    const tally = new Map<string, { student_id: string; records: number; attended: number }>()
+    for (const row of attendance) {
+      const entry = tally.get(row.student_id) ?? { student_id: row.student_id, records: 0, attended: 0 }
+      entry.records += 1
+      if (row.status === 'present' || row.status === 'late') entry.attended += 1
+      tally.set(row.student_id, entry)
+    }
+    expect(await mirrorStudentAttendance()).toEqual(
+      [...tally.values()].sort((a, b) => (a.student_id < b.student_id ? -1 : 1)),
     )
+    expect(await mirrorStudentClasses()).toEqual([
+      { student_id: 's0', classes: ['Form 1'] },
+      { student_id: 's1', classes: ['Choir'] },
+      { student_id: 's3', classes: ['Form 1'] },
+      { student_id: 's4', classes: ['Choir'] },
+      { student_id: 's6', classes: ['Choir', 'Form 1'] },
+    ])
+    // A large school's registers hold hundreds of thousands of records: the index answers, not the rows.
+    const db = await store.getLocalDb()
+    const plan = await db.select<{ detail: string }>(`EXPLAIN QUERY PLAN ${MIRROR_ATTENDANCE}`, [])
+    expect(plan.map((step) => step.detail).join(' ')).toContain('USING INDEX attendance_by_student_id_status')
   })
 
   it("give the register one class's tallies and the dashboard one day's", async () => {

@@ -110,7 +110,7 @@ export function clashText(clash: SlotClash, t: TFunction): string {
 }
 
 /** Ordered by weekday, then by the HH:MM start. */
-export function sortSlots<T extends TimetableSlot>(slots: readonly T[]): T[] {
+export function sortSlots<T extends Pick<TimetableSlot, 'day_of_week' | 'start_time'>>(slots: readonly T[]): T[] {
   return [...slots].sort(
     (a, b) =>
       Number(a.day_of_week) - Number(b.day_of_week) ||

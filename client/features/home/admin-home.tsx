@@ -13,19 +13,19 @@ import {
   Users,
 } from 'lucide-react'
 import type { LucideIcon } from 'lucide-react'
-import { useClasses, useStudents, useTeachers } from '../../data/hooks/core-queries'
 import { DAY_NAMES, formatMoney } from '../../data/values/format'
 import { useProfile } from '../../data/hooks/profile'
 import { todayLocal } from '../../data/values/local-date'
 import { useAggregate, useDefinedQuery } from '../../data/hooks/table-hooks'
-import { attendanceStatusCounts, latestAnnouncements } from './queries'
+import { attendanceStatusCounts, classCount, latestAnnouncements, teacherCount } from './queries'
 import { cn } from '../../ui/cn'
 import { FigureValue, readStatus } from '../../ui/query-state'
 import type { ReadStatus } from '../../ui/query-state'
-import { useTimetableSlots } from '../academics/timetable-hooks'
 import { useFeeSums } from '../finance/finance-queries'
+import { studentGradeCounts } from '../schedule/queries'
+import { useSchedulePeriods } from '../schedule/schedule-hooks'
 import { ScheduleOverview } from '../schedule/schedule-overview'
-import { adminFigures, NO_FEES } from './home-figures'
+import { adminFigures, NO_FEES, totalCount } from './home-figures'
 
 type HomePath =
   '/students' | '/attendance' | '/finance' | '/announcements' | '/classes' | '/teachers' | '/communication'
@@ -92,10 +92,11 @@ function SummaryCard({
 export function AdminHome() {
   const { t, i18n } = useTranslation()
   const { data: profile } = useProfile()
-  const students = useStudents()
-  const classes = useClasses()
-  const teachers = useTeachers()
-  const slots = useTimetableSlots()
+  // Counted where the records are kept; the grade chart below shares the students' count.
+  const students = useAggregate(studentGradeCounts)
+  const classes = useAggregate(classCount)
+  const teachers = useAggregate(teacherCount)
+  const slots = useSchedulePeriods()
   const fees = useFeeSums()
   const announcements = useDefinedQuery(latestAnnouncements)
 
@@ -156,7 +157,7 @@ export function AdminHome() {
         <CountCard
           to="/students"
           label={t('dashboard.students')}
-          value={students.data?.length}
+          value={totalCount(students.data)}
           read={readStatus(students)}
           icon={Users}
           testId="count-students"
@@ -164,7 +165,7 @@ export function AdminHome() {
         <CountCard
           to="/classes"
           label={t('dashboard.classes')}
-          value={classes.data?.length}
+          value={totalCount(classes.data)}
           read={readStatus(classes)}
           icon={BookOpen}
           testId="count-classes"
@@ -172,7 +173,7 @@ export function AdminHome() {
         <CountCard
           to="/teachers"
           label={t('dashboard.teachers')}
-          value={teachers.data?.length}
+          value={totalCount(teachers.data)}
           read={readStatus(teachers)}
           icon={UserRound}
           testId="count-teachers"

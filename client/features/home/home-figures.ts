@@ -75,6 +75,11 @@ export function adminFigures({ todayCounts, fees, now }: AdminFigureInput): Admi
   }
 }
 
+/** The rows counted by a grouped count, over all its groups; undefined until it is read. */
+export function totalCount(groups: readonly { count: number }[] | undefined): number | undefined {
+  return groups?.reduce((sum, group) => sum + (Number(group.count) || 0), 0)
+}
+
 export interface WeekSlot {
   class_id?: string | null
   teacher_id?: string | null

@@ -7,6 +7,9 @@ export const attendanceStatusCounts = defineAggregate('attendance', {
   groupBy: ['status'],
   measures: { count: { count: true } },
 })
+/** The school's classes and teachers, counted where they are kept. */
+export const classCount = defineAggregate('classes', { groupBy: [], measures: { count: { count: true } } })
+export const teacherCount = defineAggregate('teachers', { groupBy: [], measures: { count: { count: true } } })
 export const latestAnnouncements = defineQuery('announcements', {
   columns: ['title', 'body', 'published_at'],
   order: { column: 'published_at', ascending: false },

@@ -24,17 +24,17 @@ function slot(day: number, start: string, teacher: [string, string] | null = nul
 
 describe('studentsByGrade', () => {
   it('trims grades, counts missing ones under the ungraded label and sorts digit runs as numbers', () => {
-    const students = [
-      { grade_level: 'Grade 10' },
-      { grade_level: ' Grade 2 ' },
-      { grade_level: '' },
-      { grade_level: null },
-      { grade_level: 'Grade 2' },
+    const groups = [
+      { grade_level: 'Grade 10', count: 1 },
+      { grade_level: ' Grade 2 ', count: 3 },
+      { grade_level: '', count: 1 },
+      { grade_level: null, count: 4 },
+      { grade_level: 'Grade 2', count: 2 },
     ]
-    expect(studentsByGrade(students, 'Unassigned grade')).toEqual([
-      { name: 'Grade 2', value: 2 },
+    expect(studentsByGrade(groups, 'Unassigned grade')).toEqual([
+      { name: 'Grade 2', value: 5 },
       { name: 'Grade 10', value: 1 },
-      { name: 'Unassigned grade', value: 2 },
+      { name: 'Unassigned grade', value: 5 },
     ])
     expect(studentsByGrade([], 'Unassigned grade')).toEqual([])
   })

@@ -18,13 +18,19 @@ export function slotsInRange<T extends Pick<TimetableSlot, 'day_of_week'>>(
 
 const GRADE_COLLATOR = new Intl.Collator(undefined, { numeric: true })
 
-/** Counts by trimmed grade; a missing grade counts under `ungradedLabel`; digit runs sort as numbers. */
-export function studentsByGrade(students: readonly { grade_level?: unknown }[], ungradedLabel: string): ChartPoint[] {
+/**
+ * Students counted by grade, from the counts of each stored grade: by trimmed grade, a missing grade
+ * under `ungradedLabel`; digit runs sort as numbers.
+ */
+export function studentsByGrade(
+  groups: readonly { grade_level?: unknown; count: number }[],
+  ungradedLabel: string,
+): ChartPoint[] {
   const counts = new Map<string, number>()
-  for (const student of students) {
-    const grade = typeof student.grade_level === 'string' ? student.grade_level.trim() : ''
+  for (const group of groups) {
+    const grade = typeof group.grade_level === 'string' ? group.grade_level.trim() : ''
     const name = grade || ungradedLabel
-    counts.set(name, (counts.get(name) ?? 0) + 1)
+    counts.set(name, (counts.get(name) ?? 0) + (Number(group.count) || 0))
   }
   return [...counts].map(([name, value]) => ({ name, value })).sort((a, b) => GRADE_COLLATOR.compare(a.name, b.name))
 }
@@ -34,7 +40,7 @@ export function studentsByGrade(students: readonly { grade_level?: unknown }[], 
  * labelled by name; busiest first, ties in order of first appearance, at most `limit`.
  */
 export function classLoadByTeacher(
-  slots: readonly Pick<TimetableSlot, 'teacher_id' | 'teachers'>[],
+  slots: readonly (Pick<TimetableSlot, 'teacher_id'> & { teachers?: { full_name: string } | null })[],
   unassignedLabel: string,
   limit = 6,
 ): ChartPoint[] {

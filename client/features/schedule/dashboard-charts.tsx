@@ -2,12 +2,11 @@ import { useMemo } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Bar, BarChart, Cell, Pie, PieChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts'
 import type { CSSProperties } from 'react'
-import { useStudents } from '../../data/hooks/core-queries'
-import { useTimetableSlots } from '../academics/timetable-hooks'
 import { ChartCard } from './chart-card'
 import { classLoadByTeacher, classesPerDay, slotsInRange, studentsByGrade } from './chart-folds'
 import { useInterfaceLanguage } from './interface-language'
 import { buildScheduleRange, scheduleRangeLabel, type ScheduleMode } from './schedule-range'
+import type { SchedulePeriod } from './schedule-hooks'
 
 export const chartPalette = [
   'var(--primary)',
@@ -58,18 +57,20 @@ function CountBars({
 export interface DashboardChartsProps {
   anchor: Date
   mode: ScheduleMode
+  /** The students counted by stored grade. */
+  gradeCounts: readonly { grade_level: string | null; count: number }[] | undefined
+  slots: readonly SchedulePeriod[] | undefined
 }
 
-export function DashboardCharts({ anchor, mode }: DashboardChartsProps) {
+/** Read by the section around it: this part loads later, and a read it began would fetch again. */
+export function DashboardCharts({ anchor, mode, gradeCounts, slots }: DashboardChartsProps) {
   const { t } = useTranslation()
   const language = useInterfaceLanguage()
-  const { data: students } = useStudents()
-  const { data: slots } = useTimetableSlots()
 
   const range = useMemo(() => buildScheduleRange(anchor, mode), [anchor, mode])
   const inRange = useMemo(() => slotsInRange(slots ?? [], range), [slots, range])
   const label = useMemo(() => scheduleRangeLabel(range, language), [range, language])
-  const grades = useMemo(() => studentsByGrade(students ?? [], t('dashboard.charts.ungraded')), [students, t])
+  const grades = useMemo(() => studentsByGrade(gradeCounts ?? [], t('dashboard.charts.ungraded')), [gradeCounts, t])
   const load = useMemo(() => classLoadByTeacher(inRange, t('dashboard.unassigned')), [inRange, t])
   const perDay = useMemo(
     () =>

@@ -4,13 +4,14 @@ import { Link } from '@tanstack/react-router'
 import { ArrowUpRight, Clock } from 'lucide-react'
 import { formatTime } from '../../data/values/format'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
-import { useTimetableSlots } from '../academics/timetable-hooks'
+import { WindowedScrollList } from '../../ui/windowed-list'
 import { upcomingEntries } from './chart-folds'
 import { buildScheduleRange, scheduleRangeLabel, type ScheduleMode } from './schedule-range'
+import { useSchedulePeriods } from './schedule-hooks'
 
 export function UpcomingSchedule({ anchor, mode }: { anchor: Date; mode: ScheduleMode }) {
   const { t } = useTranslation()
-  const { data: slots } = useTimetableSlots()
+  const { data: slots } = useSchedulePeriods()
   const range = useMemo(() => buildScheduleRange(anchor, mode), [anchor, mode])
   const entries = useMemo(() => upcomingEntries(slots ?? [], range), [slots, range])
 
@@ -31,8 +32,13 @@ export function UpcomingSchedule({ anchor, mode }: { anchor: Date; mode: Schedul
         {entries.length === 0 ? (
           <p className="text-sm text-muted-foreground">{t('dashboard.noClassesInRange')}</p>
         ) : (
-          <ul className="max-h-[28rem] space-y-2 overflow-y-auto">
-            {entries.map(({ key, date, slot }) => (
+          // A week of a large school's periods runs to a thousand entries: only those in view are drawn.
+          <WindowedScrollList
+            items={entries}
+            itemHeight={58}
+            gap={8}
+            maxHeight="28rem"
+            renderItem={({ key, date, slot }) => (
               <li key={key} className="flex items-center gap-3 rounded-lg border p-3">
                 <span className="h-8 w-1 shrink-0 rounded-full bg-primary" />
                 <div className="min-w-0 flex-1">
@@ -60,8 +66,8 @@ export function UpcomingSchedule({ anchor, mode }: { anchor: Date; mode: Schedul
                   {formatTime(slot.start_time)} – {formatTime(slot.end_time)}
                 </span>
               </li>
-            ))}
-          </ul>
+            )}
+          />
         )}
       </CardContent>
     </Card>

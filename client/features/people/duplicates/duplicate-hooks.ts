@@ -1,15 +1,15 @@
 import { useMemo } from 'react'
 import { useMutation, useQueryClient } from '@tanstack/react-query'
 import { backendClient } from '../../../core/backend/backend-client'
-import { useStudents } from '../../../data/hooks/core-queries'
+import { useDefinedQuery } from '../../../data/hooks/table-hooks'
 import { isDesktop } from '../../../data/store/desktop'
 import { localDelete } from '../../../data/store/local-store'
-import type { Student } from '../students/student-model'
+import { duplicateCandidates } from '../queries'
 import { groupDuplicates } from './duplicate-groups'
 
 export function useDuplicateStudentGroups() {
-  const { data, isLoading } = useStudents()
-  return { data: useMemo(() => groupDuplicates((data ?? []) as Student[]), [data]), isLoading }
+  const { data, isLoading } = useDefinedQuery(duplicateCandidates)
+  return { data: useMemo(() => groupDuplicates(data ?? []), [data]), isLoading }
 }
 
 export interface MergeRoad {

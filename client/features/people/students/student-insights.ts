@@ -1,7 +1,6 @@
 import { wholePercent } from '../../../data/values/rounding'
 import type { Row } from '../../../data/schema/database'
-import { tallyStatus } from '../../academics/attendance-counts'
-import type { StatusCount } from '../../assessment/attendance/attendance-model'
+import type { StudentAttendance, StudentClasses } from './student-figures'
 
 export interface StudentInsight {
   attendanceRate: number | null
@@ -19,11 +18,12 @@ export type InsightMap = Map<string, StudentInsight>
 type Amount = number | string | null | undefined
 
 export interface InsightSources {
-  /** Each student's attendance records counted by status. */
-  attendance: readonly (StatusCount & { student_id?: unknown })[]
+  /** Each student's attendance records, and those present or late. */
+  attendance: readonly StudentAttendance[]
   /** Each student's term-ledger sums (see `studentBalances`). */
   balances: readonly StudentBalance[]
-  enrollments: readonly (Pick<Row<'enrollments'>, 'student_id'> & { classes: Pick<Row<'classes'>, 'name'> | null })[]
+  /** Each student's class names. */
+  classes: readonly StudentClasses[]
 }
 
 /** A student's term charges (each net of its discount, at least 0) and payments on no invoice. */
@@ -63,7 +63,7 @@ export function studentBalances(fees: readonly ChargeRow[], payments: readonly P
 }
 
 /** Per-student attendance, term-ledger balance and classes. */
-export function buildStudentInsights({ attendance, balances, enrollments }: InsightSources): InsightMap {
+export function buildStudentInsights({ attendance, balances, classes }: InsightSources): InsightMap {
   const map: InsightMap = new Map()
   const entry = (id: unknown) => {
     const key = String(id)
@@ -74,17 +74,17 @@ export function buildStudentInsights({ attendance, balances, enrollments }: Insi
     }
     return insight
   }
-  for (const row of attendance) tallyStatus(entry(row.student_id), row)
+  for (const row of attendance) {
+    const insight = entry(row.student_id)
+    insight.records += Number(row.records) || 0
+    insight.present += Number(row.attended) || 0
+  }
   for (const balance of balances) {
     const insight = entry(balance.student_id)
     insight.billed += toNumber(balance.billed)
     insight.paid += toNumber(balance.paid)
   }
-  for (const enrolment of enrollments) {
-    const name = enrolment.classes?.name
-    const insight = entry(enrolment.student_id)
-    if (name) insight.classes.push(name)
-  }
+  for (const row of classes) entry(row.student_id).classes.push(...row.classes.filter(Boolean))
   for (const insight of map.values()) {
     insight.attendanceRate = wholePercent(insight.present, insight.records)
     insight.balance = insight.billed - insight.paid

@@ -16,13 +16,9 @@ const student = (id: string, extra: Partial<Student> = {}): Student => ({
 describe('buildStudentInsights', () => {
   const insights = buildStudentInsights({
     attendance: [
-      { student_id: 'a', status: 'present', count: 1 },
-      { student_id: 'a', status: 'late', count: 1 },
-      { student_id: 'a', status: 'absent', count: 1 },
-      { student_id: 'b', status: 'absent', count: 1 },
-      { student_id: 'b', status: 'excused', count: 1 },
-      { student_id: 'h', status: 'absent', count: 1 },
-      { student_id: 'h', status: 'present', count: 7 },
+      { student_id: 'a', records: 3, attended: 2 },
+      { student_id: 'b', records: 2, attended: 0 },
+      { student_id: 'h', records: 8, attended: 7 },
     ],
     balances: studentBalances(
       [
@@ -36,14 +32,13 @@ describe('buildStudentInsights', () => {
         { student_id: 'b', amount: 25 },
       ],
     ),
-    enrollments: [
-      { student_id: 'a', classes: { name: 'Form 1A' } },
-      { student_id: 'a', classes: { name: 'Choir' } },
-      { student_id: 'c', classes: null },
+    classes: [
+      { student_id: 'a', classes: ['Form 1A', 'Choir'] },
+      { student_id: 'c', classes: ['Band'] },
     ],
   })
 
-  it('counts late as present, absent and excused only as records, rounding halves up', () => {
+  it('rates attendance as the share of records attended, rounding halves up, none without records', () => {
     expect(insights.get('a')).toMatchObject({ present: 2, records: 3, attendanceRate: 67 })
     expect(insights.get('b')).toMatchObject({ present: 0, records: 2, attendanceRate: 0 })
     // 7 of 8 = 87.5 % → 88
@@ -57,9 +52,9 @@ describe('buildStudentInsights', () => {
     expect(insights.get('b')).toMatchObject({ billed: 0, paid: 25, balance: -25 })
   })
 
-  it('lists class names in enrolment order and skips enrolments without a class', () => {
+  it('lists class names in the order given', () => {
     expect(insights.get('a')?.classes).toEqual(['Form 1A', 'Choir'])
-    expect(insights.get('c')?.classes).toEqual([])
+    expect(insights.get('b')?.classes).toEqual([])
   })
 
   it('sums only positive balances into the outstanding figure', () => {
@@ -96,12 +91,9 @@ describe('filterStudents', () => {
 describe('studentsCsv', () => {
   it('writes 13 columns, pipes between classes, plain numbers and formula-safe names', () => {
     const insights = buildStudentInsights({
-      attendance: [{ student_id: 'a', status: 'present', count: 1 }],
+      attendance: [{ student_id: 'a', records: 1, attended: 1 }],
       balances: studentBalances([{ student_id: 'a', amount_due: 1500 }], [{ student_id: 'a', amount: 500 }]),
-      enrollments: [
-        { student_id: 'a', classes: { name: 'Form 1A' } },
-        { student_id: 'a', classes: { name: 'Choir' } },
-      ],
+      classes: [{ student_id: 'a', classes: ['Form 1A', 'Choir'] }],
     })
     const csv = studentsCsv(
       [

@@ -1,8 +1,9 @@
 // The students page's data: the list and its insights, the filters, and what is derived from them.
 import { useMemo, useState } from 'react'
-import { useStudents } from '../../../data/hooks/core-queries'
+import { useDefinedQuery } from '../../../data/hooks/table-hooks'
 import { readStatus } from '../../../ui/query-state'
 import { useDirectoryList } from '../directory/use-directory-list'
+import { studentListEntries } from '../queries'
 import { filterStudents, gradeOptions, studentFigures } from './student-filters'
 import type { Student } from './student-model'
 import { useStudentInsights } from './use-student-insights'
@@ -11,7 +12,7 @@ import { useStudentInsights } from './use-student-insights'
 const NO_STUDENTS: Student[] = []
 
 export function useStudentsPage() {
-  const studentsRead = useStudents()
+  const studentsRead = useDefinedQuery(studentListEntries)
   const students: Student[] = studentsRead.data ?? NO_STUDENTS
   const { insights, read: insightsRead } = useStudentInsights()
   const listRead = readStatus(studentsRead)
