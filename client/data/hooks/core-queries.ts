@@ -13,6 +13,7 @@ import {
   rosterEntries,
   rosterNames,
   studentClassEntries,
+  studentNames,
 } from '../queries/core'
 import { defineQuery } from '../queries/define-query'
 import { readDefined, useTableQuery } from './table-hooks'
@@ -69,19 +70,9 @@ export function useStudentNames(enabled: boolean) {
   return useQuery({
     queryKey: ['students', 'names'],
     enabled,
-    queryFn: async (): Promise<StudentName[]> => {
-      if (isDesktop()) {
-        const rows = await localQuery<Row<'students'>>('students', { order: { column: 'last_name' } })
-        return rows.map(({ id, first_name, last_name }) => ({ id, first_name, last_name }))
-      }
-      return readOrderedPages<StudentName>([{ column: 'last_name' }], (after, size, counted) => {
-        let request = backendClient
-          .from('students')
-          .select('id, first_name, last_name', counted ? { count: 'exact' } : undefined)
-        if (after !== null) request = request.or(after)
-        return request.order('last_name', { ascending: true }).order('id', { ascending: true }).limit(size)
-      })
-    },
+    // The mirror gives whole records: only the names are kept while the picker holds them.
+    queryFn: async (): Promise<StudentName[]> =>
+      (await readDefined(studentNames)).map(({ id, first_name, last_name }) => ({ id, first_name, last_name })),
   })
 }
 

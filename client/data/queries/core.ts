@@ -18,6 +18,12 @@ export const rosterNames = defineQuery('enrollments', {
   embeds: { students: { table: 'students', one: 'student_id', columns: ['id', 'first_name', 'last_name'] } },
 })
 
+/** Every student's id and names, by last name: what a picker of students lists. */
+export const studentNames = defineQuery('students', {
+  columns: ['id', 'first_name', 'last_name'],
+  order: { column: 'last_name' },
+})
+
 /** A student's enrolments with each class and its homeroom teacher. */
 export const studentClassEntries = defineQuery('enrollments', {
   columns: ['id'],
