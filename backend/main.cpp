@@ -75,6 +75,11 @@ int serve(const std::vector<std::string>& args) {
     std::cerr << "talvo-backend: data in " << s.data_dir.string() << std::endl;
     db::Store store(s.database_path());
     prepare_database(store);
+    // Records kept from an earlier run are counted for the planner; an empty folder is counted
+    // when a school is made in it.
+    store.write([](db::Database& db) {
+        if (!db.query("SELECT 1 FROM schools LIMIT 1").empty()) schema::refresh_statistics(db);
+    });
 
     http::Server server(s);
     int port = server.bind();
@@ -139,7 +144,9 @@ int demo_school(std::vector<std::string> args) {
     options.storage_dir = s.data_dir / "storage";
     db::Store store(s.database_path());
     prepare_database(store);
-    std::cout << demo::create_school(store, options).dump(2) << std::endl;
+    nlohmann::json summary = demo::create_school(store, options);
+    store.write([](db::Database& db) { schema::refresh_statistics(db); });
+    std::cout << summary.dump(2) << std::endl;
     return 0;
 }
 

@@ -55,4 +55,6 @@ int rebuild_changed_keys(db::Database& db, const Catalogue& catalogue) {
     return static_cast<int>(changed.size());
 }
 
+void refresh_statistics(db::Database& db) { db.exec("ANALYZE"); }
+
 }  // namespace talvo::schema

@@ -11,4 +11,10 @@ namespace talvo::schema {
 // installs after it. Must run outside a transaction.
 int rebuild_changed_keys(db::Database& db, const Catalogue& catalogue);
 
+// Counts each index's rows for the query planner. Without counts SQLite takes every equality as
+// equally narrow, and reads one class's register of one day by walking the whole school's
+// attendance in id order (the index that also gives the order). Run after records changed
+// wholesale; a first count reaches other connections as a schema change, later ones when they open.
+void refresh_statistics(db::Database& db);
+
 }  // namespace talvo::schema

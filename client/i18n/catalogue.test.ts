@@ -110,8 +110,8 @@ describe('translation catalogues', () => {
       'app',
     ])
     expect(Object.keys(tree.app ?? {})).toHaveLength(23)
-    expect(expected).toHaveLength(1224)
-    expect(texts(tree)).toHaveLength(1426)
+    expect(expected).toHaveLength(1225)
+    expect(texts(tree)).toHaveLength(1427)
   })
 
   it('lists have the same length, members and paragraph counts in both languages', () => {

@@ -7,7 +7,14 @@ import type { MirroredTable } from '../store/mirror-schema'
 import { readOrderedPages } from './paged-read'
 import type { Row } from '../schema/database'
 import { useProfile } from './profile'
-import { classSubjectTeachers, classesWithTeacher, rosterEntries, studentClassEntries } from '../queries/core'
+import {
+  classSubjectTeachers,
+  classesWithTeacher,
+  rosterEntries,
+  rosterNames,
+  studentClassEntries,
+  studentNames,
+} from '../queries/core'
 import { defineQuery } from '../queries/define-query'
 import { readDefined, useDefinedQuery, useTableQuery } from './table-hooks'
 import { deleteLocal, deleteRemote, saveLocal, saveRemote } from './record-roads'
@@ -49,6 +56,23 @@ export function useStudents() {
             if (after !== null) request = request.or(after)
             return request.order('last_name', { ascending: true }).order('id', { ascending: true }).limit(size)
           }),
+  })
+}
+
+/** A student as a picker lists them. */
+export type StudentName = Pick<Row<'students'>, 'id' | 'first_name' | 'last_name'>
+
+/**
+ * Every student's id and names by last name, for a picker: read only once the picker is shown (the
+ * school's whole list is no part of a page), a page at a time by last name.
+ */
+export function useStudentNames(enabled: boolean) {
+  return useQuery({
+    queryKey: ['students', 'names'],
+    enabled,
+    // The mirror gives whole records: only the names are kept while the picker holds them.
+    queryFn: async (): Promise<StudentName[]> =>
+      (await readDefined(studentNames)).map(({ id, first_name, last_name }) => ({ id, first_name, last_name })),
   })
 }
 
@@ -98,6 +122,15 @@ export function useRoster(classId: string) {
     queryKey: ['roster', classId],
     enabled: Boolean(classId),
     queryFn: () => readDefined(rosterEntries, { eq: { class_id: classId } }),
+  })
+}
+
+/** A class's roster with the students' names only, under the roster's key so an enrolment refreshes it. */
+export function useRosterNames(classId: string) {
+  return useQuery({
+    queryKey: ['roster', classId, 'names'],
+    enabled: Boolean(classId),
+    queryFn: () => readDefined(rosterNames, { eq: { class_id: classId } }),
   })
 }
 

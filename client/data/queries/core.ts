@@ -12,6 +12,18 @@ export const rosterEntries = defineQuery('enrollments', {
   embeds: { students: { table: 'students', one: 'student_id' } },
 })
 
+/** A class's enrolments with the student's id and names: what a register lists. */
+export const rosterNames = defineQuery('enrollments', {
+  columns: ['id', 'student_id'],
+  embeds: { students: { table: 'students', one: 'student_id', columns: ['id', 'first_name', 'last_name'] } },
+})
+
+/** Every student's id and names, by last name: what a picker of students lists. */
+export const studentNames = defineQuery('students', {
+  columns: ['id', 'first_name', 'last_name'],
+  order: { column: 'last_name' },
+})
+
 /** A student's enrolments with each class and its homeroom teacher. */
 export const studentClassEntries = defineQuery('enrollments', {
   columns: ['id'],

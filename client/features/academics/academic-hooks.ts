@@ -1,12 +1,8 @@
 import { useMemo } from 'react'
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
-import { backendClient } from '../../core/backend/backend-client'
+import { useMutation, useQueryClient } from '@tanstack/react-query'
 import { myClassIds } from '../../data/hooks/core-queries'
-import { readOrderedPages } from '../../data/hooks/paged-read'
 import type { Row } from '../../data/schema/database'
 import { isDesktop } from '../../data/store/desktop'
-import { localQuery } from '../../data/store/local-store'
-import type { DataRecord } from '../../data/store/mirror-query'
 import { useMyTeacher } from '../people'
 import { deleteLocal, deleteRemote } from '../../data/hooks/record-roads'
 import { useAggregate, useDefinedQuery } from '../../data/hooks/table-hooks'
@@ -67,30 +63,6 @@ export function useTeachesClass(klass: Pick<Row<'classes'>, 'id' | 'teacher_id'>
     enabled: enabled && Boolean(classId),
   })
   return klass !== null && myClassIds(teacher?.id ?? null, [klass], links).has(klass.id)
-}
-
-/** A student as the roster's enrol picker lists them. */
-export type EnrolCandidate = Pick<Row<'students'>, 'id' | 'first_name' | 'last_name'>
-
-/**
- * Every student's name for the roster's enrol picker, read when the picker opens (the school's
- * whole list is no part of the page itself), a page at a time by last name.
- */
-export function useEnrolCandidates(enabled: boolean) {
-  return useQuery({
-    queryKey: ['students', 'enrol-candidates'],
-    enabled,
-    queryFn: () =>
-      isDesktop()
-        ? localQuery<EnrolCandidate & DataRecord>('students', { order: { column: 'last_name' } })
-        : readOrderedPages<EnrolCandidate>([{ column: 'last_name' }], (after, size, counted) => {
-            let request = backendClient
-              .from('students')
-              .select('id, first_name, last_name', counted ? { count: 'exact' } : undefined)
-            if (after !== null) request = request.or(after)
-            return request.order('last_name', { ascending: true }).order('id', { ascending: true }).limit(size)
-          }),
-  })
 }
 
 const CLASS_DEPENDENT_KEYS = [

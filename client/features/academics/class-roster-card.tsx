@@ -3,8 +3,7 @@ import { useTranslation } from 'react-i18next'
 import { Link } from '@tanstack/react-router'
 import { X } from 'lucide-react'
 import { errorText } from '../../core/error-text'
-import { useEnrollment, useRoster } from '../../data/hooks/core-queries'
-import { useEnrolCandidates } from './academic-hooks'
+import { useEnrollment, useRoster, useStudentNames } from '../../data/hooks/core-queries'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui/select'
@@ -28,7 +27,7 @@ export function ClassRosterCard({
   const { t } = useTranslation()
   const { data: roster } = useRoster(classId)
   const [picking, setPicking] = useState(false)
-  const { data: students } = useEnrolCandidates(isAdmin && picking)
+  const { data: students } = useStudentNames(isAdmin && picking)
   const { enroll, unenroll } = useEnrollment()
   const once = useSubmitOnce()
   const { confirm, dialog } = useConfirm()

@@ -21,6 +21,9 @@ export const attendanceWithClass = defineQuery('attendance', {
   embeds: { classes: { table: 'classes', one: 'class_id', columns: ['name'] } },
 })
 
+/** One register's stored marks: whose, and which. */
+export const registerMarks = defineQuery('attendance', { columns: ['student_id', 'status'] })
+
 /** What the grading engine needs of assessments and class subjects. */
 export const gradingAssessments = defineQuery('assessments', {
   columns: ['id', 'class_subject_id', 'term_id', 'max_score', 'weight'],

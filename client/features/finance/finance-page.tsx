@@ -1,3 +1,4 @@
+import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { formatMoney } from '../../data/values/format'
 import { useProfile } from '../../data/hooks/profile'
@@ -6,15 +7,15 @@ import { FigureValue, readStatus } from '../../ui/query-state'
 import { StatCard } from '../../ui/stat-card'
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '../../ui/tabs'
 import { FeeItemsTab } from './fee-items-tab'
-import { useAllPayments, useFeeItems, useInvoices } from './finance-queries'
-import type { FeeItemRow, InvoiceRow, PaymentRow } from './finance-rows'
+import { useFeeItems, useInvoicePaid, useInvoices } from './finance-queries'
+import type { FeeItemRow, InvoiceRow } from './finance-rows'
 import { InvoicePaymentsTab } from './invoice-payments-tab'
 import { InvoicesTab } from './invoices-tab'
-import { financeFigures } from './ledger-figures'
+import { financeFigures, invoicePaid } from './ledger-figures'
 
 const NO_ITEMS: FeeItemRow[] = []
 const NO_INVOICES: InvoiceRow[] = []
-const NO_PAYMENTS: PaymentRow[] = []
+const NOTHING_PAID = invoicePaid([])
 
 /** The invoice ledger: fee items, invoices and the payments against them. */
 export function FinancePage() {
@@ -23,12 +24,19 @@ export function FinancePage() {
   const schoolId = profile?.school_id ?? null
   const feeRead = useFeeItems()
   const invoiceRead = useInvoices()
-  const paymentRead = useAllPayments()
+  const paidRead = useInvoicePaid()
   const feeItems = feeRead.data ?? NO_ITEMS
   const invoices = invoiceRead.data ?? NO_INVOICES
-  const payments = paymentRead.data ?? NO_PAYMENTS
-  const figures = financeFigures(invoices, payments)
-  const ledgerRead = readStatus(invoiceRead, paymentRead)
+  const paid = paidRead.data ?? NOTHING_PAID
+  const figures = financeFigures(invoices, paid)
+  const ledgerRead = readStatus(invoiceRead, paidRead)
+  // A tab reads what only it shows (the student picker, the receipts) once it has been opened.
+  const [tab, setTab] = useState('structure')
+  const [opened, setOpened] = useState<ReadonlySet<string>>(() => new Set(['structure']))
+  const openTab = (value: string) => {
+    setTab(value)
+    setOpened((now) => (now.has(value) ? now : new Set([...now, value])))
+  }
 
   return (
     <div className="space-y-6">
@@ -65,7 +73,7 @@ export function FinancePage() {
           label={t('app.finance.stats.collected')}
           value={formatMoney(figures.collected)}
           hint={t('app.finance.stats.paymentsRecorded', { count: figures.paymentCount })}
-          read={readStatus(paymentRead)}
+          read={readStatus(paidRead)}
         />
         <StatCard
           testId="finance-outstanding"
@@ -82,7 +90,7 @@ export function FinancePage() {
           read={readStatus(feeRead)}
         />
       </div>
-      <Tabs defaultValue="structure" className="space-y-4">
+      <Tabs value={tab} onValueChange={openTab} className="space-y-4">
         <TabsList>
           <TabsTrigger value="structure">{t('app.finance.tabs.structure')}</TabsTrigger>
           <TabsTrigger value="invoices">{t('app.finance.tabs.invoices')}</TabsTrigger>
@@ -92,10 +100,16 @@ export function FinancePage() {
           <FeeItemsTab schoolId={schoolId} items={feeItems} />
         </TabsContent>
         <TabsContent value="invoices" forceMount className="data-[state=inactive]:hidden">
-          <InvoicesTab schoolId={schoolId} items={feeItems} invoices={invoices} payments={payments} />
+          <InvoicesTab
+            schoolId={schoolId}
+            items={feeItems}
+            invoices={invoices}
+            paid={paid}
+            opened={opened.has('invoices')}
+          />
         </TabsContent>
         <TabsContent value="payments" forceMount className="data-[state=inactive]:hidden">
-          <InvoicePaymentsTab schoolId={schoolId} invoices={invoices} payments={payments} />
+          <InvoicePaymentsTab schoolId={schoolId} invoices={invoices} opened={opened.has('payments')} />
         </TabsContent>
       </Tabs>
     </div>

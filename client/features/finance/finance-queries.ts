@@ -3,10 +3,11 @@ import { useMemo } from 'react'
 import { useQuery } from '@tanstack/react-query'
 import type { RowOf } from '../../data/queries/define-query'
 import type { Row } from '../../data/schema/database'
-import { readDefined, tableRoad, useDefinedQuery, useTableQuery } from '../../data/hooks/table-hooks'
+import { readDefined, tableRoad, useAggregate, useDefinedQuery, useTableQuery } from '../../data/hooks/table-hooks'
+import { useDefinedPages } from '../../data/hooks/list-pages'
 import { sortByPaymentTime, sumPaid, totalNet } from './fee-math'
 import type { OutstandingRow } from './fee-math'
-import { isInvoicePayment, receiptFigures } from './ledger-figures'
+import { invoicePaid, isInvoicePayment, receiptFigures } from './ledger-figures'
 import { outstandingRows, readTermBalances } from './term-balances'
 import { readFeeSums } from './fee-collection'
 import type { ReceiptFigures } from './ledger-figures'
@@ -18,6 +19,7 @@ import {
   invoicesWithStudent,
   ledgerCharges,
   ledgerPayments,
+  paidByInvoice,
   paymentsWithStudent,
   receiptPayment,
 } from './queries'
@@ -135,7 +137,19 @@ export function useInvoices() {
   return useDefinedQuery(invoicesWithStudent)
 }
 
-/** Every payment of the school, both ledgers, newest first. */
-export function useAllPayments() {
-  return useDefinedQuery(paymentsWithStudent)
+/** The school's payments, both ledgers, newest first, a page at a time. */
+export function usePaymentPages(enabled: boolean) {
+  return useDefinedPages(paymentsWithStudent, { enabled })
+}
+
+/** Every payment of the school, newest first, for the export (read when asked). */
+export function readAllPayments() {
+  return readDefined(paymentsWithStudent)
+}
+
+/** What the invoice ledger has been paid, per invoice and in all. */
+export function useInvoicePaid() {
+  const groups = useAggregate(paidByInvoice)
+  const data = useMemo(() => (groups.data ? invoicePaid(groups.data) : undefined), [groups.data])
+  return { ...groups, data }
 }

@@ -1,7 +1,9 @@
+import { memo, useCallback } from 'react'
 import { useTranslation } from 'react-i18next'
 import { formatMoney } from '../../data/values/format'
 import { Button } from '../../ui/button'
 import { ChoiceField, TextField } from '../../ui/form-field'
+import type { ChoiceFieldProps } from '../../ui/form-field'
 import { amountOf } from './fee-math'
 import type { InvoicesTabState } from './use-invoices-tab'
 
@@ -9,18 +11,16 @@ import type { InvoicesTabState } from './use-invoices-tab'
 export function InvoiceForm({ tab }: { tab: InvoicesTabState }) {
   const { t } = useTranslation()
   const { form, setField } = tab
+  const chooseStudent = useCallback((value: string) => setField('studentId', value), [setField])
   return (
     <form onSubmit={(e) => void tab.issue(e)} className="grid gap-3 md:grid-cols-4 md:items-end">
-      <ChoiceField
+      <StudentPicker
         id="invoice-student"
         label={t('app.finance.invoices.student')}
         value={form.studentId}
-        onChange={(value) => setField('studentId', value)}
+        onChange={chooseStudent}
         placeholder={t('app.finance.invoices.selectStudent')}
-        choices={tab.students.map((s) => ({
-          value: s.id,
-          label: `${s.first_name} ${s.last_name}`,
-        }))}
+        choices={tab.studentChoices}
       />
       <ChoiceField
         id="invoice-fee-item"
@@ -46,3 +46,8 @@ export function InvoiceForm({ tab }: { tab: InvoicesTabState }) {
     </form>
   )
 }
+
+// A school's every student is a long list: drawn again only when its own props change.
+const StudentPicker = memo(function StudentPicker(props: ChoiceFieldProps) {
+  return <ChoiceField {...props} />
+})

@@ -36,7 +36,7 @@ export function InvoiceList({ tab }: { tab: InvoicesTabState }) {
 function InvoiceRow({ invoice, tab }: { invoice: Invoice; tab: InvoicesTabState }) {
   const { t, i18n } = useTranslation()
   const id = invoice.id
-  const standing = invoiceStanding(invoice, tab.payments)
+  const standing = invoiceStanding(invoice, tab.paid)
   return (
     <li className="flex items-center justify-between gap-4 px-4 py-3" data-invoice={invoice.reference ?? ''}>
       <div>

@@ -1,32 +1,28 @@
 import { useState } from 'react'
 import type { FormEvent } from 'react'
-import { Link } from '@tanstack/react-router'
-import { Download } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
-import { csvFileName, downloadText } from '../../data/values/csv'
-import { formatMoney } from '../../data/values/format'
 import type { Insert } from '../../data/schema/database'
 import { useTableSave } from '../../data/hooks/table-hooks'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
-import { EmptyState } from '../../ui/empty-state'
 import { ChoiceField, TextField } from '../../ui/form-field'
 import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'
-import { INVOICE_PAYMENT_METHODS, amountOf, paymentDate, studentName, validPaymentAmount } from './fee-math'
-import type { InvoiceRow, PaymentRow } from './finance-rows'
-import { paymentsCsv } from './ledger-figures'
+import { INVOICE_PAYMENT_METHODS, studentName, validPaymentAmount } from './fee-math'
+import type { InvoiceRow } from './finance-rows'
+import { ReceiptsCard } from './receipts-card'
 
 export function InvoicePaymentsTab({
   schoolId,
   invoices,
-  payments,
+  opened,
 }: {
   schoolId: string | null
   invoices: InvoiceRow[]
-  payments: PaymentRow[]
+  /** Whether the tab has been shown: the receipts are read only then. */
+  opened: boolean
 }) {
-  const { t, i18n } = useTranslation()
+  const { t } = useTranslation()
   const save = useTableSave('payments')
   const [invoiceId, setInvoiceId] = useState('')
   const [amount, setAmount] = useState('')
@@ -62,11 +58,6 @@ export function InvoicePaymentsTab({
       setPayer('')
       toast.success(t('app.finance.payments.recorded'))
     })
-  }
-
-  const exportCsv = () => {
-    const header = ['receipt', 'student', 'method', 'amount', 'paidAt'].map((k) => t(`app.finance.payments.csv.${k}`))
-    downloadText(paymentsCsv(header, payments), csvFileName('payments'), 'text/csv;charset=utf-8;')
   }
 
   return (
@@ -114,50 +105,7 @@ export function InvoicePaymentsTab({
           </form>
         </CardContent>
       </Card>
-      <Card>
-        <CardHeader className="flex flex-row items-center justify-between gap-4 space-y-0">
-          <CardTitle>{t('app.finance.payments.receiptsTitle')}</CardTitle>
-          <Button variant="outline" size="sm" disabled={payments.length === 0} onClick={exportCsv}>
-            <Download />
-            {t('app.finance.payments.exportCsv')}
-          </Button>
-        </CardHeader>
-        <CardContent>
-          {payments.length === 0 ? (
-            <EmptyState title={t('app.finance.payments.emptyTitle')} />
-          ) : (
-            <ul className="divide-y rounded-lg border" data-testid="receipt-list">
-              {payments.map((payment) => {
-                const id = payment.id
-                return (
-                  <li
-                    key={id}
-                    className="flex items-center justify-between gap-4 px-4 py-3"
-                    data-receipt={payment.receipt_number ?? ''}
-                  >
-                    <div>
-                      <p className="font-medium">{studentName(payment.students, '')}</p>
-                      <p className="text-xs text-muted-foreground">
-                        {[payment.receipt_number ?? '', payment.method, paymentDate(payment, i18n.language)].join(
-                          ' · ',
-                        )}
-                      </p>
-                    </div>
-                    <div className="flex items-center gap-3">
-                      <span className="tabular-nums">{formatMoney(amountOf(payment.amount))}</span>
-                      <Button asChild size="sm" variant="outline">
-                        <Link to="/receipts/$paymentId" params={{ paymentId: id }}>
-                          {t('app.finance.payments.receipt')}
-                        </Link>
-                      </Button>
-                    </div>
-                  </li>
-                )
-              })}
-            </ul>
-          )}
-        </CardContent>
-      </Card>
+      <ReceiptsCard opened={opened} />
     </div>
   )
 }

@@ -6,6 +6,7 @@ import {
   filterBalances,
   filterInvoices,
   financeFigures,
+  invoicePaid,
   invoiceStanding,
   outstandingFigures,
   paymentsCsv,
@@ -62,11 +63,9 @@ describe('the invoice ledger', () => {
     reference,
     students: { first_name: first, last_name: 'Obi' },
   })
-  const pay = (invoiceId: string | null, amount: number, extra: Record<string, unknown> = {}) => ({
-    invoice_id: invoiceId,
-    amount,
-    ...extra,
-  })
+  // The grouped read's rows: one per invoice id, with its payments' sum and count.
+  const sums = (...groups: [string | null, number, number][]) =>
+    invoicePaid(groups.map(([invoice_id, paid, count]) => ({ invoice_id, paid, count })))
 
   it.each([
     [50000, [20000], 'part-paid', 30000],
@@ -75,9 +74,10 @@ describe('the invoice ledger', () => {
     [0, [], 'paid', 0],
     [100, [150], 'paid', -50],
   ])('an invoice of %d with payments %j is %s', (total, amounts, status, balance) => {
+    const paid = amounts.reduce((sum, a) => sum + a, 0)
     const standing = invoiceStanding(
       invoice('1', total),
-      amounts.map((a) => pay('1', a)),
+      sums(...(amounts.length ? [['1', paid, amounts.length] as [string, number, number]] : [])),
     )
     expect(standing.status).toBe(status)
     expect(standing.balance).toBe(balance)
@@ -85,14 +85,16 @@ describe('the invoice ledger', () => {
 
   it('keeps term-ledger payments out of every invoice total and rate', () => {
     const invoices = [invoice('1', 100), invoice('2', 300)]
-    const payments = [pay('1', 100), pay('2', 50), pay(null, 5000, { term_id: 't' })]
+    // Term payments come grouped under no invoice; a stored empty id is no invoice either; a payment on a
+    // deleted invoice still counts as collected, as it did when every payment was read.
+    const payments = sums(['1', 60, 2], ['2', 50, 1], [null, 5000, 40], ['', 7, 1], ['gone', 40, 1])
     expect(financeFigures(invoices, payments)).toEqual({
       billed: 400,
       collected: 150,
       outstanding: 250,
       rate: 38,
-      unpaid: 1,
-      paymentCount: 2,
+      unpaid: 2,
+      paymentCount: 4,
     })
     expect(financeFigures([], payments).rate).toBe(0)
   })
@@ -105,7 +107,7 @@ describe('the invoice ledger', () => {
     ['all', ' inv-000002 ', ['2']],
   ] as const)('filter %s with search %j keeps %j', (filter, search, ids) => {
     const invoices = [invoice('1', 100), invoice('2', 300), invoice('3', 0, 'Bea')]
-    expect(filterInvoices(invoices, [pay('1', 100)], filter, search).map((i) => i.id)).toEqual(ids)
+    expect(filterInvoices(invoices, sums(['1', 100, 1]), filter, search).map((i) => i.id)).toEqual(ids)
   })
 
   it('exports every payment with its UTC day and the name quoted where needed', () => {

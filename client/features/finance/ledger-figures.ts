@@ -69,26 +69,53 @@ export function invoicePayments<P extends LedgerPayment>(payments: readonly P[])
   return payments.filter(isInvoicePayment)
 }
 
-export function invoiceStanding(invoice: InvoiceLike, payments: readonly LedgerPayment[]): InvoiceStanding {
-  const paid = sumPaid(payments.filter((payment) => payment.invoice_id === invoice.id))
+/** The school's payments summed per invoice where they are kept: one group per invoice id, term payments under none. */
+export interface InvoicePaidGroup {
+  invoice_id: string | null
+  paid: StoredAmount
+  count: number | string | null
+}
+
+/** What the invoice ledger has been paid: per invoice, in all, and in how many payments. */
+export interface InvoicePaid {
+  byInvoice: ReadonlyMap<string, number>
+  collected: number
+  count: number
+}
+
+export function invoicePaid(groups: readonly InvoicePaidGroup[]): InvoicePaid {
+  const byInvoice = new Map<string, number>()
+  let collected = 0
+  let count = 0
+  for (const group of groups) {
+    if (!isInvoicePayment(group)) continue
+    const paid = amountOf(group.paid)
+    byInvoice.set(String(group.invoice_id), (byInvoice.get(String(group.invoice_id)) ?? 0) + paid)
+    collected += paid
+    count += amountOf(group.count)
+  }
+  return { byInvoice, collected, count }
+}
+
+export function invoiceStanding(invoice: InvoiceLike, paidSums: InvoicePaid): InvoiceStanding {
+  const paid = paidSums.byInvoice.get(invoice.id) ?? 0
   const balance = amountOf(invoice.total) - paid
   const status: InvoiceStatus = balance <= 0 ? 'paid' : paid > 0 ? 'part-paid' : 'unpaid'
   return { paid, balance, status }
 }
 
 /** Billed, collected and outstanding over invoices and their own payments; the rate may pass 100 only by overpayment. */
-export function financeFigures(invoices: readonly InvoiceLike[], payments: readonly LedgerPayment[]) {
-  const ledgerPayments = invoicePayments(payments)
+export function financeFigures(invoices: readonly InvoiceLike[], paidSums: InvoicePaid) {
   const billed = invoices.reduce((sum, invoice) => sum + amountOf(invoice.total), 0)
-  const collected = sumPaid(ledgerPayments)
-  const unpaid = invoices.filter((invoice) => invoiceStanding(invoice, ledgerPayments).balance > 0).length
+  const collected = paidSums.collected
+  const unpaid = invoices.filter((invoice) => invoiceStanding(invoice, paidSums).balance > 0).length
   return {
     billed,
     collected,
     outstanding: Math.max(billed - collected, 0),
     rate: wholePercent(collected, billed) ?? 0,
     unpaid,
-    paymentCount: ledgerPayments.length,
+    paymentCount: paidSums.count,
   }
 }
 
@@ -96,13 +123,13 @@ export type InvoiceFilter = 'all' | 'unpaid' | 'paid'
 
 export function filterInvoices<I extends InvoiceLike>(
   invoices: readonly I[],
-  payments: readonly LedgerPayment[],
+  paidSums: InvoicePaid,
   filter: InvoiceFilter,
   search: string,
 ): I[] {
   const needle = search.trim().toLowerCase()
   return invoices.filter((invoice) => {
-    const { balance } = invoiceStanding(invoice, payments)
+    const { balance } = invoiceStanding(invoice, paidSums)
     if (filter === 'unpaid' && !(balance > 0)) return false
     if (filter === 'paid' && !(balance <= 0)) return false
     const student = invoice.students

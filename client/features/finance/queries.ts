@@ -1,4 +1,5 @@
 // The finance screens' reads, each defined once for both roads (see defineQuery).
+import { defineAggregate } from '../../data/queries/define-aggregate.ts'
 import { defineQuery } from '../../data/queries/define-query.ts'
 
 const STUDENT_NAMES = ['first_name', 'last_name'] as const
@@ -31,8 +32,14 @@ export const invoicesWithStudent = defineQuery('invoices', {
   order: { column: 'issued_at', ascending: false },
 })
 
-/** Every payment of the school, both ledgers, newest first. */
+/** The school's payments, both ledgers, newest first (read a page at a time, or whole for the export). */
 export const paymentsWithStudent = defineQuery('payments', {
   embeds: { students: { table: 'students', one: 'student_id', columns: STUDENT_NAMES } },
   order: { column: 'paid_at', ascending: false },
+})
+
+/** What has been paid on each invoice, summed where the payments are kept (term payments under none). */
+export const paidByInvoice = defineAggregate('payments', {
+  groupBy: ['invoice_id'],
+  measures: { paid: { sum: 'amount' }, count: { count: true } },
 })

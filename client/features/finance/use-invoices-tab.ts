@@ -1,25 +1,32 @@
-import { useState, type FormEvent } from 'react'
+import { useCallback, useMemo, useState, type FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
-import { useStudents } from '../../data/hooks/core-queries'
 import { useTableDelete, useTableSave } from '../../data/hooks/table-hooks'
 import { toast } from '../../ui/toaster'
 import { useSubmitOnce } from '../../ui/use-submit-once'
 import { EMPTY_INVOICE, invoiceRows, type InvoiceForm } from './fee-forms'
-import type { FeeItemRow, InvoiceRow, PaymentRow } from './finance-rows'
+import { useStudentNames } from '../../data/hooks/core-queries'
+import type { FeeItemRow, InvoiceRow } from './finance-rows'
 import { filterInvoices } from './ledger-figures'
-import type { InvoiceFilter } from './ledger-figures'
+import type { InvoiceFilter, InvoicePaid } from './ledger-figures'
 
 export interface InvoiceLists {
   schoolId: string | null
   items: FeeItemRow[]
   invoices: InvoiceRow[]
-  payments: PaymentRow[]
+  paid: InvoicePaid
+  /** Whether the tab has been shown: its student picker reads the students only then. */
+  opened: boolean
 }
 
 /** The invoices tab's filter, search and the form that issues an invoice for one fee item. */
-export function useInvoicesTab({ schoolId, items, invoices, payments }: InvoiceLists) {
+export function useInvoicesTab({ schoolId, items, invoices, paid, opened }: InvoiceLists) {
   const { t } = useTranslation()
-  const { data: students = [] } = useStudents()
+  const { data: students } = useStudentNames(opened)
+  // Built once per read: a keystroke in the search must not rebuild a picker of every student.
+  const studentChoices = useMemo(
+    () => (students ?? []).map((s) => ({ value: s.id, label: `${s.first_name} ${s.last_name}` })),
+    [students],
+  )
   const saveInvoice = useTableSave('invoices')
   const saveLine = useTableSave('invoice_items')
   const remove = useTableDelete('invoices')
@@ -43,18 +50,23 @@ export function useInvoicesTab({ schoolId, items, invoices, payments }: InvoiceL
     })
   }
 
+  const setField = useCallback(
+    (field: keyof InvoiceForm, value: string) => setForm((now) => ({ ...now, [field]: value })),
+    [],
+  )
+
   return {
-    students,
+    studentChoices,
     items,
-    payments,
+    paid,
     invoices,
-    shown: filterInvoices(invoices, payments, filter, search),
+    shown: useMemo(() => filterInvoices(invoices, paid, filter, search), [invoices, paid, filter, search]),
     filter,
     setFilter,
     search,
     setSearch,
     form,
-    setField: (field: keyof InvoiceForm, value: string) => setForm((now) => ({ ...now, [field]: value })),
+    setField,
     issue,
     issuing: once.pending,
     remove: (id: string) => remove.mutateAsync(id),

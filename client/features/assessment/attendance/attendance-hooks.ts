@@ -1,5 +1,5 @@
-import { useAggregate, useTableQuery, useTableUpsert } from '../../../data/hooks/table-hooks'
-import { attendanceDayTally, attendanceStatusTally, attendanceStudentTally } from '../queries'
+import { useAggregate, useDefinedQuery, useTableUpsert } from '../../../data/hooks/table-hooks'
+import { attendanceDayTally, attendanceStatusTally, attendanceStudentTally, registerMarks } from '../queries'
 
 /** Both entry screens upsert on the one key a record has: student, class and day. */
 export const ATTENDANCE_KEY = 'student_id,class_id,date'
@@ -10,14 +10,16 @@ export function useAttendanceUpsert() {
 
 /** One class's register on one day; nothing without a class or a complete date. */
 export function useDayRegister(classId: string, date: string) {
-  return useTableQuery('attendance', { eq: { class_id: classId, date }, enabled: Boolean(classId && date) })
+  return useDefinedQuery(registerMarks, { eq: { class_id: classId, date }, enabled: Boolean(classId && date) })
 }
 
-/** A class's register figures, counted where the records are: overall, per student and per day. */
+/**
+ * A class's register figures, counted where the records are: per student and per day. The class's
+ * whole tally is the per-student counts added up, so it costs no read of its own.
+ */
 export function useClassAttendanceCounts(classId: string) {
   const options = { eq: { class_id: classId }, enabled: Boolean(classId) }
   return {
-    byStatus: useAggregate(attendanceStatusTally, options),
     byStudent: useAggregate(attendanceStudentTally, options),
     byDay: useAggregate(attendanceDayTally, options),
   }

@@ -1,7 +1,7 @@
 // The register screen's reads and what it derives from them: the chosen class and day, the
 // roster with the day's statuses (drafts over the stored ones) and the class's figures.
 import { useMemo, useState } from 'react'
-import { useClasses, useRoster } from '../../../data/hooks/core-queries'
+import { useClasses, useRosterNames } from '../../../data/hooks/core-queries'
 import { todayLocal } from '../../../data/values/local-date'
 import { useProfile } from '../../../data/hooks/profile'
 import { useTableQuery } from '../../../data/hooks/table-hooks'
@@ -23,7 +23,7 @@ export function useAttendancePage() {
   const [search, setSearch] = useState('')
   const [filter, setFilter] = useState<RegisterFilter>('all')
 
-  const rosterRead = useRoster(classId)
+  const rosterRead = useRosterNames(classId)
   const { data: enrolments } = rosterRead
   const roster = useMemo(() => sortByName(rosterStudents(enrolments)), [enrolments])
   const dayRead = useDayRegister(classId, date)
@@ -33,7 +33,7 @@ export function useAttendancePage() {
   const { drafts, setDraft, setDrafts, clearDrafts } = useDrafts<string>(`${classId}|${date}`)
   const statuses = useMemo(() => mergeDrafts(stored, drafts), [stored, drafts])
 
-  const classTally = useMemo(() => tallyCounts(classCounts.byStatus.data ?? []), [classCounts.byStatus.data])
+  const classTally = useMemo(() => tallyCounts(classCounts.byStudent.data ?? []), [classCounts.byStudent.data])
   const studentTallies = useMemo(() => tallyByStudent(classCounts.byStudent.data ?? []), [classCounts.byStudent.data])
   const days = useMemo(() => recentDays(classCounts.byDay.data ?? []), [classCounts.byDay.data])
   const dayTally = rosterDayTally(roster, statuses)
@@ -67,7 +67,7 @@ export function useAttendancePage() {
       // The register shows the day's stored marks over the roster: until both have arrived, an
       // unmarked learner could be one whose mark was not read, and saving would overwrite it.
       register: readStatus(classRead, rosterRead, dayRead),
-      tally: readStatus(classRead, classCounts.byStatus),
+      tally: readStatus(classRead, classCounts.byStudent),
       history: readStatus(classCounts.byStudent),
       days: readStatus(classRead, classCounts.byDay),
     },
