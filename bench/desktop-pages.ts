@@ -187,6 +187,8 @@ try {
           .flatMap((entry) => (entry.type === 'group' ? entry.items.map((item) => item.to) : [entry.to]))
           .filter((path) => path !== '/dashboard'),
         ...(readMirror(file, (db) => detailPaths(role, db, profileId)) ?? []),
+        // Back to the dashboard by its link, as from any other page.
+        '/dashboard',
       ]
       for (const path of paths) {
         const { ms, frozen } = await session.executeAsync<{ ms: number; frozen: number }>(VISIT, path)
