@@ -5,7 +5,7 @@
 import { after, before, describe, it } from 'node:test'
 import assert from 'node:assert/strict'
 import type { Browser, Page } from 'playwright-core'
-import { launchChromium } from '../support/chromium.ts'
+import { launchChromium, signInOnPage } from '../support/chromium.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-6041'
@@ -29,11 +29,7 @@ describe('the classes and subjects lists in Chromium', { timeout: 600_000 }, () 
     const context = await browser.newContext({ viewport: { width: 1400, height: 900 } })
     await context.addCookies([{ name: 'talvo_consent', value: 'essential', url: web.url }])
     const page = await context.newPage()
-    await page.goto(`${web.url}/auth`)
-    await page.fill('#auth-email', account.email)
-    await page.fill('#auth-password', DEMO_PASSWORD)
-    await page.getByRole('button', { name: 'Sign In', exact: true }).click()
-    await page.waitForURL(`${web.url}/dashboard`)
+    await signInOnPage(page, web.url, account.email, DEMO_PASSWORD)
     return page
   }
 

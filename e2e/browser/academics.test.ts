@@ -7,7 +7,7 @@ import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { chromium, type BrowserContext, type Page } from 'playwright-core'
-import { CHROMIUM_FLAGS } from '../support/chromium.ts'
+import { CHROMIUM_FLAGS, signInOnPage } from '../support/chromium.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-5172'
@@ -31,11 +31,7 @@ describe('academic structure in Chromium', { timeout: 600_000 }, () => {
     page = await context.newPage()
     page.on('dialog', (dialog) => void dialog.accept())
     const admin = web.demoAccounts.find((account) => account.role === 'admin')!
-    await page.goto(`${web.url}/auth`)
-    await page.fill('#auth-email', admin.email)
-    await page.fill('#auth-password', admin.password)
-    await page.getByRole('button', { name: 'Sign In', exact: true }).click()
-    await page.waitForURL(`${web.url}/dashboard`)
+    await signInOnPage(page, web.url, admin.email, admin.password)
   })
 
   after(async () => {

@@ -9,7 +9,7 @@ import { readFile } from 'node:fs/promises'
 import { DatabaseSync } from 'node:sqlite'
 import { join } from 'node:path'
 import type { Browser, BrowserContext, Page } from 'playwright-core'
-import { launchChromium } from '../support/chromium.ts'
+import { launchChromium, signInOnPage } from '../support/chromium.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-4821'
@@ -32,11 +32,7 @@ describe('attendance and marks in Chromium', { timeout: 600_000 }, () => {
     const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, acceptDownloads: true })
     await context.addCookies([{ name: 'talvo_consent', value: 'essential', url: web.url }])
     const page = await context.newPage()
-    await page.goto(`${web.url}/auth`)
-    await page.fill('#auth-email', email)
-    await page.fill('#auth-password', DEMO_PASSWORD)
-    await page.getByRole('button', { name: 'Sign In', exact: true }).click()
-    await page.waitForURL(`${web.url}/dashboard`)
+    await signInOnPage(page, web.url, email, DEMO_PASSWORD)
     return page
   }
 

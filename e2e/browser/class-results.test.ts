@@ -7,7 +7,7 @@ import assert from 'node:assert/strict'
 import { DatabaseSync } from 'node:sqlite'
 import { join } from 'node:path'
 import type { Browser, Page } from 'playwright-core'
-import { launchChromium } from '../support/chromium.ts'
+import { launchChromium, signInOnPage } from '../support/chromium.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-7310'
@@ -23,11 +23,7 @@ describe('class results agree on every screen', { timeout: 600_000 }, () => {
     const context = await browser.newContext({ viewport: { width: 1280, height: 900 } })
     await context.addCookies([{ name: 'talvo_consent', value: 'essential', url: web.url }])
     const page = await context.newPage()
-    await page.goto(`${web.url}/auth`)
-    await page.fill('#auth-email', account.email)
-    await page.fill('#auth-password', DEMO_PASSWORD)
-    await page.getByRole('button', { name: 'Sign In', exact: true }).click()
-    await page.waitForURL(`${web.url}/dashboard`)
+    await signInOnPage(page, web.url, account.email, DEMO_PASSWORD)
     return page
   }
 

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict'
 import { createClient, type SupabaseClient } from '@supabase/supabase-js'
 import type { Browser, Page } from 'playwright-core'
 import { readKeysetPages } from '../../client/data/hooks/paged-read.ts'
-import { launchChromium } from '../support/chromium.ts'
+import { launchChromium, signInOnPage } from '../support/chromium.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-5307'
@@ -37,11 +37,7 @@ describe('figures counted where the records are, in Chromium', { timeout: 600_00
     const context = await browser.newContext({ viewport: { width: 1400, height: 900 } })
     await context.addCookies([{ name: 'talvo_consent', value: 'essential', url: web.url }])
     page = await context.newPage()
-    await page.goto(`${web.url}/auth`)
-    await page.fill('#auth-email', admin.email)
-    await page.fill('#auth-password', DEMO_PASSWORD)
-    await page.getByRole('button', { name: 'Sign In', exact: true }).click()
-    await page.waitForURL(`${web.url}/dashboard`)
+    await signInOnPage(page, web.url, admin.email, DEMO_PASSWORD)
   })
 
   after(async () => {

@@ -8,7 +8,7 @@ import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { createClient, type SupabaseClient } from '@supabase/supabase-js'
 import type { Browser, Page } from 'playwright-core'
-import { launchChromium } from '../support/chromium.ts'
+import { launchChromium, signInOnPage } from '../support/chromium.ts'
 import { detailFigures, SHOWN_FIGURES, type DetailFigures } from '../support/detail-figures.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 
@@ -57,11 +57,7 @@ describe('detail pages count their own figures, in Chromium', { timeout: 600_000
     const context = await browser.newContext({ viewport: { width: 1400, height: 900 } })
     await context.addCookies([{ name: 'talvo_consent', value: 'essential', url: web.url }])
     page = await context.newPage()
-    await page.goto(`${web.url}/auth`)
-    await page.fill('#auth-email', admin.email)
-    await page.fill('#auth-password', DEMO_PASSWORD)
-    await page.getByRole('button', { name: 'Sign In', exact: true }).click()
-    await page.waitForURL(`${web.url}/dashboard`)
+    await signInOnPage(page, web.url, admin.email, DEMO_PASSWORD)
   })
 
   after(async () => {

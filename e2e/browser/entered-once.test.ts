@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { createClient, type SupabaseClient } from '@supabase/supabase-js'
 import { chromium, type BrowserContext, type Page } from 'playwright-core'
-import { CHROMIUM_FLAGS } from '../support/chromium.ts'
+import { CHROMIUM_FLAGS, signInOnPage } from '../support/chromium.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-5931'
@@ -47,11 +47,7 @@ describe('records entered once, in Chromium', { timeout: 600_000 }, () => {
     })
     await context.addCookies([{ name: 'talvo_consent', value: 'essential', url: web.url }])
     page = await context.newPage()
-    await page.goto(`${web.url}/auth`)
-    await page.fill('#auth-email', email)
-    await page.fill('#auth-password', DEMO_PASSWORD)
-    await page.getByRole('button', { name: 'Sign In', exact: true }).click()
-    await page.waitForURL(/\/dashboard/)
+    await signInOnPage(page, web.url, email, DEMO_PASSWORD)
   })
 
   after(async () => {

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict'
 import { readFile } from 'node:fs/promises'
 import { createClient, type SupabaseClient } from '@supabase/supabase-js'
 import type { Browser, BrowserContext, Page, Request } from 'playwright-core'
-import { launchChromium } from '../support/chromium.ts'
+import { launchChromium, signInOnPage } from '../support/chromium.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-4821'
@@ -47,11 +47,7 @@ describe('the finance page reads a page at a time', { timeout: 600_000 }, () => 
     await context.addCookies([{ name: 'talvo_consent', value: 'essential', url: web.url }])
     page = await context.newPage()
     page.on('request', (request: Request) => requests.push(decodeURIComponent(request.url())))
-    await page.goto(`${web.url}/auth`)
-    await page.fill('#auth-email', email)
-    await page.fill('#auth-password', DEMO_PASSWORD)
-    await page.getByRole('button', { name: 'Sign In', exact: true }).click()
-    await page.waitForURL(/\/dashboard/)
+    await signInOnPage(page, web.url, email, DEMO_PASSWORD)
   })
 
   after(async () => {

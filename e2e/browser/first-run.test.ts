@@ -7,7 +7,7 @@ import assert from 'node:assert/strict'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import type { Browser, Page } from 'playwright-core'
-import { launchChromium } from '../support/chromium.ts'
+import { launchChromium, signInOnPage } from '../support/chromium.ts'
 import { waitUntil } from '../support/wait.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 
@@ -141,11 +141,7 @@ describe('first run in Chromium', { timeout: 600_000 }, () => {
   it("opens every navigation entry's own page for every demonstration role", async () => {
     for (const account of web.demoAccounts) {
       const page = await freshPage()
-      await page.goto(`${web.url}/auth`)
-      await page.fill('#auth-email', account.email)
-      await page.fill('#auth-password', account.password)
-      await page.getByRole('button', { name: 'Sign In', exact: true }).click()
-      await page.waitForURL(`${web.url}/dashboard`)
+      await signInOnPage(page, web.url, account.email, account.password)
       const nav = page.locator('aside nav').first()
       await nav.waitFor()
       // Open every group so each entry is a visible link.

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict'
 import { readFile } from 'node:fs/promises'
 import { createClient } from '@supabase/supabase-js'
 import type { Browser, Page } from 'playwright-core'
-import { launchChromium } from '../support/chromium.ts'
+import { launchChromium, signInOnPage } from '../support/chromium.ts'
 import { startWebDeployment, type DemoAccount, type WebDeployment } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-4821'
@@ -32,11 +32,7 @@ describe('homes, student profile and teachers in Chromium', { timeout: 600_000 }
     const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true })
     await context.addCookies([{ name: 'talvo_consent', value: 'essential', url: web.url }])
     const page = await context.newPage()
-    await page.goto(`${web.url}/auth`)
-    await page.fill('#auth-email', who.email)
-    await page.fill('#auth-password', who.password)
-    await page.getByRole('button', { name: 'Sign In', exact: true }).click()
-    await page.waitForURL(`${web.url}/dashboard`)
+    await signInOnPage(page, web.url, who.email, who.password)
     return page
   }
 

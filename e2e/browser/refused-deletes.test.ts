@@ -5,7 +5,7 @@ import assert from 'node:assert/strict'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import type { Browser, Page } from 'playwright-core'
-import { launchChromium } from '../support/chromium.ts'
+import { launchChromium, signInOnPage } from '../support/chromium.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-4821'
@@ -24,11 +24,7 @@ describe('refused deletes in Chromium', { timeout: 600_000 }, () => {
     await context.addCookies([{ name: 'talvo_consent', value: 'essential', url: web.url }])
     admin = await context.newPage()
     const { email } = web.demoAccounts.find((a) => a.role === 'admin')!
-    await admin.goto(`${web.url}/auth`)
-    await admin.fill('#auth-email', email)
-    await admin.fill('#auth-password', DEMO_PASSWORD)
-    await admin.getByRole('button', { name: 'Sign In', exact: true }).click()
-    await admin.waitForURL(`${web.url}/dashboard`)
+    await signInOnPage(admin, web.url, email, DEMO_PASSWORD)
   })
 
   after(async () => {

@@ -8,7 +8,7 @@ import { DatabaseSync } from 'node:sqlite'
 import { join } from 'node:path'
 import jsQR from 'jsqr'
 import type { Browser, Page } from 'playwright-core'
-import { launchChromium } from '../support/chromium.ts'
+import { launchChromium, signInOnPage } from '../support/chromium.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-4821'
@@ -26,11 +26,7 @@ describe('report cards and verification in Chromium', { timeout: 600_000 }, () =
     const context = await browser.newContext({ viewport: { width: 1280, height: 900 } })
     await context.addCookies([{ name: 'talvo_consent', value: 'essential', url: web.url }])
     const page = await context.newPage()
-    await page.goto(`${web.url}/auth`)
-    await page.fill('#auth-email', account.email)
-    await page.fill('#auth-password', DEMO_PASSWORD)
-    await page.getByRole('button', { name: 'Sign In', exact: true }).click()
-    await page.waitForURL(`${web.url}/dashboard`)
+    await signInOnPage(page, web.url, account.email, DEMO_PASSWORD)
     return page
   }
 

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { createClient } from '@supabase/supabase-js'
 import type { Browser, Page } from 'playwright-core'
-import { launchChromium } from '../support/chromium.ts'
+import { launchChromium, signInOnPage } from '../support/chromium.ts'
 import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-4821'
@@ -41,11 +41,7 @@ describe('students and families in Chromium', { timeout: 600_000 }, () => {
 
   async function signedIn(email: string, password: string): Promise<Page> {
     const page = await freshPage()
-    await page.goto(`${web.url}/auth`)
-    await page.fill('#auth-email', email)
-    await page.fill('#auth-password', password)
-    await page.getByRole('button', { name: 'Sign In', exact: true }).click()
-    await page.waitForURL(`${web.url}/dashboard`)
+    await signInOnPage(page, web.url, email, password)
     return page
   }
 

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict'
 import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { test } from 'node:test'
-import { signInThroughForm, waitFor } from '../support/desktop-page.ts'
+import { signInAndSync, waitFor } from '../support/desktop-page.ts'
 import { newSession } from '../support/webdriver.ts'
 import { demoSchoolDesktop } from '../support/demo-desktop.ts'
 
@@ -63,14 +63,7 @@ test(
     const admin = app.web.demoAccounts.find((account) => account.role === 'admin')!
     const session = await newSession(app.driver, app.home.launcher)
     try {
-      await signInThroughForm(session, admin.email, admin.password)
-      await waitFor(session, "return location.pathname === '/dashboard'", 'the dashboard', 60_000)
-      await waitFor(
-        session,
-        "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)",
-        'the first sync',
-        60_000,
-      )
+      await signInAndSync(session, admin.email, admin.password)
       await app.web.pause()
 
       await session.navigate('talvo://localhost/dashboard')

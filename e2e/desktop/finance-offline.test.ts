@@ -7,7 +7,7 @@ import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { test } from 'node:test'
 import { waitUntil } from '../support/wait.ts'
-import { clickButton, hasText, signInThroughForm, typeInto, waitFor } from '../support/desktop-page.ts'
+import { clickButton, hasText, signInThroughForm, SYNC_IDLE, typeInto, waitFor } from '../support/desktop-page.ts'
 import { newSession, type Session } from '../support/webdriver.ts'
 import { demoSchoolDesktop } from '../support/demo-desktop.ts'
 
@@ -82,10 +82,8 @@ test(
       await waitFor(session, "return location.pathname === '/dashboard'", 'the dashboard', 60_000)
       // The backend goes down only once the first sync has finished: a pull still finishing
       // could prune the offline write from the mirror again.
-      const syncIdle =
-        "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)"
       await waitUntil(() => lastFullSync(), 'the first sync to finish', { timeoutMs: 60_000, intervalMs: 250 })
-      await waitFor(session, syncIdle, 'the first sync', 60_000)
+      await waitFor(session, SYNC_IDLE, 'the first sync', 60_000)
 
       await app.web.pause()
       await session.navigate('talvo://localhost/finance')

@@ -5,7 +5,7 @@ import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { test } from 'node:test'
 import { createClient } from '@supabase/supabase-js'
-import { signInThroughForm, waitFor } from '../support/desktop-page.ts'
+import { signInAndSync, waitFor } from '../support/desktop-page.ts'
 import { newSession } from '../support/webdriver.ts'
 import { demoSchoolDesktop } from '../support/demo-desktop.ts'
 
@@ -38,14 +38,7 @@ test('an administrator sees the class rank offline, the same as the backend give
 
   const session = await newSession(app.driver, app.home.launcher)
   try {
-    await signInThroughForm(session, admin.email, admin.password)
-    await waitFor(session, "return location.pathname === '/dashboard'", 'the dashboard', 60_000)
-    await waitFor(
-      session,
-      "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)",
-      'the first sync',
-      60_000,
-    )
+    await signInAndSync(session, admin.email, admin.password)
     await app.web.pause()
     await session.navigate(`talvo://localhost/report-cards/${row!.student}`)
     const suffix = ['th', 'st', 'nd', 'rd'][rank % 100 >= 11 && rank % 100 <= 13 ? 0 : rank % 10] ?? 'th'

@@ -7,7 +7,7 @@ import { join } from 'node:path'
 import { DatabaseSync } from 'node:sqlite'
 import { test } from 'node:test'
 import { createClient } from '@supabase/supabase-js'
-import { atPath, hasText, signInThroughForm, waitFor } from '../support/desktop-page.ts'
+import { atPath, hasText, signInThroughForm, SYNC_IDLE, waitFor } from '../support/desktop-page.ts'
 import { inPage, startDataLayer } from '../support/host-data-layer.ts'
 import { newSession } from '../support/webdriver.ts'
 import type { LocalBackend, SchoolAdmin } from '../../client/data/testing/local-backend.ts'
@@ -53,9 +53,7 @@ test('each conflict card names the student, the class and the day', { timeout: 3
   try {
     await signInThroughForm(session, admin.email, admin.password)
     await atPath(session, '/dashboard', 60_000)
-    const syncIdle =
-      "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)"
-    await waitFor(session, syncIdle, 'the first sync', 60_000)
+    await waitFor(session, SYNC_IDLE, 'the first sync', 60_000)
 
     // The other device saves the register online; this one, offline, takes the same register.
     const backend = { url: app.web.url, anonKey: app.web.anonKey } as LocalBackend

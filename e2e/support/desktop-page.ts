@@ -60,6 +60,17 @@ export async function signInThroughForm(session: Session, email: string, passwor
   await clickButton(session, 'Sign In')
 }
 
+/** True once no sync runs: the sync button is enabled again. */
+export const SYNC_IDLE =
+  "return !![...document.querySelectorAll('button')].find((b) => b.innerText.trim() === 'Sync' && !b.disabled)"
+
+/** Signs in on the form, then waits for the dashboard and the end of the account's first sync. */
+export async function signInAndSync(session: Session, email: string, password: string) {
+  await signInThroughForm(session, email, password)
+  await atPath(session, '/dashboard', 60_000)
+  await waitFor(session, SYNC_IDLE, 'the first sync', 60_000)
+}
+
 /** The signed-in account's local mirror database in the host's configuration folder. */
 export function mirrorFile(home: DesktopHome): string {
   const folder = join(home.folder, 'config', 'org.talvo.lumenfold')
