@@ -4,13 +4,11 @@
 // under another class.
 import { after, before, describe, it } from 'node:test'
 import assert from 'node:assert/strict'
-import { join } from 'node:path'
-import { DatabaseSync } from 'node:sqlite'
 import { createClient, type SupabaseClient } from '@supabase/supabase-js'
 import type { Browser, Page } from 'playwright-core'
 import { launchChromium, signInOnPage } from '../support/chromium.ts'
 import { detailFigures, SHOWN_FIGURES, type DetailFigures } from '../support/detail-figures.ts'
-import { startWebDeployment, type WebDeployment } from '../support/web-deployment.ts'
+import { startWebDeployment, type WebDeployment, storedRows } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-6143'
 
@@ -20,7 +18,6 @@ describe('detail pages count their own figures, in Chromium', { timeout: 600_000
   let page: Page
   let db: SupabaseClient
   let expected: DetailFigures
-  let stored: <T>(sql: string, ...values: string[]) => T[]
 
   const shown = () => page.evaluate<Record<string, string>>(`(() => { ${SHOWN_FIGURES} })()`)
   /** Waits until the page's cards hold `figures`; fails with what they held instead. */
@@ -42,14 +39,6 @@ describe('detail pages count their own figures, in Chromium', { timeout: 600_000
   before(async () => {
     web = await startWebDeployment({ demoPassword: DEMO_PASSWORD })
     expected = detailFigures(web.dataDir)
-    stored = <T>(sql: string, ...values: string[]) => {
-      const file = new DatabaseSync(join(web.dataDir, 'talvo.db'), { readOnly: true })
-      try {
-        return file.prepare(sql).all(...values) as T[]
-      } finally {
-        file.close()
-      }
-    }
     const admin = web.demoAccounts.find((account) => account.role === 'admin')!
     db = createClient(web.url, web.anonKey, { auth: { persistSession: false } })
     assert.equal((await db.auth.signInWithPassword({ email: admin.email, password: DEMO_PASSWORD })).error, null)
@@ -85,7 +74,8 @@ describe('detail pages count their own figures, in Chromium', { timeout: 600_000
   })
 
   it("lists the school's students who are not in the class once the enrol picker opens", async () => {
-    const [outside] = stored<{ name: string }>(
+    const [outside] = storedRows<{ name: string }>(
+      web.dataDir,
       `SELECT first_name || ' ' || last_name AS name FROM students
        WHERE id NOT IN (SELECT student_id FROM enrollments WHERE class_id = ?) ORDER BY last_name, id LIMIT 1`,
       expected.classId,
@@ -99,7 +89,14 @@ describe('detail pages count their own figures, in Chromium', { timeout: 600_000
 
   it("shows a learner's mark recorded under another class in the class's marks tab", async () => {
     // The tab opens on the class's first subject by name and the first assessment type.
-    const [mark] = stored<{ school_id: string; student_id: string; name: string; other: string; subject_id: string }>(
+    const [mark] = storedRows<{
+      school_id: string
+      student_id: string
+      name: string
+      other: string
+      subject_id: string
+    }>(
+      web.dataDir,
       `SELECT e.school_id, e.student_id, s.first_name || ' ' || s.last_name AS name,
          (SELECT id FROM classes WHERE id <> e.class_id ORDER BY name LIMIT 1) AS other,
          (SELECT cs.subject_id FROM class_subjects cs JOIN subjects j ON j.id = cs.subject_id
@@ -107,7 +104,8 @@ describe('detail pages count their own figures, in Chromium', { timeout: 600_000
        FROM enrollments e JOIN students s ON s.id = e.student_id WHERE e.class_id = ? ORDER BY s.id LIMIT 1`,
       expected.classId,
     )
-    const [setup] = stored<{ term_id: string; type_id: string }>(
+    const [setup] = storedRows<{ term_id: string; type_id: string }>(
+      web.dataDir,
       `SELECT (SELECT id FROM terms WHERE is_current = 1) AS term_id,
          (SELECT id FROM assessment_types ORDER BY created_at, id LIMIT 1) AS type_id`,
     )

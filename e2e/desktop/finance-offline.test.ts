@@ -10,6 +10,7 @@ import { waitUntil } from '../support/wait.ts'
 import { clickButton, hasText, signInThroughForm, SYNC_IDLE, typeInto, waitFor } from '../support/desktop-page.ts'
 import { newSession, type Session } from '../support/webdriver.ts'
 import { demoSchoolDesktop } from '../support/demo-desktop.ts'
+import { storedRows } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-6113'
 
@@ -43,14 +44,8 @@ async function click(session: Session, xpath: string) {
 
 const byText = (tag: string, text: string) => `//${tag}[normalize-space()=${JSON.stringify(text)}]`
 
-function backendRow(sql: string, ...values: string[]) {
-  const db = new DatabaseSync(join(app.web.dataDir, 'talvo.db'), { readOnly: true })
-  try {
-    return db.prepare(sql).get(...values) as Record<string, unknown> | undefined
-  } finally {
-    db.close()
-  }
-}
+const backendRow = (sql: string, ...values: string[]) =>
+  storedRows<Record<string, unknown>>(app.web.dataDir, sql, ...values)[0]
 
 function lastFullSync(): string | undefined {
   const folder = join(app.home.folder, 'config', 'org.talvo.lumenfold')

@@ -1,25 +1,18 @@
 // The administrator's home inside the real desktop host with the backend stopped: its
 // counts and figures come from the mirror and match what the backend holds.
 import assert from 'node:assert/strict'
-import { join } from 'node:path'
-import { DatabaseSync } from 'node:sqlite'
 import { test } from 'node:test'
 import { hasText, signInAndSync, waitFor } from '../support/desktop-page.ts'
 import { newSession } from '../support/webdriver.ts'
 import { demoSchoolDesktop } from '../support/demo-desktop.ts'
+import { storedRows } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-7342'
 
 const app = demoSchoolDesktop(DEMO_PASSWORD)
 
-function backendCount(table: string): number {
-  const db = new DatabaseSync(join(app.web.dataDir, 'talvo.db'), { readOnly: true })
-  try {
-    return Number((db.prepare(`SELECT count(*) AS n FROM ${table}`).get() as { n: number }).n)
-  } finally {
-    db.close()
-  }
-}
+const backendCount = (table: string) =>
+  Number(storedRows<{ n: number }>(app.web.dataDir, `SELECT count(*) AS n FROM ${table}`)[0]!.n)
 
 test(
   "the administrator's home shows the mirrored figures while the backend is stopped",

@@ -9,6 +9,7 @@ import { test } from 'node:test'
 import { atPath, hasText, mirrorCount, signInThroughForm, typeInto, waitFor } from '../support/desktop-page.ts'
 import { newSession, type Session } from '../support/webdriver.ts'
 import { demoSchoolDesktop } from '../support/demo-desktop.ts'
+import { storedRows } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-5126'
 const SYNC_STATUS = "document.querySelector('[data-sync-status]')?.getAttribute('data-sync-status')"
@@ -17,14 +18,7 @@ let session: Session | undefined
 
 const app = demoSchoolDesktop(DEMO_PASSWORD, { cleanUp: async () => session?.close() })
 
-function backendRow<T>(sql: string): T {
-  const db = new DatabaseSync(join(app.web.dataDir, 'talvo.db'), { readOnly: true })
-  try {
-    return db.prepare(sql).get() as T
-  } finally {
-    db.close()
-  }
-}
+const backendRow = <T>(sql: string): T => storedRows<T>(app.web.dataDir, sql)[0]!
 
 const school = () => backendRow<{ name: string; updated_at: string }>('SELECT name, updated_at FROM schools LIMIT 1')
 const studentCount = () => backendRow<{ n: number }>('SELECT count(*) AS n FROM students').n

@@ -2,26 +2,19 @@
 // the dialog and one imported from a file show at once from the mirror, and both reach the
 // backend at the next sync once it is back. The invite sign-up pages say they need the web app.
 import assert from 'node:assert/strict'
-import { join } from 'node:path'
-import { DatabaseSync } from 'node:sqlite'
 import { test } from 'node:test'
 import { waitForValue } from '../support/wait.ts'
 import { atPath, clickButton, hasText, signInThroughForm, typeInto, waitFor } from '../support/desktop-page.ts'
 import { newSession } from '../support/webdriver.ts'
 import { demoSchoolDesktop } from '../support/demo-desktop.ts'
+import { storedRows } from '../support/web-deployment.ts'
 
 const app = demoSchoolDesktop('demo-pass-6142')
 
-function backendStudents(): string[] {
-  const db = new DatabaseSync(join(app.web.dataDir, 'talvo.db'), { readOnly: true })
-  try {
-    return (db.prepare("SELECT first_name || ' ' || last_name AS name FROM students").all() as { name: string }[]).map(
-      (r) => r.name,
-    )
-  } finally {
-    db.close()
-  }
-}
+const backendStudents = () =>
+  storedRows<{ name: string }>(app.web.dataDir, "SELECT first_name || ' ' || last_name AS name FROM students").map(
+    (r) => r.name,
+  )
 
 test(
   'a student added and one imported while the backend is stopped reach it at the next sync',

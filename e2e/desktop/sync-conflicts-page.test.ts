@@ -3,8 +3,6 @@
 // device saves a register online, this one takes the same register while the backend is down, and
 // the app's own first sync after a reload logs and shows the conflicts.
 import assert from 'node:assert/strict'
-import { join } from 'node:path'
-import { DatabaseSync } from 'node:sqlite'
 import { test } from 'node:test'
 import { createClient } from '@supabase/supabase-js'
 import { atPath, hasText, signInThroughForm, SYNC_IDLE, waitFor } from '../support/desktop-page.ts'
@@ -12,6 +10,7 @@ import { inPage, startDataLayer } from '../support/host-data-layer.ts'
 import { newSession } from '../support/webdriver.ts'
 import type { LocalBackend, SchoolAdmin } from '../../client/data/testing/local-backend.ts'
 import { demoSchoolDesktop } from '../support/demo-desktop.ts'
+import { storedRows } from '../support/web-deployment.ts'
 
 const DEMO_PASSWORD = 'demo-pass-2707'
 const DAY = '2025-01-06'
@@ -19,14 +18,8 @@ const REGISTER_KEY = 'student_id,class_id,date'
 
 const app = demoSchoolDesktop(DEMO_PASSWORD)
 
-function backendRows(sql: string, ...values: string[]) {
-  const db = new DatabaseSync(join(app.web.dataDir, 'talvo.db'), { readOnly: true })
-  try {
-    return db.prepare(sql).all(...values) as Record<string, string>[]
-  } finally {
-    db.close()
-  }
-}
+const backendRows = (sql: string, ...values: string[]) =>
+  storedRows<Record<string, string>>(app.web.dataDir, sql, ...values)
 
 test('each conflict card names the student, the class and the day', { timeout: 300_000 }, async () => {
   const admin = app.web.demoAccounts.find((account) => account.role === 'admin')!

@@ -7,6 +7,7 @@ import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises'
 import { createServer, type AddressInfo } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
+import { DatabaseSync, type SQLInputValue } from 'node:sqlite'
 import { promisify } from 'node:util'
 import { backendBinary, spawnBackend } from './backend-process.ts'
 import { clientBuildFor } from './builds.ts'
@@ -154,5 +155,15 @@ export async function startWebDeployment(options: DeploymentOptions = {}): Promi
       const { stdout } = await run(backendBinary, [...extra, '--data', dataDir, '--listen', listen])
       return stdout
     },
+  }
+}
+
+/** The rows a query gives over the backend's own database file, opened read-only for the query. */
+export function storedRows<T>(dataDir: string, sql: string, ...values: SQLInputValue[]): T[] {
+  const db = new DatabaseSync(join(dataDir, 'talvo.db'), { readOnly: true })
+  try {
+    return db.prepare(sql).all(...values) as T[]
+  } finally {
+    db.close()
   }
 }
