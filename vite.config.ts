@@ -18,29 +18,19 @@ export default defineConfig(({ mode }) => {
         build: {
           outDir: 'client/dist',
           emptyOutDir: true,
-          // Code that more than one page uses goes into shared files, libraries apart from our own,
-          // grouped by the pages that use it and merged up to about 200 KB, instead of one small file
-          // per module: a first visit asked for about 75 files before its data. The shared files run
-          // their modules in source order, as the separate files did.
+          // Code that more than one page uses goes into two shared files, the libraries and our own, instead
+          // of one small file per module: a first visit asked for about 75 files before its data. Two files
+          // whose modules import only downward (our code uses the libraries, never the reverse) can never
+          // import each other in a cycle, so every file runs after the files it imports and the modules
+          // need no wrapping to keep their source order; splitting them further by the pages that use
+          // them let merged files import each other, which forced every module into a wrapper that
+          // slowed the desktop app's start-up.
           rolldownOptions: {
             output: {
-              strictExecutionOrder: true,
               codeSplitting: {
                 groups: [
-                  {
-                    name: 'libraries',
-                    test: /node_modules/,
-                    minShareCount: 2,
-                    entriesAware: true,
-                    entriesAwareMergeThreshold: 200_000,
-                  },
-                  {
-                    name: 'shared',
-                    test: /[\\/]client[\\/]/,
-                    minShareCount: 2,
-                    entriesAware: true,
-                    entriesAwareMergeThreshold: 200_000,
-                  },
+                  { name: 'libraries', test: /node_modules/, minShareCount: 2 },
+                  { name: 'shared', test: /[\\/]client[\\/]/, minShareCount: 2 },
                 ],
               },
             },
