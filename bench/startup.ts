@@ -1,6 +1,8 @@
 // Cold start and memory of the desktop host against Chromium's app window on the same client build,
 // both on one X display: the time from launch to the painted sign-in page with a fresh profile and
-// with the profile kept, and the memory (PSS) of each program's process tree on that page. Not a test.
+// with the profile kept, split where the page's navigation starts (before it: the program and its web
+// processes starting; after it: loading and running the page until its first contentful paint), and
+// the memory (PSS) of each program's process tree on that page. Not a test.
 //   node bench/startup.ts            (TALVO_BENCH_RUNS=1 for one run each)
 import { mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
@@ -23,6 +25,20 @@ const PAINTED = `const done = arguments[arguments.length - 1];
     : setTimeout(check, 10);
   check();`
 
+// When the page's navigation started (milliseconds since the epoch, as Date.now()) and its first
+// contentful paint, read from the page once it is painted.
+const PHASES = `const paint = performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint');
+  return JSON.stringify({ origin: performance.timeOrigin, paint: paint ? paint.startTime : 0 })`
+type Phases = { origin: number; paint: number }
+type Timings = { fresh: number[]; kept: number[]; navigation: number[]; paint: number[]; memory: number[] }
+const timings = (): Timings => ({ fresh: [], kept: [], navigation: [], paint: [], memory: [] })
+
+// Both phases of a fresh start, launched at `launched` (Date.now()).
+function notePhases(into: Timings, launched: number, phases: Phases): void {
+  into.navigation.push(phases.origin - launched)
+  if (phases.paint > 0) into.paint.push(phases.paint)
+}
+
 const settle = () => new Promise((done) => setTimeout(done, 2000))
 
 const display = await startXvfb()
@@ -30,8 +46,8 @@ const site = await startStaticSite()
 site.serve(dist)
 const driver = { current: null as Awaited<ReturnType<typeof startWebKitWebDriver>> | null }
 try {
-  const host = { fresh: [] as number[], kept: [] as number[], memory: [] as number[] }
-  const browser = { fresh: [] as number[], kept: [] as number[], memory: [] as number[] }
+  const host = timings()
+  const browser = timings()
 
   for (let run = 0; run < runs; run += 1) {
     // The desktop host, started by WebKitWebDriver through a launcher that notes its process id.
@@ -44,10 +60,12 @@ try {
     )
     try {
       for (const kind of ['fresh', 'kept'] as const) {
+        const launched = Date.now()
         const start = performance.now()
         const session = await newSession(driver.current, home.launcher)
         await session.executeAsync(PAINTED)
         host[kind].push(performance.now() - start)
+        if (kind === 'fresh') notePhases(host, launched, JSON.parse(await session.execute<string>(PHASES)) as Phases)
         if (kind === 'kept') {
           await settle()
           host.memory.push(await pssMiB(Number(await readFile(pidFile, 'utf8'))))
@@ -65,6 +83,7 @@ try {
     const profile = await mkdtemp(join(tmpdir(), 'talvo-chromium-'))
     try {
       for (const kind of ['fresh', 'kept'] as const) {
+        const launched = Date.now()
         const start = performance.now()
         const context = await chromium.launchPersistentContext(profile, {
           executablePath: '/usr/bin/chromium',
@@ -85,6 +104,9 @@ try {
         )
         await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))))
         browser[kind].push(performance.now() - start)
+        if (kind === 'fresh') {
+          notePhases(browser, launched, JSON.parse(await page.evaluate<string>(`(() => { ${PHASES} })()`)) as Phases)
+        }
         if (kind === 'kept') {
           await settle()
           const cmdlines = await readdir('/proc')
@@ -115,6 +137,18 @@ try {
     value: median(host.kept),
     unit: 'ms',
     reference: chromiumRef(browser.kept),
+  })
+  report({
+    measure: 'fresh start: launch to the navigation start of the page',
+    value: median(host.navigation),
+    unit: 'ms',
+    reference: chromiumRef(browser.navigation),
+  })
+  report({
+    measure: 'fresh start: navigation start to first contentful paint',
+    value: median(host.paint),
+    unit: 'ms',
+    reference: chromiumRef(browser.paint),
   })
   report({
     measure: 'memory on the sign-in page (PSS of the process tree)',

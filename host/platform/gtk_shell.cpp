@@ -15,6 +15,7 @@
 #include "missing_runtime.hpp"
 #include "page_cookies.hpp"
 #include "platform/bridge_connection.hpp"
+#include "platform/gobject_ptr.hpp"
 #include "platform/main_window.hpp"
 #include "platform/page_scripts.hpp"
 #include "platform/web_context.hpp"
@@ -56,14 +57,15 @@ std::optional<std::string> environment(const std::string& name) {
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-// Without a GPU the page is drawn without compositing, which spares the software shader
-// compiling of every fresh start. Set before the page's first paint: the window has only asked
-// for its page so far.
-void choose_rendering(WebKitWebView* view) {
-    if (software_rendering(environment)) {
-        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
-                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+// The web view's settings. Without a GPU the page is drawn without compositing, which spares the
+// software shader compiling of every fresh start; the view is made with them, so its first page
+// never starts the composited path.
+GObjectPtr<WebKitSettings> view_settings(bool software) {
+    auto settings = adopt(webkit_settings_new());
+    if (software) {
+        webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     }
+    return settings;
 }
 
 }  // namespace
@@ -73,7 +75,15 @@ void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHoo
     // starts the software OpenGL driver while opening the display, which held back the start of the
     // web processes by a third of a second and more. Set before the display opens; a value the user
     // set is kept.
-    if (software_rendering(environment)) g_setenv("GDK_GL", "disable", FALSE);
+    //
+    // Nor does the web view hand its frames over as DMA-BUF buffers: without a GPU that renderer
+    // brings nothing, and setting it up started a software OpenGL display in this process while the
+    // web context was made, which held back the first page by about a tenth of a second.
+    const bool software = software_rendering(environment);
+    if (software) {
+        g_setenv("GDK_GL", "disable", FALSE);
+        g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+    }
     if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
     const AppFolders folders = app_folders(context.settings.identifier);
     // With a GPU, compiled shaders stay in the application's cache folder so later starts reuse
@@ -92,6 +102,7 @@ void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHoo
     WebContext web(context, folders);
     PageCookies cookies(folders.data / "page-cookies.json", g_get_real_time() / 1000);
     PageScripts scripts(cookies);
+    const auto settings = view_settings(software);
     BridgeConnection bridge_connection(
         bridge, scripts.content_manager(),
         context.settings.windows.empty() ? "main" : context.settings.windows.front().label);
@@ -109,9 +120,8 @@ void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHoo
             }
             if (context.settings.windows.empty()) throw std::runtime_error("no window is configured");
             window = std::make_unique<MainWindow>(context.settings.windows.front(), context.default_icon, web.get(),
-                                                  scripts.content_manager(), web.automation_allowed(),
+                                                  settings.get(), scripts.content_manager(), web.automation_allowed(),
                                                   [] { gtk_main_quit(); });
-            choose_rendering(window->web_view());
             bridge_connection.attach(window->widget(), window->web_view());
             setup();
         } catch (const std::exception& e) {

@@ -9,7 +9,8 @@
 namespace talvo::platform {
 
 MainWindow::MainWindow(const WindowSettings& settings, const Icon& icon, WebKitWebContext* context,
-                       WebKitUserContentManager* content, bool automated, std::function<void()> on_closed)
+                       WebKitSettings* view_settings, WebKitUserContentManager* content, bool automated,
+                       std::function<void()> on_closed)
     : on_closed_(std::move(on_closed)) {
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), settings.title.c_str());
@@ -27,8 +28,9 @@ MainWindow::MainWindow(const WindowSettings& settings, const Icon& icon, WebKitW
                                        icon.width, icon.height, icon.width * 4, nullptr, nullptr));
     gtk_window_set_icon(GTK_WINDOW(window_), pixels.get());
 
-    web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                             content, "is-controlled-by-automation", automated, nullptr));
+    web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", view_settings,
+                                             "user-content-manager", content, "is-controlled-by-automation", automated,
+                                             nullptr));
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
     g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
     // Asked by automation ending its session; pages cannot close a window they did not open.

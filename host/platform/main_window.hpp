@@ -13,7 +13,8 @@ class MainWindow {
 public:
     // Opens the window at the private origin's root; `on_closed` runs once it is closed.
     MainWindow(const WindowSettings& settings, const Icon& icon, WebKitWebContext* context,
-               WebKitUserContentManager* content, bool automated, std::function<void()> on_closed);
+               WebKitSettings* view_settings, WebKitUserContentManager* content, bool automated,
+               std::function<void()> on_closed);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
