@@ -44,9 +44,12 @@ export function useFeeStructure(schoolId: string | null) {
   const bill = async (item: FeeItemRow) => {
     if (!schoolId) return
     setBillingId(item.id)
+    // A second click while the item bills (a double click) leaves the button to the run under way.
+    let ownsButton = true
     try {
       const outcome = await billFeeItem(item, schoolId, currentTerm ? currentTerm.id : null)
-      if (outcome.kind === 'no-term') toast.error(t('app.fees.structure.noTerm'))
+      if (outcome.kind === 'busy') ownsButton = false
+      else if (outcome.kind === 'no-term') toast.error(t('app.fees.structure.noTerm'))
       else if (outcome.kind === 'unbillable-amount') toast.error(t('app.fees.structure.unbillableAmount'))
       else if (outcome.kind === 'no-targets') toast.info(t('app.fees.structure.noStudentsToBill'))
       else if (outcome.kind === 'billed') {
@@ -60,7 +63,7 @@ export function useFeeStructure(schoolId: string | null) {
     } catch (error) {
       toast.error(errorText(error, t('app.fees.structure.billError')))
     } finally {
-      setBillingId(null)
+      if (ownsButton) setBillingId(null)
     }
   }
 
