@@ -4,10 +4,10 @@
 // backend's read order empty values alike: last ascending, first descending.
 import { useInfiniteQuery } from '@tanstack/react-query'
 import { untypedBackend } from '../../core/backend/backend-client'
-import { embedLocal } from '../store/embed-local'
+import { embedLocal, fieldsWithKeys } from '../store/embed-local'
 import { localSelect } from '../store/local-store'
 import type { MirroredTable } from '../store/mirror-schema'
-import { assertFieldName, fieldExpression } from '../store/mirror-query'
+import { assertFieldName, fieldExpression, recordExpression } from '../store/mirror-query'
 import type { DataRecord, QueryOrder } from '../store/mirror-query'
 import type { SqlValue } from '../store/sql'
 import type { DefinedQuery } from '../queries/define-query'
@@ -24,6 +24,7 @@ export function mirrorPageStatement(
   order: QueryOrder,
   after: DataRecord | null,
   size: number,
+  fields?: readonly string[],
 ): { statement: string; values: SqlValue[] } {
   assertFieldName(order.column)
   const ascending = order.ascending ?? true
@@ -48,7 +49,7 @@ export function mirrorPageStatement(
   // The service binds every number as a real, which a limit refuses: the size is written in.
   const limit = Math.max(1, Math.floor(size))
   return {
-    statement: `SELECT data FROM ${table} ${where} ORDER BY ${field} IS NULL ${direction}, ${field} ${direction}, id ASC LIMIT ${limit}`,
+    statement: `SELECT ${recordExpression(fields)} AS data FROM ${table} ${where} ORDER BY ${field} IS NULL ${direction}, ${field} ${direction}, id ASC LIMIT ${limit}`,
     values,
   }
 }
@@ -63,7 +64,9 @@ export async function readDefinedPage<K extends TableName, R>(
   if (!order) throw new Error(`A paged read of ${query.kind} needs an order`)
   if (tableQueryRoad(query.kind, query.select, query.embeds) === 'local') {
     const table = query.kind as MirroredTable
-    const { statement, values } = mirrorPageStatement(table, order, after, size)
+    // The next page starts from the last row's order value and id.
+    const fields = fieldsWithKeys(query.columns && [...query.columns, order.column, 'id'], query.embeds)
+    const { statement, values } = mirrorPageStatement(table, order, after, size, fields)
     const rows = await localSelect<{ data: string }>([table], statement, values)
     const records = rows.map((row) => JSON.parse(row.data) as DataRecord)
     return (query.embeds ? await embedLocal(records, query.embeds) : records) as R[]

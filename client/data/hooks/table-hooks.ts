@@ -3,7 +3,7 @@ import type { QueryKey, UseQueryResult } from '@tanstack/react-query'
 import { useMemo } from 'react'
 import { untypedBackend } from '../../core/backend/backend-client'
 import { isDesktop } from '../store/desktop'
-import { embedLocal } from '../store/embed-local'
+import { embedLocal, fieldsWithKeys } from '../store/embed-local'
 import type { EmbedSpec } from '../store/embed-local'
 import { localAggregate, localQuery, localQueryIn } from '../store/local-store'
 import type { MirroredTable } from '../store/mirror-schema'
@@ -72,6 +72,8 @@ export interface ReadOptions {
 /** A whole read: the call's options with the definition's select list and mirror embeds. */
 export interface TableQueryOptions extends ReadOptions {
   select?: string
+  /** The table's own columns of the select list, for the mirror's read; every column when absent. */
+  columns?: readonly string[]
   embeds?: EmbedSpec[]
 }
 
@@ -122,7 +124,11 @@ async function readRemoteById<T>(
 async function readTable<T>(kind: TableName, options: TableQueryOptions): Promise<T[]> {
   const select = options.select ?? '*'
   if (tableQueryRoad(kind, select, options.embeds) === 'local') {
-    const records = await localQuery(kind as MirroredTable, { eq: options.eq, order: options.order })
+    const records = await localQuery(kind as MirroredTable, {
+      eq: options.eq,
+      order: options.order,
+      fields: fieldsWithKeys(options.columns, options.embeds),
+    })
     // The mirror holds the backend's rows as they were pulled: the catalogue's row type describes them.
     return (options.embeds ? await embedLocal(records, options.embeds) : records) as T[]
   }
@@ -148,7 +154,13 @@ async function readTable<T>(kind: TableName, options: TableQueryOptions): Promis
 }
 
 function readOf<K extends TableName, R>(query: DefinedQuery<K, R>, options: ReadOptions): TableQueryOptions {
-  return { ...options, order: options.order ?? query.order, select: query.select, embeds: query.embeds }
+  return {
+    ...options,
+    order: options.order ?? query.order,
+    select: query.select,
+    columns: query.columns,
+    embeds: query.embeds,
+  }
 }
 
 /** A defined read outside a hook, on the same road as the hooks take. */
@@ -210,7 +222,14 @@ async function readTableIn<K extends TableName, R>(
   outside?: OutsideFilter,
 ): Promise<R[]> {
   if (tableQueryRoad(query.kind, query.select, query.embeds) === 'local') {
-    let records = await localQueryIn(query.kind as MirroredTable, column, [...values])
+    // The rows another read brings are left out here, so the column telling them apart comes along.
+    const columns = query.columns && outside ? [...query.columns, outside.column] : query.columns
+    let records = await localQueryIn(
+      query.kind as MirroredTable,
+      column,
+      [...values],
+      fieldsWithKeys(columns, query.embeds),
+    )
     if (outside) records = records.filter((record) => record[outside.column] !== outside.value)
     return (query.embeds ? await embedLocal(records, query.embeds) : records) as R[]
   }

@@ -45,6 +45,8 @@ export interface DefinedQuery<K extends TableName, R> {
   readonly kind: K
   /** The backend's select list. */
   readonly select: string
+  /** The table's own columns in it; all of them when absent. */
+  readonly columns: readonly string[] | undefined
   /** The mirror's reading of the same related records; absent when there are none. */
   readonly embeds: EmbedSpec[] | undefined
   readonly order: QueryOrder | undefined
@@ -104,6 +106,7 @@ export function defineQuery<
   return {
     kind,
     select: selectList(columns, embeds),
+    columns,
     embeds: embeds ? embedSpecs(embeds) : undefined,
     order: definition.order,
   }

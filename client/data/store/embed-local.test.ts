@@ -93,6 +93,24 @@ describe('embedLocal', () => {
       ],
     )
     expect(projected?.classes).toEqual({ name: 'Form 1' })
+
+    // The related records are read with their named fields only, yet the key a nested embed follows comes along.
+    const [nested] = await embedLocal(
+      [{ id: 'e1', class_id: 'c1' }],
+      [
+        {
+          key: 'classes',
+          table: 'classes',
+          cardinality: 'one',
+          localKey: 'class_id',
+          select: ['name', 'teachers'],
+          embeds: [
+            { key: 'teachers', table: 'teachers', cardinality: 'one', localKey: 'teacher_id', select: ['full_name'] },
+          ],
+        },
+      ],
+    )
+    expect(nested?.classes).toEqual({ name: 'Form 1', teachers: { full_name: 'Ada' } })
   })
 
   it('gives each of several records its own related records, read once for the whole list', async () => {

@@ -32,13 +32,37 @@ function distinctKeys(records: DataRecord[], field: string): string[] {
   return [...keys]
 }
 
+/**
+ * The fields a mirror read must bring for records of the given columns to have their related records
+ * attached: the columns, and the keys the attaching follows. Whole records when no columns are named.
+ */
+export function fieldsWithKeys(
+  columns: readonly string[] | undefined,
+  specs: readonly EmbedSpec[] | undefined,
+): string[] | undefined {
+  if (!columns) return undefined
+  const fields = new Set(columns)
+  for (const spec of specs ?? []) fields.add(spec.cardinality === 'one' ? (spec.localKey ?? '') : 'id')
+  fields.delete('')
+  return [...fields]
+}
+
 /** The related records of every given record for one spec, nested embeds attached and projected. */
 async function relatedOf(records: DataRecord[], spec: EmbedSpec): Promise<DataRecord[]> {
   const [field, keys] =
     spec.cardinality === 'one'
       ? ['id', distinctKeys(records, spec.localKey ?? '')]
       : [spec.foreignKey ?? '', distinctKeys(records, 'id')]
-  const related = await localQueryIn(spec.table, field, keys)
+  // A spec's select list also names its nested members, which the records do not hold; the field
+  // the records are matched by comes along.
+  const nested = new Set((spec.embeds ?? []).map((inner) => inner.key))
+  const columns = spec.select?.filter((member) => !nested.has(member))
+  const related = await localQueryIn(
+    spec.table,
+    field,
+    keys,
+    fieldsWithKeys(columns && [...columns, field], spec.embeds),
+  )
   return spec.embeds ? embedLocal(related, spec.embeds) : related
 }
 

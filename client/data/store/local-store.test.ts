@@ -113,6 +113,45 @@ describe('localQuery ordering', () => {
   })
 })
 
+describe('reads of named fields', () => {
+  beforeEach(async () => {
+    await store.localUpsert('students', {
+      id: 's1',
+      first_name: 'Ana',
+      last_name: 'Mbarga',
+      address: { city: 'Yaoundé', lines: ['1 Rue'] },
+      is_boarder: true,
+      rank: 2.5,
+      notes: 'long text the list never shows',
+    })
+    await store.localUpsert('students', { id: 's2', first_name: 'Ben', last_name: 'Abena' })
+  })
+
+  it('brings only the named fields, with their JSON types, nested values whole and a missing one as null', async () => {
+    const rows = await store.localQuery('students', {
+      fields: ['id', 'first_name', 'address', 'is_boarder', 'rank'],
+      order: { column: 'last_name' },
+    })
+    expect(rows).toEqual([
+      { id: 's2', first_name: 'Ben', address: null, is_boarder: null, rank: null, last_name: 'Abena' },
+      {
+        id: 's1',
+        first_name: 'Ana',
+        address: { city: 'Yaoundé', lines: ['1 Rue'] },
+        is_boarder: true,
+        rank: 2.5,
+        last_name: 'Mbarga',
+      },
+    ])
+    const listed = await store.localQueryIn('students', 'id', ['s1'], ['first_name'])
+    expect(listed).toEqual([{ first_name: 'Ana' }])
+  })
+
+  it('refuses a field name that is not a plain identifier', async () => {
+    await expect(store.localQuery('students', { fields: ["id', data -> '$"] })).rejects.toThrow('Invalid field name')
+  })
+})
+
 describe('primary-key operations', () => {
   it('replaces a record whole, reads missing ids as null and deletes missing ids quietly', async () => {
     await store.localUpsert('classes', { id: 'c1', name: 'A', room: '1' })

@@ -6,7 +6,7 @@ import {
   mirrorTableStatement,
 } from './mirror-schema'
 import type { MirroredTable } from './mirror-schema'
-import { assertFieldName, buildFilterClause, fieldExpression, sortRecords } from './mirror-query'
+import { assertFieldName, buildFilterClause, fieldExpression, recordExpression, sortRecords } from './mirror-query'
 import type { DataRecord, FilterValue, LocalQueryOptions } from './mirror-query'
 import type { SqlDatabase, SqlOpener, SqlValue } from './sql'
 import { sessionUserId } from './session-user'
@@ -128,6 +128,7 @@ export async function localQueryIn<T extends DataRecord = DataRecord>(
   table: MirroredTable,
   field: string,
   values: string[],
+  fields?: readonly string[],
 ): Promise<T[]> {
   assertMirroredTable(table)
   if (values.length === 0) return []
@@ -136,7 +137,7 @@ export async function localQueryIn<T extends DataRecord = DataRecord>(
   await firstPull.arrived(table)
   const db = await getLocalDb()
   const rows = await db.select<{ data: string }>(
-    `SELECT data FROM ${table} WHERE ${column} IN (SELECT value FROM json_each(?))`,
+    `SELECT ${recordExpression(fields)} AS data FROM ${table} WHERE ${column} IN (SELECT value FROM json_each(?))`,
     [values],
   )
   return rows.map((row) => JSON.parse(row.data) as T)
@@ -159,7 +160,12 @@ export async function localQuery<T extends DataRecord = DataRecord>(
   const { clause, values } = buildFilterClause(options.eq)
   await firstPull.arrived(table)
   const db = await getLocalDb()
-  const rows = await db.select<{ data: string }>(`SELECT data FROM ${table} ${clause}`.trimEnd(), values)
+  // The records are put in order here, so the order's field comes along.
+  const fields = options.fields && options.order ? [...options.fields, options.order.column] : options.fields
+  const rows = await db.select<{ data: string }>(
+    `SELECT ${recordExpression(fields)} AS data FROM ${table} ${clause}`.trimEnd(),
+    values,
+  )
   const records = rows.map((row) => JSON.parse(row.data) as T)
   return options.order ? sortRecords(records, options.order) : records
 }

@@ -12,6 +12,8 @@ export type FilterValue = string | number | boolean | null | undefined
 export interface LocalQueryOptions {
   eq?: Record<string, FilterValue>
   order?: QueryOrder
+  /** The fields each record brings; the whole record when left out. */
+  fields?: readonly string[]
 }
 
 const FIELD_NAME = /^[A-Za-z_][A-Za-z0-9_]*$/
@@ -24,6 +26,21 @@ export function fieldExpression(field: string): string {
 /** Field names go into a JSON path inside the statement, so they must be plain identifiers. */
 export function assertFieldName(name: string): void {
   if (!FIELD_NAME.test(name)) throw new Error(`Invalid field name: ${name}`)
+}
+
+/**
+ * What a read takes of each stored record: the whole record, or an object of the named fields only
+ * (a field the record lacks reads as null, as the backend answers a listed column), so that a page
+ * showing a few fields of a large kind never carries every field across to the page.
+ */
+export function recordExpression(fields: readonly string[] | undefined): string {
+  if (!fields) return 'data'
+  const members = [...new Set(fields)].map((field) => {
+    assertFieldName(field)
+    // The -> operator keeps a nested object or list as JSON inside the new object.
+    return `'${field}', data -> '$.${field}'`
+  })
+  return `json_object(${members.join(', ')})`
 }
 
 /** The filter entries that take part in a read: empty values (null, undefined, "") drop out. */

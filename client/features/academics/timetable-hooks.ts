@@ -2,7 +2,7 @@ import { useMemo } from 'react'
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query'
 import { backendClient } from '../../core/backend/backend-client'
 import { isDesktop } from '../../data/store/desktop'
-import { embedLocal } from '../../data/store/embed-local'
+import { embedLocal, fieldsWithKeys } from '../../data/store/embed-local'
 import { localQuery } from '../../data/store/local-store'
 import { readOrderedPages, type OrderKey } from '../../data/hooks/paged-read'
 import { useDefinedQuery, useDefinedQueryIn } from '../../data/hooks/table-hooks'
@@ -16,7 +16,9 @@ const SLOT_ORDER: OrderKey[] = [{ column: 'day_of_week' }, { column: 'start_time
 
 async function readSlots(): Promise<TimetablePeriod[]> {
   if (isDesktop()) {
-    const rows = await embedLocal(await localQuery('timetable_slots'), timetablePeriods.embeds ?? [])
+    const { columns, embeds } = timetablePeriods
+    const slots = await localQuery('timetable_slots', { fields: fieldsWithKeys(columns, embeds) })
+    const rows = await embedLocal(slots, embeds ?? [])
     // The mirror holds the backend's rows as they were pulled, with the same related records embedded.
     return sortSlots(rows as TimetablePeriod[])
   }
