@@ -120,6 +120,37 @@ test('cookies and local storage that pages set persist across restarts', async (
   })
 })
 
+test('drawn without a GPU, the page knows it and draws its shadows without blur', async () => {
+  await withHost(async (session) => {
+    const drawn = await session.execute<{ paint: string | undefined; shadows: string[] }>(
+      `const shadows = ['shadow-sm', 'shadow-md', 'card-soft'].map((className) => {
+         const card = document.body.appendChild(document.createElement('div'));
+         card.className = className;
+         const shadow = getComputedStyle(card).boxShadow;
+         card.remove();
+         return shadow;
+       });
+       return { paint: document.documentElement.dataset.paint, shadows };`,
+    )
+    // Under the test's X server there is no GPU.
+    assert.equal(drawn.paint, 'software')
+    for (const shadow of drawn.shadows) {
+      // Each layer reads "<colour> <x> <y> <blur> [<spread>]"; the colour may hold spaces of its own.
+      const layers = shadow.split(/,(?![^(]*\))/).map((layer) =>
+        layer
+          .trim()
+          .match(/(-?[\d.]+px ?)+$/)?.[0]
+          .split(' '),
+      )
+      assert.ok(
+        layers.some((lengths) => lengths && lengths[1] !== '0px'),
+        `a visible shadow in ${shadow}`,
+      )
+      for (const lengths of layers) assert.equal(lengths?.[2], '0px', `no blur in ${shadow}`)
+    }
+  })
+})
+
 test('a failure to start ends the program with status 101 and a message on standard error', async () => {
   const env = { ...home.env, DISPLAY: '' }
   const child = spawn(desktopBinary, [], { env, stdio: ['ignore', 'ignore', 'pipe'] })

@@ -101,7 +101,7 @@ void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHoo
 
     WebContext web(context, folders);
     PageCookies cookies(folders.data / "page-cookies.json", g_get_real_time() / 1000);
-    PageScripts scripts(cookies);
+    PageScripts scripts(cookies, software);
     const auto settings = view_settings(software);
     BridgeConnection bridge_connection(
         bridge, scripts.content_manager(),

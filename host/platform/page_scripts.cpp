@@ -29,12 +29,23 @@ WebKitUserScript* top_frame_script(const std::string& source, const char* world)
                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, allow, nullptr);
 }
 
+// Drawn without a GPU, every blurred shadow is a blur of a layer of its own, painted on the page's
+// thread: a page of cards, fields and buttons took 200 ms and more a frame. The page's root says how
+// it is drawn so that its style sheet can draw such shadows crisp instead.
+constexpr const char* kSoftwarePaintingScript = "document.documentElement.dataset.paint = 'software';";
+
+void add_script(WebKitUserContentManager* manager, const std::string& source, const char* world) {
+    WebKitUserScript* script = top_frame_script(source, world);
+    webkit_user_content_manager_add_script(manager, script);
+    webkit_user_script_unref(script);
+}
+
 }  // namespace
 
-PageScripts::PageScripts(PageCookies& cookies) : cookies_(cookies), manager_(adopt(webkit_user_content_manager_new())) {
-    WebKitUserScript* relay = top_frame_script(kShellRelayScript, kShellWorld);
-    webkit_user_content_manager_add_script(manager_.get(), relay);
-    webkit_user_script_unref(relay);
+PageScripts::PageScripts(PageCookies& cookies, bool software_painting)
+    : cookies_(cookies), manager_(adopt(webkit_user_content_manager_new())) {
+    add_script(manager_.get(), kShellRelayScript, kShellWorld);
+    if (software_painting) add_script(manager_.get(), kSoftwarePaintingScript, nullptr);
 
     cookie_handler_ =
         g_signal_connect(manager_.get(), "script-message-received::talvoCookies", G_CALLBACK(on_cookie_jar), this);

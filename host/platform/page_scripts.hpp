@@ -15,7 +15,8 @@ inline constexpr const char* kShellWorld = "talvo-shell";
 
 class PageScripts {
 public:
-    explicit PageScripts(PageCookies& cookies);
+    // `software_painting`: the web view draws without a GPU (see rendering_policy.hpp).
+    PageScripts(PageCookies& cookies, bool software_painting);
     ~PageScripts();
     PageScripts(const PageScripts&) = delete;
     PageScripts& operator=(const PageScripts&) = delete;
