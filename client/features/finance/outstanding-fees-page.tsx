@@ -1,11 +1,9 @@
-import { useState } from 'react'
-import { Link } from '@tanstack/react-router'
+import { useDeferredValue, useMemo, useState } from 'react'
 import { Download } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 import { useCurrentTerm } from '../../data/hooks/core-queries'
 import { csvFileName, downloadText } from '../../data/values/csv'
 import { formatMoney } from '../../data/values/format'
-import { Badge } from '../../ui/badge'
 import { Button } from '../../ui/button'
 import { Card, CardContent, CardHeader, CardTitle } from '../../ui/card'
 import { HeroBand } from '../../ui/hero-band'
@@ -13,11 +11,15 @@ import { Input } from '../../ui/input'
 import { TableSkeleton } from '../../ui/skeletons'
 import { ReadFailed } from '../../ui/query-state'
 import { StatCard } from '../../ui/stat-card'
-import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../ui/table'
+import { DataTable } from '../../ui/data-table'
+import { useBalanceColumns } from './balance-columns'
+import type { OutstandingRow } from './fee-math'
 import { useOutstandingByTerm } from './finance-queries'
 import { ChoiceField } from '../../ui/form-field'
 import { balancesCsv, balancesEmptyKey, filterBalances, outstandingFigures } from './ledger-figures'
 import type { BalanceFilter } from './ledger-figures'
+
+const balanceKey = (row: OutstandingRow) => row.studentId
 
 const CARD_TITLES: Record<BalanceFilter, string> = {
   outstanding: 'app.fees.cardTitle.outstanding',
@@ -32,8 +34,11 @@ export function OutstandingFeesPage() {
   const { rows, read } = useOutstandingByTerm(term ? term.id : null)
   const [filter, setFilter] = useState<BalanceFilter>('outstanding')
   const [search, setSearch] = useState('')
-  const figures = outstandingFigures(rows)
-  const shown = filterBalances(rows, filter, search)
+  // The list follows the field when React has time, so typing stays quick on a school of thousands.
+  const query = useDeferredValue(search)
+  const figures = useMemo(() => outstandingFigures(rows), [rows])
+  const shown = useMemo(() => filterBalances(rows, filter, query), [rows, filter, query])
+  const columns = useBalanceColumns()
 
   const line = [
     term ? term.name : t('app.fees.setTermHint'),
@@ -126,42 +131,7 @@ export function OutstandingFeesPage() {
           ) : shown.length === 0 ? (
             <p className="py-8 text-center text-sm text-muted-foreground">{t(balancesEmptyKey(rows.length, filter))}</p>
           ) : (
-            <Table>
-              <TableHeader>
-                <TableRow>
-                  <TableHead>{t('app.fees.table.student')}</TableHead>
-                  <TableHead>{t('app.fees.table.level')}</TableHead>
-                  <TableHead className="text-right">{t('app.fees.table.billed')}</TableHead>
-                  <TableHead className="text-right">{t('app.fees.table.paid')}</TableHead>
-                  <TableHead className="text-right">{t('app.fees.table.outstanding')}</TableHead>
-                </TableRow>
-              </TableHeader>
-              <TableBody>
-                {shown.map((row) => (
-                  <TableRow key={row.studentId}>
-                    <TableCell>
-                      <Link
-                        to="/students/$studentId"
-                        params={{ studentId: row.studentId }}
-                        className="font-medium hover:underline"
-                      >
-                        {row.name}
-                      </Link>
-                    </TableCell>
-                    <TableCell>{row.grade ? <Badge variant="secondary">{row.grade}</Badge> : '—'}</TableCell>
-                    <TableCell className="text-right tabular-nums">{formatMoney(row.billed)}</TableCell>
-                    <TableCell className="text-right tabular-nums">{formatMoney(row.paid)}</TableCell>
-                    <TableCell className="text-right tabular-nums">
-                      {row.balance > 0 ? (
-                        formatMoney(row.balance)
-                      ) : (
-                        <span className="text-muted-foreground">{t('app.fees.settled')}</span>
-                      )}
-                    </TableCell>
-                  </TableRow>
-                ))}
-              </TableBody>
-            </Table>
+            <DataTable rows={shown} columns={columns} rowKey={balanceKey} rowHeight={53} />
           )}
         </CardContent>
       </Card>
