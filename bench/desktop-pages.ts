@@ -31,12 +31,19 @@ const BUILD_DIR = join(repoRoot, 'build/bench-desktop-pages')
 const run = promisify(execFile)
 const pause = (ms: number) => new Promise((done) => setTimeout(done, ms))
 
-// Opens the page as its link does and answers, once no skeleton has shown for 400 ms, the time
-// from the navigation to the first painted frame without one, and the longest time between two
-// frames till then: a page that shows its data and then freezes while it builds the rest is
-// timed as shown, but its freeze is seen.
+// Opens the page as its link does and answers, once the page's content has not changed and no
+// skeleton has shown for 400 ms, the time from the navigation to the first painted frame after its
+// last change, and the longest time between two frames till then: a page that shows its data and
+// then freezes while it builds the rest is timed as shown, but its freeze is seen. Charts drawing
+// themselves in are not changes of the data.
 const VISIT = `const [path, done] = [arguments[0], arguments[arguments.length - 1]];
   const since = performance.now();
+  let changed = since;
+  const observer = new MutationObserver((records) => {
+    const drawn = (record) => (record.target.nodeType === 1 ? record.target : record.target.parentElement)?.closest('svg');
+    if (!records.every(drawn)) changed = performance.now();
+  });
+  observer.observe(document.querySelector('main') ?? document.body, { childList: true, subtree: true, characterData: true });
   history.pushState({}, '', path);
   dispatchEvent(new PopStateEvent('popstate'));
   let ready = 0;
@@ -46,9 +53,11 @@ const VISIT = `const [path, done] = [arguments[0], arguments[arguments.length - 
     const now = performance.now();
     frozen = Math.max(frozen, now - last);
     last = now;
-    if (document.querySelector('[aria-busy="true"], .animate-pulse') || ready === 0) ready = now;
-    if (now - ready >= 400) done({ ms: ready - since, frozen });
-    else requestAnimationFrame(check);
+    if (document.querySelector('[aria-busy="true"], .animate-pulse') || ready <= changed) ready = now;
+    if (now - ready >= 400) {
+      observer.disconnect();
+      done({ ms: ready - since, frozen });
+    } else requestAnimationFrame(check);
   };
   requestAnimationFrame(check);`
 
