@@ -18,7 +18,7 @@ import { startDesktopRig, stopDesktopRig, type DesktopHome, type DesktopRig } fr
 import { atPath, clickButton, signInThroughForm } from '../e2e/support/desktop-page.ts'
 import { repoRoot, startWebDeployment } from '../e2e/support/web-deployment.ts'
 import { newSession, type Session } from '../e2e/support/webdriver.ts'
-import { cpuByProgram, cpuSeconds, findProcess, pssByProgram, pssMiB } from './process-tree.ts'
+import { cpuByProgram, cpuSeconds, findProcess, pssByProgram, pssMiB } from '../e2e/support/process-tree.ts'
 import { report } from './report.ts'
 
 const large = (process.env.TALVO_BENCH_SCHOOL ?? 'large') === 'large'

@@ -12,7 +12,7 @@ import { desktopBinary, makeDesktopHome, type DesktopHome } from '../e2e/support
 import { startStaticSite } from '../e2e/support/static-site.ts'
 import { newSession, startWebKitWebDriver } from '../e2e/support/webdriver.ts'
 import { startXvfb } from '../e2e/support/xvfb.ts'
-import { pssMiB } from './process-tree.ts'
+import { pssMiB } from '../e2e/support/process-tree.ts'
 import { median, report } from './report.ts'
 
 const runs = Number(process.env.TALVO_BENCH_RUNS ?? 3)

@@ -24,9 +24,11 @@ import {
   mirrorCount as countInMirror,
   mirrorFile as mirrorOf,
   signInThroughForm,
+  SYNC_IDLE,
   typeInto,
   waitFor,
 } from '../support/desktop-page.ts'
+import { findProcess, processesNamed } from '../support/process-tree.ts'
 import { newSession, type Driver } from '../support/webdriver.ts'
 import type { Display } from '../support/xvfb.ts'
 
@@ -234,3 +236,33 @@ test(
     }
   },
 )
+
+test('signing out opens the sign-in page in a new web process, where the next account signs in', async () => {
+  const account = (role: string) => web.demoAccounts.find((candidate) => candidate.role === role)!
+  const session = await newSession(driver, home.launcher)
+  try {
+    // The last run's session opens the app signed in; without one, sign in first.
+    const opened = await waitUntil(
+      () => session.execute<string | null>("return ['/dashboard', '/auth'].find((p) => location.pathname === p)"),
+      'the app to open',
+    )
+    if (opened === '/auth') await signInThroughForm(session, account('admin').email, account('admin').password)
+    await atPath(session, '/dashboard', 60_000)
+    const host = await findProcess(home.launcher)
+    const before = await processesNamed(host, 'WebKitWebProcess')
+    assert.equal(before.length, 1, 'one web process')
+
+    await clickButton(session, 'Sign out')
+    await waitFor(session, "return !!document.querySelector('#auth-email')", 'the sign-in form')
+    const after = await processesNamed(host, 'WebKitWebProcess')
+    assert.equal(after.length, 1, 'one web process')
+    assert.notEqual(after[0], before[0], 'the sign-in page runs in a new web process')
+
+    // The new process has the bridge: the teacher's sign-in fills a mirror of the teacher's own.
+    await signInThroughForm(session, account('teacher').email, account('teacher').password)
+    await atPath(session, '/dashboard', 60_000)
+    await waitFor(session, SYNC_IDLE, "the teacher's first sync", 60_000)
+  } finally {
+    await session.close()
+  }
+})

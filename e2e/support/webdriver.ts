@@ -77,17 +77,30 @@ export async function newSession(driver: Driver, binary: string, args: string[] 
     capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args } } },
   })
   const base = `${driver.url}/session/${created.sessionId}`
+  // The program has one window, whose web view it replaces when an account signs out (a new web
+  // process for the next one): a command that finds its view gone follows the window to the new one.
+  const inWindow = async <T>(method: string, path: string, body?: unknown): Promise<T> => {
+    try {
+      return await command<T>(method, `${base}${path}`, body)
+    } catch (error) {
+      if (!(error instanceof WebDriverError) || !error.message.includes('no such window')) throw error
+      const handles = await command<string[]>('GET', `${base}/window/handles`)
+      if (handles.length !== 1) throw error
+      await command('POST', `${base}/window`, { handle: handles[0] })
+      return command<T>(method, `${base}${path}`, body)
+    }
+  }
   return {
     id: created.sessionId,
-    title: () => command('GET', `${base}/title`),
-    url: () => command('GET', `${base}/url`),
+    title: () => inWindow('GET', '/title'),
+    url: () => inWindow('GET', '/url'),
     navigate: async (url) => {
-      await command('POST', `${base}/url`, { url })
+      await inWindow('POST', '/url', { url })
     },
-    windowRect: () => command('GET', `${base}/window/rect`),
-    setWindowRect: (rect) => command('POST', `${base}/window/rect`, rect),
-    execute: (script, ...args) => command('POST', `${base}/execute/sync`, { script, args }),
-    executeAsync: (script, ...args) => command('POST', `${base}/execute/async`, { script, args }),
+    windowRect: () => inWindow('GET', '/window/rect'),
+    setWindowRect: (rect) => inWindow('POST', '/window/rect', rect),
+    execute: (script, ...args) => inWindow('POST', '/execute/sync', { script, args }),
+    executeAsync: (script, ...args) => inWindow('POST', '/execute/async', { script, args }),
     close: async () => {
       // Ending the session closes the window; the program may be gone before it answers.
       await command('DELETE', base).catch((error: unknown) => {

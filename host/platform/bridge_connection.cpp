@@ -17,6 +17,7 @@ namespace talvo::platform {
 struct BridgeConnection::Widgets {
     GtkWidget* window = nullptr;
     WebKitWebView* web_view = nullptr;
+    ViewRenewal renew;
 };
 
 namespace {
@@ -112,20 +113,29 @@ BridgeConnection::BridgeConnection(bridge::Bridge& bridge, WebKitUserContentMana
     : bridge_(bridge), content_(content), widgets_(std::make_shared<Widgets>()) {
     // Workers ask the main thread for the window's state and wait a bounded time, so a
     // closing program never leaves them stuck.
-    session_ = std::make_shared<bridge::Session>(std::move(label), [widgets = widgets_] {
-        auto answer = std::make_shared<std::promise<std::optional<bridge::WindowSnapshot>>>();
-        auto result = answer->get_future();
-        run_on_main([widgets, answer] {
-            if (widgets->window == nullptr) return answer->set_value(std::nullopt);
-            answer->set_value(read_window(widgets->window, widgets->web_view));
+    session_ = std::make_shared<bridge::Session>(
+        std::move(label),
+        [widgets = widgets_] {
+            auto answer = std::make_shared<std::promise<std::optional<bridge::WindowSnapshot>>>();
+            auto result = answer->get_future();
+            run_on_main([widgets, answer] {
+                if (widgets->window == nullptr) return answer->set_value(std::nullopt);
+                answer->set_value(read_window(widgets->window, widgets->web_view));
+            });
+            if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+                throw std::runtime_error("the window did not answer");
+            }
+            auto snapshot = result.get();
+            if (!snapshot) throw std::runtime_error("the window is closed");
+            return *snapshot;
+        },
+        [this, widgets = widgets_](const std::string& path) {
+            // The connection is alive as long as it serves a view (its destructor lets go of it, on
+            // the same thread as this job).
+            run_on_main([this, widgets, path] {
+                if (widgets->web_view != nullptr) load_in_new_view(path);
+            });
         });
-        if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-            throw std::runtime_error("the window did not answer");
-        }
-        auto snapshot = result.get();
-        if (!snapshot) throw std::runtime_error("the window is closed");
-        return *snapshot;
-    });
 
     const std::string allowed = std::string(kPrivateOrigin) + "/*";
     const char* allow[] = {allowed.c_str(), nullptr};
@@ -151,13 +161,17 @@ BridgeConnection::BridgeConnection(bridge::Bridge& bridge, WebKitUserContentMana
 
 BridgeConnection::~BridgeConnection() {
     g_signal_handler_disconnect(content_, message_handler_);
-    if (widgets_->web_view != nullptr) g_signal_handlers_disconnect_by_data(widgets_->web_view, this);
+    disconnect_view();
     widgets_->window = nullptr;
-    widgets_->web_view = nullptr;
 }
 
-void BridgeConnection::attach(GtkWidget* window, WebKitWebView* web_view) {
+void BridgeConnection::attach(GtkWidget* window, WebKitWebView* web_view, ViewRenewal renew) {
     widgets_->window = window;
+    widgets_->renew = std::move(renew);
+    connect_view(web_view);
+}
+
+void BridgeConnection::connect_view(WebKitWebView* web_view) {
     widgets_->web_view = web_view;
     g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), this);
     g_signal_connect_swapped(web_view, "destroy", G_CALLBACK(+[](Widgets* widgets) {
@@ -165,6 +179,19 @@ void BridgeConnection::attach(GtkWidget* window, WebKitWebView* web_view) {
                                  widgets->web_view = nullptr;
                              }),
                              widgets_.get());
+}
+
+void BridgeConnection::disconnect_view() {
+    if (widgets_->web_view == nullptr) return;
+    g_signal_handlers_disconnect_by_data(widgets_->web_view, this);
+    g_signal_handlers_disconnect_by_data(widgets_->web_view, widgets_.get());
+    widgets_->web_view = nullptr;
+}
+
+void BridgeConnection::load_in_new_view(const std::string& path) {
+    disconnect_view();
+    connect_view(widgets_->renew(std::string(kPrivateOrigin) + path));
+    session_->page_changed();
 }
 
 gboolean BridgeConnection::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,12 @@ public:
     BridgeConnection(const BridgeConnection&) = delete;
     BridgeConnection& operator=(const BridgeConnection&) = delete;
 
-    // The window and web view whose pages the bridge serves.
-    void attach(GtkWidget* window, WebKitWebView* web_view);
+    // Replaces the window's web view with a new one loading the address it is given, and answers it.
+    using ViewRenewal = std::function<WebKitWebView*(const std::string& uri)>;
+
+    // The window and web view whose pages the bridge serves; a page asking for a new web process
+    // gets it through `renew`.
+    void attach(GtkWidget* window, WebKitWebView* web_view, ViewRenewal renew);
 
     struct Widgets;  // shared with window reads that workers ask for
 
@@ -29,6 +34,9 @@ private:
     static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                gpointer self);
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    void connect_view(WebKitWebView* web_view);
+    void disconnect_view();
+    void load_in_new_view(const std::string& path);
 
     bridge::Bridge& bridge_;
     WebKitUserContentManager* content_;

@@ -122,7 +122,8 @@ void GtkShell::run(AppContext context, ServiceRegistry& services, const SetupHoo
             window = std::make_unique<MainWindow>(context.settings.windows.front(), context.default_icon, web.get(),
                                                   settings.get(), scripts.content_manager(), web.automation_allowed(),
                                                   [] { gtk_main_quit(); });
-            bridge_connection.attach(window->widget(), window->web_view());
+            bridge_connection.attach(window->widget(), window->web_view(),
+                                     [&window](const std::string& uri) { return window->open_in_new_web_view(uri); });
             setup();
         } catch (const std::exception& e) {
             setup_failure = e.what();

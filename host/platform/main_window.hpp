@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <string>
 
 #include "config/app_context.hpp"
 
@@ -22,9 +23,18 @@ public:
     WebKitWebView* web_view() const { return web_view_; }
     GtkWidget* widget() const { return window_; }
 
+    // Replaces the web view with a new one, in a web process of its own, that loads `uri`; the old
+    // view's process ends with it. Answers the new view.
+    WebKitWebView* open_in_new_web_view(const std::string& uri);
+
 private:
     static void on_destroy(GtkWidget*, gpointer self);
+    WebKitWebView* add_web_view(const std::string& uri);
 
+    WebKitWebContext* context_;
+    WebKitSettings* view_settings_;
+    WebKitUserContentManager* content_;
+    bool automated_;
     GtkWidget* window_ = nullptr;        // owned by GTK's toplevel list until destroyed
     WebKitWebView* web_view_ = nullptr;  // owned by window_
     std::function<void()> on_closed_;

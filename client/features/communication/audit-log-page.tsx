@@ -3,7 +3,7 @@ import { useQuery } from '@tanstack/react-query'
 import { useTranslation } from 'react-i18next'
 import { backendClient } from '../../core/backend/backend-client'
 import { useProfile } from '../../data/hooks/profile'
-import { useDefinedQuery } from '../../data/hooks/table-hooks'
+import { useDefinedQueryIn } from '../../data/hooks/table-hooks'
 import { profileNames } from './queries'
 import { Badge } from '../../ui/badge'
 import { EmptyState } from '../../ui/empty-state'
@@ -35,16 +35,22 @@ export function useAuditLog(schoolId: string | null | undefined) {
 export function AuditLogPage() {
   const { t, i18n } = useTranslation()
   const { data: profile } = useProfile()
-  const { data: entries, isLoading, error, refetch } = useAuditLog(profile?.school_id)
-  const { data: profiles } = useDefinedQuery(profileNames)
-  const names = useMemo(() => new Map((profiles ?? []).map((p) => [p.id, p.full_name ?? ''])), [profiles])
-  const list = entries ?? []
+  const { data: entries, isLoading, error: entriesError, refetch } = useAuditLog(profile?.school_id)
+  const list = useMemo(() => entries ?? [], [entries])
+  // The names of the entries' authors only, not every account of the school.
+  const actorIds = useMemo(() => list.flatMap((entry) => (entry.actor_id ? [entry.actor_id] : [])), [list])
+  const authors = useDefinedQueryIn(profileNames, 'id', actorIds)
+  const names = useMemo(() => new Map(authors.data.map((p) => [p.id, p.full_name ?? ''])), [authors.data])
+  // An entry shows "—" only for an author who is gone, never for a name still on its way.
+  const namesPending = authors.reads.some((read) => read.isPending)
+  const namesFailed = authors.reads.find((read) => read.error)
+  const error = entriesError ?? namesFailed?.error ?? null
 
   return (
     <div className="space-y-6">
       <PageHeader title={t('app.auditLog.title')} description={t('app.auditLog.subtitle')} />
-      {isLoading ? null : error ? (
-        <ReadProblem error={error} onRetry={() => void refetch()} />
+      {isLoading || namesPending ? null : error ? (
+        <ReadProblem error={error} onRetry={() => void (entriesError ? refetch() : namesFailed?.refetch())} />
       ) : list.length === 0 ? (
         <EmptyState title={t('app.auditLog.empty.title')} hint={t('app.auditLog.empty.hint')} />
       ) : (

@@ -15,6 +15,7 @@ Handler getter(Read read) {
 }  // namespace
 
 // The read-only getters of the window and its web view; nothing here moves or changes a window.
+// The one action: the web view loads a page of its own in a new web process.
 void start_window_modules(Router& router) {
     using S = const WindowSnapshot&;
     router.add("window", "get_all_windows",
@@ -45,6 +46,12 @@ void start_window_modules(Router& router) {
     });
     router.add("webview", "webview_position", getter([](S w) { return position(w.webview_x, w.webview_y); }));
     router.add("webview", "webview_size", getter([](S w) { return size(w.webview_width, w.webview_height); }));
+    // Whatever the last page kept in its process (every record it read, the engine's caches) goes
+    // with that process; the call never answers, since the page asking ends with it.
+    router.add("webview", "load_in_new_process", [](CommandContext& call) {
+        call.session().load_fresh_page(call.get<std::string>("path"));
+        return Json(nullptr);
+    });
 }
 
 }  // namespace talvo::bridge

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace talvo::bridge {
 namespace {
 
@@ -59,6 +62,24 @@ TEST_F(BuiltinModulesTest, AnswerTheWindowGetters) {
     EXPECT_EQ(error("plugin:window|available_monitors"),
               "Command plugin:window|available_monitors is not supported by this shell");
     EXPECT_EQ(error("plugin:image|new"), "Command plugin:image|new is not supported by this shell");
+}
+
+TEST(WebViewModule, LoadsOnlyPathsOfItsOwnOriginInANewProcess) {
+    WorkerPool workers{1};
+    Router router{grants::access_grants(), workers};
+    start_window_modules(router);
+    std::vector<std::string> loaded;
+    auto session = std::make_shared<Session>("main", nullptr, [&](const std::string& path) { loaded.push_back(path); });
+    const auto load = [&](std::string path) {
+        return call(router, session, "plugin:webview|load_in_new_process", {{"path", std::move(path)}});
+    };
+    EXPECT_TRUE(load("/auth").ok);
+    for (const char* elsewhere : {"https://example.org/", "auth", ""}) {
+        const auto outcome = load(elsewhere);
+        EXPECT_FALSE(outcome.ok) << elsewhere;
+        EXPECT_EQ(outcome.error, std::string("not a path of this application: ") + elsewhere);
+    }
+    EXPECT_EQ(loaded, std::vector<std::string>{"/auth"});
 }
 
 TEST_F(BuiltinModulesTest, WorkOnPaths) {

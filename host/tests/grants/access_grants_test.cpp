@@ -9,8 +9,8 @@ namespace {
 
 TEST(AccessGrants, HoldExactlyTheResolvedCommandsAndGrants) {
     const auto& table = access_grants();
-    EXPECT_EQ(table.size(), 101u);
-    EXPECT_EQ(grant_count(table), 103u);
+    EXPECT_EQ(table.size(), 102u);
+    EXPECT_EQ(grant_count(table), 104u);
     EXPECT_EQ(table.at("plugin:sql|load").size(), 2u);
     EXPECT_EQ(table.at("plugin:sql|select").size(), 2u);
 
@@ -28,16 +28,17 @@ TEST(AccessGrants, CountCommandsPerModule) {
     }
     const std::map<std::string, int> expected{
         {"sql", 4},  {"updater", 4}, {"process", 1}, {"resources", 1}, {"app", 8},     {"event", 4},
-        {"path", 8}, {"image", 5},   {"menu", 22},   {"tray", 12},     {"webview", 4}, {"window", 28},
+        {"path", 8}, {"image", 5},   {"menu", 22},   {"tray", 12},     {"webview", 5}, {"window", 28},
     };
     EXPECT_EQ(per_module, expected);
 }
 
 TEST(AccessGrants, GrantTheClientsCommandsButNotExitOrWindowChanges) {
     const auto& table = access_grants();
-    for (const char* key : {"plugin:sql|load", "plugin:sql|execute", "plugin:sql|select", "plugin:sql|close",
-                            "plugin:updater|check", "plugin:updater|download_and_install", "plugin:process|restart",
-                            "plugin:resources|close", "plugin:window|title", "plugin:tray|new"}) {
+    for (const char* key :
+         {"plugin:sql|load", "plugin:sql|execute", "plugin:sql|select", "plugin:sql|close", "plugin:updater|check",
+          "plugin:updater|download_and_install", "plugin:process|restart", "plugin:resources|close",
+          "plugin:window|title", "plugin:tray|new", "plugin:webview|load_in_new_process"}) {
         EXPECT_TRUE(table.contains(key)) << key;
     }
     for (const char* key : {"plugin:process|exit", "plugin:window|set_title", "plugin:window|close",

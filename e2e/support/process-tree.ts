@@ -1,4 +1,4 @@
-// The memory and processor time of a program's whole process tree, read from /proc.
+// The processes of a program's whole tree, their memory and processor time, read from /proc.
 import { readFile, readdir } from 'node:fs/promises'
 
 export async function processTree(root: number): Promise<number[]> {
@@ -68,4 +68,15 @@ export async function pssByProgram(root: number): Promise<Map<string, number>> {
     if (name && kib > 0) byName.set(name, (byName.get(name) ?? 0) + kib / 1024)
   }
   return byName
+}
+
+/** The processes of the tree that run `program`, in the order found. */
+export async function processesNamed(root: number, program: string): Promise<number[]> {
+  const found: number[] = []
+  for (const pid of await processTree(root)) {
+    const name = (await readFile(`/proc/${pid}/comm`, 'utf8').catch(() => '')).trim()
+    // The kernel keeps the first 15 characters of a process's name ("WebKitWebProces").
+    if (name && name === program.slice(0, 15)) found.push(pid)
+  }
+  return found
 }
