@@ -430,6 +430,9 @@ std::string Catalogue::ddl() const {
     // Class ranks and the honour roll read a term's marks of a school from this index alone.
     sql << "CREATE INDEX IF NOT EXISTS \"marks_grading\" ON \"marks\"(school_id, term_id, class_id, student_id, "
            "subject_id, assessment_id, assessment_type_id, score, max_score);\n";
+    // The audit log is read newest first, a page at a time: without this every read sorted all
+    // of the school's entries.
+    sql << "CREATE INDEX IF NOT EXISTS \"audit_log_school_created\" ON \"audit_log\"(school_id, created_at);\n";
     // One current academic year and one current term per school. Data stored before the rule
     // keeps the current row that readers already took (the first by start date), so the index
     // can be created.
