@@ -2,6 +2,7 @@ import { useMemo } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Bar, BarChart, Cell, Pie, PieChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts'
 import type { CSSProperties } from 'react'
+import { paintsWithoutGpu } from '../../theme/paint'
 import { ChartCard } from './chart-card'
 import { classLoadByTeacher, classesPerDay, slotsInRange, studentsByGrade } from './chart-folds'
 import { useInterfaceLanguage } from './interface-language'
@@ -30,6 +31,9 @@ const AXIS_TICK = { fontSize: 11, fill: 'var(--muted-foreground)' }
 // With this chart library the axis labels keep their room only without a negative left margin.
 const BAR_MARGIN = { top: 8, right: 8, bottom: 0, left: 0 }
 const CURSOR = { fill: 'var(--accent)', opacity: 0.4 }
+// Growing bars and sectors redraw each chart every frame for a second and a half: on a large
+// school's pie of a hundred teachers, painted without a GPU, that held back the page's data.
+const animated = !paintsWithoutGpu()
 
 function CountBars({
   data,
@@ -48,7 +52,14 @@ function CountBars({
         <XAxis dataKey="name" tickLine={false} axisLine={false} tick={AXIS_TICK} />
         <YAxis allowDecimals={false} tickLine={false} axisLine={false} tick={AXIS_TICK} width={34} />
         <Tooltip contentStyle={chartTooltipStyle} cursor={CURSOR} />
-        <Bar dataKey="value" name={series} fill={colour} maxBarSize={maxBarSize} radius={[6, 6, 0, 0]} />
+        <Bar
+          dataKey="value"
+          name={series}
+          fill={colour}
+          maxBarSize={maxBarSize}
+          radius={[6, 6, 0, 0]}
+          isAnimationActive={animated}
+        />
       </BarChart>
     </ResponsiveContainer>
   )
@@ -104,6 +115,7 @@ export function DashboardCharts({ anchor, mode, gradeCounts, slots }: DashboardC
               paddingAngle={3}
               stroke="var(--card)"
               strokeWidth={2}
+              isAnimationActive={animated}
             >
               {load.map((entry, i) => (
                 <Cell key={`${entry.name}-${i}`} fill={chartPalette[i % chartPalette.length]} />
