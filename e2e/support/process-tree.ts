@@ -1,6 +1,9 @@
 // The processes of a program's whole tree, their memory and processor time, read from /proc.
 import { readFile, readdir } from 'node:fs/promises'
 
+// The program a process runs; the kernel keeps the first 15 characters of its name.
+const programOf = async (pid: number) => (await readFile(`/proc/${pid}/comm`, 'utf8').catch(() => '')).trim()
+
 export async function processTree(root: number): Promise<number[]> {
   const parents = new Map<number, number[]>()
   for (const name of await readdir('/proc')) {
@@ -39,7 +42,7 @@ export async function cpuSeconds(root: number): Promise<number> {
 export async function cpuByProgram(root: number): Promise<Map<string, number>> {
   const byName = new Map<string, number>()
   for (const pid of await processTree(root)) {
-    const name = (await readFile(`/proc/${pid}/comm`, 'utf8').catch(() => '')).trim()
+    const name = await programOf(pid)
     const stat = await readFile(`/proc/${pid}/stat`, 'utf8').catch(() => '')
     const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ')
     const seconds = (Number(fields[11] ?? 0) + Number(fields[12] ?? 0)) / 100
@@ -62,7 +65,7 @@ export async function findProcess(text: string): Promise<number> {
 export async function pssByProgram(root: number): Promise<Map<string, number>> {
   const byName = new Map<string, number>()
   for (const pid of await processTree(root)) {
-    const name = (await readFile(`/proc/${pid}/comm`, 'utf8').catch(() => '')).trim()
+    const name = await programOf(pid)
     const rollup = await readFile(`/proc/${pid}/smaps_rollup`, 'utf8').catch(() => '')
     const kib = Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0)
     if (name && kib > 0) byName.set(name, (byName.get(name) ?? 0) + kib / 1024)
@@ -73,10 +76,6 @@ export async function pssByProgram(root: number): Promise<Map<string, number>> {
 /** The processes of the tree that run `program`, in the order found. */
 export async function processesNamed(root: number, program: string): Promise<number[]> {
   const found: number[] = []
-  for (const pid of await processTree(root)) {
-    const name = (await readFile(`/proc/${pid}/comm`, 'utf8').catch(() => '')).trim()
-    // The kernel keeps the first 15 characters of a process's name ("WebKitWebProces").
-    if (name && name === program.slice(0, 15)) found.push(pid)
-  }
+  for (const pid of await processTree(root)) if ((await programOf(pid)) === program.slice(0, 15)) found.push(pid)
   return found
 }

@@ -25,20 +25,21 @@ using WindowSnapshotSource = std::function<WindowSnapshot()>;
 
 // Loads a path of the page's own origin in a new web process, which the platform layer does on
 // its own thread; the page asking for it ends with its process.
-using FreshPageLoader = std::function<void(const std::string& path)>;
+using NewProcessLoader = std::function<void(const std::string& path)>;
 
 // The bridge's state for one window's web view: the page's resources and channels.
 // Commands running on workers keep the session alive through a shared pointer.
 class Session {
 public:
-    Session(std::string window_label, WindowSnapshotSource window_snapshot, FreshPageLoader load_fresh_page = nullptr);
+    Session(std::string window_label, WindowSnapshotSource window_snapshot,
+            NewProcessLoader load_in_new_process = nullptr);
 
     const std::string& window_label() const { return window_label_; }
     ResourceTable& resources() { return resources_; }
     const std::shared_ptr<ChannelHub>& channels() const { return channels_; }
     WindowSnapshot window_snapshot() const;
     // `path` is a path of the private origin ("/auth"); anything else is refused.
-    void load_fresh_page(const std::string& path) const;
+    void load_in_new_process(const std::string& path) const;
 
     // A new page replaced the old one: its resources and channel messages go with it.
     void page_changed();
@@ -46,7 +47,7 @@ public:
 private:
     std::string window_label_;
     WindowSnapshotSource window_snapshot_;
-    FreshPageLoader load_fresh_page_;
+    NewProcessLoader load_in_new_process_;
     ResourceTable resources_;
     std::shared_ptr<ChannelHub> channels_ = std::make_shared<ChannelHub>();
 };

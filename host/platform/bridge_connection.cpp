@@ -17,7 +17,6 @@ namespace talvo::platform {
 struct BridgeConnection::Widgets {
     GtkWidget* window = nullptr;
     WebKitWebView* web_view = nullptr;
-    ViewRenewal renew;
 };
 
 namespace {
@@ -167,7 +166,7 @@ BridgeConnection::~BridgeConnection() {
 
 void BridgeConnection::attach(GtkWidget* window, WebKitWebView* web_view, ViewRenewal renew) {
     widgets_->window = window;
-    widgets_->renew = std::move(renew);
+    renew_ = std::move(renew);
     connect_view(web_view);
 }
 
@@ -190,7 +189,7 @@ void BridgeConnection::disconnect_view() {
 
 void BridgeConnection::load_in_new_view(const std::string& path) {
     disconnect_view();
-    connect_view(widgets_->renew(std::string(kPrivateOrigin) + path));
+    connect_view(renew_(std::string(kPrivateOrigin) + path));
     session_->page_changed();
 }
 

@@ -41,6 +41,7 @@ private:
     bridge::Bridge& bridge_;
     WebKitUserContentManager* content_;
     std::shared_ptr<Widgets> widgets_;
+    ViewRenewal renew_;  // used on the main thread only
     std::shared_ptr<bridge::Session> session_;
     gulong message_handler_ = 0;
 };

@@ -49,7 +49,7 @@ void start_window_modules(Router& router) {
     // Whatever the last page kept in its process (every record it read, the engine's caches) goes
     // with that process; the call never answers, since the page asking ends with it.
     router.add("webview", "load_in_new_process", [](CommandContext& call) {
-        call.session().load_fresh_page(call.get<std::string>("path"));
+        call.session().load_in_new_process(call.get<std::string>("path"));
         return Json(nullptr);
     });
 }
