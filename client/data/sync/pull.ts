@@ -214,7 +214,7 @@ function early<T>(reading: Promise<T>): Promise<T> {
 /**
  * Walks every row (or only every id) of a kind by keyset pages, writing each page, the removals
  * in its id range and the resume cursor in one transaction, in page order. A first walk writes
- * without the kind's expression indexes and builds them with its last page: pages come in id
+ * without the kind's expression indexes and builds them after its last page: pages come in id
  * order, so without them each page touches only the end of the table, where with them every row
  * lands on another index page and each commit rewrites most of every index. A walk killed midway
  * gets them back when the mirror opens next.
@@ -239,7 +239,6 @@ async function walkKind(walk: Walk, kind: MirroredTable, idsOnly: boolean): Prom
     if (walk.mayRemove) statements.push(dropVanished(kind, cursor.afterId, last, ids))
     if (!idsOnly) {
       if (last === null) {
-        statements.push(...tableIndexes(kind).map((index) => ({ sql: index.create, values: [] })))
         state.kinds[kind] =
           cursor.since === undefined ? { mark: cursor.mark } : { mark: cursor.mark, since: cursor.since }
         state.cursor = null
@@ -247,6 +246,9 @@ async function walkKind(walk: Walk, kind: MirroredTable, idsOnly: boolean): Prom
       statements.push(stateStatement(state))
     }
     if (statements.length > 0) await inTransaction(walk.db, statements)
+    // One index per call: built together, a large school's attendance held the mirror's write lock
+    // for longer than a page's own save waits for it.
+    if (!idsOnly && last === null) for (const index of tableIndexes(kind)) await walk.db.execute(index.create)
     walk.rows += idsOnly ? 0 : page.length
     walk.onPage()
     if (last === null) return

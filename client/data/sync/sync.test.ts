@@ -325,6 +325,29 @@ describe('pullAll', () => {
     expect(await localGet('students', firstPageRow)).toBeNull()
   })
 
+  it("builds a first walk's indexes one call each", async () => {
+    backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
+    backend.seed('students', students(10))
+    const writes: string[] = []
+    setSqlOpener(async (url) => {
+      const db = await service.open(url)
+      return {
+        select: (query, values) => db.select(query, values),
+        execute: (query, values) => (writes.push(query), db.execute(query, values)),
+      }
+    })
+    try {
+      await pullAll(SCHOOL, undefined, client)
+    } finally {
+      setSqlOpener(service.open)
+    }
+    // Each call holds the mirror's write lock, so a page's own save waits for one index at most.
+    const building = writes.filter((query) => query.includes('CREATE INDEX') && !query.includes('CREATE TABLE'))
+    expect(building.every((query) => query.match(/CREATE INDEX/g)?.length === 1)).toBe(true)
+    expect(building).toHaveLength(MIRRORED_TABLES.flatMap(tableIndexes).length)
+    expect(await localQuery('students')).toHaveLength(10)
+  })
+
   it('resumes an interrupted first pull where it stopped', async () => {
     backend.seed('schools', [{ id: SCHOOL, name: 'Lumen' }])
     backend.seed('students', students(2500))

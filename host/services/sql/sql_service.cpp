@@ -34,6 +34,13 @@ std::string SqlService::load(const std::string& connection_string) {
     if (error) throw std::runtime_error("cannot create " + folder_.string() + ": " + error.message());
 
     bool is_new = !std::filesystem::exists(file);
+    if (!is_new) {
+        // A reloaded page keeps the pool it had: replacing it closed the last connection of the
+        // old pool, which checkpointed the whole write-ahead log while the new page's first
+        // statement waited. No state carries over, as a transaction never outlives its call.
+        std::lock_guard lock(mutex_);
+        if (pools_.contains(connection_string)) return connection_string;
+    }
     auto pool = std::make_shared<ConnectionPool>(file, settings_);
     // The first connection opens now, so a database that cannot be opened fails its load.
     pool->run([is_new](sqlite3* db, StatementCache&) {

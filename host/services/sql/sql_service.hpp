@@ -27,7 +27,8 @@ public:
     explicit SqlService(std::filesystem::path folder, PoolSettings settings = {});
 
     // Opens the database (a missing file is created in WAL mode) and keeps its pool under the
-    // connection string, replacing any pool kept under it.
+    // connection string. A database loaded already stays open as it is, unless its file has gone;
+    // then a new one replaces it.
     std::string load(const std::string& connection_string);
     ExecResult execute(const std::string& db, std::string_view query, const Json& values);
     Json select(const std::string& db, std::string_view query, const Json& values);

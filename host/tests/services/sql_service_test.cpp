@@ -50,6 +50,18 @@ TEST_F(SqlServiceTest, LoadCreatesTheFolderAndANewDatabaseInWalMode) {
               Json::parse(R"([{"name":"kept"}])"));
 }
 
+// A reloaded page finds its database open: closing it would checkpoint the whole write-ahead log
+// (and remove it) while the page's first statement waits.
+TEST_F(SqlServiceTest, AReloadKeepsTheOpenDatabase) {
+    const auto wal = folder_ / "talvo-local.db-wal";
+    service_.load(db_);
+    service_.execute(db_, "CREATE TABLE kept (id TEXT); INSERT INTO kept VALUES ('a')", Json::array());
+    ASSERT_TRUE(std::filesystem::exists(wal));
+    service_.load(db_);
+    EXPECT_TRUE(std::filesystem::exists(wal));
+    EXPECT_EQ(service_.select(db_, "SELECT id FROM kept", Json::array()), Json::parse(R"([{"id":"a"}])"));
+}
+
 // Statements stay inside the opened database: a page once attached and wrote any file.
 TEST_F(SqlServiceTest, RefusesToReachOtherFiles) {
     service_.load(db_);
